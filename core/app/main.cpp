@@ -1,0 +1,8 @@
+// Orvane: the main program.
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return 0;
+}

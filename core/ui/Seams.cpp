@@ -1,0 +1,159 @@
+// Default behaviour of the seams: real message boxes, real modal loops, the real desktop.
+#include "Seams.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QUrl>
+#include <QWidget>
+
+namespace orvane {
+
+namespace {
+QString &titleStore()
+{
+    static QString title = QStringLiteral("Orvane");
+    return title;
+}
+MessageHandler &messageHandler()
+{
+    static MessageHandler h;
+    return h;
+}
+ModalHandler &modalHandler()
+{
+    static ModalHandler h;
+    return h;
+}
+ProgramHandler &programHandler()
+{
+    static ProgramHandler h;
+    return h;
+}
+DesktopHandler &desktopHandler()
+{
+    static DesktopHandler h;
+    return h;
+}
+EndHandler &endHandler()
+{
+    static EndHandler h;
+    return h;
+}
+} // namespace
+
+void setProgramTitle(const QString &title)
+{
+    titleStore() = title;
+}
+
+QString programTitle()
+{
+    return titleStore();
+}
+
+QMessageBox::StandardButton showMessage(const QString &text, QMessageBox::StandardButtons buttons,
+                                        MessageIcon icon, const QString &title, QWidget *parent)
+{
+    MessageRequest request{text, title.isEmpty() ? programTitle() : title, buttons, icon};
+    if (messageHandler())
+        return messageHandler()(request);
+    QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+    switch (icon) {
+    case MessageIcon::None:
+        break;
+    case MessageIcon::Information:
+        boxIcon = QMessageBox::Information;
+        break;
+    case MessageIcon::Exclamation:
+        boxIcon = QMessageBox::Warning;
+        break;
+    case MessageIcon::Critical:
+        boxIcon = QMessageBox::Critical;
+        break;
+    case MessageIcon::Question:
+        boxIcon = QMessageBox::Question;
+        break;
+    }
+    QMessageBox box(boxIcon, request.title, request.text, buttons, parent ? parent : QApplication::activeWindow());
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void setMessageHandler(MessageHandler handler)
+{
+    messageHandler() = std::move(handler);
+}
+
+int showModal(QWidget *window)
+{
+    if (modalHandler())
+        return modalHandler()(window);
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        return dialog->exec();
+    // A plain window shown modally: run a local loop until it is hidden or destroyed.
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    QEventLoop loop;
+    while (guard && guard->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    return 0;
+}
+
+void setModalHandler(ModalHandler handler)
+{
+    modalHandler() = std::move(handler);
+}
+
+bool startProgram(const QString &path, const QStringList &arguments)
+{
+    if (programHandler())
+        return programHandler()(path, arguments);
+    if (!QFileInfo(path).isExecutable())
+        return false;
+    return QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath());
+}
+
+void setProgramHandler(ProgramHandler handler)
+{
+    programHandler() = std::move(handler);
+}
+
+bool openWithDesktop(const QString &pathOrUrl)
+{
+    if (desktopHandler())
+        return desktopHandler()(pathOrUrl);
+    const QUrl url = QFileInfo::exists(pathOrUrl) ? QUrl::fromLocalFile(pathOrUrl) : QUrl(pathOrUrl);
+    return QDesktopServices::openUrl(url);
+}
+
+void setDesktopHandler(DesktopHandler handler)
+{
+    desktopHandler() = std::move(handler);
+}
+
+void endProgram(int code)
+{
+    if (endHandler()) {
+        endHandler()(code);
+        return;
+    }
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(code);
+    // Before the event loop runs (start-up failures) exit() has nothing to end.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+        return;
+    ::exit(code);
+}
+
+void setEndHandler(EndHandler handler)
+{
+    endHandler() = std::move(handler);
+}
+
+} // namespace orvane

@@ -1,0 +1,135 @@
+// Applies the compiled-in schema steps to a database file.
+#include "SchemaSteps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace schema {
+
+static QString folderOf(DatabaseFile file)
+{
+    switch (file) {
+    case DatabaseFile::System:
+        return QStringLiteral("system");
+    case DatabaseFile::Data:
+        return QStringLiteral("data");
+    case DatabaseFile::Session:
+        return QStringLiteral("session");
+    case DatabaseFile::Settings:
+        return QStringLiteral("settings");
+    }
+    return {};
+}
+
+QList<Step> steps(DatabaseFile file)
+{
+    static const QRegularExpression stepName(QStringLiteral("^(\\d{4})_[A-Za-z0-9_]+\\.sql$"));
+    QDir dir(QStringLiteral(":/schema/") + folderOf(file));
+    QList<Step> result;
+    const QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    for (const QString &name : names) {
+        const auto match = stepName.match(name);
+        Q_ASSERT_X(match.hasMatch(), "schema::steps", "step files are named NNNN_what.sql");
+        if (!match.hasMatch())
+            continue;
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        result.append({match.captured(1).toInt(), name, QString::fromUtf8(f.readAll())});
+    }
+    std::sort(result.begin(), result.end(), [](const Step &a, const Step &b) { return a.number < b.number; });
+    return result;
+}
+
+int latestVersion(DatabaseFile file)
+{
+    const auto all = steps(file);
+    return all.isEmpty() ? 0 : all.last().number;
+}
+
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString pending;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        pending += line;
+        pending += QLatin1Char('\n');
+        const QByteArray utf8 = pending.toUtf8();
+        if (sqlite3_complete(utf8.constData())) {
+            const QString statement = pending.trimmed();
+            // A statement of comments only is complete too; skip it.
+            QString body = statement;
+            body.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+            if (!body.trimmed().isEmpty() && body.trimmed() != QLatin1String(";"))
+                out.append(statement);
+            pending.clear();
+        }
+    }
+    if (!pending.trimmed().isEmpty()) {
+        QString body = pending;
+        body.remove(QRegularExpression(QStringLiteral("--[^\n]*")));
+        if (!body.trimmed().isEmpty())
+            out.append(pending.trimmed());
+    }
+    return out;
+}
+
+int currentVersion(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+QString upgrade(QSqlDatabase db, DatabaseFile file)
+{
+    const int have = currentVersion(db);
+    if (have < 0)
+        return QStringLiteral("Cannot read the schema version of %1: %2")
+            .arg(db.databaseName(), db.lastError().text());
+    const QList<Step> all = steps(file);
+    QList<Step> missing;
+    for (const Step &s : all)
+        if (s.number > have)
+            missing.append(s);
+    if (missing.isEmpty())
+        return {};
+
+    // BEGIN IMMEDIATE so a second program upgrading at the same moment waits instead of
+    // applying the same steps twice; it then sees the new version and has nothing to do.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text());
+    auto rollback = [&](const QString &message) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return message;
+    };
+    const int again = currentVersion(db);
+    for (const Step &s : missing) {
+        if (s.number <= again)
+            continue;
+        for (const QString &statement : splitStatements(s.sql)) {
+            QSqlQuery st(db);
+            if (!st.exec(statement))
+                return rollback(QStringLiteral("Schema step %1 failed on %2: %3")
+                                    .arg(s.fileName, db.databaseName(), st.lastError().text()));
+        }
+        QSqlQuery v(db);
+        if (!v.exec(QStringLiteral("PRAGMA user_version = %1").arg(s.number)))
+            return rollback(v.lastError().text());
+    }
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return rollback(QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text()));
+    return {};
+}
+
+} // namespace schema
