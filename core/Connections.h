@@ -1,0 +1,66 @@
+// The named database connections of the main program and their open and close routines.
+#pragma once
+
+#include "Result.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace orvane {
+
+inline constexpr const char *DataConnectionName = "gDataConnection";
+inline constexpr const char *ReportConnectionName = "gReportConnection";
+inline constexpr const char *SystemConnectionName = "gSystemConnection";
+inline constexpr const char *SessionConnectionName = "gSessionConnection";
+
+// Opens an existing SQLite file under a connection name (replacing one of that name):
+// WAL, a busy time-out so several programs share the file, and the schema brought up to
+// date. A missing file is an error; it is never created here.
+enum class DatabaseKind { System, Data, Session };
+Outcome openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
+// Creates a new database file with the latest schema of its kind (installation, tests).
+Outcome createDatabaseFile(const QString &path, DatabaseKind kind);
+// Removes a named connection (closing it first).
+void dropConnection(const QString &connectionName);
+
+// The connections by name; an invalid QSqlDatabase when they do not exist yet.
+QSqlDatabase gDataConnection();
+QSqlDatabase gReportConnection();
+QSqlDatabase gSystemConnection();
+QSqlDatabase gSessionConnection();
+
+// Open when closed; an error when the connection does not exist (before the first login).
+Outcome OpenDataConnection();
+Outcome OpenReportConnection();
+// Close when open, errors ignored. A close never cuts work in progress: while a
+// transaction or a ConnectionUse is active on the connection, it stays open.
+void CloseDataConnection();
+void CloseReportConnection();
+
+// Marks a connection as in use for the lifetime of the object (opening it when closed),
+// so that a close called meanwhile by another routine waits for the last user.
+class ConnectionUse
+{
+public:
+    explicit ConnectionUse(const QString &connectionName);
+    ~ConnectionUse();
+    ConnectionUse(const ConnectionUse &) = delete;
+    ConnectionUse &operator=(const ConnectionUse &) = delete;
+    bool ok() const { return m_outcome.ok(); }
+    const QString &error() const { return m_outcome.error(); }
+    QSqlDatabase database() const;
+
+private:
+    QString m_name;
+    Outcome m_outcome;
+};
+
+// How many users hold the connection open now (ConnectionUse and Transaction).
+int connectionUsers(const QString &connectionName);
+
+namespace detail {
+void retainConnection(const QString &connectionName);
+void releaseConnection(const QString &connectionName);
+} // namespace detail
+
+} // namespace orvane

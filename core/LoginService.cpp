@@ -1,0 +1,199 @@
+// Login: the company row, the three database files and the user, checked before anything switches.
+#include "LoginService.h"
+
+#include "Connections.h"
+#include "DatabaseMaintenance.h"
+#include "Passwords.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char *CompanyCheck = "login:company";
+constexpr const char *DataCheck = "login:data";
+
+// A private connection that is removed again when the attempt ends, whatever its path.
+class PrivateConnection
+{
+public:
+    PrivateConnection(const char *name, const QString &path, DatabaseKind kind) : m_name(QLatin1String(name))
+    {
+        m_outcome = openDatabaseFile(m_name, path, kind);
+    }
+    ~PrivateConnection() { dropConnection(m_name); }
+    const Outcome &outcome() const { return m_outcome; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    QString nativeError() const { return db().lastError().nativeErrorCode(); }
+
+private:
+    QString m_name;
+    Outcome m_outcome;
+};
+
+QString text(const QSqlRecord &r, const char *column)
+{
+    return r.value(QLatin1String(column)).toString();
+}
+
+LoginAttempt fail(LoginAttempt a, LoginStatus status, const QString &message = {}, const QString &path = {})
+{
+    a.status = status;
+    a.message = message;
+    a.path = path;
+    return a;
+}
+
+} // namespace
+
+Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
+{
+    QSqlQuery q(system);
+    if (!q.exec(QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")))
+        return Result<QList<CompanyEntry>>::failure(q.lastError().text());
+    QList<CompanyEntry> list;
+    while (q.next())
+        list.append({q.value(0).toInt(), q.value(1).toString()});
+    return list;
+}
+
+LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const QString &companyName,
+                          const QString &typedUserName, const QString &typedPassword, const LoginState &current)
+{
+    LoginAttempt a;
+    a.state = current;
+    if (companyId <= 0)
+        return fail(a, LoginStatus::SelectCompanyFirst);
+
+    LoginState &s = a.state;
+    {
+        PrivateConnection company(CompanyCheck, pathIn(programFolder, QLatin1String(SystemDatabaseName)),
+                                  DatabaseKind::System);
+        if (!company.outcome())
+            return fail(a, LoginStatus::Error, company.outcome().error());
+        QSqlQuery q(company.db());
+        q.prepare(QStringLiteral("SELECT * FROM COMPANY WHERE COMPANY_Setupid = ?"));
+        q.addBindValue(companyId);
+        if (!q.exec())
+            return fail(a, LoginStatus::Error, q.lastError().text());
+        if (!q.next())
+            return fail(a, LoginStatus::Error, QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
+        const QSqlRecord r = q.record();
+        // Null values read as empty text or 0, so a half-filled company row still logs in.
+        s.gCompanyId = companyId;
+        s.gCompanyName = companyName;
+        s.gDataLocation = text(r, "COMPANY_DataLoc");
+        s.gReportLocation = text(r, "COMPANY_ReportLoc");
+        s.gLabNoSeries = text(r, "COMPANY_Series");
+        s.gTopMargin = r.value(QStringLiteral("COMPANY_TopMargin")).toDouble();
+        s.gBottomMargin = r.value(QStringLiteral("COMPANY_BotMargin")).toDouble();
+        s.gRadiologist = text(r, "COMPANY_Radiologist");
+        s.gSonologist = text(r, "COMPANY_SonoLogist");
+        s.gPaperSize = static_cast<qint16>(r.value(QStringLiteral("COMPANY_PaperSize")).toInt());
+    }
+    s.gUserName.clear();
+    s.gUserId = 0;
+    s.gIsAdmin = false;
+
+    const QString dataFile = pathIn(s.gDataLocation, QLatin1String(DataDatabaseName));
+    const QString sessionFile = pathIn(s.gReportLocation, QLatin1String(SessionDatabaseName));
+    if (s.gDataLocation.isEmpty() || !QFileInfo(dataFile).isFile())
+        return fail(a, LoginStatus::DataDatabaseMissing, {}, dataFile);
+    if (s.gReportLocation.isEmpty() || !QFileInfo(sessionFile).isFile())
+        return fail(a, LoginStatus::SessionDatabaseMissing, {}, sessionFile);
+
+    PrivateConnection data(DataCheck, dataFile, DatabaseKind::Data);
+    if (!data.outcome()) {
+        if (isDamagedDatabaseError(data.nativeError()) || data.outcome().error().contains(QLatin1String("not a database")) ||
+            data.outcome().error().contains(QLatin1String("malformed")))
+            return fail(a, LoginStatus::DamagedDatabase, data.outcome().error(), dataFile);
+        return fail(a, LoginStatus::Error, data.outcome().error());
+    }
+    QSqlQuery q(data.db());
+    q.prepare(QStringLiteral("SELECT userid, UserName, password, admin FROM USERS WHERE UserName = ? "
+                             "ORDER BY userid LIMIT 1"));
+    q.addBindValue(typedUserName.trimmed());
+    if (!q.exec()) {
+        if (isDamagedDatabaseError(q.lastError().nativeErrorCode()))
+            return fail(a, LoginStatus::DamagedDatabase, q.lastError().text(), dataFile);
+        return fail(a, LoginStatus::Error, q.lastError().text());
+    }
+    if (!q.next())
+        return fail(a, LoginStatus::InvalidUser);
+    if (!verifyPassword(typedPassword, q.value(2).toString()))
+        return fail(a, LoginStatus::InvalidPassword);
+    s.gUserId = q.value(0).toInt();
+    s.gUserName = q.value(1).toString();
+    s.gIsAdmin = q.value(3).toInt() != 0;
+    s.gSmsSignature = smsSignature(data.db());
+    a.status = LoginStatus::Success;
+    return a;
+}
+
+Outcome activateLogin(const LoginState &state)
+{
+    const QString dataFile = pathIn(state.gDataLocation, QLatin1String(DataDatabaseName));
+    const QString sessionFile = pathIn(state.gReportLocation, QLatin1String(SessionDatabaseName));
+    const LoginState previous = loginState();
+    const bool hadSession = QSqlDatabase::contains(QLatin1String(DataConnectionName));
+
+    auto openAll = [](const QString &data, const QString &session) -> Outcome {
+        if (Outcome o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+            return o;
+        if (Outcome o = openDatabaseFile(QLatin1String(ReportConnectionName), data, DatabaseKind::Data); !o)
+            return o;
+        return openDatabaseFile(QLatin1String(SessionConnectionName), session, DatabaseKind::Session);
+    };
+    if (Outcome o = openAll(dataFile, sessionFile); !o) {
+        if (hadSession)
+            openAll(pathIn(previous.gDataLocation, QLatin1String(DataDatabaseName)),
+                    pathIn(previous.gReportLocation, QLatin1String(SessionDatabaseName)));
+        return o;
+    }
+    loginState() = state;
+    return {};
+}
+
+Outcome setDefaultFolders(const QString &programFolder, qint32 companyId)
+{
+    PrivateConnection company(CompanyCheck, pathIn(programFolder, QLatin1String(SystemDatabaseName)),
+                              DatabaseKind::System);
+    if (!company.outcome())
+        return company.outcome();
+    QSqlQuery q(company.db());
+    q.prepare(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
+    q.addBindValue(pathIn(programFolder, QStringLiteral("Templates")));
+    q.addBindValue(pathIn(programFolder, QStringLiteral("Reports")));
+    q.addBindValue(companyId);
+    if (!q.exec())
+        return Outcome::failure(q.lastError().text());
+    return {};
+}
+
+Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data)
+{
+    QSqlQuery q(data);
+    q.prepare(QStringLiteral("SELECT MenuName FROM USERRIGHTS WHERE Userid = ?"));
+    q.addBindValue(userId);
+    if (!q.exec())
+        return Result<QSet<QString>>::failure(q.lastError().text());
+    QSet<QString> names;
+    while (q.next())
+        names.insert(q.value(0).toString());
+    return names;
+}
+
+QString smsSignature(QSqlDatabase data)
+{
+    QSqlQuery q(data);
+    if (q.exec(QStringLiteral("select sign from SMS_SET")) && q.next())
+        return q.value(0).toString();
+    return {};
+}
+
+} // namespace orvane

@@ -1,0 +1,56 @@
+// The one login state of the main program: the login writes it, screens read it.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace orvane {
+
+struct LoginState
+{
+    qint32 gCompanyId = 0;
+    QString gCompanyName;
+    QString gDataLocation;
+    QString gReportLocation;
+    QString gUserName;    // the stored name of the user who logged in
+    qint32 gUserId = 0;   // USERS.userid of that user: rights are looked up by it
+    bool gIsAdmin = false;
+    QDate gFromDate;
+    QDate gToDate;
+    QString gLabNoSeries = QStringLiteral("M");
+    double gTopMargin = 0;    // inches
+    double gBottomMargin = 0; // inches
+    qint16 gPaperSize = 0;    // Windows paper code, 0 = the layout's own
+    QString gRadiologist;
+    QString gSonologist;
+    QString gSmsSignature;
+
+    // Word merge values, set by the callers of the Word report routines.
+    QString gWordLabNo;
+    QString gWordLabDate;
+    QString gWordPatientName;
+    QString gWordAge;
+    QString gWordSex;
+    QString gWordRefByDr;
+    QString gWordSampleCollAt;
+    QString gWordRadiology;
+    QString gWordPathology;
+    QString gWordReportHeading;
+    QString gWordFormat;
+};
+
+// The process-wide login state.
+LoginState &loginState();
+
+// The program folder: $ORVANE_HOME when set, else the folder of the executable.
+QString programFolder();
+
+// Path of a file in a folder, built the one way every caller uses.
+QString pathIn(const QString &folder, const QString &fileName);
+
+// The database files by their fixed names.
+inline constexpr const char *SystemDatabaseName = "RerereRuzedor.mdb";
+inline constexpr const char *DataDatabaseName = "Quelvar.mdb";
+inline constexpr const char *SessionDatabaseName = "Session.mdb";
+
+} // namespace orvane

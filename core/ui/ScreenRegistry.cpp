@@ -1,0 +1,66 @@
+// The screen registry.
+#include "ScreenRegistry.h"
+
+#include "Seams.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace orvane {
+
+namespace {
+QHash<QString, ScreenFactory> &factories()
+{
+    static QHash<QString, ScreenFactory> map;
+    return map;
+}
+ChildWindowHost &host()
+{
+    static ChildWindowHost h;
+    return h;
+}
+} // namespace
+
+void registerScreen(const QString &formName, ScreenFactory factory)
+{
+    factories().insert(formName, std::move(factory));
+}
+
+bool isScreenAvailable(const QString &formName)
+{
+    return factories().contains(formName);
+}
+
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow)
+{
+    const auto it = factories().constFind(formName);
+    if (it == factories().constEnd()) {
+        showMessage(QStringLiteral("The screen %1 is not available yet in this version.").arg(formName),
+                    QMessageBox::Ok, MessageIcon::Information);
+        return;
+    }
+    if (mode == ShowMode::Modal) {
+        QWidget *window = it.value()(mainWindow);
+        if (!window)
+            return;
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        showModal(window);
+        delete window;
+        return;
+    }
+    QWidget *window = it.value()(nullptr);
+    if (!window)
+        return;
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    if (host())
+        host()(window);
+    else
+        window->show();
+}
+
+void setChildWindowHost(ChildWindowHost h)
+{
+    host() = std::move(h);
+}
+
+} // namespace orvane
