@@ -1,0 +1,313 @@
+// The value picker: search, keys, the returned row, hidden columns and an empty list.
+#include "value_picker/clsValpick.h"
+#include "value_picker/frmValpick.h"
+
+#include "core/ui/Seams.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using Drive = std::function<void(frmValpick *)>;
+using Rows = QList<QStringList>;
+
+namespace {
+
+const Rows kDoctors = {
+    {QStringLiteral("1"), QStringLiteral("Apex Labs")},
+    {QStringLiteral("2"), QStringLiteral("apple")},
+    {QStringLiteral("3"), QStringLiteral("Berry")},
+    {QStringLiteral("24"), QStringLiteral("ABBOTT")},
+};
+
+// The callers' layout: a hidden id column and a visible name column.
+void setUpAsCallersDo(clsValpick &picker)
+{
+    picker.setCaption(QStringLiteral("Select Doctor"));
+    picker.setMaxcols(2);
+    picker.setColHidden(1, true);
+    picker.setColWidth(2, 1000);
+    picker.setColHeading(2, QStringLiteral("Doctor Name"));
+}
+
+QStringList visibleNames(const frmValpick *w)
+{
+    QStringList names;
+    for (int r = 0; r < w->grdValpick->rowCount(); ++r)
+        if (!w->grdValpick->isRowHidden(r))
+            names.append(w->grdValpick->item(r, 1)->text());
+    return names;
+}
+
+} // namespace
+
+class tst_Valpick : public QObject
+{
+    Q_OBJECT
+
+    bool m_shown = false;
+    bool m_stillOpen = false;
+
+    // Runs one pick; `drive` acts on the shown window and is expected to close it.
+    std::optional<QStringList> pick(clsValpick &picker, const Rows &rows, const Drive &drive)
+    {
+        m_shown = false;
+        m_stillOpen = false;
+        orvane::setModalHandler([&](QWidget *window) {
+            auto *w = qobject_cast<frmValpick *>(window);
+            m_shown = w != nullptr;
+            if (!w)
+                return 0;
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                qWarning("picker window did not become active");
+            drive(w);
+            m_stillOpen = w->isVisible();
+            if (m_stillOpen)
+                w->cmdCancel_Click();
+            return w->result();
+        });
+        picker.PopulateValues(rows);
+        orvane::setModalHandler({});
+        return picker.Fields();
+    }
+
+private slots:
+    void search_data();
+    void search();
+    void keys_data();
+    void keys();
+    void selectReturnsEveryColumnOfTheRow();
+    void enterInSearchBoxDoesNothing();
+    void columnPropertiesAreTheGrid();
+    void queryRowsAndNulls();
+    void emptyListOpensEmptyPicker();
+};
+
+void tst_Valpick::search_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("visible");
+    QTest::addColumn<QStringList>("selected"); // Select right after the search; empty = nothing
+
+    QTest::newRow("prefix") << "ap" << QStringList{"Apex Labs", "apple"} << QStringList{"1", "Apex Labs"};
+    QTest::newRow("letter case") << "aB" << QStringList{"ABBOTT"} << QStringList{"24", "ABBOTT"};
+    QTest::newRow("second row after search") << "app" << QStringList{"apple"} << QStringList{"2", "apple"};
+    QTest::newRow("no match") << "zz" << QStringList{} << QStringList{};
+    QTest::newRow("longer than the cell") << "Berry pie" << QStringList{} << QStringList{};
+    QTest::newRow("hidden id column is not searched") << "2" << QStringList{} << QStringList{};
+    QTest::newRow("blanks only") << "   " << QStringList{"Apex Labs", "apple", "Berry", "ABBOTT"}
+                                 << QStringList{"1", "Apex Labs"};
+    QTest::newRow("blanks around") << "  be " << QStringList{"Berry"} << QStringList{"3", "Berry"};
+}
+
+void tst_Valpick::search()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, visible);
+    QFETCH(QStringList, selected);
+
+    clsValpick picker;
+    setUpAsCallersDo(picker);
+    QStringList seen;
+    const auto result = pick(picker, kDoctors, [&](frmValpick *w) {
+        QTest::keyClicks(w->txtValpick, typed);
+        seen = visibleNames(w);
+        QTest::mouseClick(w->cmdSelect, Qt::LeftButton);
+    });
+    QVERIFY(m_shown);
+    QCOMPARE(seen, visible);
+    if (selected.isEmpty())
+        QVERIFY(!result.has_value());
+    else
+        QCOMPARE(result.value_or(QStringList{"<nothing>"}), selected);
+}
+
+void tst_Valpick::keys_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("expected"); // empty = nothing
+
+    using K = QList<int>;
+    QTest::newRow("Esc in the search box") << "" << K{Qt::Key_Escape} << QStringList{};
+    QTest::newRow("Esc in the grid") << "" << K{Qt::Key_Down, Qt::Key_Escape} << QStringList{};
+    QTest::newRow("Down then Enter takes the active row")
+        << "" << K{Qt::Key_Down, Qt::Key_Return} << QStringList{"1", "Apex Labs"};
+    QTest::newRow("Down, Down moves in the grid")
+        << "" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter} << QStringList{"2", "apple"};
+    QTest::newRow("Down in the grid skips hidden rows")
+        << "a" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << QStringList{"2", "apple"};
+    QTest::newRow("Esc after a search") << "be" << K{Qt::Key_Down, Qt::Key_Escape} << QStringList{};
+}
+
+void tst_Valpick::keys()
+{
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, expected);
+
+    clsValpick picker;
+    setUpAsCallersDo(picker);
+    int resultCode = -1;
+    const auto result = pick(picker, kDoctors, [&](frmValpick *w) {
+        QTest::keyClicks(w->txtValpick, typed);
+        for (int key : keys) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : w;
+            QTest::keyClick(target, Qt::Key(key));
+        }
+        resultCode = w->result();
+    });
+    QVERIFY2(!m_stillOpen, "the keys should have closed the picker");
+    if (expected.isEmpty()) {
+        QVERIFY(!result.has_value());
+        QCOMPARE(resultCode, int(QDialog::Rejected));
+    } else {
+        QCOMPARE(result.value_or(QStringList{"<nothing>"}), expected);
+    }
+}
+
+void tst_Valpick::selectReturnsEveryColumnOfTheRow()
+{
+    clsValpick picker;
+    setUpAsCallersDo(picker);
+    const auto result = pick(picker, kDoctors, [](frmValpick *w) {
+        // Down gives the grid the focus and leaves the active cell where it was.
+        const int before = w->grdValpick->currentRow();
+        QTest::keyClick(w->txtValpick, Qt::Key_Down);
+        QVERIFY(w->grdValpick->hasFocus());
+        QCOMPARE(w->grdValpick->currentRow(), before);
+        w->grdValpick->setCurrentCell(2, 1);
+        QTest::mouseClick(w->cmdSelect, Qt::LeftButton);
+    });
+    // Maxcols 2 with column 1 hidden: exactly two items, the id first.
+    QCOMPARE(result.value_or(QStringList{}), (QStringList{"3", "Berry"}));
+    QVERIFY(!picker.ColHidden(1)); // a fresh window after the pick
+}
+
+void tst_Valpick::enterInSearchBoxDoesNothing()
+{
+    clsValpick picker;
+    setUpAsCallersDo(picker);
+    bool openAfterEnter = false;
+    const auto result = pick(picker, kDoctors, [&](frmValpick *w) {
+        QTest::keyClicks(w->txtValpick, "be");
+        QTest::keyClick(w->txtValpick, Qt::Key_Return);
+        openAfterEnter = w->isVisible();
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QVERIFY(openAfterEnter);
+    QVERIFY(!result.has_value());
+}
+
+void tst_Valpick::columnPropertiesAreTheGrid()
+{
+    clsValpick picker;
+    setUpAsCallersDo(picker);
+    QCOMPARE(picker.Maxcols(), 2);
+    QVERIFY(picker.ColHidden(1));
+    QVERIFY(!picker.ColHidden(2));
+    QCOMPARE(picker.ColHeading(2), QStringLiteral("Doctor Name"));
+    clsValpick widths;
+    widths.setMaxcols(3);
+    widths.setColWidth(1, 1500);
+    QVERIFY(qAbs(widths.ColWidth(1) - 1500) <= 15); // one pixel of rounding
+    QString caption;
+    pick(picker, kDoctors, [&](frmValpick *w) {
+        caption = w->windowTitle();
+        QVERIFY(w->grdValpick->isColumnHidden(0));
+        QTest::mouseClick(w->cmdCancel, Qt::LeftButton);
+    });
+    QCOMPARE(caption, QStringLiteral("Select Doctor"));
+
+    // The caption is one blank until the caller sets it.
+    clsValpick fresh;
+    QString freshCaption;
+    pick(fresh, kDoctors, [&](frmValpick *w) {
+        freshCaption = w->windowTitle();
+        w->cmdCancel_Click();
+    });
+    QCOMPARE(freshCaption, QStringLiteral(" "));
+}
+
+void tst_Valpick::queryRowsAndNulls()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("picker"));
+        db.setDatabaseName(dir.filePath(QStringLiteral("list.db")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE TABLE DOCTOR (DOCTOR_id INTEGER, DOCTOR_Name TEXT, DOCTOR_City TEXT)"));
+        QVERIFY(q.exec("INSERT INTO DOCTOR VALUES (7, 'Rao', NULL), (3, 'Mehta', 'Pune')"));
+        QVERIFY(q.exec("SELECT DOCTOR_id, DOCTOR_Name AS [Doctor Name], DOCTOR_City FROM DOCTOR "
+                       "ORDER BY DOCTOR_Name"));
+
+        clsValpick picker;
+        picker.setMaxcols(3);
+        picker.setColHidden(1, true);
+        int rows = 0;
+        m_shown = false;
+        orvane::setModalHandler([&](QWidget *window) {
+            auto *w = qobject_cast<frmValpick *>(window);
+            m_shown = true;
+            rows = w->grdValpick->rowCount();
+            w->grdValpick->setCurrentCell(1, 1);
+            w->cmdSelect_Click();
+            return w->result();
+        });
+        picker.PopulateValues(q);
+        orvane::setModalHandler({});
+        QVERIFY(m_shown);
+        QCOMPARE(rows, 2);
+        QCOMPARE(picker.Fields().value_or(QStringList{}), (QStringList{"7", "Rao", ""}));
+        QVERIFY(q.isActive()); // the query stays with its owner
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("picker"));
+}
+
+void tst_Valpick::emptyListOpensEmptyPicker()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("CREATE TABLE NARRATIONS (NarrationId INTEGER, NarrationText TEXT)"));
+        QVERIFY(q.exec("SELECT NarrationId, NarrationText AS Narration FROM NARRATIONS ORDER BY NarrationId"));
+
+        clsValpick picker;
+        setUpAsCallersDo(picker);
+        picker.setFields(QStringList{"stale"});
+        int rows = -1;
+        m_shown = false;
+        orvane::setModalHandler([&](QWidget *window) {
+            auto *w = qobject_cast<frmValpick *>(window);
+            m_shown = true;
+            rows = w->grdValpick->rowCount();
+            QTest::keyClicks(w->txtValpick, "x");
+            w->cmdSelect_Click();
+            return w->result();
+        });
+        picker.PopulateValues(q);
+        orvane::setModalHandler({});
+        QVERIFY(m_shown);
+        QCOMPARE(rows, 0);
+        QVERIFY(!picker.Fields().has_value());
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+}
+
+QTEST_MAIN(tst_Valpick)
+#include "tst_valpick.moc"
