@@ -1,0 +1,48 @@
+// A report laid out into pages of positioned primitives, ready to paint on any device.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace orvane {
+
+struct PagePrimitive
+{
+    enum class Kind { Text, Line, Box, Image, Bars };
+    Kind kind = Kind::Text;
+    QRectF rect; // points on the full page; a line runs from topLeft to bottomRight
+    QString text;
+    int font = 0; // index into ReportDocument::fonts
+    int flags = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;
+    bool needsPageCount = false; // text holds "%1" for the number of pages, known only at the end
+    QColor color = Qt::black;
+    QColor fill;
+    qreal penWidth = 0.5;
+    QImage image;
+    std::shared_ptr<const std::vector<QRectF>> bars; // unit square coordinates of the bars
+};
+
+struct ReportPage
+{
+    std::vector<PagePrimitive> items;
+};
+
+struct ReportDocument
+{
+    QPageLayout pageLayout; // size and orientation; the report draws its own margins
+    QSizeF pageSize;        // points, oriented
+    std::vector<QFont> fonts;
+    std::vector<ReportPage> pages;
+    QString title;
+};
+
+} // namespace orvane

@@ -1,0 +1,106 @@
+// The parsed layout of a report file: page, tables, formulas, bands and their items.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+// All lengths of the model are in points (1/72 inch), measured from the band's top left corner.
+struct ReportItem
+{
+    enum class Kind { Text, Line, Box, Picture, Barcode };
+    // Where a text, barcode or picture takes its value from.
+    enum class Source { Literal, Column, Formula, Parameter, Special, Total };
+    enum class Special { PageNumber, PageCount, PageNofM, PrintDate, PrintTime, Title, RecordNumber };
+    enum class Function { Sum, Count };
+    enum class Symbology { Code39, Code128 };
+
+    Kind kind = Kind::Text;
+    Source source = Source::Literal;
+    QRectF rect;
+    QString text;   // literal text, picture file, or the prefix of a special field
+    int table = 1;  // Column source: the table number 1..3
+    QString column; // Column and Total sources
+    QString name;   // Formula and Parameter sources
+    Special special = Special::PageNumber;
+    Function function = Function::Sum;
+    bool resetsWithReport = false; // Total: the whole report instead of the enclosing group
+    QString format;                // number or date picture
+    QFont font;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
+    bool wrap = false;
+    QColor color = Qt::black;
+    QColor fill; // invalid: no fill
+    qreal penWidth = 0.5;
+    Symbology symbology = Symbology::Code128;
+    bool showText = true; // barcode: the value printed under the bars
+    QImage image;         // a picture from a file, loaded with the layout
+};
+
+struct ReportBand
+{
+    enum class Kind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFooter, ReportFooter, PageFooter };
+    Kind kind = Kind::Detail;
+    qreal height = 0;
+    QList<ReportItem> items;
+    bool present() const { return height > 0 || !items.isEmpty(); }
+};
+
+struct ReportGroup
+{
+    QString column; // of table 1; rows arrive sorted by it
+    bool newPage = false;
+    bool repeatHeader = false; // header again at the top of a page that continues the group
+    ReportBand header;
+    ReportBand footer;
+};
+
+struct ReportLabelSheet
+{
+    int across = 0; // 0: not a label sheet
+    int down = 0;
+    qreal width = 0;
+    qreal height = 0;
+    qreal gapX = 0;
+    qreal gapY = 0;
+    bool active() const { return across > 0 && down > 0; }
+};
+
+struct ReportTableInfo
+{
+    int number = 1;
+    QString name;
+};
+
+struct ReportLayout
+{
+    QString name;
+    QPageSize pageSize = QPageSize(QPageSize::A4);
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    qreal topMargin = 36;
+    qreal bottomMargin = 36;
+    qreal leftMargin = 36;
+    qreal rightMargin = 36;
+    QString title;
+    QList<ReportTableInfo> tables;
+    QStringList formulaNames;
+    QStringList formulaDefaults;
+    QStringList parameterNames;
+    ReportBand reportHeader{ReportBand::Kind::ReportHeader, 0, {}};
+    ReportBand pageHeader{ReportBand::Kind::PageHeader, 0, {}};
+    QList<ReportGroup> groups; // outermost first
+    ReportBand detail{ReportBand::Kind::Detail, 0, {}};
+    ReportBand reportFooter{ReportBand::Kind::ReportFooter, 0, {}};
+    ReportBand pageFooter{ReportBand::Kind::PageFooter, 0, {}};
+    ReportLabelSheet labels;
+};
+
+} // namespace orvane

@@ -1,0 +1,404 @@
+// Pagination: report and page bands, groups with totals, detail rows and label sheets.
+#include "platform/report/ReportPaginator.h"
+
+#include "platform/report/BarcodeSymbol.h"
+#include "platform/report/ValueFormatter.h"
+
+#include <QFontMetricsF>
+#include <QLocale>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+const ReportTable &tableOf(const ReportInput &in, int number)
+{
+    return *in.tables[std::size_t(number - 1)];
+}
+
+} // namespace
+
+int ReportPaginator::fontIndex(const QFont &font)
+{
+    for (std::size_t i = 0; i < m_doc->fonts.size(); ++i)
+        if (m_doc->fonts[i] == font)
+            return int(i);
+    m_doc->fonts.push_back(font);
+    return int(m_doc->fonts.size() - 1);
+}
+
+ReportError ReportPaginator::resolve(const ReportBand &band)
+{
+    for (const ReportItem &item : band.items) {
+        m_fonts.insert(&item, fontIndex(item.font));
+        if (item.source != ReportItem::Source::Column &&
+            !(item.source == ReportItem::Source::Total && !item.column.isEmpty()))
+            continue;
+        const int number = item.source == ReportItem::Source::Total ? 1 : item.table;
+        const ReportTable &table = tableOf(m_in, number);
+        const int index = table.columnIndex(item.column);
+        // An unbound table prints empty; a bound one must carry every column the layout names.
+        if (index < 0 && table.columnCount() > 0)
+            return ReportError(ReportError::Kind::UnknownColumn,
+                               QStringLiteral("Column %1 is not in table %2 of the report")
+                                   .arg(item.column)
+                                   .arg(number));
+        m_columns.insert(&item, index);
+    }
+    return {};
+}
+
+const ReportPaginator::Prefix &ReportPaginator::prefix(int column)
+{
+    auto it = m_prefixes.find(column);
+    if (it != m_prefixes.end())
+        return *it;
+    const ReportTable &t = tableOf(m_in, 1);
+    Prefix p;
+    p.sum.resize(std::size_t(t.rowCount()) + 1, 0.0);
+    p.count.resize(std::size_t(t.rowCount()) + 1, 0);
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const QVariant &v = t.value(r, column);
+        bool ok = false;
+        const double d = v.isNull() ? 0.0 : v.toDouble(&ok);
+        p.sum[std::size_t(r) + 1] = p.sum[std::size_t(r)] + (ok ? d : 0.0);
+        const bool counted = !v.isNull() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
+        p.count[std::size_t(r) + 1] = p.count[std::size_t(r)] + (counted ? 1 : 0);
+    }
+    return *m_prefixes.insert(column, std::move(p));
+}
+
+QString ReportPaginator::totalText(const ReportItem &item, Range range)
+{
+    const int column = m_columns.value(&item, -1);
+    if (item.function == ReportItem::Function::Count && item.column.isEmpty())
+        return QString::number(std::max(0, range.end - range.first));
+    if (column < 0)
+        return item.function == ReportItem::Function::Count ? QStringLiteral("0") : QString();
+    const Prefix &p = prefix(column);
+    if (item.function == ReportItem::Function::Count)
+        return QString::number(p.count[std::size_t(range.end)] - p.count[std::size_t(range.first)]);
+    const double sum = p.sum[std::size_t(range.end)] - p.sum[std::size_t(range.first)];
+    if (!item.format.isEmpty())
+        return ValueFormatter::formatNumber(sum, item.format);
+    const double whole = std::round(sum);
+    return std::abs(sum - whole) < 1e-9 ? QString::number(qint64(whole)) : ValueFormatter::formatNumber(sum, "0.00");
+}
+
+QString ReportPaginator::columnText(const ReportItem &item, int row)
+{
+    const int column = m_columns.value(&item, -1);
+    if (column < 0)
+        return {};
+    // Table 1 follows the detail rows; tables 2 and 3 show their first row (company, patient).
+    const int r = item.table == 1 ? row : 0;
+    return ValueFormatter::format(tableOf(m_in, item.table).value(r, column), item.format);
+}
+
+QString ReportPaginator::itemText(const ReportItem &item, int row, Range range)
+{
+    switch (item.source) {
+    case ReportItem::Source::Literal:
+        return item.text;
+    case ReportItem::Source::Column:
+        return columnText(item, row);
+    case ReportItem::Source::Formula: {
+        const qsizetype i = m_in.layout->formulaNames.indexOf(item.name);
+        const QString v = i >= 0 ? m_in.formulaValues.value(i) : QString();
+        return item.format.isEmpty() ? v : ValueFormatter::format(v, item.format);
+    }
+    case ReportItem::Source::Parameter: {
+        const qsizetype i = m_in.layout->parameterNames.indexOf(item.name);
+        return i >= 0 ? m_in.parameterValues.value(i) : QString();
+    }
+    case ReportItem::Source::Total:
+        return totalText(item, range);
+    case ReportItem::Source::Special:
+        break;
+    }
+    QString text = item.text;
+    const QString page = QString::number(m_doc->pages.size());
+    switch (item.special) {
+    case ReportItem::Special::PageNumber:
+        return text.isEmpty() ? page : QString(text).replace(QStringLiteral("{page}"), page);
+    case ReportItem::Special::PageCount:
+        return text.isEmpty() ? QStringLiteral("{pages}") : text;
+    case ReportItem::Special::PageNofM:
+        return (text.isEmpty() ? QStringLiteral("Page {page} of {pages}") : text)
+            .replace(QStringLiteral("{page}"), page);
+    case ReportItem::Special::PrintDate:
+        return QLocale::c().toString(m_in.printTime.date(),
+                                     item.format.isEmpty() ? QStringLiteral("dd-MMM-yyyy") : item.format);
+    case ReportItem::Special::PrintTime:
+        return QLocale::c().toString(m_in.printTime.time(),
+                                     item.format.isEmpty() ? QStringLiteral("hh:mm AP") : item.format);
+    case ReportItem::Special::Title:
+        return m_in.title;
+    case ReportItem::Special::RecordNumber:
+        return row < 0 ? QString() : QString::number(row + 1);
+    }
+    return {};
+}
+
+void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running)
+{
+    std::vector<PagePrimitive> &out = m_doc->pages.back().items;
+    for (const ReportItem &item : band.items) {
+        PagePrimitive p;
+        p.rect = item.rect.translated(x, y);
+        p.color = item.color;
+        p.penWidth = item.penWidth;
+        switch (item.kind) {
+        case ReportItem::Kind::Text: {
+            p.kind = PagePrimitive::Kind::Text;
+            const bool isRunning = item.source == ReportItem::Source::Total &&
+                                   band.kind == ReportBand::Kind::Detail;
+            p.text = itemText(item, row, isRunning ? running : range);
+            if (p.text.isEmpty())
+                continue;
+            p.font = m_fonts.value(&item);
+            p.flags = int(item.align);
+            p.wrap = item.wrap;
+            p.needsPageCount = item.source == ReportItem::Source::Special && p.text.contains(QStringLiteral("{pages}"));
+            break;
+        }
+        case ReportItem::Kind::Line:
+            p.kind = PagePrimitive::Kind::Line;
+            break;
+        case ReportItem::Kind::Box:
+            p.kind = PagePrimitive::Kind::Box;
+            p.fill = item.fill;
+            break;
+        case ReportItem::Kind::Picture: {
+            p.kind = PagePrimitive::Kind::Image;
+            if (item.source == ReportItem::Source::Column) {
+                const int column = m_columns.value(&item, -1);
+                const int r = item.table == 1 ? row : 0;
+                const QVariant &v = tableOf(m_in, item.table).value(r, column);
+                if (column < 0 || v.isNull())
+                    continue;
+                const QString key = QStringLiteral("%1/%2/%3").arg(item.table).arg(r).arg(column);
+                auto it = m_pictures.find(key);
+                if (it == m_pictures.end())
+                    it = m_pictures.insert(key, QImage::fromData(v.toByteArray()));
+                p.image = *it;
+            } else {
+                p.image = item.image;
+            }
+            if (p.image.isNull())
+                continue;
+            // Fit the picture into its box, keeping its proportions, centred.
+            const QSizeF fitted = QSizeF(p.image.size()).scaled(p.rect.size(), Qt::KeepAspectRatio);
+            p.rect = QRectF(p.rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
+            break;
+        }
+        case ReportItem::Kind::Barcode: {
+            const QString value = itemText(item, row, range);
+            if (value.isEmpty())
+                continue;
+            const QString key = QString::number(int(item.symbology)) + u'|' + value;
+            auto it = m_barcodes.find(key);
+            if (it == m_barcodes.end()) {
+                QString error;
+                auto bars = BarcodeSymbol::encode(item.symbology, value, &error);
+                if (!bars) {
+                    m_error = ReportError(ReportError::Kind::OutputFailed, error);
+                    return;
+                }
+                it = m_barcodes.insert(key, bars);
+            }
+            p.kind = PagePrimitive::Kind::Bars;
+            p.bars = *it;
+            if (item.showText) {
+                PagePrimitive caption;
+                caption.kind = PagePrimitive::Kind::Text;
+                caption.font = m_fonts.value(&item);
+                const qreal textHeight = QFontMetricsF(item.font).height();
+                caption.rect = QRectF(p.rect.left(), p.rect.bottom() - textHeight, p.rect.width(), textHeight);
+                caption.flags = Qt::AlignHCenter | Qt::AlignTop;
+                caption.text = value;
+                caption.color = item.color;
+                p.rect.setHeight(std::max<qreal>(1, p.rect.height() - textHeight));
+                out.push_back(std::move(caption));
+            }
+            break;
+        }
+        }
+        out.push_back(std::move(p));
+    }
+}
+
+bool ReportPaginator::sameGroup(int level, int a, int b) const
+{
+    const ReportTable &t = tableOf(m_in, 1);
+    for (int l = 0; l <= level; ++l) {
+        const int c = m_groupColumns[std::size_t(l)];
+        if (c >= 0 && t.value(a, c) != t.value(b, c))
+            return false;
+    }
+    return true;
+}
+
+int ReportPaginator::groupEnd(int level, int first) const
+{
+    const int n = tableOf(m_in, 1).rowCount();
+    int end = first + 1;
+    while (end < n && sameGroup(level, first, end))
+        ++end;
+    return end;
+}
+
+void ReportPaginator::startPage(int row, int continuingLevels)
+{
+    const bool first = m_doc->pages.empty();
+    m_doc->pages.emplace_back();
+    m_y = m_top;
+    m_contentOnPage = false;
+    const int n = tableOf(m_in, 1).rowCount();
+    const Range all{0, n};
+    if (first && m_in.layout->reportHeader.present() && !m_in.layout->labels.active()) {
+        emitBand(m_in.layout->reportHeader, m_left, m_y, n > 0 ? 0 : -1, all, all);
+        m_y += m_in.layout->reportHeader.height;
+    }
+    if (m_in.layout->pageHeader.present()) {
+        emitBand(m_in.layout->pageHeader, m_left, m_y, row, all, all);
+        m_y += m_in.layout->pageHeader.height;
+    }
+    for (int l = 0; l < continuingLevels; ++l) {
+        const ReportGroup &g = m_in.layout->groups[l];
+        if (g.repeatHeader && g.header.present()) {
+            const Range r{m_groupStart[std::size_t(l)], groupEnd(l, m_groupStart[std::size_t(l)])};
+            emitBand(g.header, m_left, m_y, row, r, r);
+            m_y += g.header.height;
+        }
+    }
+}
+
+void ReportPaginator::finishPage(int row)
+{
+    const ReportBand &footer = m_in.layout->pageFooter;
+    if (footer.present()) {
+        const int n = tableOf(m_in, 1).rowCount();
+        emitBand(footer, m_left, m_footerTop, row, {0, n}, {0, n});
+    }
+}
+
+void ReportPaginator::place(const ReportBand &band, int row, Range range, Range running, int openLevels)
+{
+    if (!band.present())
+        return;
+    // A band taller than an empty page still prints, or pagination would never end.
+    if (m_y + band.height > m_footerTop + 0.01 && m_contentOnPage) {
+        finishPage(m_lastRow);
+        startPage(row, openLevels);
+    }
+    emitBand(band, m_left, m_y, row, range, running);
+    m_y += band.height;
+    m_contentOnPage = true;
+    if (row >= 0)
+        m_lastRow = row;
+}
+
+ReportError ReportPaginator::layoutRows()
+{
+    const ReportLayout &l = *m_in.layout;
+    const int n = tableOf(m_in, 1).rowCount();
+    const int levels = int(l.groups.size());
+    m_groupStart.assign(std::size_t(levels), 0);
+    std::vector<int> ends(std::size_t(levels), 0);
+    startPage(n > 0 ? 0 : -1, 0);
+    for (int i = 0; i < n && m_error.ok(); ++i) {
+        // The outermost level whose key changes: its footers and all inner ones close first.
+        int changed = 0;
+        if (i > 0) {
+            changed = levels;
+            for (int g = 0; g < levels; ++g) {
+                if (!sameGroup(g, i - 1, i)) {
+                    changed = g;
+                    break;
+                }
+            }
+            for (int g = levels - 1; g >= changed; --g) {
+                const Range r{m_groupStart[std::size_t(g)], i};
+                place(l.groups[g].footer, i - 1, r, r, g);
+            }
+        }
+        for (int g = changed; g < levels; ++g) {
+            if (l.groups[g].newPage && i > 0 && m_contentOnPage) {
+                finishPage(m_lastRow);
+                startPage(i, g);
+            }
+            m_groupStart[std::size_t(g)] = i;
+            ends[std::size_t(g)] = groupEnd(g, i);
+            const Range r{i, ends[std::size_t(g)]};
+            place(l.groups[g].header, i, r, r, g);
+        }
+        const int groupFirst = levels > 0 ? m_groupStart[std::size_t(levels - 1)] : 0;
+        place(l.detail, i, {groupFirst, i + 1}, {groupFirst, i + 1}, levels);
+    }
+    if (n > 0) {
+        for (int g = levels - 1; g >= 0; --g) {
+            const Range r{m_groupStart[std::size_t(g)], n};
+            place(l.groups[g].footer, n - 1, r, r, g);
+        }
+    }
+    place(l.reportFooter, n > 0 ? n - 1 : -1, {0, n}, {0, n}, 0);
+    finishPage(m_lastRow);
+    return m_error;
+}
+
+ReportError ReportPaginator::layoutLabels()
+{
+    const ReportLabelSheet &sheet = m_in.layout->labels;
+    const int n = tableOf(m_in, 1).rowCount();
+    const int perPage = sheet.across * sheet.down;
+    startPage(n > 0 ? 0 : -1, 0);
+    const qreal cellTop = m_y;
+    for (int i = 0; i < n && m_error.ok(); ++i) {
+        const int cell = i % perPage;
+        if (cell == 0 && i > 0) {
+            finishPage(i - 1);
+            startPage(i, 0);
+        }
+        const qreal x = m_left + (cell % sheet.across) * (sheet.width + sheet.gapX);
+        const qreal y = cellTop + (cell / sheet.across) * (sheet.height + sheet.gapY);
+        emitBand(m_in.layout->detail, x, y, i, {i, i + 1}, {0, i + 1});
+        m_lastRow = i;
+    }
+    finishPage(m_lastRow);
+    return m_error;
+}
+
+ReportError ReportPaginator::run(ReportDocument *document)
+{
+    m_doc = document;
+    *m_doc = ReportDocument();
+    const ReportLayout &l = *m_in.layout;
+    m_doc->title = m_in.title;
+    m_doc->pageLayout = QPageLayout(m_in.pageSize, m_in.orientation, QMarginsF());
+    m_doc->pageSize = m_doc->pageLayout.fullRectPoints().size();
+
+    for (const ReportBand *b : {&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter, &l.pageFooter})
+        if (ReportError e = resolve(*b); !e.ok())
+            return e;
+    const ReportTable &t1 = tableOf(m_in, 1);
+    for (const ReportGroup &g : l.groups) {
+        for (const ReportBand *b : {&g.header, &g.footer})
+            if (ReportError e = resolve(*b); !e.ok())
+                return e;
+        const int c = t1.columnIndex(g.column);
+        if (c < 0 && t1.columnCount() > 0)
+            return ReportError(ReportError::Kind::UnknownColumn,
+                               QStringLiteral("Column %1 is not in table 1 of the report").arg(g.column));
+        m_groupColumns.push_back(c);
+    }
+
+    m_left = l.leftMargin;
+    m_top = m_in.topMargin;
+    m_footerTop = m_doc->pageSize.height() - m_in.bottomMargin - l.pageFooter.height;
+    return l.labels.active() ? layoutLabels() : layoutRows();
+}
+
+} // namespace orvane
