@@ -1,8 +1,15 @@
 // Orvane: the main program.
+#include "core/ui/Main.h"
+#include "core/ui/Seams.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Orvane"));
+    orvane::setProgramTitle(QStringLiteral("Orvane"));
+    if (!orvane::Main())
+        return orvane::programEndRequested().value_or(0);
+    return QApplication::exec();
 }

@@ -14,6 +14,11 @@ QHash<QString, ScreenFactory> &factories()
     static QHash<QString, ScreenFactory> map;
     return map;
 }
+QHash<QString, Action> &actions()
+{
+    static QHash<QString, Action> map;
+    return map;
+}
 ChildWindowHost &host()
 {
     static ChildWindowHost h;
@@ -31,7 +36,7 @@ bool isScreenAvailable(const QString &formName)
     return factories().contains(formName);
 }
 
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow)
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument)
 {
     const auto it = factories().constFind(formName);
     if (it == factories().constEnd()) {
@@ -40,7 +45,7 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow)
         return;
     }
     if (mode == ShowMode::Modal) {
-        QWidget *window = it.value()(mainWindow);
+        QWidget *window = it.value()(mainWindow, argument);
         if (!window)
             return;
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -48,7 +53,7 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow)
         delete window;
         return;
     }
-    QWidget *window = it.value()(nullptr);
+    QWidget *window = it.value()(nullptr, argument);
     if (!window)
         return;
     window->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -56,6 +61,27 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow)
         host()(window);
     else
         window->show();
+}
+
+void registerAction(const QString &name, Action action)
+{
+    actions().insert(name, std::move(action));
+}
+
+bool isActionAvailable(const QString &name)
+{
+    return actions().contains(name);
+}
+
+void runAction(const QString &name, QWidget *mainWindow)
+{
+    const auto it = actions().constFind(name);
+    if (it == actions().constEnd()) {
+        showMessage(QStringLiteral("This command is not available yet in this version."), QMessageBox::Ok,
+                    MessageIcon::Information);
+        return;
+    }
+    it.value()(mainWindow);
 }
 
 void setChildWindowHost(ChildWindowHost h)

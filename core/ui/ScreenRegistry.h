@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -9,8 +10,9 @@ class QWidget;
 
 namespace orvane {
 
-// Makes a new window of a screen; its parent is the main window's frame for child windows.
-using ScreenFactory = std::function<QWidget *(QWidget *parent)>;
+// Makes a new window of a screen, prepared as its caller asks (`argument`: a mode such as
+// the report kind of a register; invalid when the caller sets nothing).
+using ScreenFactory = std::function<QWidget *(QWidget *parent, const QVariant &argument)>;
 
 void registerScreen(const QString &formName, ScreenFactory factory);
 bool isScreenAvailable(const QString &formName);
@@ -18,7 +20,14 @@ bool isScreenAvailable(const QString &formName);
 enum class ShowMode { Modeless, Modal };
 // Shows a screen by its form name: modal ones through the modal seam, the others inside
 // the main window. A screen that is not built yet is reported plainly.
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow);
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument = {});
+
+// Commands of other subsystems that a menu item runs without a screen of its own
+// (printing a list, the backup).
+using Action = std::function<void(QWidget *mainWindow)>;
+void registerAction(const QString &name, Action action);
+bool isActionAvailable(const QString &name);
+void runAction(const QString &name, QWidget *mainWindow);
 
 // Where modeless screens go (the main window's frame).
 using ChildWindowHost = std::function<void(QWidget *)>;

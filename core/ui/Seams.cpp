@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <optional>
+
 namespace orvane {
 
 namespace {
@@ -137,18 +139,34 @@ void setDesktopHandler(DesktopHandler handler)
     desktopHandler() = std::move(handler);
 }
 
+namespace {
+std::optional<int> &endRequest()
+{
+    static std::optional<int> code;
+    return code;
+}
+} // namespace
+
 void endProgram(int code)
 {
+    endRequest() = code;
     if (endHandler()) {
         endHandler()(code);
         return;
     }
     QApplication::closeAllWindows();
+    // Ends the event loop when it runs; before it runs, start-up sees programEndRequested().
     QCoreApplication::exit(code);
-    // Before the event loop runs (start-up failures) exit() has nothing to end.
-    if (!QCoreApplication::instance() || QCoreApplication::closingDown())
-        return;
-    ::exit(code);
+}
+
+std::optional<int> programEndRequested()
+{
+    return endRequest();
+}
+
+void clearProgramEndRequest()
+{
+    endRequest().reset();
 }
 
 void setEndHandler(EndHandler handler)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QDialog;
 class QWidget;
@@ -54,6 +55,9 @@ void setDesktopHandler(DesktopHandler handler);
 // Ends the program with an exit code (tests record the request instead).
 void endProgram(int code = 0);
 using EndHandler = std::function<void(int)>;
+// The code of the last end requested, if any (start-up checks it before the event loop).
+std::optional<int> programEndRequested();
+void clearProgramEndRequest();
 void setEndHandler(EndHandler handler);
 
 } // namespace orvane

@@ -1,0 +1,484 @@
+// The main window: menu and toolbar tables, rights, status bar and the orderly end.
+#include "frmMainform.h"
+
+#include "Help.h"
+#include "ScreenRegistry.h"
+#include "Seams.h"
+#include "frmAbout.h"
+#include "frmChangeDate.h"
+#include "frmLogin.h"
+#include "core/Clock.h"
+#include "core/Connections.h"
+#include "core/DatabaseMaintenance.h"
+#include "core/LoginService.h"
+#include "core/LoginState.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+namespace orvane {
+
+namespace {
+
+QPointer<frmMainform> &theMainForm()
+{
+    static QPointer<frmMainform> form;
+    return form;
+}
+
+// Help context id 1 marks the items that rights never change.
+constexpr int Fixed = 1;
+constexpr int Governed = 0;
+constexpr const char *HelpContextProperty = "HelpContextID";
+
+// What a menu item does: open a screen by form name, or one of the main window's own commands.
+struct MenuEntry
+{
+    const char *menu;     // control name of the top-level menu
+    const char *name;     // control name of the item; "-" items are separators
+    const char *caption;
+    const char *shortcut; // QKeySequence text, empty for none
+    int helpContext;
+    const char *command;  // "modeless:<form>", "modal:<form>", "action:<name>" or a command of this window
+    const char *argument = nullptr;
+    bool switchedOff = false; // switched off at design
+};
+
+struct TopMenu
+{
+    const char *name;
+    const char *caption;
+};
+
+constexpr TopMenu topMenus[] = {
+    {"mnuFile", "&File"},         {"mnuMaster", "&Master"},   {"mnuTransactions", "&Transactions"},
+    {"mnuUsers", "Users"},        {"mnuUtilities", "&Utilities"}, {"mnuReports", "&Reports"},
+    {"mnuMisReports", "M&IS Reports"}, {"mnuWindow", "&Window"}, {"mnuHelp", "&Help"},
+};
+
+const MenuEntry menuTable[] = {
+    {"mnuFile", "mnuFileLOgin", "&Login", "Ctrl+L", Fixed, "login"},
+    {"mnuFile", "mnuFileExit", "E&xit", "Ctrl+X", Fixed, "exit"},
+    {"mnuMaster", "mnuMasterPatients", "&Patients", "Ctrl+P", Governed, "modeless:frmPatientLIst"},
+    {"mnuMaster", "mnuMasterDoctors", "&Doctors", "Ctrl+D", Governed, "modeless:frmDoctorList"},
+    {"mnuMaster", "mnuMasterEmployees", "&Employees", "Ctrl+E", Governed, "modeless:frmEmployeeList"},
+    {"mnuMaster", "mnuCollections", "&Collection Centers", "", Governed, "modeless:frmCollectionCenterList"},
+    {"mnuMaster", "mnuRateList", "Rate &List", "", Governed, "modal:frmCollectionCenterRateList"},
+    {"mnuMaster", "mnuSep1", "-", "", Fixed, ""},
+    {"mnuMaster", "mnuMasterTests", "&Test List", "Ctrl+T", Governed, "modeless:frmTestList"},
+    {"mnuMaster", "mnuXrayList", "&Radiology Test List", "Ctrl+R", Governed, "modeless:frmXTestList"},
+    {"mnuMaster", "mnuProfileMaster", "Profile Master", "", Governed, "modeless:frmProfileList"},
+    {"mnuMaster", "mnuNarrations", "&Narrations", "Ctrl+N", Governed, "modeless:frmNarrations"},
+    {"mnuMaster", "mnuResultMaster", "Results Master", "", Governed, "modal:frmResultRegister"},
+    {"mnuMaster", "mnusep31", "-", "", Fixed, ""},
+    {"mnuMaster", "mnuLabelGroup", "Label Group", "", Governed, "modeless:frmLabelGroupList"},
+    {"mnuMaster", "mnusmsset", "Set SMS Parameters", "", Governed, "modal:frmSMSSettings"},
+    {"mnuMaster", "mnuSetSMSApi", "Set SMS API", "", Governed, "modal:frmAddApiDetails"},
+    {"mnuMaster", "mnusetFTPDetail", "Set FTP Detail", "", Governed, "modal:frmConfigureFTP"},
+    {"mnuMaster", "mnuTallySetting", "Set Tally Parameter", "", Governed, "modeless:frmTallySetting"},
+    {"mnuTransactions", "mnuChangeDate", "Change Date Selection", "", Governed, "changedate"},
+    {"mnuTransactions", "mnuTransactionsTest", "Test wise E&ntry", "Ctrl+A", Governed, "modeless:frmMaintainDocuments"},
+    {"mnuTransactions", "mnuPatient", "Pat&ient Wise Entry", "Ctrl+I", Governed, "modeless:frmPatientSelection"},
+    {"mnuTransactions", "mnuAllTestEntries", "All Test Entries", "", Governed, "modeless:frmDocument_All"},
+    {"mnuTransactions", "mnusep21", "-", "", Fixed, ""},
+    {"mnuTransactions", "mnuPayments", "Payments", "", Governed, "modeless:frmPayments"},
+    {"mnuTransactions", "mnubilldetails", "&Bill Details", "", Governed, "modal:frmPatientBillLIst"},
+    {"mnuTransactions", "mnuDeleteTransactions", "Delete Transactions", "Ctrl+H", Governed, "modal:frmDeleteTransactions"},
+    {"mnuTransactions", "mnusms", "SMS TO Patient", "", Governed, "modal:frmSMSMain", nullptr, true},
+    {"mnuTransactions", "mnuOutsourceTest", "Outsource Test", "", Governed, "modal:frmOutSource"},
+    {"mnuUsers", "mnuUser", "Manage Users", "", Governed, "modal:frmUserList"},
+    {"mnuUsers", "mnuChangePassword", "Change Password", "", Fixed, "modal:frmChangePassword"},
+    {"mnuUsers", "mnuUserRights", "User Rights", "", Governed, "modal:frmUserRights"},
+    {"mnuUtilities", "mnuSearchReports", "&Search Reports", "", Governed, "modal:frmReportSelection"},
+    {"mnuUtilities", "mnuPrintallRpts", "&Print All Reports", "", Governed, "modeless:frmSmartReport"},
+    {"mnuUtilities", "seps1", "-", "", Fixed, ""},
+    {"mnuUtilities", "mnusms2patient", "&Bulk SMS", "", Governed, "modal:frmBulkSMS"},
+    {"mnuUtilities", "mnuTD2WEB", "Transfer Data to &Web", "", Governed, "modal:frmwebtransfer"},
+    {"mnuUtilities", "mnuEmailReports", "Pathology Email Reports", "", Governed, "modeless:frmEmailSmartReport"},
+    {"mnuUtilities", "mnuRadioEmailReports", "Radiology Email Reports", "", Governed, "modeless:frmEmailSmartReportRadio"},
+    {"mnuUtilities", "mnuUploadFTP", "Upload FTP", "", Governed, "modal:frmUploadFTP"},
+    {"mnuUtilities", "mnusep2", "-", "", Fixed, ""},
+    {"mnuUtilities", "mnuBackupdata", "&Back Up Database", "", Governed, "backup"},
+    {"mnuUtilities", "mnuCompactRepair", "&Compact && Repair Database", "", Governed, "compact"},
+    {"mnuUtilities", "mnuExportData", "&Export to Tally", "", Governed, "modal:frmExportToTally"},
+    {"mnuUtilities", "mnuTallyReport", "&Tally Report", "", Governed, "modal:frmT_TallyRep"},
+    {"mnuUtilities", "mnusep4", "-", "", Fixed, ""},
+    {"mnuUtilities", "mnuCounter", "&Counter", "", Governed, "modal:frmcounter"},
+    {"mnuUtilities", "mnuCaptureData", "RS232 Capture Data", "", Governed, "modeless:frmAutomation"},
+    {"mnuUtilities", "mnuInterface", "Interface", "", Governed, "interface"},
+    {"mnuUtilities", "mnusep", "-", "", Fixed, ""},
+    {"mnuUtilities", "mnuDashBoard", "Dash Board", "", Governed, "modeless:FrmDashBoard"},
+    {"mnuUtilities", "mnuSep10", "-", "", Fixed, ""},
+    {"mnuUtilities", "mnuReportModification", "Report Modification", "", Governed, "modeless:frmDesigner"},
+    {"mnuReports", "mnuPatientList", "Patient List", "Shift+F2", Governed, "modal:frmPatientWiseReport"},
+    {"mnuReports", "mnuDoctorList", "Doctor List", "Shift+F3", Governed, "modal:frmDoctorListReport"},
+    {"mnuReports", "mnuEmployeeList", "Employee List", "Shift+F4", Governed, "action:mnuEmployeeList"},
+    {"mnuReports", "mnuRateListReport", "Rate List", "", Governed, "modal:frmRateList"},
+    {"mnuReports", "mnuWorkSheet", "&Work Sheet Printing", "", Governed, "modal:frmWorkSheet"},
+    {"mnuReports", "mnuPatientWise", "Collection Report", "Shift+F5", Governed, "modal:frmPatientWise"},
+    {"mnuReports", "mnuTestCountRpt", "Test Count Report", "", Governed, "modal:frmTestCount"},
+    {"mnuMisReports", "mnuDailyEntReg", "&Daily Entry Register", "", Governed, "modal:frmDailyRegister"},
+    {"mnuMisReports", "mnuResultReg", "&Result Register", "", Governed, "modal:frmReportResultRegister"},
+    {"mnuMisReports", "mnuBalShtRpt", "&Balance Sheet Reports", "", Governed, "", nullptr, true},
+    {"mnuMisReports", "mnuAccountBook", "&Account Book", "", Governed, "modal:frmDailyCollection"},
+    {"mnuMisReports", "mnusep3", "-", "", Fixed, ""},
+    {"mnuMisReports", "mnuRefchgRptDoct", "&Reference Charges Report [Doctor]", "", Governed, "modal:frmDoctorWise", "1"},
+    {"mnuMisReports", "mnuRefchgRptTest", "Re&ference Charges Report [Test Wise]", "", Governed, "modal:frmDoctorWise", "2"},
+    {"mnuMisReports", "mnuRefchgRptAll", "&Reference Charges Report  [ALL]", "", Governed, "modal:frmDoctorWise", "3"},
+    {"mnuMisReports", "mnusep5", "-", "", Fixed, ""},
+    {"mnuMisReports", "mnuCollCentreMonBill", "&Collection Centre Wise Monthly Bill", "", Governed, "modal:frmCollectionReport"},
+    {"mnuMisReports", "mnuCollectionRegister", "&Collection Centre Register", "", Governed, "modal:frmCollectionRegister"},
+    {"mnuMisReports", "mnusep6", "-", "", Fixed, ""},
+    {"mnuMisReports", "mnuPendingTest", "Pending Test", "", Governed, "modeless:frmPendingTest"},
+    {"mnuHelp", "mnuAbout", "&About", "Shift+F1", Fixed, "about"},
+    {"mnuHelp", "mnuOrvaneHelp", "Orvane Help", "", Governed, "help"},
+};
+
+struct ToolbarEntry
+{
+    int index;
+    const char *tooltip;
+    const char *copies; // menu item whose command it runs and whose availability it copies
+    QStyle::StandardPixmap icon;
+};
+
+const ToolbarEntry toolbarTable[] = {
+    {1, "Log On (ctrl + L)", "mnuFileLOgin", QStyle::SP_DialogYesButton},
+    {3, "Patient list (ctrl + P)", "mnuMasterPatients", QStyle::SP_FileDialogListView},
+    {4, "Doctor list (ctrl + D)", "mnuMasterDoctors", QStyle::SP_FileDialogContentsView},
+    {5, "Employee list (ctrl + E)", "mnuMasterEmployees", QStyle::SP_FileDialogDetailedView},
+    {6, "Collection Center", "mnuCollections", QStyle::SP_DirHomeIcon},
+    {7, "Rate List", "mnuRateList", QStyle::SP_FileDialogInfoView},
+    {8, "Pathology Test List (ctrl + T)", "mnuMasterTests", QStyle::SP_FileIcon},
+    {9, "Radiology Test List (ctrl + R)", "mnuXrayList", QStyle::SP_DriveCDIcon},
+    {10, "Profile Master", "mnuProfileMaster", QStyle::SP_DirIcon},
+    {11, "Narration (ctrl + N)", "mnuNarrations", QStyle::SP_FileDialogNewFolder},
+    {12, "SMS Parameter", "mnusmsset", QStyle::SP_MessageBoxInformation},
+    {13, "Change Date Selection", "mnuChangeDate", QStyle::SP_BrowserReload},
+    {15, "Test Wise Entry (ctrl + A)", "mnuTransactionsTest", QStyle::SP_DialogApplyButton},
+    {16, "Patient Wise Entry (ctrl + I)", "mnuPatient", QStyle::SP_DialogOkButton},
+    {17, "All Test Entry", "mnuAllTestEntries", QStyle::SP_DialogSaveButton},
+    {18, "Payment", "mnuPayments", QStyle::SP_DriveFDIcon},
+    {19, "Bill Detail", "mnubilldetails", QStyle::SP_FileDialogStart},
+    {20, "Delete Transaction (ctrl + H)", "mnuDeleteTransactions", QStyle::SP_TrashIcon},
+    {22, "Change Password", "mnuChangePassword", QStyle::SP_DialogResetButton},
+    {24, "Search Report", "mnuSearchReports", QStyle::SP_FileDialogToParent},
+    {25, "Print All Reports", "mnuPrintallRpts", QStyle::SP_DriveNetIcon},
+    {26, "Bulk SMS", "mnusms2patient", QStyle::SP_MessageBoxQuestion},
+    {27, "BackUp Database", "mnuBackupdata", QStyle::SP_DriveHDIcon},
+    {28, "Compact && Repair", "mnuCompactRepair", QStyle::SP_ComputerIcon},
+    {29, "Export to Tally", "mnuExportData", QStyle::SP_ArrowRight},
+    {30, "RS232 Caputre Data", "mnuCaptureData", QStyle::SP_MediaPlay},
+    {31, "Dash Board", "mnuDashBoard", QStyle::SP_DesktopIcon},
+    {33, "Work Sheet Printing", "mnuWorkSheet", QStyle::SP_FileDialogBack},
+    {35, "Account Book", "mnuAccountBook", QStyle::SP_DialogHelpButton},
+    {36, "Reference Charges Report (Doctor)", "mnuRefchgRptDoct", QStyle::SP_ArrowUp},
+    {37, "Collection Center Register", "mnuCollectionRegister", QStyle::SP_ArrowDown},
+    {39, "Exit (ctrl + X)", "mnuFileExit", QStyle::SP_DialogCloseButton},
+};
+constexpr int separatorButtons[] = {2, 14, 21, 23, 32, 34, 38};
+
+// Status bar panels that report the keyboard's lock state as the key events show it.
+QString panelText(const QString &text, int blanks)
+{
+    return text + QString(blanks, QLatin1Char(' '));
+}
+
+} // namespace
+
+frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMainform"));
+    setWindowTitle(QStringLiteral("Orvane"));
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(QStringLiteral("MDIForm"));
+    setCentralWidget(m_mdi);
+    buildMenu();
+    buildToolbar();
+    buildStatusBar();
+    setChildWindowHost([this](QWidget *window) {
+        QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        window->show();
+    });
+    resize(1100, 760);
+}
+
+frmMainform::~frmMainform()
+{
+    setChildWindowHost({});
+}
+
+frmMainform *frmMainform::instance()
+{
+    return theMainForm();
+}
+
+void frmMainform::buildMenu()
+{
+    QHash<QString, QMenu *> menus;
+    for (const TopMenu &top : topMenus) {
+        QMenu *menu = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        menu->setObjectName(QLatin1String(top.name));
+        menu->menuAction()->setObjectName(QLatin1String(top.name));
+        menu->menuAction()->setProperty(HelpContextProperty, Fixed);
+        menus.insert(QLatin1String(top.name), menu);
+        m_items.insert(QLatin1String(top.name), menu->menuAction());
+    }
+    m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        m_windowMenu->clear();
+        const auto windows = m_mdi->subWindowList();
+        int n = 0;
+        for (QMdiSubWindow *sub : windows) {
+            QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(sub == m_mdi->activeSubWindow());
+            connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
+        }
+    });
+
+    for (const MenuEntry &e : menuTable) {
+        QMenu *menu = menus.value(QLatin1String(e.menu));
+        QAction *a = nullptr;
+        if (qstrcmp(e.caption, "-") == 0) {
+            a = menu->addSeparator();
+        } else {
+            a = menu->addAction(QString::fromUtf8(e.caption));
+            if (*e.shortcut)
+                a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+            const QString name = QLatin1String(e.name);
+            connect(a, &QAction::triggered, this, [this, name] { runCommand(name, false); });
+        }
+        a->setObjectName(QLatin1String(e.name));
+        a->setProperty(HelpContextProperty, e.helpContext);
+        a->setProperty("command", QString::fromLatin1(e.command));
+        if (e.argument)
+            a->setProperty("argument", QString::fromLatin1(e.argument));
+        if (e.switchedOff) {
+            a->setVisible(false);
+            a->setProperty("switchedOff", true);
+        }
+        m_items.insert(QLatin1String(e.name), a);
+    }
+}
+
+void frmMainform::buildToolbar()
+{
+    tlbMain = addToolBar(QStringLiteral("Main"));
+    tlbMain->setObjectName(QStringLiteral("tlbMain"));
+    tlbMain->setMovable(false);
+    tlbMain->setIconSize(QSize(24, 24));
+    int next = 0;
+    auto separatorAt = [](int index) {
+        for (int s : separatorButtons)
+            if (s == index)
+                return true;
+        return false;
+    };
+    for (int index = 1; index <= 39; ++index) {
+        QAction *button = nullptr;
+        if (separatorAt(index)) {
+            button = tlbMain->addSeparator();
+        } else {
+            const ToolbarEntry &e = toolbarTable[next++];
+            Q_ASSERT(e.index == index);
+            button = tlbMain->addAction(style()->standardIcon(e.icon), QString());
+            button->setToolTip(QString::fromUtf8(e.tooltip));
+            const QString copies = QLatin1String(e.copies);
+            m_buttonCopies.insert(index, copies);
+            connect(button, &QAction::triggered, this, [this, copies] { runCommand(copies, true); });
+        }
+        button->setObjectName(QStringLiteral("tlbMain_%1").arg(index));
+        m_buttons.insert(index, button);
+    }
+}
+
+void frmMainform::buildStatusBar()
+{
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = new QLabel(StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | (i < 2 ? QFrame::Raised : QFrame::Sunken));
+        panel->setContentsMargins(4, 0, 4, 0);
+        if (i < 2)
+            StatusBar1->addWidget(panel);
+        else
+            StatusBar1->addPermanentWidget(panel);
+        m_panels.append(panel);
+    }
+    m_panels[2]->setText(QStringLiteral("NUM"));
+    m_panels[3]->setText(QStringLiteral("CAPS"));
+    m_panels[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto *clock = new QTimer(this);
+    auto tick = [this] {
+        const QDateTime now = Clock::now();
+        m_panels[4]->setText(QLocale(QLocale::English).toString(now.date(), QStringLiteral("dd-MMM-yyyy")));
+        m_panels[5]->setText(QLocale(QLocale::English).toString(now.time(), QStringLiteral("hh:mm AP")));
+    };
+    connect(clock, &QTimer::timeout, this, tick);
+    clock->start(15000);
+    tick();
+}
+
+void frmMainform::refreshForLogin()
+{
+    const LoginState &s = loginState();
+    m_panels[0]->setText(panelText(QStringLiteral("Licensed To :- ") + s.gCompanyName, 13));
+    m_panels[1]->setText(panelText(QStringLiteral("User Name :- ") + s.gUserName, 8));
+    if (QAction *designer = m_items.value(QStringLiteral("mnuReportModification")))
+        designer->setVisible(s.gIsAdmin);
+    // The Tally settings are read by their own screen when it opens.
+}
+
+void frmMainform::showAfterLogin()
+{
+    frmMainform *form = theMainForm();
+    if (!form) {
+        form = new frmMainform;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        theMainForm() = form;
+    }
+    form->refreshForLogin();
+    form->applyRights();
+    form->show();
+}
+
+void frmMainform::applyRights()
+{
+    if (loginState().gIsAdmin) {
+        for (QAction *a : std::as_const(m_items))
+            a->setEnabled(true);
+        for (QAction *b : std::as_const(m_buttons))
+            b->setEnabled(true);
+        return;
+    }
+    ApplyUserRights();
+}
+
+void frmMainform::ApplyUserRights()
+{
+    QSet<QString> granted;
+    {
+        ConnectionUse use{QLatin1String(DataConnectionName)};
+        if (use.ok()) {
+            const auto rights = grantedMenuNames(loginState().gUserId, use.database());
+            if (rights)
+                granted = rights.value();
+            else
+                showMessage(rights.error(), QMessageBox::Ok, MessageIcon::Critical);
+        } else {
+            showMessage(use.error(), QMessageBox::Ok, MessageIcon::Critical);
+        }
+    }
+    for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
+        if (it.value()->property(HelpContextProperty).toInt() == Governed)
+            it.value()->setEnabled(granted.contains(it.key()));
+    for (auto it = m_buttonCopies.cbegin(); it != m_buttonCopies.cend(); ++it) {
+        if (it.key() == 1)
+            continue;
+        m_buttons.value(it.key())->setEnabled(m_items.value(it.value())->isEnabled());
+    }
+    CloseDataConnection();
+}
+
+void frmMainform::runCommand(const QString &name, bool fromToolbar)
+{
+    QAction *item = m_items.value(name);
+    if (!item)
+        return;
+    const QString command = item->property("command").toString();
+    const QVariant argument = item->property("argument");
+    if (command.startsWith(QLatin1String("modeless:"))) {
+        openScreen(command.mid(9), ShowMode::Modeless, this, argument);
+    } else if (command.startsWith(QLatin1String("modal:"))) {
+        openScreen(command.mid(6), ShowMode::Modal, this, argument);
+    } else if (command.startsWith(QLatin1String("action:"))) {
+        runAction(command.mid(7), this);
+    } else if (command == QLatin1String("login")) {
+        frmLogin login(true, this);
+        if (FillCompanyList(&login))
+            showModal(&login);
+    } else if (command == QLatin1String("exit")) {
+        shutdown();
+    } else if (command == QLatin1String("changedate")) {
+        if (fromToolbar) {
+            auto *window = new frmChangeDate;
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+            connect(window, &QDialog::finished, sub, &QWidget::close);
+            sub->show();
+        } else {
+            frmChangeDate window(this);
+            showModal(&window);
+        }
+    } else if (command == QLatin1String("backup")) {
+        mnuTorvikBackup();
+    } else if (command == QLatin1String("compact")) {
+        CloseDataConnection();
+        CloseReportConnection();
+        if (isActionAvailable(QStringLiteral("mnuCompactRepair"))) {
+            runAction(QStringLiteral("mnuCompactRepair"), this);
+        } else {
+            const Outcome o = CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+            if (!o)
+                showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
+        }
+    } else if (command == QLatin1String("interface")) {
+        const QString path = pathIn(pathIn(programFolder(), QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
+        if (!startProgram(path))
+            showMessage(QStringLiteral("The program %1 could not be started.").arg(path), QMessageBox::Ok,
+                        MessageIcon::Information);
+    } else if (command == QLatin1String("about")) {
+        frmAbout about(this);
+        showModal(&about);
+    } else if (command == QLatin1String("help")) {
+        openHelpTopic(0);
+    }
+}
+
+void frmMainform::mnuTorvikBackup()
+{
+    runAction(QStringLiteral("mnuTorvikBackup"), this);
+}
+
+void frmMainform::shutdown()
+{
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_mdi->closeAllSubWindows();
+    CloseDataConnection();
+    CloseReportConnection();
+    close();
+    endProgram(0);
+}
+
+void frmMainform::closeEvent(QCloseEvent *event)
+{
+    // Every way out (window close, menu Exit, toolbar Exit) ends in the same orderly close.
+    m_mdi->closeAllSubWindows();
+    CloseDataConnection();
+    CloseReportConnection();
+    event->accept();
+    if (!m_closing) {
+        m_closing = true;
+        endProgram(0);
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,65 @@
+// The main window: the frame of every screen, with its menu, toolbar, status bar and rights.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+
+namespace orvane {
+
+class frmMainform : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMainform(QWidget *parent = nullptr);
+    ~frmMainform() override;
+
+    // The one main window, or nullptr before the first login.
+    static frmMainform *instance();
+    // After a successful login: create or refresh the main window, then apply the rights.
+    static void showAfterLogin();
+
+    // Every menu item by its control name, and the toolbar buttons by index 1..39.
+    QAction *menuItem(const QString &name) const { return m_items.value(name); }
+    QList<QAction *> menuItems() const { return m_items.values(); }
+    QAction *toolbarButton(int index) const { return m_buttons.value(index); }
+    QMdiArea *mdiArea() const { return m_mdi; }
+
+    QStatusBar *StatusBar1 = nullptr;
+    QToolBar *tlbMain = nullptr;
+
+    // Enables every item for an administrator, else what USERRIGHTS grants.
+    void applyRights();
+    void ApplyUserRights();
+    // The database backup (menu item and toolbar button 27).
+    void mnuTorvikBackup();
+    // The panels and the per-login items, refreshed at every login.
+    void refreshForLogin();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Item;
+    void buildMenu();
+    void buildToolbar();
+    void buildStatusBar();
+    void runCommand(const QString &name, bool fromToolbar);
+    void shutdown();
+
+    QMdiArea *m_mdi = nullptr;
+    QHash<QString, QAction *> m_items;
+    QHash<int, QAction *> m_buttons;
+    QHash<int, QString> m_buttonCopies; // toolbar index -> menu item whose availability it copies
+    QList<QLabel *> m_panels;
+    QMenu *m_windowMenu = nullptr;
+    bool m_closing = false;
+};
+
+} // namespace orvane
