@@ -1,0 +1,620 @@
+// The company program: store round trip, rules, and the screens driven through the seams.
+#include "company_setup/CompanyDatabase.h"
+#include "company_setup/CompanyRules.h"
+#include "company_setup/CompanyStore.h"
+#include "company_setup/PaperSizes.h"
+#include "company_setup/ui/DirectoryList.h"
+#include "company_setup/ui/frmCompany.h"
+#include "company_setup/ui/frmCompanyList.h"
+#include "company_setup/ui/frmSelect.h"
+
+#include "core/Passwords.h"
+#include "core/ui/Seams.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+struct Shown
+{
+    QString text;
+    QString title;
+    orvane::MessageIcon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+CompanyRecord fullRecord(const QString &tag)
+{
+    CompanyRecord r;
+    r.COMPANY_Name = tag + QStringLiteral(" Pathology  "); // trailing blanks stay
+    r.COMPANY_Address1 = tag + QStringLiteral(" 12 Park Road");
+    r.COMPANY_Address2 = tag + QStringLiteral(" Shivaji Nagar");
+    r.COMPANY_City = tag + QStringLiteral(" Pune");
+    r.COMPANY_State = tag + QStringLiteral(" Maharashtra");
+    r.COMPANY_PostalCode = tag + QStringLiteral(" 411005");
+    r.COMPANY_Country = tag + QStringLiteral(" India");
+    r.COMPANY_PhoneNumber = tag + QStringLiteral(" 020-1234");
+    r.COMPANY_FaxNumber = tag + QStringLiteral(" 020-5678");
+    r.COMPANY_Email = tag + QStringLiteral("@lab.example");
+    r.COMPANY_Url = tag + QStringLiteral(".lab.example");
+    r.COMPANY_DataLoc = QStringLiteral("/srv/") + tag + QStringLiteral("/data");
+    r.COMPANY_Username = tag.left(4) + QStringLiteral("user");
+    r.COMPANY_Password = QStringLiteral("$argon2id$v=19$") + tag;
+    r.COMPANY_ReportLoc = QStringLiteral("/srv/") + tag + QStringLiteral("/reports");
+    r.COMPANY_Series = tag.startsWith(u'A') ? QStringLiteral("a") : QStringLiteral("Y");
+    r.COMPANY_Pathologist = tag + QStringLiteral(" Dr. Kulkarni");
+    r.COMPANY_PathoDegree = tag + QStringLiteral(" MD (Path)");
+    r.COMPANY_Radiologist = tag + QStringLiteral(" Dr. Rao");
+    r.COMPANY_RadDegree = tag + QStringLiteral(" DMRD");
+    r.COMPANY_SonoLogist = tag + QStringLiteral(" Dr. Sen");
+    r.COMPANY_SonoDegree = tag + QStringLiteral(" MD (Radio)");
+    r.COMPANY_Abnormal = tag + QStringLiteral(" *");
+    r.Remarks = tag + QStringLiteral(" line one\nline two ") + QString(200, u'é');
+    r.COMPANY_TopMargin = tag.size() + 0.25;
+    r.COMPANY_BotMargin = tag.size() + 1.75;
+    r.COMPANY_PaperSize = 9 + int(tag.size());
+    return r;
+}
+
+} // namespace
+
+class tst_Company : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QSqlDatabase m_db;
+    QList<Shown> m_messages;
+    QList<QMessageBox::StandardButton> m_answers;
+    QList<std::function<int(QWidget *)>> m_windows; // drivers of the next modal windows, in order
+    int m_unexpectedWindows = 0;
+
+    QString dbPath() const { return m_dir.filePath(QStringLiteral("RerereRuzedor.mdb")); }
+
+    CompanyStore store() const { return CompanyStore(m_db); }
+
+    int countRows()
+    {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("SELECT count(*) FROM COMPANY"));
+        q.next();
+        return q.value(0).toInt();
+    }
+
+    // Adds one company through the store and returns its key.
+    qint32 addCompany(const QString &name, int paperCode = 0)
+    {
+        CompanyRecord r;
+        r.COMPANY_Name = name;
+        r.COMPANY_Series = QStringLiteral("M");
+        r.COMPANY_PaperSize = paperCode;
+        const auto id = store().add(r);
+        if (!id)
+            qWarning() << id.error();
+        return id.valueOr(0);
+    }
+
+    static frmCompany *asRecordWindow(QWidget *w) { return qobject_cast<frmCompany *>(w); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void roundTripEveryColumn();
+    void keysAreMaxPlusOne();
+    void updateOfAVanishedRowFails();
+    void databaseOfTheProgramFolder();
+
+    void paperList_data();
+    void paperList();
+    void seriesLetter_data();
+    void seriesLetter();
+    void margins_data();
+    void margins();
+
+    void addThroughTheScreens();
+    void editThroughTheScreens();
+    void unknownPaperCodeIsWrittenBack();
+    void doneRefusesBlankNameAndBadSeries_data();
+    void doneRefusesBlankNameAndBadSeries();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void noRecordSelected();
+    void quickSearch_data();
+    void quickSearch();
+
+    void folderPickerCancelChangesNothing();
+    void createFolder_data();
+    void createFolder();
+};
+
+void tst_Company::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    orvane::setProgramTitle(QStringLiteral("Company"));
+    orvane::setMessageHandler([this](const orvane::MessageRequest &m) {
+        m_messages.append({m.text, m.title, m.icon, m.buttons});
+        return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
+    });
+    orvane::setModalHandler([this](QWidget *w) {
+        if (m_windows.isEmpty()) {
+            ++m_unexpectedWindows;
+            return int(QDialog::Rejected);
+        }
+        return m_windows.takeFirst()(w);
+    });
+}
+
+void tst_Company::init()
+{
+    QFile::remove(dbPath());
+    const auto db = company::createDatabase(dbPath());
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    m_db = db.value();
+    m_messages.clear();
+    m_answers.clear();
+    m_windows.clear();
+    m_unexpectedWindows = 0;
+}
+
+void tst_Company::cleanup()
+{
+    QCOMPARE(m_unexpectedWindows, 0);
+    QVERIFY2(m_windows.isEmpty(), "a window the test expected was not shown");
+    m_db = QSqlDatabase();
+    company::closeDatabase();
+}
+
+void tst_Company::roundTripEveryColumn()
+{
+    CompanyRecord first = fullRecord(QStringLiteral("Alpha"));
+    const auto id = store().add(first);
+    QVERIFY2(id.ok(), qPrintable(id.error()));
+    first.COMPANY_Setupid = id.value();
+
+    // Through the file itself, not a cache: close it and open it again.
+    m_db = QSqlDatabase();
+    const auto reopened = company::openDatabase(dbPath());
+    QVERIFY2(reopened.ok(), qPrintable(reopened.error()));
+    m_db = reopened.value();
+    auto fetched = store().fetch(first.COMPANY_Setupid);
+    QVERIFY(fetched.ok() && fetched.value().has_value());
+    QCOMPARE(*fetched.value(), first);
+
+    CompanyRecord second = fullRecord(QStringLiteral("Beta"));
+    second.COMPANY_Setupid = first.COMPANY_Setupid;
+    const auto updated = store().update(second);
+    QVERIFY2(updated.ok(), qPrintable(updated.error()));
+    fetched = store().fetch(first.COMPANY_Setupid);
+    QVERIFY(fetched.ok() && fetched.value().has_value());
+    QCOMPARE(*fetched.value(), second);
+
+    // Empty boxes store empty texts and zeros, not nulls.
+    CompanyRecord empty;
+    empty.COMPANY_Setupid = first.COMPANY_Setupid;
+    QVERIFY(store().update(empty).ok());
+    QCOMPARE(*store().fetch(first.COMPANY_Setupid).value(), empty);
+    QSqlQuery nulls(m_db);
+    QVERIFY(nulls.exec("SELECT count(*) FROM COMPANY WHERE COMPANY_City IS NULL OR COMPANY_PaperSize IS NULL"));
+    QVERIFY(nulls.next());
+    QCOMPARE(nulls.value(0).toInt(), 0);
+}
+
+void tst_Company::keysAreMaxPlusOne()
+{
+    QCOMPARE(CompanyStore::NextId(m_db, "COMPANY_Setupid", "COMPANY").valueOr(-1), 1);
+    QCOMPARE(addCompany("One"), 1);
+    QCOMPARE(addCompany("Two"), 2);
+    QVERIFY(store().remove(1).ok());
+    QCOMPARE(addCompany("Three"), 3);
+    QVERIFY(store().remove(3).ok());
+    QCOMPARE(addCompany("Four"), 3); // Max+1, so the highest key is taken again after its delete
+}
+
+void tst_Company::updateOfAVanishedRowFails()
+{
+    CompanyRecord r = fullRecord("Gone");
+    r.COMPANY_Setupid = 42;
+    const auto outcome = store().update(r);
+    QVERIFY(!outcome.ok());
+    QCOMPARE(countRows(), 0);
+}
+
+void tst_Company::databaseOfTheProgramFolder()
+{
+    qputenv("ORVANE_HOME", m_dir.path().toUtf8());
+    QCOMPARE(company::databasePath(), QDir(m_dir.path()).filePath("RerereRuzedor.mdb"));
+    qunsetenv("ORVANE_HOME");
+    QCOMPARE(company::databasePath(), QDir(QCoreApplication::applicationDirPath()).filePath("RerereRuzedor.mdb"));
+    QVERIFY(!company::openDatabase(m_dir.filePath("missing/RerereRuzedor.mdb"), "other").ok());
+    company::closeDatabase("other");
+}
+
+void tst_Company::paperList_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    const QList<QPair<const char *, int>> expected = {
+        {"Default", 0},      {"Letter", 1},        {"Small Letter", 2},       {"Legal", 5},
+        {"10x14", 16},       {"11x17", 17},        {"A3", 8},                 {"A4", 9},
+        {"A4 Small", 10},    {"A5", 11},           {"B4", 12},                {"B5", 13},
+        {"C Sheet", 24},     {"D Sheet", 25},      {"Envelope 9", 19},        {"Envelope 10", 20},
+        {"Envelope 11", 21}, {"Envelope 12", 22},  {"Envelope 14", 23},       {"Envelope B4", 33},
+        {"Envelope B5", 34}, {"Envelope B6", 35},  {"Envelope C3", 29},       {"Envelope C4", 30},
+        {"Envelope C5", 28}, {"Envelope C6", 31},  {"Envelope C65", 32},      {"Envelope DL", 27},
+        {"Envelope Italy", 36}, {"Envelope Monarch", 37}, {"Envelope Personal", 38}, {"E Sheet", 26},
+        {"Executive", 7},    {"Fanfold Legal German", 41}, {"Fanfold Standard German", 40},
+        {"Fanfold US", 39},  {"Folio", 14},        {"Ledger", 4},             {"Note", 18},
+        {"Quarto", 15},      {"Statement", 6},     {"Tabloid", 3},
+    };
+    QCOMPARE(company::paperSizes().size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QTest::addRow("%02d %s", i, expected[i].first) << QString::fromLatin1(expected[i].first)
+                                                      << expected[i].second;
+}
+
+void tst_Company::paperList()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    // The editor's list, in its order, choosing an entry keeps its code.
+    frmCompany window(m_db, nullptr, nullptr);
+    const int index = window.cboPaperSize->findText(name);
+    QCOMPARE(index, QString(QTest::currentDataTag()).left(2).toInt());
+    window.cboPaperSize->setCurrentIndex(index);
+    QCOMPARE(int(window.paperCode()), code);
+    QCOMPARE(company::indexOfPaperCode(code), index);
+}
+
+void tst_Company::seriesLetter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("valid");
+    for (const char *ok : {"D", "M", "Y", "A", "d", "m", "y", "a"})
+        QTest::newRow(ok) << QString::fromLatin1(ok) << true;
+    QTest::newRow("other letter") << "X" << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("two letters") << "MM" << false;
+    QTest::newRow("blank before") << " M" << false;
+    QTest::newRow("digit") << "1" << false;
+    QTest::newRow("word") << "Monthly" << false;
+}
+
+void tst_Company::seriesLetter()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, valid);
+    QCOMPARE(company::isValidSeries(typed), valid);
+}
+
+void tst_Company::margins_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    QTest::newRow("number") << "0.5" << 0.5;
+    QTest::newRow("unit after the number") << "1.5 in" << 1.5;
+    QTest::newRow("unit without a blank") << "2cm" << 2.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("no number") << "abc" << 0.0;
+    QTest::newRow("leading blanks") << "  3" << 3.0;
+    QTest::newRow("point first") << ".25" << 0.25;
+    QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
+}
+
+void tst_Company::margins()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, stored);
+    QCOMPARE(company::leadingNumber(typed), stored);
+}
+
+void tst_Company::addThroughTheScreens()
+{
+    frmCompanyList list(m_db);
+    QCOMPARE(list.grdCompanyList->rowCount(), 0);
+    m_windows.append([](QWidget *w) {
+        frmCompany *f = asRecordWindow(w);
+        if (!f)
+            return 0;
+        QTest::keyClicks(f->txtCompanyName, "Apex Labs ");
+        QTest::keyClicks(f->txtCity, "Pune");
+        QTest::keyClicks(f->txtSeries, "d");
+        QTest::keyClicks(f->txtUsername, "frontdesk1234"); // the box takes 10
+        QTest::keyClicks(f->txtPassword, "s3cret");
+        QTest::keyClicks(f->txtTopMargin, "1.5in");
+        f->cboPaperSize->setCurrentIndex(f->cboPaperSize->findText("A4"));
+        QTest::mouseClick(f->cmdDone, Qt::LeftButton);
+        return f->result();
+    });
+    QTest::mouseClick(list.cmdAdd, Qt::LeftButton);
+
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(list.grdCompanyList->rowCount(), 1);
+    QCOMPARE(list.grdCompanyList->item(0, 1)->text(), QStringLiteral("Apex Labs "));
+    const auto row = store().fetch(1);
+    QVERIFY(row.ok() && row.value().has_value());
+    const CompanyRecord &r = *row.value();
+    QCOMPARE(r.COMPANY_Name, QStringLiteral("Apex Labs "));
+    QCOMPARE(r.COMPANY_City, QStringLiteral("Pune"));
+    QCOMPARE(r.COMPANY_Series, QStringLiteral("d"));
+    QCOMPARE(r.COMPANY_Username, QStringLiteral("frontdesk1"));
+    QCOMPARE(r.COMPANY_TopMargin, 1.5);
+    QCOMPARE(r.COMPANY_BotMargin, 0.0);
+    QCOMPARE(r.COMPANY_PaperSize, 9);
+    // The password is never stored as typed.
+    QVERIFY(!r.COMPANY_Password.contains("s3cret"));
+    QVERIFY(orvane::verifyPassword("s3cret", r.COMPANY_Password));
+}
+
+void tst_Company::editThroughTheScreens()
+{
+    CompanyRecord original = fullRecord("Apex");
+    original.COMPANY_Password = orvane::hashPassword("keepme");
+    const qint32 id = store().add(original).valueOr(0);
+    QVERIFY(id > 0);
+    addCompany("Berry");
+    frmCompanyList list(m_db);
+    QCOMPARE(list.grdCompanyList->rowCount(), 2);
+    list.grdCompanyList->setCurrentCell(0, 1);
+
+    QString shownPassword = "?";
+    QString shownName;
+    QString shownPaper;
+    int shownFlag = -1;
+    m_windows.append([&](QWidget *w) {
+        frmCompany *f = asRecordWindow(w);
+        if (!f)
+            return 0;
+        shownPassword = f->txtPassword->text();
+        shownName = f->txtCompanyName->text();
+        shownFlag = f->AddEditFlag;
+        shownPaper = f->cboPaperSize->currentText();
+        f->txtCity->setText("Nashik");
+        QTest::mouseClick(f->cmdDone, Qt::LeftButton);
+        return f->result();
+    });
+    QTest::mouseClick(list.cmdEdit, Qt::LeftButton);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(shownName, original.COMPANY_Name);
+    QCOMPARE(shownFlag, 1);
+    QCOMPARE(shownPaper, QStringLiteral("B5")); // code 13
+    QCOMPARE(shownPassword, QString()); // the stored hash is never put into a box
+
+    CompanyRecord expected = original;
+    expected.COMPANY_Setupid = id;
+    expected.COMPANY_City = "Nashik";
+    QCOMPARE(*store().fetch(id).value(), expected); // every other column, the hash too, as it was
+    QCOMPARE(countRows(), 2);
+}
+
+void tst_Company::unknownPaperCodeIsWrittenBack()
+{
+    const qint32 id = addCompany("Odd Paper", 99);
+    frmCompany window(m_db, nullptr, nullptr);
+    QVERIFY(window.FetchCompany(id));
+    QCOMPARE(window.cboPaperSize->currentText(), QStringLiteral("Default"));
+    window.cmdDone_Click();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(store().fetch(id).value()->COMPANY_PaperSize, 99);
+}
+
+void tst_Company::doneRefusesBlankNameAndBadSeries_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("series");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << "" << "M" << "Enter Company Name";
+    QTest::newRow("blanks only") << "   " << "M" << "Enter Company Name";
+    QTest::newRow("unknown series") << "Apex" << "Q" << company::SeriesMessage;
+    QTest::newRow("no series") << "Apex" << "" << company::SeriesMessage;
+}
+
+void tst_Company::doneRefusesBlankNameAndBadSeries()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, series);
+    QFETCH(QString, message);
+    frmCompanyList list(m_db);
+    bool stillOpen = false;
+    m_windows.append([&](QWidget *w) {
+        frmCompany *f = asRecordWindow(w);
+        if (!f)
+            return 0;
+        f->show();
+        f->txtCompanyName->setText(name);
+        f->txtSeries->setText(series);
+        QTest::mouseClick(f->cmdDone, Qt::LeftButton);
+        stillOpen = f->isVisible();
+        f->cmdCancel_Click();
+        return f->result();
+    });
+    QTest::mouseClick(list.cmdAdd, Qt::LeftButton);
+    QVERIFY(stillOpen);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, message);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QCOMPARE(m_messages[0].icon, orvane::MessageIcon::Information);
+    QCOMPARE(countRows(), 0);
+}
+
+void tst_Company::deleteAsksFirst_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("Yes") << QMessageBox::Yes << QStringList{"Apex", "Berry"};
+    QTest::newRow("No") << QMessageBox::No << QStringList{"Apex", "Berry", "Cedar"};
+}
+
+void tst_Company::deleteAsksFirst()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, left);
+    addCompany("Cedar");
+    addCompany("Apex");
+    addCompany("Berry");
+    frmCompanyList list(m_db);
+    list.grdCompanyList->setCurrentCell(2, 1); // Cedar
+    m_answers.append(answer);
+    QTest::mouseClick(list.cmdDelete, Qt::LeftButton);
+
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, QStringLiteral("Do you want to delete this record ?"));
+    QCOMPARE(m_messages[0].icon, orvane::MessageIcon::Question);
+    QCOMPARE(m_messages[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QStringList grid;
+    for (int r = 0; r < list.grdCompanyList->rowCount(); ++r)
+        grid.append(list.grdCompanyList->item(r, 1)->text());
+    QCOMPARE(grid, left);
+    QStringList table;
+    for (const auto &e : store().list().value())
+        table.append(e.COMPANY_Name);
+    QCOMPARE(table, left);
+}
+
+void tst_Company::noRecordSelected()
+{
+    frmCompanyList list(m_db);
+    QTest::mouseClick(list.cmdEdit, Qt::LeftButton);
+    QTest::mouseClick(list.cmdDelete, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 2);
+    for (const Shown &m : m_messages) {
+        QCOMPARE(m.text, QStringLiteral("No Record Selected"));
+        QCOMPARE(m.icon, orvane::MessageIcon::Information);
+        QCOMPARE(m.title, QStringLiteral("Company"));
+    }
+}
+
+void tst_Company::quickSearch_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("first letter") << "a" << "a" << "Apex";
+    QTest::newRow("first match wins") << "ap" << "ap" << "Apex";
+    QTest::newRow("letter case ignored") << "APP" << "APP" << "apple";
+    QTest::newRow("no match loses the letter") << "apx" << "ap" << "Apex";
+    QTest::newRow("nothing matches") << "zq" << "" << "Apex";
+    QTest::newRow("later row") << "b" << "b" << "Berry";
+}
+
+void tst_Company::quickSearch()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, selected);
+    addCompany("Berry");
+    addCompany("apple");
+    addCompany("Apex");
+    frmCompanyList list(m_db);
+    list.grdCompanyList->setCurrentCell(2, 1);
+    QTest::keyClicks(list.txtQs, typed);
+    QCOMPARE(list.txtQs->text(), box);
+    QCOMPARE(list.txtQs->cursorPosition(), int(box.size()));
+    const int row = list.grdCompanyList->currentRow();
+    QVERIFY(row >= 0);
+    QCOMPARE(list.grdCompanyList->item(row, 1)->text(), selected);
+}
+
+void tst_Company::folderPickerCancelChangesNothing()
+{
+    QDir(m_dir.path()).mkpath("lab/data");
+    frmSelect picker;
+    frmCompany window(m_db, &picker, nullptr);
+    const QString dataFolder = QDir::cleanPath(m_dir.filePath("lab/data"));
+    m_windows.append([&](QWidget *w) {
+        auto *p = qobject_cast<frmSelect *>(w);
+        if (!p || !p->Dir1->setPath(dataFolder))
+            return 0;
+        QTest::mouseClick(p->cmdOk, Qt::LeftButton);
+        return p->result();
+    });
+    m_windows.append([&](QWidget *w) {
+        auto *p = qobject_cast<frmSelect *>(w);
+        if (!p)
+            return 0;
+        p->Dir1->setPath(m_dir.path()); // wander off, then cancel
+        QTest::mouseClick(p->cmdCancel, Qt::LeftButton);
+        return p->result();
+    });
+    window.txtReportLoc->setText("/kept/reports");
+    QTest::mouseClick(window.cmdDataLoc, Qt::LeftButton);
+    QTest::mouseClick(window.cmdReportLoc, Qt::LeftButton);
+    QCOMPARE(window.txtDataLoc->text(), dataFolder);
+    QCOMPARE(window.txtReportLoc->text(), QStringLiteral("/kept/reports"));
+    QCOMPARE(picker.DirectoryName, dataFolder); // the last OK is kept
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_Company::createFolder_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("created"); // relative to the open folder; empty = nothing
+    QTest::addColumn<bool>("message");
+    QTest::newRow("plain name") << "Reports" << true << "Reports" << false;
+    QTest::newRow("name with blanks") << "WORD REPORTS" << true << "WORD REPORTS" << false;
+    QTest::newRow("empty name") << "" << true << "" << false;
+    QTest::newRow("blanks only") << "   " << true << "" << false;
+    QTest::newRow("cancelled") << "Reports" << false << "" << false;
+    QTest::newRow("parent folder") << ".." << true << "" << true;
+    QTest::newRow("climbs out") << "../outside" << true << "" << true;
+    QTest::newRow("absolute path") << "/tmp/outside" << true << "" << true;
+    QTest::newRow("exists already") << "existing" << true << "" << true;
+}
+
+void tst_Company::createFolder()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, accepted);
+    QFETCH(QString, created);
+    QFETCH(bool, message);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath("lab/existing");
+    const QString lab = QDir::cleanPath(root.filePath("lab"));
+    const auto before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    frmSelect picker;
+    QVERIFY(picker.Dir1->setPath(lab));
+    QString prompt;
+    m_windows.append([&](QWidget *w) {
+        auto *input = qobject_cast<QInputDialog *>(w);
+        if (!input)
+            return 0;
+        prompt = input->labelText();
+        input->setTextValue(answer);
+        return int(accepted ? QDialog::Accepted : QDialog::Rejected);
+    });
+    QTest::mouseClick(picker.cmdCreate, Qt::LeftButton);
+
+    QCOMPARE(prompt, QStringLiteral("Enter directory name"));
+    QCOMPARE(picker.Dir1->path(), lab); // the list stays on the same folder
+    QCOMPARE(!m_messages.isEmpty(), message);
+    if (message)
+        QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QStringList children = QDir(lab).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    children.removeAll("existing");
+    QCOMPARE(children, created.isEmpty() ? QStringList{} : QStringList{created});
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    if (!created.isEmpty()) {
+        bool listed = false;
+        for (int i = 0; i < picker.Dir1->count(); ++i)
+            listed |= picker.Dir1->item(i)->data(Qt::UserRole).toString() == QDir(lab).filePath(created);
+        QVERIFY(listed);
+    }
+}
+
+QTEST_MAIN(tst_Company)
+#include "tst_company.moc"
