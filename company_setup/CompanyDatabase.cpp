@@ -24,9 +24,12 @@ static orvane::Result<QSqlDatabase> openFile(const QString &path, const QString 
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open())
         return orvane::Result<QSqlDatabase>::failure(db.lastError().text());
-    QSqlQuery wal(db);
-    if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return orvane::Result<QSqlDatabase>::failure(wal.lastError().text());
+    {
+        // The pragma answers with a row; the statement must be finished before the upgrade commits.
+        QSqlQuery wal(db);
+        if (!wal.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
+            return orvane::Result<QSqlDatabase>::failure(wal.lastError().text());
+    }
     const QString upgraded = schema::upgrade(db, schema::DatabaseFile::System);
     if (!upgraded.isEmpty())
         return orvane::Result<QSqlDatabase>::failure(upgraded);

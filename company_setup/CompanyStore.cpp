@@ -28,15 +28,25 @@ const QStringList kColumns = {
     QStringLiteral("COMPANY_BotMargin"),   QStringLiteral("COMPANY_PaperSize"),
 };
 
+// A null QString binds as NULL; an empty box must store an empty text.
+QVariant textValue(const QString &s)
+{
+    return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
+}
+
 QVariantList valuesOf(const CompanyRecord &r)
 {
-    return {r.COMPANY_Setupid,     r.COMPANY_Name,        r.COMPANY_Address1,    r.COMPANY_Address2,
+    QVariantList values = {r.COMPANY_Setupid,     r.COMPANY_Name,        r.COMPANY_Address1,    r.COMPANY_Address2,
             r.COMPANY_City,        r.COMPANY_State,       r.COMPANY_PostalCode,  r.COMPANY_Country,
             r.COMPANY_PhoneNumber, r.COMPANY_FaxNumber,   r.COMPANY_Email,       r.COMPANY_Url,
             r.COMPANY_DataLoc,     r.COMPANY_Username,    r.COMPANY_Password,    r.COMPANY_ReportLoc,
             r.COMPANY_Series,      r.COMPANY_Pathologist, r.COMPANY_PathoDegree, r.COMPANY_Radiologist,
             r.COMPANY_RadDegree,   r.COMPANY_SonoLogist,  r.COMPANY_SonoDegree,  r.COMPANY_Abnormal,
             r.Remarks,             r.COMPANY_TopMargin,   r.COMPANY_BotMargin,   r.COMPANY_PaperSize};
+    for (QVariant &v : values)
+        if (v.typeId() == QMetaType::QString)
+            v = textValue(v.toString());
+    return values;
 }
 
 // Text boxes show a null as an empty text.
