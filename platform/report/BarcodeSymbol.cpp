@@ -15,12 +15,12 @@ std::shared_ptr<const std::vector<QRectF>> BarcodeSymbol::encode(ReportItem::Sym
     }
     symbol->symbology = symbology == ReportItem::Symbology::Code39 ? BARCODE_CODE39 : BARCODE_CODE128;
     symbol->input_mode = UNICODE_MODE;
-    symbol->show_hrt = 0; // the report prints the value in its own font
+    symbol->show_hrt = 0;          // the report prints the value in its own font
     symbol->whitespace_width = 10; // the quiet zone scanners need on either side
 
     const QByteArray data = value.toUtf8();
-    const int rc = ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char *>(data.constData()),
-                                                     int(data.size()), 0);
+    const int rc = ZBarcode_Encode_and_Buffer_Vector(
+        symbol, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
     std::shared_ptr<std::vector<QRectF>> bars;
     if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0) {
         *error = QStringLiteral("Barcode \"%1\": %2").arg(value, QString::fromLatin1(symbol->errtxt));

@@ -16,8 +16,8 @@ class BarcodeSymbol
 public:
     // Bars as rectangles of a unit square (x and width across, full height), quiet zones included;
     // null with a message when zint refuses the value.
-    static std::shared_ptr<const std::vector<QRectF>> encode(ReportItem::Symbology symbology, const QString &value,
-                                                             QString *error);
+    static std::shared_ptr<const std::vector<QRectF>> encode(ReportItem::Symbology symbology,
+                                                             const QString &value, QString *error);
 };
 
 } // namespace orvane

@@ -26,10 +26,14 @@ struct ReportItem
     Kind kind = Kind::Text;
     Source source = Source::Literal;
     QRectF rect;
-    QString text;   // literal text, picture file, or the prefix of a special field
-    int table = 1;  // Column source: the table number 1..3
-    QString column; // Column and Total sources
-    QString name;   // Formula and Parameter sources
+    QString text;            // literal text, picture file, or the prefix of a special field
+    int table = 1;           // Column source: the table number 1..3
+    QString column;          // Column and Total sources
+    QStringList moreColumns; // a field of several columns: the non-empty values joined
+    QString separator = QStringLiteral(", ");
+    QString prefix; // printed around a value that is not empty
+    QString suffix;
+    QString name; // Formula and Parameter sources
     Special special = Special::PageNumber;
     Function function = Function::Sum;
     bool resetsWithReport = false; // Total: the whole report instead of the enclosing group

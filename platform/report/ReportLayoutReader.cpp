@@ -64,6 +64,8 @@ bool Parser::flag(const QDomElement &e, const char *attr, bool fallback) const
 QFont Parser::font(const QDomElement &e, const QFont &inherited) const
 {
     QFont f = inherited;
+    // No ligatures: text copied or searched in a PDF must read as it was printed ("fi", not one glyph).
+    f.setStyleStrategy(QFont::PreferNoShaping);
     if (e.hasAttribute(QStringLiteral("font")))
         f.setFamily(e.attribute(QStringLiteral("font")));
     if (e.hasAttribute(QStringLiteral("size")))
@@ -103,6 +105,10 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     it->rect = QRectF(length(e, "x"), length(e, "y"), length(e, "w"), length(e, "h"));
     it->font = font(e, m_font);
     it->format = e.attribute(QStringLiteral("format"));
+    it->prefix = e.attribute(QStringLiteral("prefix"));
+    it->suffix = e.attribute(QStringLiteral("suffix"));
+    if (e.hasAttribute(QStringLiteral("separator")))
+        it->separator = e.attribute(QStringLiteral("separator"));
     it->wrap = flag(e, "wrap");
     if (e.hasAttribute(QStringLiteral("color")))
         it->color = QColor(e.attribute(QStringLiteral("color")));
@@ -141,7 +147,13 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     auto valueSource = [&]() -> ReportError {
         if (e.hasAttribute(QStringLiteral("column"))) {
             it->source = ReportItem::Source::Column;
-            it->column = e.attribute(QStringLiteral("column"));
+            QStringList columns = e.attribute(QStringLiteral("column")).split(u',', Qt::SkipEmptyParts);
+            for (QString &c : columns)
+                c = c.trimmed();
+            if (columns.isEmpty())
+                return fail(e, QStringLiteral("the column is empty"));
+            it->column = columns.takeFirst();
+            it->moreColumns = columns;
             return table(e, layout, &it->table);
         }
         if (e.hasAttribute(QStringLiteral("formula"))) {
@@ -218,7 +230,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
                                kind == ReportBand::Kind::ReportFooter;
     } else if (tag == u"line") {
         it->kind = ReportItem::Kind::Line;
-        it->rect = QRectF(QPointF(length(e, "x1"), length(e, "y1")), QPointF(length(e, "x2"), length(e, "y2")));
+        it->rect =
+            QRectF(QPointF(length(e, "x1"), length(e, "y1")), QPointF(length(e, "x2"), length(e, "y2")));
     } else if (tag == u"box") {
         it->kind = ReportItem::Kind::Box;
     } else if (tag == u"picture") {
@@ -227,7 +240,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
             const QString file = QDir(m_base).filePath(e.attribute(QStringLiteral("file")));
             QImageReader reader(file);
             if (!reader.read(&it->image))
-                return fail(e, QStringLiteral("picture \"%1\" cannot be read: %2").arg(file, reader.errorString()));
+                return fail(
+                    e, QStringLiteral("picture \"%1\" cannot be read: %2").arg(file, reader.errorString()));
             it->text = file;
         } else if (e.hasAttribute(QStringLiteral("column"))) {
             it->source = ReportItem::Source::Column;
@@ -319,8 +333,9 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
                     return fail(c, QStringLiteral("paper code \"%1\" is not 1 to 41").arg(paper));
                 layout->pageSize = *size;
             } else if (c.hasAttribute(QStringLiteral("width"))) {
-                layout->pageSize = QPageSize(QSizeF(length(c, "width"), length(c, "height")), QPageSize::Point,
-                                             QStringLiteral("Custom"), QPageSize::ExactMatch);
+                layout->pageSize =
+                    QPageSize(QSizeF(length(c, "width"), length(c, "height")), QPageSize::Point,
+                              QStringLiteral("Custom"), QPageSize::ExactMatch);
             }
             const QString o = c.attribute(QStringLiteral("orientation")).toLower();
             layout->orientation = o == u"landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -392,8 +407,9 @@ ReportError ReportLayoutReader::readFile(const QString &path, ReportLayout *layo
         return ReportError(ReportError::Kind::FileCannotBeOpened,
                            QStringLiteral("The report file %1 does not exist").arg(path));
     if (!file.open(QIODevice::ReadOnly))
-        return ReportError(ReportError::Kind::FileCannotBeOpened,
-                           QStringLiteral("The report file %1 cannot be read: %2").arg(path, file.errorString()));
+        return ReportError(
+            ReportError::Kind::FileCannotBeOpened,
+            QStringLiteral("The report file %1 cannot be read: %2").arg(path, file.errorString()));
     return readText(file.readAll(), QFileInfo(path).absolutePath(), path, layout);
 }
 

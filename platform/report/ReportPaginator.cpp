@@ -38,14 +38,19 @@ ReportError ReportPaginator::resolve(const ReportBand &band)
             continue;
         const int number = item.source == ReportItem::Source::Total ? 1 : item.table;
         const ReportTable &table = tableOf(m_in, number);
-        const int index = table.columnIndex(item.column);
-        // An unbound table prints empty; a bound one must carry every column the layout names.
-        if (index < 0 && table.columnCount() > 0)
-            return ReportError(ReportError::Kind::UnknownColumn,
-                               QStringLiteral("Column %1 is not in table %2 of the report")
-                                   .arg(item.column)
-                                   .arg(number));
-        m_columns.insert(&item, index);
+        QList<int> indexes;
+        for (const QString &name : QStringList{item.column} + item.moreColumns) {
+            const int index = table.columnIndex(name);
+            // An unbound table prints empty; a bound one must carry every column the layout names.
+            if (index < 0 && table.columnCount() > 0)
+                return ReportError(
+                    ReportError::Kind::UnknownColumn,
+                    QStringLiteral("Column %1 is not in table %2 of the report").arg(name).arg(number));
+            indexes << index;
+        }
+        m_columns.insert(&item, indexes.takeFirst());
+        if (!indexes.isEmpty())
+            m_moreColumns.insert(&item, indexes);
     }
     return {};
 }
@@ -84,7 +89,8 @@ QString ReportPaginator::totalText(const ReportItem &item, Range range)
     if (!item.format.isEmpty())
         return ValueFormatter::formatNumber(sum, item.format);
     const double whole = std::round(sum);
-    return std::abs(sum - whole) < 1e-9 ? QString::number(qint64(whole)) : ValueFormatter::formatNumber(sum, "0.00");
+    return std::abs(sum - whole) < 1e-9 ? QString::number(qint64(whole))
+                                        : ValueFormatter::formatNumber(sum, "0.00");
 }
 
 QString ReportPaginator::columnText(const ReportItem &item, int row)
@@ -94,10 +100,30 @@ QString ReportPaginator::columnText(const ReportItem &item, int row)
         return {};
     // Table 1 follows the detail rows; tables 2 and 3 show their first row (company, patient).
     const int r = item.table == 1 ? row : 0;
-    return ValueFormatter::format(tableOf(m_in, item.table).value(r, column), item.format);
+    const ReportTable &table = tableOf(m_in, item.table);
+    QString text = ValueFormatter::format(table.value(r, column), item.format);
+    if (item.moreColumns.isEmpty())
+        return text;
+    QStringList parts;
+    if (!text.trimmed().isEmpty())
+        parts << text.trimmed();
+    for (int c : m_moreColumns.value(&item)) {
+        const QString more = ValueFormatter::format(table.value(r, c), item.format).trimmed();
+        if (!more.isEmpty())
+            parts << more;
+    }
+    return parts.join(item.separator);
 }
 
 QString ReportPaginator::itemText(const ReportItem &item, int row, Range range)
+{
+    QString text = valueText(item, row, range);
+    if (text.isEmpty() || (item.prefix.isEmpty() && item.suffix.isEmpty()))
+        return text;
+    return item.prefix + text + item.suffix;
+}
+
+QString ReportPaginator::valueText(const ReportItem &item, int row, Range range)
 {
     switch (item.source) {
     case ReportItem::Source::Literal:
@@ -153,15 +179,16 @@ void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row
         switch (item.kind) {
         case ReportItem::Kind::Text: {
             p.kind = PagePrimitive::Kind::Text;
-            const bool isRunning = item.source == ReportItem::Source::Total &&
-                                   band.kind == ReportBand::Kind::Detail;
+            const bool isRunning =
+                item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
             p.text = itemText(item, row, isRunning ? running : range);
             if (p.text.isEmpty())
                 continue;
             p.font = m_fonts.value(&item);
             p.flags = int(item.align);
             p.wrap = item.wrap;
-            p.needsPageCount = item.source == ReportItem::Source::Special && p.text.contains(QStringLiteral("{pages}"));
+            p.needsPageCount =
+                item.source == ReportItem::Source::Special && p.text.contains(QStringLiteral("{pages}"));
             break;
         }
         case ReportItem::Kind::Line:
@@ -216,7 +243,8 @@ void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row
                 caption.kind = PagePrimitive::Kind::Text;
                 caption.font = m_fonts.value(&item);
                 const qreal textHeight = QFontMetricsF(item.font).height();
-                caption.rect = QRectF(p.rect.left(), p.rect.bottom() - textHeight, p.rect.width(), textHeight);
+                caption.rect =
+                    QRectF(p.rect.left(), p.rect.bottom() - textHeight, p.rect.width(), textHeight);
                 caption.flags = Qt::AlignHCenter | Qt::AlignTop;
                 caption.text = value;
                 caption.color = item.color;

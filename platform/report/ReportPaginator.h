@@ -52,6 +52,7 @@ private:
     ReportError resolve(const ReportBand &band);
     int fontIndex(const QFont &font);
     QString itemText(const ReportItem &item, int row, Range range);
+    QString valueText(const ReportItem &item, int row, Range range);
     QString columnText(const ReportItem &item, int row);
     QString totalText(const ReportItem &item, Range range);
     const Prefix &prefix(int column);
@@ -69,6 +70,7 @@ private:
     ReportDocument *m_doc = nullptr;
     ReportError m_error;
     QHash<const ReportItem *, int> m_columns;
+    QHash<const ReportItem *, QList<int>> m_moreColumns;
     QHash<const ReportItem *, int> m_fonts;
     std::vector<int> m_groupColumns;
     QHash<int, Prefix> m_prefixes;

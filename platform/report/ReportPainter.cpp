@@ -18,7 +18,9 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
     std::vector<std::optional<QFontMetricsF>> metrics(document.fonts.size());
     int currentFont = -1;
     QColor currentColor;
-    auto scaled = [k](const QRectF &r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
+    auto scaled = [k](const QRectF &r) {
+        return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k);
+    };
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -33,8 +35,8 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
                 painter.setPen(p.color);
                 currentColor = p.color;
             }
-            const QString text = p.needsPageCount ? QString(p.text).replace(QStringLiteral("{pages}"), pageCount)
-                                                  : p.text;
+            const QString text =
+                p.needsPageCount ? QString(p.text).replace(QStringLiteral("{pages}"), pageCount) : p.text;
             const QRectF r = scaled(p.rect);
             if (p.wrap) {
                 painter.drawText(r, p.flags | Qt::TextWordWrap, text);
@@ -78,8 +80,9 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
         case PagePrimitive::Kind::Bars: {
             const QRectF r = scaled(p.rect);
             for (const QRectF &b : *p.bars)
-                painter.fillRect(QRectF(r.left() + b.x() * r.width(), r.top(), b.width() * r.width(), r.height()),
-                                 p.color);
+                painter.fillRect(
+                    QRectF(r.left() + b.x() * r.width(), r.top(), b.width() * r.width(), r.height()),
+                    p.color);
             break;
         }
         }

@@ -25,9 +25,9 @@ ReportTable ReportTable::fromQuery(QSqlQuery &query, ReportError *error)
     ReportTable table(columns);
     if (!query.isActive() || !query.isSelect()) {
         if (error)
-            *error = ReportError(ReportError::Kind::DataFailed,
-                                 QStringLiteral("The query is not an executed select: %1")
-                                     .arg(query.lastError().text()));
+            *error = ReportError(
+                ReportError::Kind::DataFailed,
+                QStringLiteral("The query is not an executed select: %1").arg(query.lastError().text()));
         return table;
     }
     // A scrollable query gives all its rows; a forward-only one those not yet read.

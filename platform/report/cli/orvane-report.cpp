@@ -40,7 +40,8 @@ ReportError applyData(Report &report, const QJsonObject &data)
         bool numbered = false;
         const int number = it.key().toInt(&numbered);
         const ReportTable table = tableFromJson(it.value().toObject());
-        ReportError e = numbered ? report.setDataSource(table, number) : report.setDataSource(table, it.key());
+        ReportError e =
+            numbered ? report.setDataSource(table, number) : report.setDataSource(table, it.key());
         if (!e.ok())
             return e;
     }

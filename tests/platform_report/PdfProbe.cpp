@@ -1,0 +1,86 @@
+// poppler-utils and zbar-tools driven as child processes.
+#include "PdfProbe.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+
+QString PdfProbe::run(const QString &program, const QStringList &arguments, int *exitCode)
+{
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int PdfProbe::pageCount() const
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {m_pdf});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF PdfProbe::pageSize(int page) const
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
+                                                         QStringLiteral("-l"), QString::number(page), m_pdf});
+    const auto m =
+        QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+) pts").arg(page))
+            .match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QString PdfProbe::text(int page) const
+{
+    QStringList args{QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+             << QString::number(page);
+    args << m_pdf << QStringLiteral("-");
+    return run(QStringLiteral("pdftotext"), args);
+}
+
+QList<PdfWord> PdfProbe::words(int page) const
+{
+    const QString html =
+        run(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page), m_pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    }
+    return out;
+}
+
+QRectF PdfProbe::wordBox(int page, const QString &text) const
+{
+    for (const PdfWord &w : words(page))
+        if (w.text == text)
+            return w.box;
+    return {};
+}
+
+QStringList PdfProbe::barcodes(int page, const QString &workFolder) const
+{
+    const QString prefix = QDir(workFolder).filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"),
+         QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+         QString::number(page), m_pdf, prefix});
+    const QString out =
+        run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+    QStringList codes = out.split(u'\n', Qt::SkipEmptyParts);
+    codes.sort();
+    return codes;
+}

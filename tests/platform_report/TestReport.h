@@ -1,0 +1,51 @@
+// The report engine's test cases; kept apart from their bodies so that moc reads only declarations.
+#pragma once
+
+#include <QObject>
+#include <QTemporaryDir>
+
+namespace orvane {
+class Report;
+}
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString write(const QString &name, const QString &xml);
+    // A layout in points on a 300 x 200 page unless a <page> is given.
+    QString layout(const QString &body, const QString &page = QString());
+    QString pdfOf(orvane::Report &report);
+    static orvane::Report opened(const QString &path);
+
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+
+private slots:
+    void initTestCase();
+    void fileThatCannotBeOpened_data();
+    void fileThatCannotBeOpened();
+    void bandsAndPageBreaks_data();
+    void bandsAndPageBreaks();
+    void groupTotals();
+    void groupOnNewPage();
+    void labelSheet();
+    void barcodes_data();
+    void barcodes();
+    void paperCodes_data();
+    void paperCodes();
+    void everyPaperCodeHasASize();
+    void margins_data();
+    void margins();
+    void formulasAndParameters();
+    void textPrintedUnchanged_data();
+    void textPrintedUnchanged();
+    void formats_data();
+    void formats();
+    void tablesFromQueriesAndByName();
+    void employeeList();
+    void commandLine();
+    void previewPages();
+    void printerByName();
+};

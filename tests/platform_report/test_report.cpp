@@ -1,0 +1,626 @@
+// The report engine end to end: layouts written to files, rendered to PDF and read back.
+#include "TestReport.h"
+
+#include "PdfProbe.h"
+
+#include "platform/report/Report.h"
+#include "platform/report/ValueFormatter.h"
+#include "platform/report/WindowsPaperSize.h"
+#include "platform/report/ui/ReportPreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinterInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvane;
+
+namespace {
+
+// The lines of pdftotext's output that hold something (it ends each page with a form feed).
+QStringList linesOf(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            out << line;
+    return out;
+}
+
+// Lengths in points keep the page arithmetic of the tests exact.
+const QString pageBands = QString::fromUtf8(R"(
+  <reportHeader height="20"><text x="0" y="0" w="200" h="12">REPORTHEAD</text></reportHeader>
+  <pageHeader height="20"><text x="0" y="0" w="200" h="12">PAGEHEAD</text></pageHeader>
+  <detail height="10"><field x="0" y="0" w="200" h="10" column="Name"/></detail>
+  <reportFooter height="10"><text x="0" y="0" w="200" h="10">REPORTFOOT</text></reportFooter>
+  <pageFooter height="20"><special kind="pageNofM" x="0" y="0" w="200" h="12"/></pageFooter>)");
+
+ReportTable namedRows(int count)
+{
+    ReportTable t({QStringLiteral("Name")});
+    for (int i = 1; i <= count; ++i)
+        t.appendRow({QStringLiteral("Row%1").arg(i, 2, 10, QLatin1Char('0'))});
+    return t;
+}
+
+} // namespace
+
+QString TestReport::write(const QString &name, const QString &xml)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(xml.toUtf8());
+    return path;
+}
+
+QString TestReport::layout(const QString &body, const QString &page)
+{
+    return write(QStringLiteral("layout%1.rpt").arg(++m_serial),
+                 QStringLiteral("<report unit=\"pt\">%1<tables><table number=\"1\" name=\"Data\"/>"
+                                "<table number=\"2\" name=\"Company\"/></tables>%2</report>")
+                     .arg(page.isEmpty()
+                              ? QStringLiteral("<page width=\"300\" height=\"200\" top=\"20\" bottom=\"20\" "
+                                               "left=\"20\" right=\"20\"/>")
+                              : page,
+                          body));
+}
+
+QString TestReport::pdfOf(Report &report)
+{
+    const QString pdf = m_dir.filePath(QStringLiteral("out%1.pdf").arg(++m_serial));
+    const ReportError e = report.exportPdf(pdf);
+    if (!e.ok())
+        qWarning("%s", qPrintable(e.message()));
+    return e.ok() ? pdf : QString();
+}
+
+Report TestReport::opened(const QString &path)
+{
+    Report r;
+    const ReportError e = r.open(path);
+    if (!e.ok())
+        qWarning("%s", qPrintable(e.message()));
+    return r;
+}
+
+void TestReport::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    for (const char *tool : {"pdftotext", "pdfinfo", "pdftoppm", "zbarimg"})
+        QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(), tool);
+}
+
+void TestReport::fileThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("missing") << QString() << QString() << "rptNothing.rpt";
+    // Two names that differ in case only are two files.
+    QTest::newRow("letter case") << "rptLabel.rpt"
+                                 << "<report/>"
+                                 << "rptlabel.rpt";
+    QTest::newRow("not xml") << "rptBroken.rpt"
+                             << "\x01\x02 binary"
+                             << "rptBroken.rpt";
+    QTest::newRow("not a layout") << "rptOther.rpt"
+                                  << "<html/>"
+                                  << "rptOther.rpt";
+}
+
+void TestReport::fileThatCannotBeOpened()
+{
+    QFETCH(QString, existing);
+    QFETCH(QString, content);
+    QFETCH(QString, opened);
+    if (!existing.isEmpty())
+        write(existing, content);
+    Report r;
+    const ReportError e = r.open(m_dir.filePath(opened));
+    QCOMPARE(e.kind(), ReportError::Kind::FileCannotBeOpened);
+    QVERIFY2(e.message().contains(m_dir.filePath(opened)), qPrintable(e.message()));
+    QVERIFY(!r.isOpen());
+    QVERIFY(!r.exportPdf(m_dir.filePath(QStringLiteral("none.pdf"))).ok());
+}
+
+void TestReport::bandsAndPageBreaks_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("firstRowOfPage");
+    // Page 1 holds 10 rows under the report header, later pages 12; the footer needs 10 points.
+    QTest::newRow("no rows") << 0 << QStringList{QString()};
+    QTest::newRow("one page") << 9 << QStringList{"Row01"};
+    QTest::newRow("report footer to the next page") << 10 << QStringList{"Row01", QString()};
+    QTest::newRow("three pages") << 30 << QStringList{"Row01", "Row11", "Row23"};
+    QTest::newRow("footer on its own page") << 34 << QStringList{"Row01", "Row11", "Row23", QString()};
+}
+
+void TestReport::bandsAndPageBreaks()
+{
+    QFETCH(int, rows);
+    QFETCH(QStringList, firstRowOfPage);
+    Report r = opened(layout(pageBands));
+    QVERIFY(r.setDataSource(namedRows(rows), 1).ok());
+    PdfProbe pdf(pdfOf(r));
+    const int pages = int(firstRowOfPage.size());
+    QCOMPARE(pdf.pageCount(), pages);
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pdf.text(p);
+        const QStringList lines = linesOf(text);
+        QCOMPARE(text.contains(QLatin1String("REPORTHEAD")), p == 1);
+        QCOMPARE(text.contains(QLatin1String("REPORTFOOT")), p == pages);
+        QCOMPARE(text.count(QLatin1String("PAGEHEAD")), 1);
+        QVERIFY2(lines.last().contains(QStringLiteral("Page %1 of %2").arg(p).arg(pages)), qPrintable(text));
+        if (p == 1 && !firstRowOfPage[0].isEmpty())
+            QVERIFY(lines.at(0).contains(QLatin1String("REPORTHEAD")) &&
+                    lines.at(1).contains(QLatin1String("PAGEHEAD")));
+        if (!firstRowOfPage[p - 1].isEmpty())
+            QVERIFY2(text.indexOf(firstRowOfPage[p - 1]) <
+                         text.indexOf(QRegularExpression(QStringLiteral("Row\\d\\d"))) + 1,
+                     qPrintable(text));
+    }
+    QCOMPARE(pdf.text().count(QRegularExpression(QStringLiteral("Row\\d\\d"))), rows);
+}
+
+void TestReport::groupTotals()
+{
+    Report r = opened(layout(
+        QString::fromUtf8(R"(
+  <group column="Doctor">
+    <header height="12"><field x="0" y="0" w="100" h="10" column="Doctor" prefix="Dr. "/>
+      <total function="count" x="150" y="0" w="60" h="10" prefix="patients " /></header>
+    <footer height="12"><field x="0" y="0" w="100" h="10" column="Doctor" suffix=" total"/>
+      <total function="sum" column="Amount" format="#,##0.00" x="100" y="0" w="80" h="10" align="right"/>
+      <total function="sum" column="Amount" format="0" x="190" y="0" w="50" h="10" align="right"/></footer>
+  </group>
+  <detail height="12"><field x="0" y="0" w="60" h="10" column="Patient"/>
+    <field x="100" y="0" w="80" h="10" column="Amount" format="0.00" align="right"/>
+    <total function="sum" column="Amount" format="0.00" x="190" y="0" w="50" h="10" align="right" prefix="run "/></detail>
+  <reportFooter height="12"><text x="0" y="0" w="100" h="10">Grand</text>
+    <total function="sum" column="Amount" format="#,##0.00" x="100" y="0" w="80" h="10" align="right"/>
+    <total function="count" column="Amount" x="190" y="0" w="50" h="10" prefix="n=" /></reportFooter>)"),
+        QString::fromUtf8(R"(<page width="300" height="800" top="20" bottom="20" left="10" right="10"/>)")));
+    ReportTable t({"Doctor", "Patient", "Amount"});
+    t.appendRow({"Mehta", "P1", 1.25});
+    t.appendRow({"Mehta", "P2", 1.25});
+    t.appendRow({"Rao", "P3", 1000.5});
+    t.appendRow({"Rao", "P4", 234.0});
+    t.appendRow({"Rao", "P5", QVariant()}); // counted rows, not counted values
+    QVERIFY(r.setDataSource(t, QStringLiteral("Data")).ok());
+    const QStringList lines = linesOf(PdfProbe(pdfOf(r)).text());
+    QStringList simplified;
+    for (const QString &l : lines)
+        simplified << l.simplified();
+    const QStringList expected{"Dr. Mehta patients 2", "P1 1.25 run 1.25", "P2 1.25 run 2.50",
+                               // 2.5 prints as 3 under "0": halves round away from zero.
+                               "Mehta total 2.50 3", "Dr. Rao patients 3", "P3 1000.50 run 1000.50",
+                               "P4 234.00 run 1234.50", "P5 run 1234.50", "Rao total 1,234.50 1235",
+                               "Grand 1,237.00 n=4"};
+    QCOMPARE(simplified, expected);
+}
+
+void TestReport::groupOnNewPage()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="12"><text x="0" y="0" w="100" h="10">HEAD</text></pageHeader>
+  <group column="Doctor" newPage="true" repeatHeader="true">
+    <header height="12"><field x="0" y="0" w="100" h="10" column="Doctor"/></header></group>
+  <detail height="10"><field x="0" y="0" w="100" h="10" column="Name"/></detail>)")));
+    ReportTable t({"Doctor", "Name"});
+    for (int i = 1; i <= 16; ++i) // Alpha overflows its first page (13 rows fit), Beta gets its own
+        t.appendRow({i <= 14 ? "Alpha" : "Beta", QStringLiteral("N%1").arg(i)});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), 3);
+    QVERIFY(pdf.text(1).contains("Alpha") && pdf.text(1).contains("N13") && !pdf.text(1).contains("N14"));
+    QVERIFY2(pdf.text(2).contains("Alpha") && pdf.text(2).contains("N14") && !pdf.text(2).contains("Beta"),
+             qPrintable(pdf.text(2)));
+    QVERIFY(pdf.text(3).contains("Beta") && pdf.text(3).contains("N15"));
+}
+
+void TestReport::labelSheet()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <labels across="3" down="2" width="80" height="60" gapX="10" gapY="5"/>
+  <pageFooter height="12"><special kind="pageNumber" x="0" y="0" w="80" h="10"/></pageFooter>
+  <detail><field x="2" y="2" w="70" h="12" column="Name"/></detail>)")));
+    ReportTable t({"Name"});
+    for (int i = 1; i <= 14; ++i)
+        t.appendRow({QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0'))});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), 3);
+    const QRectF l1 = pdf.wordBox(1, "L01"), l2 = pdf.wordBox(1, "L02"), l3 = pdf.wordBox(1, "L03"),
+                 l4 = pdf.wordBox(1, "L04"), l6 = pdf.wordBox(1, "L06");
+    QVERIFY(!l1.isNull() && !l6.isNull());
+    QVERIFY(pdf.wordBox(1, "L07").isNull());
+    // Across first, then down, at the label pitch.
+    QCOMPARE(qRound(l2.left() - l1.left()), 90);
+    QCOMPARE(qRound(l3.left() - l1.left()), 180);
+    QCOMPARE(qRound(l4.left()), qRound(l1.left()));
+    QCOMPARE(qRound(l4.top() - l1.top()), 65);
+    QCOMPARE(qRound(l1.left()), 22);
+    QVERIFY(!pdf.wordBox(2, "L07").isNull() && !pdf.wordBox(3, "L14").isNull());
+    QVERIFY(pdf.text(3).contains("3"));
+}
+
+void TestReport::barcodes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("symbol");
+    QTest::newRow("code39 lab number") << "code39"
+                                       << "M240105-17"
+                                       << "CODE-39";
+    QTest::newRow("code39 spaces and signs") << "code39"
+                                             << "LAB $/+% 42"
+                                             << "CODE-39";
+    QTest::newRow("code128 digits") << "code128"
+                                    << "000123456789"
+                                    << "CODE-128";
+    QTest::newRow("code128 mixed case") << "code128"
+                                        << "Rx-42/ab c"
+                                        << "CODE-128";
+}
+
+void TestReport::barcodes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    QFETCH(QString, symbol);
+    Report r =
+        opened(layout(QString::fromUtf8(R"(
+  <formulas><formula name="LabNoBar"/></formulas>
+  <detail height="60"><barcode type="%1" formula="LabNoBar" x="10" y="0" w="200" h="50"/></detail>)")
+                          .arg(type),
+                      QString::fromUtf8(R"(<page paper="9" top="30" bottom="30" left="30" right="30"/>)")));
+    QVERIFY(r.setFormula(QStringLiteral("LabNoBar"), value).ok());
+    QVERIFY(r.setDataSource(namedRows(1)).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.barcodes(1, m_dir.path()), QStringList{symbol + u':' + value});
+    QVERIFY(pdf.text(1).contains(value)); // the value printed under the bars
+}
+
+void TestReport::paperCodes_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QSizeF>("points");
+    QTest::newRow("0 keeps the layout's") << 0 << QSizeF(300, 200);
+    QTest::newRow("1 Letter") << 1 << QSizeF(612, 792);
+    QTest::newRow("3 Tabloid") << 3 << QSizeF(792, 1224);
+    QTest::newRow("4 Ledger") << 4 << QSizeF(1224, 792);
+    QTest::newRow("5 Legal") << 5 << QSizeF(612, 1008);
+    QTest::newRow("7 Executive") << 7 << QSizeF(522, 756);
+    QTest::newRow("8 A3") << 8 << QSizeF(842, 1191);
+    QTest::newRow("9 A4") << 9 << QSizeF(595, 842);
+    QTest::newRow("11 A5") << 11 << QSizeF(420, 595);
+    QTest::newRow("13 B5 (JIS)") << 13 << QSizeF(516, 729);
+    QTest::newRow("14 Folio") << 14 << QSizeF(612, 936);
+    QTest::newRow("20 Envelope #10") << 20 << QSizeF(297, 684);
+    QTest::newRow("27 Envelope DL") << 27 << QSizeF(312, 624);
+    QTest::newRow("35 Envelope B6") << 35 << QSizeF(499, 354);
+    QTest::newRow("39 US Std Fanfold") << 39 << QSizeF(1071, 792);
+    QTest::newRow("41 German Legal Fanfold") << 41 << QSizeF(612, 936);
+}
+
+void TestReport::paperCodes()
+{
+    QFETCH(int, code);
+    QFETCH(QSizeF, points);
+    Report r = opened(layout(pageBands));
+    QVERIFY(r.setPaperSize(code).ok());
+    const QSizeF size = PdfProbe(pdfOf(r)).pageSize(1);
+    QVERIFY2(qAbs(size.width() - points.width()) <= 1.5 && qAbs(size.height() - points.height()) <= 1.5,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+}
+
+void TestReport::everyPaperCodeHasASize()
+{
+    for (int code = 1; code <= 41; ++code)
+        QVERIFY2(WindowsPaperSize::pageSize(code).has_value(), qPrintable(QString::number(code)));
+    Report r = opened(layout(pageBands));
+    for (int code : {-1, 42, 256})
+        QCOMPARE(r.setPaperSize(code).kind(), ReportError::Kind::UnknownPaperSize);
+}
+
+void TestReport::margins_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("none") << 0 << 0;
+    QTest::newRow("half an inch") << 720 << 720;
+    QTest::newRow("an inch and a half, one inch") << 2160 << 1440;
+    QTest::newRow("a few twips") << 2 << 1;
+}
+
+void TestReport::margins()
+{
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="30"><text x="0" y="0" w="100" h="30" size="20">TOPMARK</text></pageHeader>
+  <pageFooter height="30"><text x="0" y="0" w="100" h="30" size="20" valign="bottom">BOTTOMMARK</text></pageFooter>)"),
+                             QString::fromUtf8(R"(<page paper="9" top="100" bottom="100"/>)")));
+    r.setTopMargin(top);
+    r.setBottomMargin(bottom);
+    PdfProbe pdf(pdfOf(r));
+    const QSizeF page = pdf.pageSize(1);
+    const QRectF head = pdf.wordBox(1, "TOPMARK"), foot = pdf.wordBox(1, "BOTTOMMARK");
+    QVERIFY(!head.isNull() && !foot.isNull());
+    // Twips to points: 20 twips a point. Glyph boxes sit within a few points of the band edge.
+    QVERIFY2(qAbs(head.top() - top / 20.0) < 3, qPrintable(QString::number(head.top())));
+    QVERIFY2(qAbs(page.height() - foot.bottom() - bottom / 20.0) < 3,
+             qPrintable(QString::number(foot.bottom())));
+}
+
+void TestReport::formulasAndParameters()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <formulas><formula name="PrintBy">nobody</formula></formulas>
+  <parameters><parameter name="Heading"/></parameters>
+  <reportHeader height="40"><formula name="PrintBy" x="0" y="0" w="250" h="12"/>
+    <parameter name="Heading" x="0" y="14" w="250" h="12"/><special kind="title" x="0" y="28" w="250" h="12"/></reportHeader>)")));
+    PdfProbe before(pdfOf(r));
+    QVERIFY(before.text().contains("nobody"));
+    const ReportError unknown = r.setFormula(QStringLiteral("PrintedBy"), QStringLiteral("x"));
+    QCOMPARE(unknown.kind(), ReportError::Kind::UnknownFormula);
+    QVERIFY(unknown.message().contains("PrintedBy"));
+    QCOMPARE(r.setParameter(2, QStringLiteral("x")).kind(), ReportError::Kind::UnknownParameter);
+    QVERIFY(r.setFormula(QStringLiteral("PrintBy"), QStringLiteral("Printed By : ADMIN")).ok());
+    QVERIFY(r.setParameter(1, QStringLiteral("Pending Test Report From  01-Jan-2024 To 31-Jan-2024")).ok());
+    r.setTitle(QStringLiteral("Pathology BILL"));
+    const QString text = PdfProbe(pdfOf(r)).text();
+    QVERIFY(text.contains("Printed By : ADMIN") && !text.contains("nobody"));
+    // Text extraction does not keep runs of blanks; the words and their order must stand.
+    QVERIFY(text.simplified().contains("Pending Test Report From 01-Jan-2024 To 31-Jan-2024"));
+    QVERIFY(text.contains("Pathology BILL"));
+}
+
+void TestReport::textPrintedUnchanged_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("double quotes") << QStringLiteral("Ravi \"Bunty\" Sharma");
+    QTest::newRow("doubled quotes stay doubled") << QStringLiteral("\"\"quoted\"\"");
+    QTest::newRow("apostrophe and ampersand") << QStringLiteral("O'Brien & Sons <lab>");
+    QTest::newRow("non-ASCII letters") << QStringLiteral("Zoë Müller, Łódź, Ñandú, Ærøskøbing");
+}
+
+void TestReport::textPrintedUnchanged()
+{
+    QFETCH(QString, value);
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <reportHeader height="20"><formula name="Name" x="0" y="0" w="260" h="12"/></reportHeader>
+  <detail height="14"><field x="0" y="0" w="260" h="12" column="Name"/></detail>)")));
+    QVERIFY(r.setFormula(QStringLiteral("Name"), value).ok());
+    QVERIFY(r.setDataSource(ReportTable({"Name"}, {{value}})).ok());
+    const QStringList lines = linesOf(PdfProbe(pdfOf(r)).text());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).trimmed(), value);
+    QCOMPARE(lines.at(1).trimmed(), value);
+}
+
+void TestReport::formats_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped, half up") << QVariant(1234567.125) << "#,##0.00"
+                                      << "1,234,567.13";
+    QTest::newRow("typed decimal half") << QVariant(2.675) << "0.00"
+                                        << "2.68";
+    QTest::newRow("negative half") << QVariant(-2.5) << "0"
+                                   << "-3";
+    QTest::newRow("number as text") << QVariant("450") << "0.00"
+                                    << "450.00";
+    QTest::newRow("not a number") << QVariant("Nil") << "0.00"
+                                  << "Nil";
+    QTest::newRow("float noise hidden") << QVariant(0.1 + 0.2) << ""
+                                        << "0.3";
+    QTest::newRow("ISO text date") << QVariant("2024-03-05 10:30:00") << "dd-MMM-yyyy"
+                                   << "05-Mar-2024";
+    QTest::newRow("date default picture") << QVariant(QDate(2024, 12, 1)) << ""
+                                          << "01-Dec-2024";
+    QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 1, 9), QTime(14, 5)))
+                                   << "dd/MM/yyyy HH:mm"
+                                   << "09/01/2024 14:05";
+    QTest::newRow("null") << QVariant() << "0.00"
+                          << "";
+}
+
+void TestReport::formats()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, picture);
+    QFETCH(QString, text);
+    QCOMPARE(ValueFormatter::format(value, picture), text);
+}
+
+void TestReport::tablesFromQueriesAndByName()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_tables"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec("create table COMPANY (COMPANY_Setupid integer, COMPANY_Name text)"));
+        QVERIFY(q.exec("insert into COMPANY values (1, 'Sunrise Diagnostics'), (2, 'Other Lab')"));
+        QVERIFY(q.exec("create table T (Name text)"));
+        QVERIFY(q.exec("insert into T values ('b-row'), ('a-row')"));
+        Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="14"><field table="Company" column="company_name" x="0" y="0" w="200" h="12"/></pageHeader>
+  <detail height="12"><field column="NAME" x="0" y="0" w="200" h="12"/></detail>)")));
+        QSqlQuery company(db), rows(db);
+        QVERIFY(company.exec("select * from COMPANY order by COMPANY_Setupid"));
+        rows.setForwardOnly(true);
+        QVERIFY(rows.exec("select Name from T order by Name"));
+        QVERIFY(r.setDataSource(company, QStringLiteral("company")).ok());
+        QVERIFY(r.setDataSource(rows, 1).ok());
+        const QString text = PdfProbe(pdfOf(r)).text();
+        // The header shows the first company row only; columns match without regard to case.
+        QVERIFY(text.contains("Sunrise Diagnostics") && !text.contains("Other Lab"));
+        QVERIFY(text.indexOf("a-row") < text.indexOf("b-row") && text.indexOf("a-row") > 0);
+
+        QCOMPARE(r.setDataSource(ReportTable(), QStringLiteral("Patient")).kind(),
+                 ReportError::Kind::UnknownTable);
+        QCOMPARE(r.setDataSource(ReportTable(), 4).kind(), ReportError::Kind::UnknownTable);
+        QSqlQuery failed(db);
+        QVERIFY(!failed.exec("select * from NoSuchTable"));
+        QCOMPARE(r.setDataSource(failed, 1).kind(), ReportError::Kind::DataFailed);
+        // A bound table that lacks a column of the layout is an error that names it.
+        QVERIFY(r.setDataSource(ReportTable({"Other"}, {{"x"}}), 1).ok());
+        const ReportError e = r.exportPdf(m_dir.filePath("column.pdf"));
+        QCOMPARE(e.kind(), ReportError::Kind::UnknownColumn);
+        QVERIFY(e.message().contains("NAME"));
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("report_tables"));
+}
+
+void TestReport::employeeList()
+{
+    QSqlDatabase db =
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("report_employees"));
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(db.open());
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(
+            "create table EMPLOYEE (EMPLOYEE_id integer primary key, EMPLOYEE_Name text collate nocase,"
+            " EMPLOYEE_Address1 text, EMPLOYEE_Address2 text, EMPLOYEE_City text, EMPLOYEE_Country text,"
+            " EMPLOYEE_State text, EMPLOYEE_Email text, EMPLOYEE_MobileNo text, EMPLOYEE_Pincode text,"
+            " EMPLOYEE_Region text, EMPLOYEE_Telno text, EMPLOYEE_DateofBirth text,"
+            " EMPLOYEE_DateofJoining text, EMPLOYEE_Status integer, EMPLOYEE_Gender integer,"
+            " EMPLOYEE_Qualification text, EMPLOYEE_Salary real, EMPLOYEE_SalaryType text,"
+            " EMPLOYEE_Companyid integer)"));
+        QVERIFY(
+            q.prepare("insert into EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name, EMPLOYEE_Address1, EMPLOYEE_City,"
+                      " EMPLOYEE_MobileNo, EMPLOYEE_DateofJoining, EMPLOYEE_Qualification) values (?, ?, ?, "
+                      "?, ?, ?, ?)"));
+        for (int i = 1; i <= 45; ++i) {
+            q.addBindValue(i);
+            q.addBindValue(i == 7 ? QStringLiteral("Zoë D'Souza") : QStringLiteral("Staff %1").arg(100 - i));
+            q.addBindValue(QStringLiteral("%1 MG Road").arg(i));
+            q.addBindValue(QStringLiteral("Pune"));
+            q.addBindValue(QStringLiteral("98220%1").arg(i, 5, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("2023-04-%1 00:00:00").arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("DMLT"));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        Report r = opened(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/rptEmployees.rpt"));
+        QVERIFY(r.isOpen());
+        QSqlQuery employees(db);
+        QVERIFY(employees.exec("Select  * from Employee order by Employee_Name "));
+        r.discardSavedData();
+        QVERIFY(r.setDataSource(employees, 1).ok());
+        ReportTable company({"COMPANY_Setupid", "COMPANY_Name", "COMPANY_Address1", "COMPANY_Address2",
+                             "COMPANY_City", "COMPANY_State", "COMPANY_PostalCode", "COMPANY_Country",
+                             "COMPANY_PhoneNumber", "COMPANY_Email"},
+                            {{1, "Sunrise Pathology Laboratory", "12 Station Road", "", "Pune", "Maharashtra",
+                              "411001", "India", "020-2612 3456", "lab@sunrise.example"}});
+        QVERIFY(r.setDataSource(company, 2).ok());
+        QVERIFY(r.setPaperSize(9).ok());
+        r.setTopMargin(1);
+        r.setBottomMargin(1);
+        PdfProbe pdf(pdfOf(r));
+        QCOMPARE(pdf.pageCount(), 2);
+        const QString first = pdf.text(1), last = pdf.text(2);
+        for (const QString &page : {first, last}) {
+            QVERIFY(page.contains("Sunrise Pathology Laboratory"));
+            QVERIFY(page.contains("12 Station Road, Pune, Maharashtra, 411001, India"));
+            QVERIFY(page.contains("Employee List") && page.contains("Qualification"));
+        }
+        QVERIFY(first.indexOf("Staff 55") < first.indexOf("Staff 56"));
+        QVERIFY(first.contains("Staff 55") && first.contains("Page 1 of 2"));
+        QVERIFY(last.contains("Zoë D'Souza") && last.contains("Total Employees : 45") &&
+                last.contains("Page 2 of 2"));
+        QVERIFY(first.contains("23-Apr-2023")); // Staff 78 joined on the 23rd
+    }
+    db.close();
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("report_employees"));
+}
+
+void TestReport::commandLine()
+{
+    const QString tool = QStringLiteral(ORVANE_BIN_DIR "/orvane-report");
+    const QString rpt = layout(pageBands + QString::fromUtf8(R"(<formulas><formula name="Who"/></formulas>
+  <reportFooter height="12"><formula name="Who" x="0" y="0" w="200" h="12"/></reportFooter>)")
+                                               .replace("<reportFooter height=\"10\"><text x=\"0\" y=\"0\" "
+                                                        "w=\"200\" h=\"10\">REPORTFOOT</text></reportFooter>",
+                                                        ""));
+    const QString json =
+        write("data.json", R"({"tables": {"Data": {"columns": ["Name"], "rows": [["Row01"], ["Row02"]]}},
+                                                    "formulas": {"Who": "Dr. \"A\" Rao"}, "paperSize": 11})");
+    const QString out = m_dir.filePath("cli.pdf");
+    int rc = -1;
+    PdfProbe::run(tool, {rpt, "--data", json, "--pdf", out}, &rc);
+    QCOMPARE(rc, 0);
+    PdfProbe pdf(out);
+    QVERIFY(pdf.text().contains("Row02") && pdf.text().contains("Dr. \"A\" Rao"));
+    QCOMPARE(qRound(pdf.pageSize(1).width()), 420);
+
+    PdfProbe::run(tool, {rpt, "--pdf", out}, &rc); // no data: empty tables
+    QCOMPARE(rc, 0);
+    QVERIFY(PdfProbe(out).text().contains("PAGEHEAD") && !PdfProbe(out).text().contains("Row01"));
+
+    QProcess missing;
+    missing.start(tool, {m_dir.filePath("rptMissing.rpt"), "--pdf", out});
+    QVERIFY(missing.waitForFinished());
+    QCOMPARE(missing.exitCode(), 1);
+    QVERIFY(QString::fromUtf8(missing.readAllStandardError()).contains("rptMissing.rpt"));
+
+    const QString badJson = write("bad.json", R"({"formulas": {"Nobody": "x"}})");
+    PdfProbe::run(tool, {rpt, "--data", badJson, "--pdf", out}, &rc);
+    QCOMPARE(rc, 1);
+}
+
+void TestReport::previewPages()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="20"><box x="0" y="0" w="100" h="20" fill="#000000" pen="0"/></pageHeader>
+  <detail height="10"><field x="0" y="0" w="100" h="10" column="Name"/></detail>)")));
+    QVERIFY(r.setDataSource(namedRows(40)).ok());
+    QCOMPARE(r.pageCount(), 3);
+    const QImage image = r.pageImage(0, 144);
+    QCOMPARE(image.size(), QSize(600, 400));               // 300 x 200 points at 2 pixels a point
+    QCOMPARE(image.pixelColor(60, 60), QColor(Qt::black)); // inside the box at (20, 20)-(120, 40) pt
+    QCOMPARE(image.pixelColor(20, 20), QColor(Qt::white));
+
+    ReportPreview preview;
+    QVERIFY(preview.setReport(&r).ok());
+    QCOMPARE(preview.pageCount(), 3);
+    QSignalSpy pages(&preview, &ReportPreview::currentPageChanged);
+    preview.lastPage();
+    preview.nextPage(); // stays on the last page
+    QCOMPARE(preview.currentPage(), 2);
+    QCOMPARE(pages.count(), 1);
+    preview.setZoom(20);
+    QCOMPARE(preview.zoom(), 8.0);
+    // A change to the report shows after a refresh.
+    QVERIFY(r.setDataSource(namedRows(5)).ok());
+    QVERIFY(preview.refresh().ok());
+    QCOMPARE(preview.pageCount(), 1);
+    QCOMPARE(preview.currentPage(), 0);
+}
+
+void TestReport::printerByName()
+{
+    Report r = opened(layout(pageBands));
+    QVERIFY(!r.selectPrinter(QStringLiteral("No Such Printer 7f3a")));
+    QVERIFY(r.printerName().isEmpty());
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (printers.isEmpty())
+        QSKIP("no print system with queues is running");
+    const QString name = printers.first().printerName();
+    QVERIFY(r.selectPrinter(name.toUpper() == name ? name.toLower() : name.toUpper()));
+    QCOMPARE(r.printerName(), name);
+}
+
+QTEST_MAIN(TestReport)
