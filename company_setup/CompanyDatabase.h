@@ -16,7 +16,8 @@ QString databasePath();
 
 // Opens an existing file under `connectionName` (WAL, busy time-out) and brings its schema up
 // to date. A missing file is an error: the installation provides it.
-orvane::Result<QSqlDatabase> openDatabase(const QString &path, const QString &connectionName = ConnectionName);
+orvane::Result<QSqlDatabase> openDatabase(const QString &path,
+                                          const QString &connectionName = ConnectionName);
 // Creates a new file with the latest schema and opens it (installation, tests).
 orvane::Result<QSqlDatabase> createDatabase(const QString &path,
                                             const QString &connectionName = ConnectionName);

@@ -12,20 +12,34 @@ namespace {
 
 // The columns in table order; the SELECT, INSERT and UPDATE all follow it.
 const QStringList kColumns = {
-    QStringLiteral("COMPANY_Setupid"),     QStringLiteral("COMPANY_Name"),
-    QStringLiteral("COMPANY_Address1"),    QStringLiteral("COMPANY_Address2"),
-    QStringLiteral("COMPANY_City"),        QStringLiteral("COMPANY_State"),
-    QStringLiteral("COMPANY_PostalCode"),  QStringLiteral("COMPANY_Country"),
-    QStringLiteral("COMPANY_PhoneNumber"), QStringLiteral("COMPANY_FaxNumber"),
-    QStringLiteral("COMPANY_Email"),       QStringLiteral("COMPANY_Url"),
-    QStringLiteral("COMPANY_DataLoc"),     QStringLiteral("COMPANY_Username"),
-    QStringLiteral("COMPANY_Password"),    QStringLiteral("COMPANY_ReportLoc"),
-    QStringLiteral("COMPANY_Series"),      QStringLiteral("COMPANY_Pathologist"),
-    QStringLiteral("COMPANY_PathoDegree"), QStringLiteral("COMPANY_Radiologist"),
-    QStringLiteral("COMPANY_RadDegree"),   QStringLiteral("COMPANY_SonoLogist"),
-    QStringLiteral("COMPANY_SonoDegree"),  QStringLiteral("COMPANY_Abnormal"),
-    QStringLiteral("Remarks"),             QStringLiteral("COMPANY_TopMargin"),
-    QStringLiteral("COMPANY_BotMargin"),   QStringLiteral("COMPANY_PaperSize"),
+    QStringLiteral("COMPANY_Setupid"),
+    QStringLiteral("COMPANY_Name"),
+    QStringLiteral("COMPANY_Address1"),
+    QStringLiteral("COMPANY_Address2"),
+    QStringLiteral("COMPANY_City"),
+    QStringLiteral("COMPANY_State"),
+    QStringLiteral("COMPANY_PostalCode"),
+    QStringLiteral("COMPANY_Country"),
+    QStringLiteral("COMPANY_PhoneNumber"),
+    QStringLiteral("COMPANY_FaxNumber"),
+    QStringLiteral("COMPANY_Email"),
+    QStringLiteral("COMPANY_Url"),
+    QStringLiteral("COMPANY_DataLoc"),
+    QStringLiteral("COMPANY_Username"),
+    QStringLiteral("COMPANY_Password"),
+    QStringLiteral("COMPANY_ReportLoc"),
+    QStringLiteral("COMPANY_Series"),
+    QStringLiteral("COMPANY_Pathologist"),
+    QStringLiteral("COMPANY_PathoDegree"),
+    QStringLiteral("COMPANY_Radiologist"),
+    QStringLiteral("COMPANY_RadDegree"),
+    QStringLiteral("COMPANY_SonoLogist"),
+    QStringLiteral("COMPANY_SonoDegree"),
+    QStringLiteral("COMPANY_Abnormal"),
+    QStringLiteral("Remarks"),
+    QStringLiteral("COMPANY_TopMargin"),
+    QStringLiteral("COMPANY_BotMargin"),
+    QStringLiteral("COMPANY_PaperSize"),
 };
 
 // A null QString binds as NULL; an empty box must store an empty text.
@@ -36,13 +50,34 @@ QVariant textValue(const QString &s)
 
 QVariantList valuesOf(const CompanyRecord &r)
 {
-    QVariantList values = {r.COMPANY_Setupid,     r.COMPANY_Name,        r.COMPANY_Address1,    r.COMPANY_Address2,
-            r.COMPANY_City,        r.COMPANY_State,       r.COMPANY_PostalCode,  r.COMPANY_Country,
-            r.COMPANY_PhoneNumber, r.COMPANY_FaxNumber,   r.COMPANY_Email,       r.COMPANY_Url,
-            r.COMPANY_DataLoc,     r.COMPANY_Username,    r.COMPANY_Password,    r.COMPANY_ReportLoc,
-            r.COMPANY_Series,      r.COMPANY_Pathologist, r.COMPANY_PathoDegree, r.COMPANY_Radiologist,
-            r.COMPANY_RadDegree,   r.COMPANY_SonoLogist,  r.COMPANY_SonoDegree,  r.COMPANY_Abnormal,
-            r.Remarks,             r.COMPANY_TopMargin,   r.COMPANY_BotMargin,   r.COMPANY_PaperSize};
+    QVariantList values = {r.COMPANY_Setupid,
+                           r.COMPANY_Name,
+                           r.COMPANY_Address1,
+                           r.COMPANY_Address2,
+                           r.COMPANY_City,
+                           r.COMPANY_State,
+                           r.COMPANY_PostalCode,
+                           r.COMPANY_Country,
+                           r.COMPANY_PhoneNumber,
+                           r.COMPANY_FaxNumber,
+                           r.COMPANY_Email,
+                           r.COMPANY_Url,
+                           r.COMPANY_DataLoc,
+                           r.COMPANY_Username,
+                           r.COMPANY_Password,
+                           r.COMPANY_ReportLoc,
+                           r.COMPANY_Series,
+                           r.COMPANY_Pathologist,
+                           r.COMPANY_PathoDegree,
+                           r.COMPANY_Radiologist,
+                           r.COMPANY_RadDegree,
+                           r.COMPANY_SonoLogist,
+                           r.COMPANY_SonoDegree,
+                           r.COMPANY_Abnormal,
+                           r.Remarks,
+                           r.COMPANY_TopMargin,
+                           r.COMPANY_BotMargin,
+                           r.COMPANY_PaperSize};
     for (QVariant &v : values)
         if (v.typeId() == QMetaType::QString)
             v = textValue(v.toString());
@@ -60,14 +95,13 @@ CompanyRecord recordOf(const QSqlQuery &q)
     CompanyRecord r;
     int i = 0;
     r.COMPANY_Setupid = q.value(i++).toInt();
-    QString *texts[] = {&r.COMPANY_Name,        &r.COMPANY_Address1,    &r.COMPANY_Address2,
-                        &r.COMPANY_City,        &r.COMPANY_State,       &r.COMPANY_PostalCode,
-                        &r.COMPANY_Country,     &r.COMPANY_PhoneNumber, &r.COMPANY_FaxNumber,
-                        &r.COMPANY_Email,       &r.COMPANY_Url,         &r.COMPANY_DataLoc,
-                        &r.COMPANY_Username,    &r.COMPANY_Password,    &r.COMPANY_ReportLoc,
-                        &r.COMPANY_Series,      &r.COMPANY_Pathologist, &r.COMPANY_PathoDegree,
-                        &r.COMPANY_Radiologist, &r.COMPANY_RadDegree,   &r.COMPANY_SonoLogist,
-                        &r.COMPANY_SonoDegree,  &r.COMPANY_Abnormal,    &r.Remarks};
+    QString *texts[] = {
+        &r.COMPANY_Name,        &r.COMPANY_Address1,    &r.COMPANY_Address2,    &r.COMPANY_City,
+        &r.COMPANY_State,       &r.COMPANY_PostalCode,  &r.COMPANY_Country,     &r.COMPANY_PhoneNumber,
+        &r.COMPANY_FaxNumber,   &r.COMPANY_Email,       &r.COMPANY_Url,         &r.COMPANY_DataLoc,
+        &r.COMPANY_Username,    &r.COMPANY_Password,    &r.COMPANY_ReportLoc,   &r.COMPANY_Series,
+        &r.COMPANY_Pathologist, &r.COMPANY_PathoDegree, &r.COMPANY_Radiologist, &r.COMPANY_RadDegree,
+        &r.COMPANY_SonoLogist,  &r.COMPANY_SonoDegree,  &r.COMPANY_Abnormal,    &r.Remarks};
     for (QString *t : texts)
         *t = text(q, i++);
     r.COMPANY_TopMargin = q.value(i++).toDouble();
@@ -117,7 +151,8 @@ orvane::Result<std::optional<CompanyRecord>> CompanyStore::fetch(qint32 id) cons
     return std::optional<CompanyRecord>{recordOf(q)};
 }
 
-orvane::Result<qint32> CompanyStore::NextId(QSqlDatabase db, const QString &fieldName, const QString &tableName)
+orvane::Result<qint32> CompanyStore::NextId(QSqlDatabase db, const QString &fieldName,
+                                            const QString &tableName)
 {
     using R = orvane::Result<qint32>;
     // Names, not values: they come from the code, never from a user.
@@ -146,7 +181,8 @@ orvane::Result<qint32> CompanyStore::add(const CompanyRecord &record)
     for (int i = 0; i < kColumns.size(); ++i)
         marks.append(QStringLiteral("?"));
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO COMPANY (%1) VALUES (%2)").arg(kColumns.join(u','), marks.join(u',')));
+    q.prepare(
+        QStringLiteral("INSERT INTO COMPANY (%1) VALUES (%2)").arg(kColumns.join(u','), marks.join(u',')));
     for (const QVariant &v : valuesOf(row))
         q.addBindValue(v);
     if (!q.exec())

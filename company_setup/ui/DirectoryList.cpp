@@ -34,7 +34,7 @@ void DirectoryList::refresh()
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     QStringList chain;
-    for (QDir dir(m_path);; ) {
+    for (QDir dir(m_path);;) {
         chain.prepend(QDir::cleanPath(dir.absolutePath()));
         if (dir.isRoot() || !dir.cdUp())
             break;
@@ -48,8 +48,8 @@ void DirectoryList::refresh()
         open = item;
         ++depth;
     }
-    const QStringList children = QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                        QDir::Name | QDir::IgnoreCase);
+    const QStringList children =
+        QDir(m_path).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
     for (const QString &child : children) {
         auto *item = new QListWidgetItem(closedIcon, QString(depth * 2, QLatin1Char(' ')) + child, this);
         item->setData(Qt::UserRole, QDir(m_path).filePath(child));

@@ -38,13 +38,6 @@ frmCompanyList::frmCompanyList(QSqlDatabase db, QWidget *parent)
     grdCompanyList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdCompanyList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdCompanyList->setSelectionMode(QAbstractItemView::SingleSelection);
-    // Odd rows on the tooltip colour, even rows white, text black.
-    QPalette rows = grdCompanyList->palette();
-    rows.setColor(QPalette::Base, rows.color(QPalette::ToolTipBase));
-    rows.setColor(QPalette::AlternateBase, Qt::white);
-    rows.setColor(QPalette::Text, Qt::black);
-    grdCompanyList->setPalette(rows);
-    grdCompanyList->setAlternatingRowColors(true);
 
     Label2 = new QLabel(QStringLiteral("Quick &Search"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
@@ -101,10 +94,18 @@ bool frmCompanyList::LoadCompanylist()
     grdCompanyList->setUpdatesEnabled(false);
     grdCompanyList->clearContents();
     grdCompanyList->setRowCount(int(rows.value().size()));
+    // Odd rows (the first, third ...) on the tooltip colour, even rows white, text black.
+    const QColor odd = palette().color(QPalette::ToolTipBase);
     for (int r = 0; r < rows.value().size(); ++r) {
         const CompanyListEntry &entry = rows.value().at(r);
-        grdCompanyList->setItem(r, 0, new QTableWidgetItem(QString::number(entry.COMPANY_Setupid)));
-        grdCompanyList->setItem(r, 1, new QTableWidgetItem(entry.COMPANY_Name));
+        auto *id = new QTableWidgetItem(QString::number(entry.COMPANY_Setupid));
+        auto *name = new QTableWidgetItem(entry.COMPANY_Name);
+        for (QTableWidgetItem *cell : {id, name}) {
+            cell->setBackground(r % 2 == 0 ? odd : QColor(Qt::white));
+            cell->setForeground(QColor(Qt::black));
+        }
+        grdCompanyList->setItem(r, 0, id);
+        grdCompanyList->setItem(r, 1, name);
     }
     grdCompanyList->setUpdatesEnabled(true);
     selectRow(grdCompanyList->rowCount() > 0 ? 0 : -1);

@@ -207,7 +207,8 @@ void tst_Company::roundTripEveryColumn()
     QVERIFY(store().update(empty).ok());
     QCOMPARE(*store().fetch(first.COMPANY_Setupid).value(), empty);
     QSqlQuery nulls(m_db);
-    QVERIFY(nulls.exec("SELECT count(*) FROM COMPANY WHERE COMPANY_City IS NULL OR COMPANY_PaperSize IS NULL"));
+    QVERIFY(
+        nulls.exec("SELECT count(*) FROM COMPANY WHERE COMPANY_City IS NULL OR COMPANY_PaperSize IS NULL"));
     QVERIFY(nulls.next());
     QCOMPARE(nulls.value(0).toInt(), 0);
 }
@@ -237,7 +238,8 @@ void tst_Company::databaseOfTheProgramFolder()
     qputenv("ORVANE_HOME", m_dir.path().toUtf8());
     QCOMPARE(company::databasePath(), QDir(m_dir.path()).filePath("RerereRuzedor.mdb"));
     qunsetenv("ORVANE_HOME");
-    QCOMPARE(company::databasePath(), QDir(QCoreApplication::applicationDirPath()).filePath("RerereRuzedor.mdb"));
+    QCOMPARE(company::databasePath(),
+             QDir(QCoreApplication::applicationDirPath()).filePath("RerereRuzedor.mdb"));
     QVERIFY(!company::openDatabase(m_dir.filePath("missing/RerereRuzedor.mdb"), "other").ok());
     company::closeDatabase("other");
 }
@@ -247,22 +249,53 @@ void tst_Company::paperList_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("code");
     const QList<QPair<const char *, int>> expected = {
-        {"Default", 0},      {"Letter", 1},        {"Small Letter", 2},       {"Legal", 5},
-        {"10x14", 16},       {"11x17", 17},        {"A3", 8},                 {"A4", 9},
-        {"A4 Small", 10},    {"A5", 11},           {"B4", 12},                {"B5", 13},
-        {"C Sheet", 24},     {"D Sheet", 25},      {"Envelope 9", 19},        {"Envelope 10", 20},
-        {"Envelope 11", 21}, {"Envelope 12", 22},  {"Envelope 14", 23},       {"Envelope B4", 33},
-        {"Envelope B5", 34}, {"Envelope B6", 35},  {"Envelope C3", 29},       {"Envelope C4", 30},
-        {"Envelope C5", 28}, {"Envelope C6", 31},  {"Envelope C65", 32},      {"Envelope DL", 27},
-        {"Envelope Italy", 36}, {"Envelope Monarch", 37}, {"Envelope Personal", 38}, {"E Sheet", 26},
-        {"Executive", 7},    {"Fanfold Legal German", 41}, {"Fanfold Standard German", 40},
-        {"Fanfold US", 39},  {"Folio", 14},        {"Ledger", 4},             {"Note", 18},
-        {"Quarto", 15},      {"Statement", 6},     {"Tabloid", 3},
+        {"Default", 0},
+        {"Letter", 1},
+        {"Small Letter", 2},
+        {"Legal", 5},
+        {"10x14", 16},
+        {"11x17", 17},
+        {"A3", 8},
+        {"A4", 9},
+        {"A4 Small", 10},
+        {"A5", 11},
+        {"B4", 12},
+        {"B5", 13},
+        {"C Sheet", 24},
+        {"D Sheet", 25},
+        {"Envelope 9", 19},
+        {"Envelope 10", 20},
+        {"Envelope 11", 21},
+        {"Envelope 12", 22},
+        {"Envelope 14", 23},
+        {"Envelope B4", 33},
+        {"Envelope B5", 34},
+        {"Envelope B6", 35},
+        {"Envelope C3", 29},
+        {"Envelope C4", 30},
+        {"Envelope C5", 28},
+        {"Envelope C6", 31},
+        {"Envelope C65", 32},
+        {"Envelope DL", 27},
+        {"Envelope Italy", 36},
+        {"Envelope Monarch", 37},
+        {"Envelope Personal", 38},
+        {"E Sheet", 26},
+        {"Executive", 7},
+        {"Fanfold Legal German", 41},
+        {"Fanfold Standard German", 40},
+        {"Fanfold US", 39},
+        {"Folio", 14},
+        {"Ledger", 4},
+        {"Note", 18},
+        {"Quarto", 15},
+        {"Statement", 6},
+        {"Tabloid", 3},
     };
     QCOMPARE(company::paperSizes().size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
-        QTest::addRow("%02d %s", i, expected[i].first) << QString::fromLatin1(expected[i].first)
-                                                      << expected[i].second;
+        QTest::addRow("%02d %s", i, expected[i].first)
+            << QString::fromLatin1(expected[i].first) << expected[i].second;
 }
 
 void tst_Company::paperList()
@@ -390,7 +423,7 @@ void tst_Company::editThroughTheScreens()
     QCOMPARE(shownName, original.COMPANY_Name);
     QCOMPARE(shownFlag, 1);
     QCOMPARE(shownPaper, QStringLiteral("B5")); // code 13
-    QCOMPARE(shownPassword, QString()); // the stored hash is never put into a box
+    QCOMPARE(shownPassword, QString());         // the stored hash is never put into a box
 
     CompanyRecord expected = original;
     expected.COMPANY_Setupid = id;
@@ -415,10 +448,16 @@ void tst_Company::doneRefusesBlankNameAndBadSeries_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("series");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty name") << "" << "M" << "Enter Company Name";
-    QTest::newRow("blanks only") << "   " << "M" << "Enter Company Name";
-    QTest::newRow("unknown series") << "Apex" << "Q" << company::SeriesMessage;
-    QTest::newRow("no series") << "Apex" << "" << company::SeriesMessage;
+    QTest::newRow("empty name") << ""
+                                << "M"
+                                << "Enter Company Name";
+    QTest::newRow("blanks only") << "   "
+                                 << "M"
+                                 << "Enter Company Name";
+    QTest::newRow("unknown series") << "Apex"
+                                    << "Q" << company::SeriesMessage;
+    QTest::newRow("no series") << "Apex"
+                               << "" << company::SeriesMessage;
 }
 
 void tst_Company::doneRefusesBlankNameAndBadSeries()
@@ -502,12 +541,24 @@ void tst_Company::quickSearch_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("first letter") << "a" << "a" << "Apex";
-    QTest::newRow("first match wins") << "ap" << "ap" << "Apex";
-    QTest::newRow("letter case ignored") << "APP" << "APP" << "apple";
-    QTest::newRow("no match loses the letter") << "apx" << "ap" << "Apex";
-    QTest::newRow("nothing matches") << "zq" << "" << "Apex";
-    QTest::newRow("later row") << "b" << "b" << "Berry";
+    QTest::newRow("first letter") << "a"
+                                  << "a"
+                                  << "Apex";
+    QTest::newRow("first match wins") << "ap"
+                                      << "ap"
+                                      << "Apex";
+    QTest::newRow("letter case ignored") << "APP"
+                                         << "APP"
+                                         << "apple";
+    QTest::newRow("no match loses the letter") << "apx"
+                                               << "ap"
+                                               << "Apex";
+    QTest::newRow("nothing matches") << "zq"
+                                     << ""
+                                     << "Apex";
+    QTest::newRow("later row") << "b"
+                               << "b"
+                               << "Berry";
 }
 
 void tst_Company::quickSearch()

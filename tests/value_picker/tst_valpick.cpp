@@ -283,7 +283,8 @@ void tst_Valpick::emptyListOpensEmptyPicker()
     {
         QSqlQuery q(db);
         QVERIFY(q.exec("CREATE TABLE NARRATIONS (NarrationId INTEGER, NarrationText TEXT)"));
-        QVERIFY(q.exec("SELECT NarrationId, NarrationText AS Narration FROM NARRATIONS ORDER BY NarrationId"));
+        QVERIFY(
+            q.exec("SELECT NarrationId, NarrationText AS Narration FROM NARRATIONS ORDER BY NarrationId"));
 
         clsValpick picker;
         setUpAsCallersDo(picker);
