@@ -127,6 +127,7 @@ private slots:
     void addThroughTheScreens();
     void editThroughTheScreens();
     void unknownPaperCodeIsWrittenBack();
+    void unreadableRowsAreReported();
     void doneRefusesBlankNameAndBadSeries_data();
     void doneRefusesBlankNameAndBadSeries();
     void deleteAsksFirst_data();
@@ -136,6 +137,7 @@ private slots:
     void quickSearch();
 
     void folderPickerCancelChangesNothing();
+    void driveNotReadyKeepsTheFolder();
     void createFolder_data();
     void createFolder();
 };
@@ -443,6 +445,32 @@ void tst_Company::unknownPaperCodeIsWrittenBack()
     QCOMPARE(store().fetch(id).value()->COMPANY_PaperSize, 99);
 }
 
+void tst_Company::unreadableRowsAreReported()
+{
+    // A paper size that is no number: reported, "Default" taken.
+    const qint32 id = addCompany("Text Paper");
+    QSqlQuery q(m_db);
+    QVERIFY(q.exec("UPDATE COMPANY SET COMPANY_PaperSize = 'A4'"));
+    frmCompany window(m_db, nullptr, nullptr);
+    QVERIFY(window.FetchCompany(id));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QCOMPARE(int(window.paperCode()), 0);
+
+    // A row deleted meanwhile: Done says so, keeps the input and adds nothing.
+    m_messages.clear();
+    frmCompany gone(m_db, nullptr, nullptr);
+    QVERIFY(gone.FetchCompany(77));
+    gone.show();
+    gone.txtCompanyName->setText("Vanished");
+    gone.txtSeries->setText("M");
+    gone.cmdDone_Click();
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(gone.isVisible());
+    QCOMPARE(gone.txtCompanyName->text(), QStringLiteral("Vanished"));
+    QCOMPARE(countRows(), 1);
+}
+
 void tst_Company::doneRefusesBlankNameAndBadSeries_data()
 {
     QTest::addColumn<QString>("name");
@@ -607,6 +635,19 @@ void tst_Company::folderPickerCancelChangesNothing()
     QCOMPARE(window.txtReportLoc->text(), QStringLiteral("/kept/reports"));
     QCOMPARE(picker.DirectoryName, dataFolder); // the last OK is kept
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_Company::driveNotReadyKeepsTheFolder()
+{
+    frmSelect picker;
+    const QString start = picker.Dir1->path();
+    picker.Drive1->addItem(m_dir.filePath("no-such-drive"));
+    picker.Drive1->setCurrentIndex(picker.Drive1->count() - 1);
+    picker.Drive1_Change();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].icon, orvane::MessageIcon::Information);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QCOMPARE(picker.Dir1->path(), start);
 }
 
 void tst_Company::createFolder_data()
