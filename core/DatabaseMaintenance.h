@@ -7,8 +7,21 @@
 
 namespace orvane {
 
+struct CompactOutcome
+{
+    enum class Kind { Done, DatabaseInUse, Failed };
+    Kind kind = Kind::Done;
+    QString description;
+    int errorNumber = 0; // SQLite's result code, or errno for a file operation
+    bool ok() const { return kind == Kind::Done; }
+};
+
 // Compacts the file into "chngMe.mdb" beside it, checks the copy's integrity and puts it in
-// place with one atomic rename. On any failure the original is left as it was.
+// place with one atomic rename. The file must be closed by every other connection: one that
+// is still open gives DatabaseInUse. On any failure the original keeps its content.
+CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutMs = 3000);
+
+// The same, reduced to success or the description.
 Outcome CompactAndRepairDatabase(const QString &databasePath);
 
 // Copies a damaged file aside ("<name>.damaged-yyyyMMdd-HHmmss") before it is repaired;

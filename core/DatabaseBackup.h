@@ -1,0 +1,19 @@
+// Backup of a database file into the day's zip archive.
+#pragma once
+
+#include "Result.h"
+
+#include <QDate>
+#include <QString>
+
+namespace orvane {
+
+// The archive of a day: month, day and year in two, two and four digits, then "_Brantoft.zip".
+QString backupArchiveName(const QDate &day);
+
+// Takes a consistent copy of the database (while its connections stay open and others may
+// write) and stores it in folder/<today's archive> as one entry named like the file, without
+// folder names. An archive of the same day is updated. Returns the archive's path.
+Result<QString> BackupDatabase(const QString &databasePath, const QString &folder);
+
+} // namespace orvane

@@ -1,0 +1,138 @@
+// The deletion store: bound id chunks inside one immediate transaction, files after commit.
+#include "TransactionDeletion.h"
+
+#include "LoginState.h"
+#include "Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <iterator>
+
+namespace orvane {
+
+namespace {
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks(count, QStringLiteral("?"));
+    return marks.join(QLatin1Char(','));
+}
+
+// In this order: the rows that name a document go before the documents themselves.
+const char *const DeleteStatements[] = {
+    "DELETE FROM EMAILLOG WHERE DOCID IN "
+    "(SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1))",
+    "DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN "
+    "(SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1))",
+    "DELETE FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1)",
+    "DELETE FROM PATIENT WHERE PATIENT_id IN (%1)",
+    "DELETE FROM AMOUNTPAID WHERE Patientid IN (%1)",
+    "DELETE FROM DOCHISTO WHERE DOCHDR_lPatientId IN (%1)",
+    "DELETE FROM TSTOUTSIDE WHERE Patient_Id IN (%1)",
+    // A bill of a deleted patient would print without its patient.
+    "DELETE FROM PATIENT_BILL_DETAILS WHERE Patient_id IN (%1)",
+};
+constexpr int PatientStatement = 3;
+
+} // namespace
+
+TransactionDeletion::TransactionDeletion(QSqlDatabase db, int chunkSize)
+    : m_db(db), m_chunkSize(std::max(1, chunkSize))
+{
+}
+
+Result<QList<PatientEntry>> TransactionDeletion::patientsBetween(const QDate &from, const QDate &to) const
+{
+    using R = Result<QList<PatientEntry>>;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    // Dates are ISO text, possibly with a time: the day after `to` is the first one left out.
+    q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT "
+                             "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id"));
+    q.addBindValue(from.toString(QStringLiteral("yyyy-MM-dd")));
+    q.addBindValue(to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    QList<PatientEntry> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString()});
+    return rows;
+}
+
+QString TransactionDeletion::wordReportFolder(const QString &reportLocation)
+{
+    return pathIn(reportLocation, QStringLiteral("WORD REPORTS"));
+}
+
+QStringList TransactionDeletion::wordReportFiles(const QString &folder, qint64 documentId)
+{
+    // Named by the id in eight digits; ".docx" too, which is what reports are saved as here.
+    const QString id = QStringLiteral("%1").arg(documentId, 8, 10, QLatin1Char('0'));
+    QDir dir(folder);
+    QStringList files;
+    const QStringList names = dir.entryList({id + QStringLiteral("*.doc"), id + QStringLiteral("*.docx")},
+                                            QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &name : names)
+        files << dir.filePath(name);
+    return files;
+}
+
+Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &patientIds,
+                                                           const QString &reportLocation) const
+{
+    using R = Result<DeletionReport>;
+    QList<qint32> ids = patientIds;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+
+    DeletionReport report;
+    QList<qint64> documents;
+    {
+        Transaction transaction(m_db);
+        if (!transaction.ok())
+            return R::failure(transaction.error());
+        for (qsizetype start = 0; start < ids.size(); start += m_chunkSize) {
+            const QList<qint32> chunk = ids.mid(start, m_chunkSize);
+            const QString marks = placeholders(chunk.size());
+            QSqlQuery q(m_db);
+            q.setForwardOnly(true);
+            q.prepare(QStringLiteral("SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1)")
+                          .arg(marks));
+            for (qint32 id : chunk)
+                q.addBindValue(id);
+            if (!q.exec())
+                return R::failure(q.lastError().text());
+            while (q.next())
+                documents << q.value(0).toLongLong();
+            for (int i = 0; i < int(std::size(DeleteStatements)); ++i) {
+                q.prepare(QString::fromLatin1(DeleteStatements[i]).arg(marks));
+                for (qint32 id : chunk)
+                    q.addBindValue(id);
+                if (!q.exec())
+                    return R::failure(q.lastError().text());
+                if (i == PatientStatement)
+                    report.patients += q.numRowsAffected();
+            }
+        }
+        if (Outcome committed = transaction.commit(); !committed)
+            return R::failure(committed.error());
+    }
+
+    // Only now are the rows surely gone; a rollback above has touched no file.
+    const QString folder = wordReportFolder(reportLocation);
+    for (qint64 document : documents) {
+        for (const QString &file : wordReportFiles(folder, document)) {
+            if (QFile::remove(file))
+                report.filesRemoved << file;
+            else
+                report.filesNotRemoved << file;
+        }
+    }
+    return report;
+}
+
+} // namespace orvane

@@ -1,0 +1,82 @@
+// The archive operations on a libzip handle; every call is checked.
+#include "ZipArchive.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace orvane::zip {
+
+namespace {
+
+QString openError(int code)
+{
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    return text;
+}
+
+QString archiveError(zip_t *archive)
+{
+    return QString::fromUtf8(zip_error_strerror(zip_get_error(archive)));
+}
+
+} // namespace
+
+QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath)
+{
+    if (!QFile::exists(sourcePath))
+        return QStringLiteral("Could not find file '%1'.").arg(sourcePath);
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &code);
+    if (!archive)
+        return QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code));
+
+    zip_source_t *source = zip_source_file(archive, QFile::encodeName(sourcePath).constData(), 0, -1);
+    if (!source) {
+        const QString message = archiveError(archive);
+        zip_discard(archive);
+        return QStringLiteral("Could not read %1: %2").arg(sourcePath, message);
+    }
+    if (zip_file_add(archive, entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) <
+        0) {
+        const QString message = archiveError(archive);
+        zip_source_free(source);
+        zip_discard(archive);
+        return QStringLiteral("Could not add %1 to the archive %2: %3").arg(entryName, archivePath, message);
+    }
+    // The file is read and the archive written only here.
+    if (zip_close(archive) != 0) {
+        const QString message = archiveError(archive);
+        zip_discard(archive);
+        return QStringLiteral("Could not write the archive %1: %2").arg(archivePath, message);
+    }
+    return {};
+}
+
+Listing listEntries(const QString &archivePath)
+{
+    Listing listing;
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        listing.error = QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code));
+        return listing;
+    }
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        if (!name) {
+            listing.error = archiveError(archive);
+            listing.entries.clear();
+            break;
+        }
+        listing.entries << QString::fromUtf8(name);
+    }
+    zip_discard(archive);
+    return listing;
+}
+
+} // namespace orvane::zip

@@ -1,0 +1,24 @@
+// Writing files into zip archives and listing them, over libzip.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orvane::zip {
+
+// Puts a file into an archive as one entry (no folder names), creating the archive when it
+// does not exist and replacing an entry of the same name when it does; other entries stay.
+// The archive is rewritten through a temporary file, so a failure leaves an existing archive
+// as it was. Returns an empty text on success, otherwise what went wrong.
+QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath);
+
+struct Listing
+{
+    QStringList entries;
+    QString error; // empty when the archive could be read
+};
+
+// The entry names of an archive, in the archive's order.
+Listing listEntries(const QString &archivePath);
+
+} // namespace orvane::zip

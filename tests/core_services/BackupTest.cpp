@@ -1,0 +1,323 @@
+// Backup into the day's zip archive and compact and repair, on real files.
+#include "Fixtures.h"
+
+#include "core/Clock.h"
+#include "core/Connections.h"
+#include "core/DatabaseBackup.h"
+#include "core/DatabaseMaintenance.h"
+#include "core/LoginState.h"
+#include "core/ui/MaintenanceCommands.h"
+#include "platform/zip/ZipArchive.h"
+
+#include <QCryptographicHash>
+#include <QFileDialog>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <zip.h>
+
+#include <optional>
+
+using namespace orvane;
+
+namespace {
+
+// The entry's bytes written to a file, so the copy can be opened as a database.
+bool extractEntry(const QString &archive, const QString &entry, const QString &target)
+{
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        return false;
+    zip_stat_t st;
+    zip_file_t *file = zip_stat(za, entry.toUtf8().constData(), 0, &st) == 0
+                           ? zip_fopen(za, entry.toUtf8().constData(), 0)
+                           : nullptr;
+    QByteArray bytes;
+    if (file) {
+        bytes.resize(qsizetype(st.size));
+        const zip_int64_t read = zip_fread(file, bytes.data(), st.size);
+        zip_fclose(file);
+        if (read != zip_int64_t(st.size))
+            bytes.clear();
+    }
+    zip_discard(za);
+    QFile out(target);
+    return !bytes.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+}
+
+QStringList namesIn(const QString &path)
+{
+    QStringList names;
+    const QString connection = QStringLiteral("backup-check");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("SELECT PATIENT_Name FROM PATIENT ORDER BY PATIENT_id"), db);
+            while (q.next())
+                names << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    return names;
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+bool addPatient(const DataDatabase &data, int id, const QString &name)
+{
+    return data.exec(
+        QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date) VALUES (?, ?, ?)"),
+        {id, name, QStringLiteral("2026-01-05 09:00:00")});
+}
+
+} // namespace
+
+class BackupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0))); }
+    void cleanup()
+    {
+        Clock::set({});
+        setModalHandler({});
+    }
+
+    void archiveIsNamedByTheDay_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("5 January 2026") << QDate(2026, 1, 5) << QStringLiteral("01052026_Brantoft.zip");
+        QTest::newRow("27 April 2025") << QDate(2025, 4, 27) << QStringLiteral("04272025_Brantoft.zip");
+        QTest::newRow("31 December 2025") << QDate(2025, 12, 31) << QStringLiteral("12312025_Brantoft.zip");
+    }
+    void archiveIsNamedByTheDay()
+    {
+        QFETCH(QDate, day);
+        QFETCH(QString, name);
+        QCOMPARE(backupArchiveName(day), name);
+    }
+
+    // The copy is taken while a writer holds an open transaction: the archive gets the
+    // committed state, whole, and a second backup the same day replaces the entry.
+    void backupHoldsOneConsistentCopyAndIsUpdatedTheSameDay()
+    {
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(data.isReady());
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QTemporaryDir target;
+
+        QVERIFY(data.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(addPatient(data, 2, QStringLiteral("Uncommitted")));
+        const Result<QString> first = BackupDatabase(data.path(), target.path());
+        QVERIFY2(first.ok(), qPrintable(first.error()));
+        QVERIFY(data.exec(QStringLiteral("COMMIT")));
+        QCOMPARE(first.value(), target.filePath(QStringLiteral("01052026_Brantoft.zip")));
+        QCOMPARE(zip::listEntries(first.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
+        QVERIFY(extractEntry(first.value(), QStringLiteral("Quelvar.mdb"),
+                             target.filePath(QStringLiteral("a.mdb"))));
+        QCOMPARE(namesIn(target.filePath(QStringLiteral("a.mdb"))), QStringList{QStringLiteral("First")});
+
+        const Result<QString> second = BackupDatabase(data.path(), target.path());
+        QVERIFY2(second.ok(), qPrintable(second.error()));
+        QCOMPARE(second.value(), first.value());
+        QCOMPARE(zip::listEntries(second.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
+        QVERIFY(extractEntry(second.value(), QStringLiteral("Quelvar.mdb"),
+                             target.filePath(QStringLiteral("b.mdb"))));
+        QCOMPARE(namesIn(target.filePath(QStringLiteral("b.mdb"))),
+                 (QStringList{QStringLiteral("First"), QStringLiteral("Uncommitted")}));
+        // Nothing of the work is left beside the archive.
+        QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{QStringLiteral("01052026_Brantoft.zip"), QStringLiteral("a.mdb"),
+                              QStringLiteral("b.mdb")}));
+    }
+
+    void backupFailuresAreReported_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("folder missing") << QStringLiteral("folder");
+        QTest::newRow("database missing") << QStringLiteral("database");
+        QTest::newRow("archive name taken by another file") << QStringLiteral("archive");
+    }
+    void backupFailuresAreReported()
+    {
+        QFETCH(QString, failure);
+        DataDatabase data(QStringLiteral("live"));
+        QTemporaryDir target;
+        QString folder = target.path();
+        QString database = data.path();
+        const QString archive = target.filePath(QStringLiteral("01052026_Brantoft.zip"));
+        if (failure == QLatin1String("folder"))
+            folder = target.filePath(QStringLiteral("nowhere"));
+        if (failure == QLatin1String("database"))
+            database = target.filePath(QStringLiteral("Quelvar.mdb"));
+        if (failure == QLatin1String("archive")) {
+            QFile f(archive);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a zip archive");
+        }
+        const QByteArray before = fileHash(archive);
+
+        const Result<QString> result = BackupDatabase(database, folder);
+        QVERIFY(!result.ok());
+        QVERIFY(!result.error().isEmpty());
+        QCOMPARE(fileHash(archive), before);
+        QCOMPARE(QDir(target.path())
+                     .entryList(QStringList{QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{});
+    }
+
+    // The main window's command: folder dialog, then the success text only on success.
+    void backupCommandTellsTheOutcome_data()
+    {
+        QTest::addColumn<bool>("chooseFolder");
+        QTest::addColumn<bool>("databaseThere");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("done");
+        QTest::newRow("written") << true << true << QStringLiteral("Brantoft Data Inc.") << true;
+        QTest::newRow("dialog cancelled") << false << true << QStringLiteral("Brantoft Data Inc.") << false;
+        QTest::newRow("database missing") << true << false << QStringLiteral("Orvane") << false;
+    }
+    void backupCommandTellsTheOutcome()
+    {
+        QFETCH(bool, chooseFolder);
+        QFETCH(bool, databaseThere);
+        QFETCH(QString, title);
+        QFETCH(bool, done);
+        DataDatabase data(QStringLiteral("live"));
+        QTemporaryDir target;
+        QTemporaryDir empty;
+        loginState().gDataLocation = databaseThere ? data.folder() : empty.path();
+        QString asked;
+        setModalHandler([&](QWidget *window) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            if (!dialog)
+                return int(QDialog::Rejected);
+            asked = dialog->windowTitle();
+            dialog->setDirectory(target.path());
+            return int(chooseFolder ? QDialog::Accepted : QDialog::Rejected);
+        });
+        MessageRecorder messages;
+
+        QCOMPARE(RunDatabaseBackup(nullptr), done);
+        QCOMPARE(asked, QStringLiteral("Please select a folder backup"));
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(messages.shown.first().title, title);
+        const QString archive =
+            QDir::toNativeSeparators(target.filePath(QStringLiteral("01052026_Brantoft.zip")));
+        if (done) {
+            QCOMPARE(messages.shown.first().text, archive + QStringLiteral(" is created Successfully"));
+            QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
+        } else if (!chooseFolder) {
+            QCOMPARE(messages.shown.first().text, QStringLiteral("No Folder Path Selected"));
+            QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
+        } else {
+            QVERIFY(!messages.shown.first().text.contains(QLatin1String("Successfully")));
+        }
+        QCOMPARE(QFileInfo::exists(archive), done);
+        loginState().gDataLocation.clear();
+    }
+
+    void compactRemovesFreeSpaceAndKeepsTheData()
+    {
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(data.exec(QStringLiteral("BEGIN")));
+        for (int id = 1; id <= 400; ++id)
+            QVERIFY(addPatient(data, id, QString(200, QLatin1Char('a' + id % 26))));
+        QVERIFY(data.exec(QStringLiteral("COMMIT")));
+        QVERIFY(data.exec(QStringLiteral("DELETE FROM PATIENT WHERE PATIENT_id > 2")));
+        QVERIFY(data.count(QStringLiteral("PRAGMA freelist_count")) > 0);
+        const QString path = data.path();
+        dropConnection(QStringLiteral("live"));
+
+        MessageRecorder messages;
+        QVERIFY(CompactAndRepairWithMessages(path, 100));
+        QCOMPARE(messages.texts(),
+                 QStringList{QDir::toNativeSeparators(path) + QStringLiteral(" is Compacted Successfully")});
+        QCOMPARE(messages.shown.first().icon, MessageIcon::None);
+        QVERIFY(!QFileInfo::exists(QFileInfo(path).dir().filePath(QStringLiteral("chngMe.mdb"))));
+
+        QVERIFY(openDatabaseFile(QStringLiteral("live"), path, DatabaseKind::Data));
+        QCOMPARE(data.count(QStringLiteral("PRAGMA freelist_count")), 0);
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM PATIENT")), 2);
+        QSqlQuery q(QStringLiteral("PRAGMA journal_mode"), data.db());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+    }
+
+    // Another open connection means another user: refused, and that user goes on working.
+    void compactRefusesADatabaseInUse()
+    {
+        DataDatabase data(QStringLiteral("other user"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("Kept")));
+
+        MessageRecorder messages;
+        QVERIFY(!CompactAndRepairWithMessages(data.path(), 100));
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY(!messages.shown[0].text.isEmpty());
+        QCOMPARE(messages.shown[0].icon, MessageIcon::None);
+        QCOMPARE(messages.shown[1].text,
+                 QStringLiteral("The Orvane is running on some other Node Inform everbody "
+                                "to logout, Then Try Again!"));
+        QCOMPARE(messages.shown[1].title, QStringLiteral("Logout"));
+        QCOMPARE(messages.shown[1].icon, MessageIcon::Information);
+        QVERIFY(!QFileInfo::exists(QFileInfo(data.path()).dir().filePath(QStringLiteral("chngMe.mdb"))));
+        QVERIFY(addPatient(data, 2, QStringLiteral("Still writing")));
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM PATIENT")), 2);
+    }
+
+    void aFailedCompactLeavesTheOriginal_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("not a database") << QStringLiteral("garbage") << QStringLiteral("26");
+        QTest::newRow("temporary name taken by a folder") << QStringLiteral("blocked") << QString();
+    }
+    void aFailedCompactLeavesTheOriginal()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, number);
+        QString path;
+        QTemporaryDir dir;
+        std::optional<DataDatabase> data;
+        if (failure == QLatin1String("garbage")) {
+            path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            data.emplace(QStringLiteral("blocked"));
+            QVERIFY(addPatient(*data, 1, QStringLiteral("Kept")));
+            path = data->path();
+            dropConnection(QStringLiteral("blocked"));
+            QDir(data->folder()).mkpath(QStringLiteral("chngMe.mdb/inside"));
+        }
+        const QByteArray before = fileHash(path);
+
+        MessageRecorder messages;
+        QVERIFY(!CompactAndRepairWithMessages(path, 100));
+        QCOMPARE(messages.shown.size(), 1);
+        const QString text = messages.shown.first().text;
+        QVERIFY2(text.startsWith(QLatin1String("Error Description :- ")), qPrintable(text));
+        QVERIFY2(text.contains(QLatin1String("\nError Number :- ") + number), qPrintable(text));
+        QCOMPARE(fileHash(path), before);
+    }
+};
+
+int runBackupTest(int argc, char **argv)
+{
+    BackupTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "BackupTest.moc"
