@@ -258,35 +258,46 @@ ReportError Report::exportPdf(const QString &fileName)
     return {};
 }
 
+QPageLayout Report::pageLayout()
+{
+    const ReportDocument *d = document();
+    return d ? d->pageLayout : QPageLayout();
+}
+
 ReportError Report::printOut(int copies)
 {
-    if (ReportError e = render(); !e.ok())
-        return e;
     const QPrinterInfo info =
         m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
     if (info.isNull())
         return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("No printer is installed"));
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setFullPage(true);
-    printer.setPageLayout(m_document->pageLayout);
     printer.setCopyCount(std::max(1, copies));
-    printer.setDocName(title().isEmpty() ? QFileInfo(m_path).completeBaseName() : title());
+    return printOn(printer);
+}
+
+ReportError Report::printOn(QPrinter &printer, bool keepPageLayout)
+{
+    if (ReportError e = render(); !e.ok())
+        return e;
+    printer.setFullPage(true);
+    if (!keepPageLayout)
+        printer.setPageLayout(m_document->pageLayout);
+    if (printer.docName().isEmpty())
+        printer.setDocName(title().isEmpty() ? QFileInfo(m_path).completeBaseName() : title());
+    const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer))
-        return ReportError(ReportError::Kind::OutputFailed,
-                           QStringLiteral("The report cannot be printed on %1").arg(info.printerName()));
+        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("The report cannot be printed on %1").arg(name));
     const qreal k = printer.resolution() / 72.0;
     for (int i = 0; i < int(m_document->pages.size()); ++i) {
         if (i > 0 && !printer.newPage()) {
             painter.end();
-            return ReportError(ReportError::Kind::OutputFailed,
-                               QStringLiteral("Printing on %1 failed").arg(info.printerName()));
+            return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("Printing on %1 failed").arg(name));
         }
         ReportPainter::paint(painter, *m_document, i, k);
     }
     if (!painter.end())
-        return ReportError(ReportError::Kind::OutputFailed,
-                           QStringLiteral("Printing on %1 failed").arg(info.printerName()));
+        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("Printing on %1 failed").arg(name));
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QPainter;
+class QPrinter;
 class QSqlQuery;
 
 namespace orvane {
@@ -60,6 +61,10 @@ public:
     QString printerName() const { return m_printer; }
 
     ReportError printOut(int copies = 1);
+    // On a printer the caller set up (the report window's print and set-up dialogs); the report's page
+    // layout is applied unless keepPageLayout, when the dialog's paper stands.
+    ReportError printOn(QPrinter &printer, bool keepPageLayout = false);
+    QPageLayout pageLayout();
     ReportError exportPdf(const QString &fileName);
 
     // Lays the pages out (again, after a change); the preview and every output start here.

@@ -46,6 +46,7 @@ private slots:
     void tablesFromQueriesAndByName();
     void employeeList();
     void commandLine();
+    void pictures();
+    void printerOutput();
     void previewPages();
-    void printerByName();
 };

@@ -8,8 +8,10 @@
 #include "platform/report/WindowsPaperSize.h"
 #include "platform/report/ui/ReportPreview.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -274,17 +276,22 @@ void TestReport::barcodes()
     QFETCH(QString, type);
     QFETCH(QString, value);
     QFETCH(QString, symbol);
-    Report r =
-        opened(layout(QString::fromUtf8(R"(
+    Report r = opened(layout(QString::fromUtf8(R"(
   <formulas><formula name="LabNoBar"/></formulas>
   <detail height="60"><barcode type="%1" formula="LabNoBar" x="10" y="0" w="200" h="50"/></detail>)")
-                          .arg(type),
-                      QString::fromUtf8(R"(<page paper="9" top="30" bottom="30" left="30" right="30"/>)")));
+                                 .arg(type),
+                             QString()));
     QVERIFY(r.setFormula(QStringLiteral("LabNoBar"), value).ok());
     QVERIFY(r.setDataSource(namedRows(1)).ok());
     PdfProbe pdf(pdfOf(r));
     QCOMPARE(pdf.barcodes(1, m_dir.path()), QStringList{symbol + u':' + value});
     QVERIFY(pdf.text(1).contains(value)); // the value printed under the bars
+    if (type == "code39") {
+        QVERIFY(r.setFormula(QStringLiteral("LabNoBar"), QStringLiteral("no_underscore")).ok());
+        const ReportError e = r.exportPdf(m_dir.filePath("refused.pdf"));
+        QCOMPARE(e.kind(), ReportError::Kind::OutputFailed);
+        QVERIFY(e.message().contains("no_underscore"));
+    }
 }
 
 void TestReport::paperCodes_data()
@@ -610,17 +617,67 @@ void TestReport::previewPages()
     QCOMPARE(preview.currentPage(), 0);
 }
 
-void TestReport::printerByName()
+void TestReport::pictures()
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(m_dir.filePath("logo.png")));
+    QImage blue(30, 15, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(blue.save(&buffer, "BMP"));
+
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <reportHeader height="60"><picture file="logo.png" x="0" y="0" w="100" h="50"/>
+    <picture table="3" column="WBC_HISTO" x="150" y="0" w="100" h="50"/></reportHeader>)")));
+    QVERIFY(r.setDataSource(ReportTable({"WBC_HISTO"}, {{bmp}}), 3).ok());
+    const QString pdf = pdfOf(r);
+    const QString png = m_dir.filePath("pictures");
+    PdfProbe::run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, png});
+    const QImage page(png + ".png");
+    QCOMPARE(page.size(), QSize(300, 200));
+    // Colours pass through the PDF's colour handling, so a channel may move by a step or two.
+    auto near = [&page](int x, int y, QColor c) {
+        const QColor p = page.pixelColor(x, y);
+        return qAbs(p.red() - c.red()) < 8 && qAbs(p.green() - c.green()) < 8 &&
+               qAbs(p.blue() - c.blue()) < 8;
+    };
+    QVERIFY(near(70, 45, Qt::red));   // the file's picture, in its box at (20, 20)
+    QVERIFY(near(220, 45, Qt::blue)); // the column's picture at (170, 20)
+    QVERIFY(near(145, 45, Qt::white));
+
+    Report missing;
+    const ReportError e = missing.open(layout(QString::fromUtf8(R"(
+  <reportHeader height="60"><picture file="nologo.png" x="0" y="0" w="100" h="50"/></reportHeader>)")));
+    QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
+    QVERIFY(e.message().contains("nologo.png"));
+}
+
+void TestReport::printerOutput()
 {
     Report r = opened(layout(pageBands));
+    QVERIFY(r.setDataSource(namedRows(30)).ok());
     QVERIFY(!r.selectPrinter(QStringLiteral("No Such Printer 7f3a")));
     QVERIFY(r.printerName().isEmpty());
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (printers.isEmpty())
-        QSKIP("no print system with queues is running");
-    const QString name = printers.first().printerName();
-    QVERIFY(r.selectPrinter(name.toUpper() == name ? name.toLower() : name.toUpper()));
-    QCOMPARE(r.printerName(), name);
+    if (printers.isEmpty()) {
+        // No print system: an error to show, never a crash or a silent success.
+        QCOMPARE(r.printOut(2).kind(), ReportError::Kind::OutputFailed);
+    } else {
+        const QString name = printers.first().printerName();
+        QVERIFY(r.selectPrinter(name.toUpper() == name ? name.toLower() : name.toUpper()));
+        QCOMPARE(r.printerName(), name);
+    }
+    // The printer path paints with the same code as the PDF export.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath("printed.pdf"));
+    QVERIFY(r.printOn(printer).ok());
+    PdfProbe printed(m_dir.filePath("printed.pdf"));
+    QCOMPARE(printed.pageCount(), 3);
+    QCOMPARE(linesOf(printed.text()), linesOf(PdfProbe(pdfOf(r)).text()));
 }
 
 QTEST_MAIN(TestReport)
