@@ -7,6 +7,8 @@
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginState.h"
 #include "core/ui/MaintenanceCommands.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/ShellServices.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QCryptographicHash>
@@ -225,6 +227,24 @@ private slots:
             QVERIFY(!messages.shown.first().text.contains(QLatin1String("Successfully")));
         }
         QCOMPARE(QFileInfo::exists(archive), done);
+        loginState().gDataLocation.clear();
+    }
+
+    // What the main window's menu finds by name.
+    void theMenuFindsTheServices()
+    {
+        registerShellServices();
+        QVERIFY(isScreenAvailable(QStringLiteral("frmcounter")));
+        QVERIFY(isScreenAvailable(QStringLiteral("frmDeleteTransactions")));
+        QVERIFY(isActionAvailable(QStringLiteral("mnuTorvikBackup")));
+
+        DataDatabase data(QStringLiteral("live"));
+        dropConnection(QStringLiteral("live"));
+        loginState().gDataLocation = data.folder();
+        MessageRecorder messages;
+        runAction(QStringLiteral("mnuCompactRepair"), nullptr);
+        QCOMPARE(messages.texts(), QStringList{QDir::toNativeSeparators(data.path()) +
+                                               QStringLiteral(" is Compacted Successfully")});
         loginState().gDataLocation.clear();
     }
 
