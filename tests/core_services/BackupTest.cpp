@@ -337,7 +337,7 @@ private slots:
 int runBackupTest(int argc, char **argv)
 {
     BackupTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTestClass(&test, argc, argv);
 }
 
 #include "BackupTest.moc"

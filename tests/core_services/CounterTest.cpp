@@ -107,7 +107,7 @@ private slots:
 int runCounterTest(int argc, char **argv)
 {
     CounterTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTestClass(&test, argc, argv);
 }
 
 #include "CounterTest.moc"

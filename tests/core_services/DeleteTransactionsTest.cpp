@@ -282,7 +282,7 @@ private slots:
 int runDeleteTransactionsTest(int argc, char **argv)
 {
     DeleteTransactionsTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTestClass(&test, argc, argv);
 }
 
 #include "DeleteTransactionsTest.moc"

@@ -84,3 +84,28 @@ QStringList MessageRecorder::texts() const
         list << m.text;
     return list;
 }
+
+int runTestClass(QObject *test, int argc, char **argv)
+{
+    static const QStringList withValue = {QStringLiteral("-o"),          QStringLiteral("-maxwarnings"),
+                                          QStringLiteral("-eventdelay"), QStringLiteral("-keydelay"),
+                                          QStringLiteral("-mousedelay"), QStringLiteral("-seed")};
+    QList<char *> kept{argv[0]};
+    bool namedAny = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg.startsWith(QLatin1Char('-'))) {
+            kept << argv[i];
+            if (withValue.contains(arg) && i + 1 < argc)
+                kept << argv[++i];
+            continue;
+        }
+        namedAny = true;
+        const QByteArray function = arg.section(QLatin1Char(':'), 0, 0).toLatin1() + "()";
+        if (test->metaObject()->indexOfMethod(function.constData()) >= 0)
+            kept << argv[i];
+    }
+    if (namedAny && kept.size() == 1)
+        return 0;
+    return QTest::qExec(test, int(kept.size()), kept.data());
+}

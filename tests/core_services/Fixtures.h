@@ -4,6 +4,7 @@
 #include "core/ui/Seams.h"
 
 #include <QList>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -40,6 +41,10 @@ public:
     QList<QMessageBox::StandardButton> answers;
     QStringList texts() const;
 };
+
+// Runs a test class with the command line's options and those of the named test functions
+// that are its own; a class with none of several named functions is skipped.
+int runTestClass(QObject *test, int argc, char **argv);
 
 // The test classes of this executable.
 int runSmsSenderTest(int argc, char **argv);

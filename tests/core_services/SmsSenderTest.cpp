@@ -186,7 +186,7 @@ private slots:
 int runSmsSenderTest(int argc, char **argv)
 {
     SmsSenderTest test;
-    return QTest::qExec(&test, argc, argv);
+    return runTestClass(&test, argc, argv);
 }
 
 #include "SmsSenderTest.moc"

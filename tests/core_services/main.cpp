@@ -11,9 +11,7 @@ int main(int argc, char **argv)
          {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
     int failures = 0;
-    failures += runSmsSenderTest(argc, argv);
-    failures += runBackupTest(argc, argv);
-    failures += runCounterTest(argc, argv);
-    failures += runDeleteTransactionsTest(argc, argv);
+    for (auto run : {runSmsSenderTest, runBackupTest, runCounterTest, runDeleteTransactionsTest})
+        failures += run(argc, argv);
     return failures;
 }
