@@ -358,6 +358,15 @@ void frmMainform::showAfterLogin()
     form->show();
 }
 
+QList<frmMainform::GovernedItem> frmMainform::governedMenuItems()
+{
+    QList<GovernedItem> items;
+    for (const MenuEntry &e : menuTable)
+        if (e.helpContext == Governed && qstrcmp(e.caption, "-") != 0)
+            items.append({QLatin1String(e.name), QString::fromUtf8(e.caption)});
+    return items;
+}
+
 void frmMainform::applyRights()
 {
     if (loginState().gIsAdmin) {

@@ -31,6 +31,14 @@ public:
     QAction *toolbarButton(int index) const { return m_buttons.value(index); }
     QMdiArea *mdiArea() const { return m_mdi; }
 
+    // The menu items that rights govern (help context id 0), in menu order.
+    struct GovernedItem
+    {
+        QString name;    // control name, as USERRIGHTS stores it
+        QString caption; // as the menu shows it, "&" included
+    };
+    static QList<GovernedItem> governedMenuItems();
+
     QStatusBar *StatusBar1 = nullptr;
     QToolBar *tlbMain = nullptr;
 

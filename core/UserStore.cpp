@@ -1,0 +1,211 @@
+// USERS and USERRIGHTS: list, fetch, save, delete, rights and password change.
+#include "UserStore.h"
+
+#include "Passwords.h"
+#include "Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
+{
+    using R = Result<QList<UserEntry>>;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return R::failure(q.lastError().text());
+    QList<UserEntry> users;
+    while (q.next())
+        users.append({q.value(0).toInt(), q.value(1).toString()});
+    return users;
+}
+
+// The refusal checks, on whatever transaction the caller holds.
+Result<std::optional<QString>> refusalFor(QSqlDatabase db, qint32 userid, qint32 loggedInUserId)
+{
+    using R = Result<std::optional<QString>>;
+    if (userid == loggedInUserId)
+        return R(UserStore::loggedInUserMessage());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT admin, (SELECT COUNT(*) FROM USERS WHERE admin = 1) FROM USERS "
+                             "WHERE userid = ?"));
+    q.addBindValue(userid);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (q.next() && q.value(0).toInt() == 1 && q.value(1).toInt() <= 1)
+        return R(UserStore::lastAdministratorMessage());
+    return R(std::nullopt);
+}
+
+} // namespace
+
+QString UserStore::duplicateNameMessage(const QString &userName)
+{
+    return QStringLiteral("The user name \"%1\" is already taken by another user.").arg(userName);
+}
+
+QString UserStore::loggedInUserMessage()
+{
+    return QStringLiteral("You can not delete the user who is logged in.");
+}
+
+QString UserStore::lastAdministratorMessage()
+{
+    return QStringLiteral("You can not delete the last administrator.");
+}
+
+Result<QList<UserEntry>> UserStore::list() const
+{
+    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Order By UserName"));
+}
+
+Result<QList<UserEntry>> UserStore::ordinaryUsers() const
+{
+    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName"));
+}
+
+Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const
+{
+    using R = Result<std::optional<UserRecord>>;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT userid, UserName, admin FROM USERS WHERE userid = ?"));
+    q.addBindValue(userid);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (!q.next())
+        return R(std::nullopt);
+    return R(UserRecord{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt() == 1});
+}
+
+Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std::optional<QString> &password,
+                               bool admin) const
+{
+    using R = Result<qint32>;
+    const QString name = userName.trimmed();
+    QString hash;
+    if (password || userid == 0) {
+        hash = hashPassword(password.value_or(QString()));
+        if (hash.isEmpty())
+            return R::failure(QStringLiteral("The password could not be stored."));
+    }
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return R::failure(tx.error());
+
+    // The column compares without letter case, so this finds "Admin" for "admin".
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE UserName = ? AND userid <> ?"));
+    q.addBindValue(name);
+    q.addBindValue(userid);
+    if (!q.exec() || !q.next())
+        return R::failure(q.lastError().text());
+    if (q.value(0).toInt() > 0)
+        return R::failure(duplicateNameMessage(name));
+
+    if (userid == 0) {
+        q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+        q.addBindValue(name);
+        q.addBindValue(hash);
+        q.addBindValue(admin ? 1 : 0);
+    } else if (hash.isEmpty()) {
+        q.prepare(QStringLiteral("UPDATE USERS SET UserName = ?, admin = ? WHERE userid = ?"));
+        q.addBindValue(name);
+        q.addBindValue(admin ? 1 : 0);
+        q.addBindValue(userid);
+    } else {
+        q.prepare(QStringLiteral("UPDATE USERS SET UserName = ?, password = ?, admin = ? WHERE userid = ?"));
+        q.addBindValue(name);
+        q.addBindValue(hash);
+        q.addBindValue(admin ? 1 : 0);
+        q.addBindValue(userid);
+    }
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (userid != 0 && q.numRowsAffected() != 1)
+        return R::failure(QStringLiteral("This user no longer exists."));
+    const qint32 id = userid == 0 ? q.lastInsertId().toInt() : userid;
+    if (const Outcome o = tx.commit(); !o)
+        return R::failure(o.error());
+    return id;
+}
+
+Result<std::optional<QString>> UserStore::deletionRefusal(qint32 userid, qint32 loggedInUserId) const
+{
+    return refusalFor(m_db, userid, loggedInUserId);
+}
+
+Outcome UserStore::remove(qint32 userid, qint32 loggedInUserId) const
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    const auto refusal = refusalFor(m_db, userid, loggedInUserId);
+    if (!refusal)
+        return Outcome::failure(refusal.error());
+    if (refusal.value())
+        return Outcome::failure(*refusal.value());
+    for (const char *sql : {"DELETE FROM USERRIGHTS WHERE Userid = ?", "DELETE FROM USERS WHERE userid = ?"}) {
+        QSqlQuery q(m_db);
+        q.prepare(QLatin1String(sql));
+        q.addBindValue(userid);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+    }
+    return tx.commit();
+}
+
+Outcome UserStore::setRights(qint32 userid, const QStringList &menuNames) const
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM USERRIGHTS WHERE Userid = ?"));
+    q.addBindValue(userid);
+    if (!q.exec())
+        return Outcome::failure(q.lastError().text());
+    q.prepare(QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (?, ?)"));
+    for (const QString &menu : menuNames) {
+        q.addBindValue(userid);
+        q.addBindValue(menu);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+    }
+    return tx.commit();
+}
+
+Result<PasswordChange> UserStore::changePassword(const QString &userName, const QString &oldPassword,
+                                                 const QString &newPassword) const
+{
+    using R = Result<PasswordChange>;
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return R::failure(tx.error());
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT userid, password FROM USERS WHERE UserName = ?"));
+    q.addBindValue(userName.trimmed());
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (!q.next())
+        return R(PasswordChange::UnknownUser);
+    const qint32 id = q.value(0).toInt();
+    if (!verifyPassword(oldPassword, q.value(1).toString()))
+        return R(PasswordChange::WrongOldPassword);
+    const QString hash = hashPassword(newPassword);
+    if (hash.isEmpty())
+        return R::failure(QStringLiteral("The password could not be stored."));
+    q.prepare(QStringLiteral("UPDATE USERS SET password = ? WHERE userid = ?"));
+    q.addBindValue(hash);
+    q.addBindValue(id);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (const Outcome o = tx.commit(); !o)
+        return R::failure(o.error());
+    return R(PasswordChange::Changed);
+}
+
+} // namespace orvane

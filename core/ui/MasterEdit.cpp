@@ -1,0 +1,76 @@
+// The edit screen's mode, fetch, save and Done.
+#include "MasterEdit.h"
+
+#include "Help.h"
+#include "core/Connections.h"
+
+#include <QPushButton>
+
+namespace orvane {
+
+MasterEdit::MasterEdit(const QString &formName, const QString &caption, int helpTopic, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdDone, &QPushButton::clicked, this, &MasterEdit::cmdDone_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &MasterEdit::cmdCancel_Click);
+    if (helpTopic > 0)
+        installHelp(this, helpTopic);
+}
+
+Outcome MasterEdit::fetch(qint32 key)
+{
+    m_key = key;
+    AddEditFlag = EditMode;
+    ConnectionUse use{DataConnectionName};
+    Outcome o = use.ok() ? loadRecord(use.database(), key) : Outcome::failure(use.error());
+    if (!o)
+        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+    return o;
+}
+
+Outcome MasterEdit::save()
+{
+    ConnectionUse use{DataConnectionName};
+    if (!use.ok())
+        return Outcome::failure(use.error());
+    const bool adding = AddEditFlag == AddMode;
+    const Result<qint32> written = writeRecord(use.database(), adding, m_key);
+    if (!written)
+        return Outcome::failure(written.error());
+    m_key = written.value();
+    return {};
+}
+
+void MasterEdit::cmdDone_Click()
+{
+    if (const auto refusal = checkInput()) {
+        showMessage(refusal->text, QMessageBox::Ok, refusal->icon, {}, this);
+        if (refusal->focus)
+            refusal->focus->setFocus();
+        return;
+    }
+    // A failed save keeps the screen open with what was typed.
+    if (const Outcome o = save(); !o) {
+        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return;
+    }
+    emit saved(m_key);
+    accept();
+}
+
+void MasterEdit::cmdCancel_Click()
+{
+    reject();
+}
+
+} // namespace orvane

@@ -1,0 +1,79 @@
+// The shared edit screen of every master: add or edit mode, fetch, save, Done and Cancel.
+//
+// A master's edit screen derives from MasterEdit, lays out its own boxes and says how one
+// record is read, checked and written; the base keeps the key and the mode and runs Done:
+//
+//     class frmDoctor : public MasterEdit
+//     {
+//     public:
+//         explicit frmDoctor(QWidget *parent = nullptr)
+//             : MasterEdit(QStringLiteral("frmDoctor"), QStringLiteral("Doctor"), 1010, parent) { ... }
+//         Outcome FetchDoctor(qint32 id) { return fetch(id); }
+//         Outcome SaveDoctor() { return save(); }
+//     protected:
+//         std::optional<InputRefusal> checkInput() override;            // the blank-name test
+//         Outcome loadRecord(QSqlDatabase db, qint32 key) override;      // DoctorStore::fetch -> boxes
+//         Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override; // boxes -> store
+//     };
+#pragma once
+
+#include "Seams.h"
+#include "core/Result.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+#include <optional>
+
+class QPushButton;
+
+namespace orvane {
+
+class MasterEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int AddMode = 1;
+    static constexpr int EditMode = 2;
+
+    // 1 add (set by the list before showing), 2 edit (set by the fetch), 0 when fresh.
+    int AddEditFlag = 0;
+    qint32 recordKey() const { return m_key; }
+
+    // Keeps the key, turns to edit mode and loads the record into the boxes; a record that
+    // no longer exists leaves them as they are. A failure is shown and returned.
+    Outcome fetch(qint32 key);
+    // Adds the record in add mode, else updates the kept key's row. Shows nothing.
+    Outcome save();
+
+    QPushButton *cmdDone = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    void cmdDone_Click();
+    void cmdCancel_Click();
+
+signals:
+    // After a save that went through, before the screen closes: the list reloads.
+    void saved(qint32 key);
+
+protected:
+    MasterEdit(const QString &formName, const QString &caption, int helpTopic, QWidget *parent = nullptr);
+
+    // What Done refuses before saving.
+    struct InputRefusal
+    {
+        QString text;
+        MessageIcon icon = MessageIcon::Information;
+        QWidget *focus = nullptr; // the box that gets the focus back, if any
+    };
+    virtual std::optional<InputRefusal> checkInput() { return std::nullopt; }
+    // Fills the boxes from the record of `key`; a vanished record is not an error.
+    virtual Outcome loadRecord(QSqlDatabase db, qint32 key) = 0;
+    // Writes the boxes; returns the record's key (the new one when adding).
+    virtual Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) = 0;
+
+private:
+    qint32 m_key = 0;
+};
+
+} // namespace orvane
