@@ -1,5 +1,6 @@
 // Orvane: the main program.
 #include "core/ui/Main.h"
+#include "core/ui/ReportWindow.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orvane::setProgramTitle(QStringLiteral("Orvane"));
+    orvane::registerReportWindow();
     if (!orvane::Main())
         return orvane::programEndRequested().value_or(0);
     return QApplication::exec();

@@ -1,0 +1,152 @@
+// The steps shared by every report: file, company header, page, printer and output.
+#include "ReportPrinting.h"
+
+#include "Seams.h"
+#include "core/Connections.h"
+#include "frmViewer.h"
+#include "platform/report/ui/ReportPreview.h"
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+ReportPrinting::ReportPrinting(const QString &fileName, ReportKind kind, CompanyHeader company)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_cursor = true;
+    if (!check(m_report.open(reportFilePath(fileName))))
+        return;
+    // Layouts hold no rows of their own; only what is bound here prints.
+    m_report.discardSavedData();
+    if (company == CompanyHeader::Bound) {
+        QSqlQuery header;
+        if (const Outcome o = readCompanyHeader(header); !o) {
+            fail(o.error());
+            return;
+        }
+        if (!check(m_report.setDataSource(header, 2)))
+            return;
+    }
+    const ReportPageSettings page = reportPageSettings(kind);
+    if (page.paperSize && !check(m_report.setPaperSize(*page.paperSize)))
+        return;
+    if (page.topMargin)
+        m_report.setTopMargin(*page.topMargin);
+    if (page.bottomMargin)
+        m_report.setBottomMargin(*page.bottomMargin);
+}
+
+ReportPrinting::~ReportPrinting()
+{
+    restoreCursor();
+    if (m_connections.contains(QLatin1String(DataConnectionName)))
+        CloseDataConnection();
+    if (m_connections.contains(QLatin1String(ReportConnectionName)))
+        CloseReportConnection();
+}
+
+bool ReportPrinting::bindQuery(int table, const QString &connectionName, const QString &sql,
+                               const QVariantList &values, EmptyRows empty)
+{
+    if (!ok())
+        return false;
+    ConnectionUse use(connectionName);
+    if (!use.ok())
+        return fail(use.error());
+    m_connections.insert(connectionName);
+    QSqlQuery query(use.database());
+    if (!query.prepare(sql))
+        return fail(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(query.lastError().text());
+    return bindQuery(table, query, empty);
+}
+
+bool ReportPrinting::bindQuery(int table, QSqlQuery &query, EmptyRows empty)
+{
+    if (!ok())
+        return false;
+    ReportError error;
+    const ReportTable rows = ReportTable::fromQuery(query, &error);
+    return check(error) && bindRows(table, rows, empty);
+}
+
+bool ReportPrinting::bindRows(int table, const ReportTable &rows, EmptyRows empty)
+{
+    if (!ok())
+        return false;
+    if (empty == EmptyRows::Refused && rows.rowCount() == 0) {
+        return fail(QStringLiteral("No Data In Report"));
+    }
+    return check(m_report.setDataSource(rows, table));
+}
+
+bool ReportPrinting::setFormula(const QString &name, const QString &value)
+{
+    return ok() && check(m_report.setFormula(name, value));
+}
+
+void ReportPrinting::setTitle(const QString &title)
+{
+    if (ok())
+        m_report.setTitle(title);
+}
+
+bool ReportPrinting::usePrinter(const QString &deviceName)
+{
+    return ok() && m_report.selectPrinter(deviceName);
+}
+
+bool ReportPrinting::preview(QWidget *parent)
+{
+    if (!ok())
+        return false;
+    frmViewer viewer(parent);
+    if (!check(viewer.CRViewer1->setReport(&m_report)))
+        return false;
+    viewer.objRep = &m_report;
+    restoreCursor();
+    showModal(&viewer);
+    return true;
+}
+
+bool ReportPrinting::print(int copies)
+{
+    if (!ok() || !check(m_report.printOut(copies)))
+        return false;
+    restoreCursor();
+    return true;
+}
+
+bool ReportPrinting::exportPdf(const QString &fileName)
+{
+    if (!ok() || !check(m_report.exportPdf(fileName)))
+        return false;
+    restoreCursor();
+    return true;
+}
+
+bool ReportPrinting::fail(const QString &message)
+{
+    if (!m_error.isEmpty())
+        return false;
+    m_error = message;
+    // The print is abandoned with the pointer back, then the cause is shown.
+    restoreCursor();
+    showMessage(message);
+    return false;
+}
+
+void ReportPrinting::restoreCursor()
+{
+    if (m_cursor) {
+        QApplication::restoreOverrideCursor();
+        m_cursor = false;
+    }
+}
+
+} // namespace orvane

@@ -1,0 +1,24 @@
+// The shell's own report: the employee list.
+#include "ReportWindow.h"
+
+#include "ReportPrinting.h"
+#include "ScreenRegistry.h"
+#include "core/Connections.h"
+
+namespace orvane {
+
+void printEmployeeList(QWidget *mainWindow)
+{
+    // The layout's letterhead reads the company row, so it is bound as table 2 like any other.
+    ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
+    job.bindQuery(1, QLatin1String(DataConnectionName),
+                  QStringLiteral("Select  * from Employee order by Employee_Name "));
+    job.preview(mainWindow);
+}
+
+void registerReportWindow()
+{
+    registerAction(QStringLiteral("mnuEmployeeList"), printEmployeeList);
+}
+
+} // namespace orvane

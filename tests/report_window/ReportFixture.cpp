@@ -1,0 +1,166 @@
+// Lays out an installation as the setup tool does and logs in as the login would.
+#include "ReportFixture.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSizeF>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane::test {
+
+namespace {
+
+bool exec(QSqlQuery &q, QString *error)
+{
+    if (q.exec())
+        return true;
+    *error = q.lastError().text();
+    return false;
+}
+
+} // namespace
+
+ReportFixture::ReportFixture()
+{
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("not-a-real-one");
+    r.companyName = QLatin1String(FirstCompany);
+    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
+    if (Outcome o = layOutInstallation(r); !o) {
+        m_error = o.error();
+        return;
+    }
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    for (auto [name, path, kind] :
+         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
+                     DatabaseKind::System},
+          std::tuple{DataConnectionName, data, DatabaseKind::Data},
+          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
+          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
+                     DatabaseKind::Session}})
+        if (Outcome o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.error();
+            return;
+        }
+
+    // The second company shares the folders; both carry log-in values that no report may show.
+    QSqlQuery q(gSystemConnection());
+    q.prepare(
+        QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_City, COMPANY_DataLoc, "
+                       "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, COMPANY_BotMargin, "
+                       "COMPANY_PaperSize) SELECT 2, ?, 'Lakeside', COMPANY_DataLoc, COMPANY_ReportLoc, 'M', "
+                       "0.5, 1.5, 9 FROM COMPANY WHERE COMPANY_Setupid = 1"));
+    q.addBindValue(QLatin1String(LoggedInCompany));
+    if (!exec(q, &m_error))
+        return;
+    q.prepare(
+        QStringLiteral("UPDATE COMPANY SET COMPANY_Username = 'lablogin', COMPANY_Password = 'hunter22'"));
+    if (!exec(q, &m_error))
+        return;
+
+    // As the login copies the chosen row.
+    q.prepare(QStringLiteral("SELECT COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc, COMPANY_TopMargin, "
+                             "COMPANY_BotMargin, COMPANY_PaperSize FROM COMPANY WHERE COMPANY_Setupid = 2"));
+    if (!exec(q, &m_error) || !q.next())
+        return;
+    LoginState &s = loginState();
+    s = LoginState{};
+    s.gCompanyId = 2;
+    s.gCompanyName = q.value(0).toString();
+    s.gDataLocation = q.value(1).toString();
+    s.gReportLocation = q.value(2).toString();
+    s.gTopMargin = q.value(3).toDouble();
+    s.gBottomMargin = q.value(4).toDouble();
+    s.gPaperSize = qint16(q.value(5).toInt());
+    s.gUserName = QStringLiteral("admin");
+    s.gIsAdmin = true;
+
+    setMessageHandler([this](const MessageRequest &r) {
+        messages.append({r.text, r.icon});
+        return QMessageBox::Ok;
+    });
+    setModalHandler([this](QWidget *w) {
+        modalShown << w->objectName();
+        return drive ? drive(w) : 0;
+    });
+}
+
+ReportFixture::~ReportFixture()
+{
+    setMessageHandler({});
+    setModalHandler({});
+    for (const char *name :
+         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            dropConnection(QLatin1String(name));
+    loginState() = LoginState{};
+    qunsetenv("ORVANE_HOME");
+}
+
+QString ReportFixture::reportFolder() const
+{
+    return loginState().gReportLocation;
+}
+
+QStringList ReportFixture::messageTexts() const
+{
+    QStringList texts;
+    for (const RecordedMessage &m : messages)
+        texts << m.text;
+    return texts;
+}
+
+void ReportFixture::addEmployees(const QStringList &names)
+{
+    QSqlQuery q(gDataConnection());
+    q.prepare(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name, EMPLOYEE_City) VALUES (?, 'Pune')"));
+    for (const QString &name : names) {
+        q.addBindValue(name);
+        if (!q.exec())
+            qFatal("addEmployees: %s", qPrintable(q.lastError().text()));
+    }
+}
+
+void ReportFixture::writeLayout(const QString &fileName, const QString &xml)
+{
+    QFile f(QDir(reportFolder()).filePath(fileName));
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
+        qFatal("writeLayout: %s", qPrintable(f.errorString()));
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString pdfInfo(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QSizeF pdfPageSize(const QString &pdf)
+{
+    const QString out = pdfInfo(pdf);
+    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+} // namespace orvane::test

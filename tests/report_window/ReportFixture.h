@@ -1,0 +1,59 @@
+// A laid-out installation logged in to its second company, with the seams recorded.
+#pragma once
+
+#include "core/ui/Seams.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace orvane::test {
+
+struct RecordedMessage
+{
+    QString text;
+    MessageIcon icon;
+};
+
+// Two companies in COMPANY, each with a log-in name and password; the session is the second's.
+class ReportFixture
+{
+public:
+    ReportFixture();
+    ~ReportFixture();
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+
+    QString folder() const { return m_dir.path(); }
+    QString reportFolder() const;
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+    // Adds employees to the data file.
+    void addEmployees(const QStringList &names);
+    // Writes a layout into the report folder.
+    void writeLayout(const QString &fileName, const QString &xml);
+
+    static constexpr const char *FirstCompany = "Northgate Diagnostics";
+    static constexpr const char *LoggedInCompany = "Riverside Pathology";
+
+    QList<RecordedMessage> messages;
+    QStringList messageTexts() const;
+    // Windows shown modally, by object name; `drive` runs each one instead of blocking.
+    QStringList modalShown;
+    std::function<int(QWidget *)> drive;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_error;
+};
+
+// Text of a PDF through pdftotext, layout kept; empty when it cannot be read.
+QString pdfText(const QString &pdf);
+// What pdfinfo says of a PDF (title, pages, page size).
+QString pdfInfo(const QString &pdf);
+// "Page size:" of pdfinfo, in points.
+QSizeF pdfPageSize(const QString &pdf);
+
+} // namespace orvane::test
