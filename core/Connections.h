@@ -43,6 +43,7 @@ class ConnectionUse
 {
 public:
     explicit ConnectionUse(const QString &connectionName);
+    explicit ConnectionUse(const char *connectionName) : ConnectionUse(QString::fromLatin1(connectionName)) {}
     ~ConnectionUse();
     ConnectionUse(const ConnectionUse &) = delete;
     ConnectionUse &operator=(const ConnectionUse &) = delete;

@@ -2,6 +2,8 @@
 #include "core/ui/Main.h"
 #include "core/ui/ReportWindow.h"
 #include "core/ui/Seams.h"
+#include "core/ui/ShellServices.h"
+#include "core/ui/UserScreens.h"
 
 #include <QApplication>
 
@@ -10,7 +12,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orvane::setProgramTitle(QStringLiteral("Orvane"));
+    // Each subsystem makes its screens known to the main window's menu.
+    orvane::registerShellServices();
     orvane::registerReportWindow();
+    orvane::registerUserScreens();
     if (!orvane::Main())
         return orvane::programEndRequested().value_or(0);
     return QApplication::exec();

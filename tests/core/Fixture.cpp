@@ -1,0 +1,156 @@
+// The test fixture.
+#include "Fixture.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "core/Passwords.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QWidget>
+
+namespace orvane::test {
+
+MessageRecorder::MessageRecorder()
+{
+    setMessageHandler([this](const MessageRequest &r) {
+        shown.append({r.text, r.title, r.icon});
+        if (r.buttons & answer)
+            return answer;
+        return QMessageBox::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    setMessageHandler({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList list;
+    for (const auto &m : shown)
+        list << m.text;
+    return list;
+}
+
+Installation::Installation(const QString &admin, const QString &password)
+{
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = admin;
+    r.adminPassword = password;
+    const Outcome o = layOutInstallation(r);
+    if (!o)
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+}
+
+Installation::~Installation()
+{
+    for (const QString &c : std::as_const(m_connections))
+        dropConnection(c);
+    resetSession();
+    qunsetenv("ORVANE_HOME");
+}
+
+QString Installation::dataFile() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+}
+QString Installation::sessionFile() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("Reports/Session.mdb"));
+}
+QString Installation::systemFile() const
+{
+    return QDir(m_dir.path()).filePath(QStringLiteral("RerereRuzedor.mdb"));
+}
+
+QSqlDatabase Installation::data()
+{
+    const QString name = QStringLiteral("fixture:data:") + m_dir.path();
+    if (!QSqlDatabase::contains(name)) {
+        openDatabaseFile(name, dataFile(), DatabaseKind::Data);
+        m_connections << name;
+    }
+    return QSqlDatabase::database(name);
+}
+
+QSqlDatabase Installation::system()
+{
+    const QString name = QStringLiteral("fixture:system:") + m_dir.path();
+    if (!QSqlDatabase::contains(name)) {
+        openDatabaseFile(name, systemFile(), DatabaseKind::System);
+        m_connections << name;
+    }
+    return QSqlDatabase::database(name);
+}
+
+qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
+{
+    QSqlQuery q(data());
+    q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+    q.addBindValue(name);
+    q.addBindValue(hashPassword(password));
+    q.addBindValue(admin ? 1 : 0);
+    if (!q.exec())
+        qFatal("addUser: %s", qPrintable(q.lastError().text()));
+    return q.lastInsertId().toInt();
+}
+
+void Installation::grant(qint32 userId, const QStringList &menuNames)
+{
+    for (const QString &menu : menuNames) {
+        QSqlQuery q(data());
+        q.prepare(QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (?, ?)"));
+        q.addBindValue(userId);
+        q.addBindValue(menu);
+        if (!q.exec())
+            qFatal("grant: %s", qPrintable(q.lastError().text()));
+    }
+}
+
+qint32 Installation::addCompany(const QString &name, const QString &dataFolder, const QString &reportFolder)
+{
+    QSqlQuery q(system());
+    q.exec(QStringLiteral("SELECT Max(COMPANY_Setupid) + 1 FROM COMPANY"));
+    q.next();
+    const int id = q.value(0).toInt();
+    q.prepare(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
+                             "COMPANY_ReportLoc, COMPANY_Series) VALUES (?, ?, ?, ?, 'D')"));
+    q.addBindValue(id);
+    q.addBindValue(name);
+    q.addBindValue(dataFolder);
+    q.addBindValue(reportFolder);
+    if (!q.exec())
+        qFatal("addCompany: %s", qPrintable(q.lastError().text()));
+    return id;
+}
+
+ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
+{
+    setModalHandler([this, drive](QWidget *w) {
+        shown << w->objectName();
+        return drive ? drive(w) : 0;
+    });
+}
+
+ModalDriver::~ModalDriver()
+{
+    setModalHandler({});
+}
+
+void resetSession()
+{
+    for (const char *name : {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            dropConnection(QLatin1String(name));
+    loginState() = LoginState{};
+    clearProgramEndRequest();
+}
+
+} // namespace orvane::test

@@ -1,0 +1,50 @@
+// A second writer for the series test: registers N patients of today, each number taken
+// inside the transaction that inserts its row.
+#include "core/Connections.h"
+#include "core/NumberSeries.h"
+#include "core/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+using namespace orvane;
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 2;
+    const QString name = QStringLiteral("writer");
+    if (Outcome o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
+        std::fprintf(stderr, "%s\n", qPrintable(o.error()));
+        return 1;
+    }
+    QSqlDatabase db = QSqlDatabase::database(name);
+    const int count = QByteArray(argv[2]).toInt();
+    const QDate today(2025, 7, 1);
+    for (int i = 0; i < count; ++i) {
+        Transaction t(db);
+        if (!t.ok()) {
+            std::fprintf(stderr, "%s\n", qPrintable(t.error()));
+            return 1;
+        }
+        const auto id = NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), db);
+        const auto labNo = NextLabNo(QStringLiteral("D"), today, db);
+        if (!id || !labNo)
+            return 1;
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, labno, PATIENT_Date) VALUES (?, ?, ?)"));
+        q.addBindValue(id.value());
+        q.addBindValue(labNo.value());
+        q.addBindValue(today.toString(Qt::ISODate) + QStringLiteral(" 10:00:00"));
+        if (!q.exec() || !t.commit()) {
+            std::fprintf(stderr, "%s\n", qPrintable(q.lastError().text()));
+            return 1;
+        }
+    }
+    return 0;
+}

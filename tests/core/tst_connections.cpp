@@ -1,0 +1,109 @@
+// The connection rules: open when closed, close when open and idle, nothing cut mid-work.
+#include "Fixture.h"
+#include "tests.h"
+
+#include "core/Connections.h"
+#include "core/Transaction.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace orvane;
+
+class ConnectionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { test::resetSession(); }
+    void beforeLogin();
+    void openAndCloseToggle();
+    void closeWaitsForTransactionAndUse();
+    void missingFileIsNotCreated();
+    void schemaIsBroughtUpToDate();
+};
+
+void ConnectionsTest::beforeLogin()
+{
+    CloseDataConnection(); // does nothing and says nothing
+    CloseReportConnection();
+    QVERIFY(!OpenDataConnection().ok());
+    QVERIFY(!OpenReportConnection().ok());
+}
+
+void ConnectionsTest::openAndCloseToggle()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(gDataConnection().isOpen());
+    QVERIFY(OpenDataConnection()); // open stays open
+    CloseDataConnection();
+    QVERIFY(!gDataConnection().isOpen());
+    CloseDataConnection(); // closed stays closed
+    QVERIFY(OpenDataConnection());
+    QVERIFY(gDataConnection().isOpen());
+    QSqlQuery q(gDataConnection());
+    QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+}
+
+void ConnectionsTest::closeWaitsForTransactionAndUse()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    {
+        Transaction t(gDataConnection());
+        QVERIFY(t.ok());
+        QSqlQuery q(gDataConnection());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha')")));
+        CloseDataConnection(); // another routine closing meanwhile must not end the transaction
+        QVERIFY(gDataConnection().isOpen());
+        QVERIFY(t.commit());
+    }
+    {
+        ConnectionUse use(DataConnectionName);
+        QVERIFY(use.ok());
+        CloseDataConnection();
+        QVERIFY(gDataConnection().isOpen());
+    }
+    CloseDataConnection();
+    QVERIFY(!gDataConnection().isOpen());
+    QVERIFY(OpenDataConnection());
+    QSqlQuery q(gDataConnection());
+    QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    {
+        Transaction t(gDataConnection());
+        QSqlQuery(gDataConnection()).exec(QStringLiteral("DELETE FROM EMPLOYEE"));
+    } // not committed: rolled back
+    QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+void ConnectionsTest::missingFileIsNotCreated()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    const Outcome o = openDatabaseFile(QStringLiteral("probe"), path, DatabaseKind::Data);
+    QVERIFY(!o.ok());
+    QVERIFY(o.error().contains(path));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(createDatabaseFile(path, DatabaseKind::Data));
+    QVERIFY(!createDatabaseFile(path, DatabaseKind::Data).ok()); // never over an existing file
+}
+
+void ConnectionsTest::schemaIsBroughtUpToDate()
+{
+    test::Installation inst;
+    {
+        QSqlQuery q(inst.data());
+        QVERIFY(q.exec(QStringLiteral("PRAGMA user_version")) && q.next());
+        QVERIFY(q.value(0).toInt() > 0);
+    }
+    QSqlQuery q(inst.data());
+    QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM USERS")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+ORVANE_TEST(ConnectionsTest)
+#include "tst_connections.moc"

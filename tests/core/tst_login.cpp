@@ -1,0 +1,416 @@
+// Start-up and login: every path through frmLogin, the re-login rules and the main window's rights.
+#include "Fixture.h"
+#include "tests.h"
+
+#include "core/Connections.h"
+#include "core/LoginService.h"
+#include "core/LoginState.h"
+#include "core/ui/FrmSetup.h"
+#include "core/ui/Help.h"
+#include "core/ui/Main.h"
+#include "core/ui/frmLogin.h"
+#include "core/ui/frmChangeDate.h"
+#include "core/ui/frmMainform.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolBar>
+
+using namespace orvane;
+
+namespace {
+
+// Fills and submits a login window; the splash is closed at once through the modal seam.
+void submit(frmLogin &login, int companyIndex, const QString &user, const QString &password)
+{
+    login.cboCompany->setCurrentIndex(companyIndex);
+    login.txtusername->setText(user);
+    login.txtpassword->setText(password);
+    login.cmdLogin_Click();
+}
+
+void closeMainForm()
+{
+    if (frmMainform *form = frmMainform::instance()) {
+        setEndHandler([](int) {});
+        delete form;
+        setEndHandler({});
+    }
+}
+
+} // namespace
+
+class LoginTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void missingCompanyList();
+    void firstLoginPaths_data();
+    void firstLoginPaths();
+    void missingDataDatabaseOffersSetup();
+    void setupAutomaticPointsAtDefaultFolders();
+    void missingSessionDatabase();
+    void failedReLoginKeepsTheSession();
+    void reLoginSwitchesCompany();
+    void cancelAtReLoginKeepsTheSession();
+    void damagedDatabaseIsCopiedAsideAndRepaired();
+    void administratorSeesEverything();
+    void rightsOfAnOrdinaryUser();
+    void helpTopics_data();
+    void helpTopics();
+};
+
+void LoginTest::cleanup()
+{
+    closeMainForm();
+    test::resetSession();
+}
+
+void LoginTest::missingCompanyList()
+{
+    QTemporaryDir empty;
+    qputenv("ORVANE_HOME", empty.path().toLocal8Bit());
+    test::MessageRecorder messages;
+    test::ModalDriver modal;
+    QVERIFY(!Main());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Incomplete Setup \nFew important files are missing")});
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
+    QVERIFY(modal.shown.isEmpty()); // no window at all
+    qunsetenv("ORVANE_HOME");
+}
+
+void LoginTest::firstLoginPaths_data()
+{
+    QTest::addColumn<int>("company");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message"); // empty: the login succeeds
+    QTest::newRow("no company") << -1 << "admin" << "secret" << "Select Company First";
+    QTest::newRow("unknown user") << 0 << "nobody" << "secret" << "Invalid user ";
+    QTest::newRow("wrong password") << 0 << "admin" << "Secret" << "Invalid user Password";
+    QTest::newRow("empty password") << 0 << "admin" << "" << "Invalid user Password";
+    QTest::newRow("right") << 0 << "admin" << "secret" << "";
+    QTest::newRow("name in other case") << 0 << "ADMIN" << "secret" << "";
+    QTest::newRow("blanks around both") << 0 << "  admin " << " secret  " << "";
+}
+
+void LoginTest::firstLoginPaths()
+{
+    QFETCH(int, company);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+    test::Installation inst;
+    test::MessageRecorder messages;
+    test::ModalDriver modal;
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    QCOMPARE(login.cboCompany->count(), 1);
+    QCOMPARE(login.cboCompany->currentIndex(), -1);
+    submit(login, company, user, password);
+    if (message.isEmpty()) {
+        QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+        QVERIFY(login.loggedIn());
+        QCOMPARE(modal.shown, QStringList{QStringLiteral("frmSplash")});
+        QCOMPARE(loginState().gUserName, QStringLiteral("admin"));
+        QVERIFY(loginState().gIsAdmin);
+        QCOMPARE(loginState().gDataLocation, QDir(inst.folder()).filePath(QStringLiteral("Templates")));
+        QVERIFY(gDataConnection().isOpen());
+        QVERIFY(gReportConnection().isOpen());
+        QVERIFY(gSessionConnection().isOpen());
+        QVERIFY(frmMainform::instance());
+    } else {
+        QCOMPARE(messages.texts(), QStringList{message});
+        QCOMPARE(messages.shown.first().title, QStringLiteral("Brantoft Data Inc."));
+        QVERIFY(!login.loggedIn());
+        QVERIFY(!QSqlDatabase::contains(QLatin1String(DataConnectionName)));
+        QVERIFY(!frmMainform::instance());
+        QVERIFY(!programEndRequested());
+    }
+}
+
+void LoginTest::missingDataDatabaseOffersSetup()
+{
+    test::Installation inst;
+    QFile::remove(inst.dataFile());
+    test::MessageRecorder messages;
+    QObject *shownSetup = nullptr;
+    test::ModalDriver modal([&](QWidget *w) {
+        if (auto *setup = qobject_cast<FrmSetup *>(w)) {
+            shownSetup = setup;
+            setup->cmdExit->click();
+        }
+        return 0;
+    });
+    setEndHandler([](int) {});
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    QVERIFY(shownSetup);
+    QCOMPARE(modal.shown, QStringList{QStringLiteral("FrmSetup")});
+    QVERIFY(messages.shown.isEmpty());
+    QVERIFY(programEndRequested()); // Exit in the setup window closes the first login as well
+    setEndHandler({});
+}
+
+void LoginTest::setupAutomaticPointsAtDefaultFolders()
+{
+    test::Installation inst;
+    QSqlQuery q(inst.system());
+    QVERIFY(q.exec(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = '/nowhere', COMPANY_ReportLoc = '/nowhere'")));
+    test::MessageRecorder messages;
+    test::ModalDriver modal([](QWidget *w) {
+        if (auto *setup = qobject_cast<FrmSetup *>(w))
+            setup->CmdAuto->click();
+        return 0;
+    });
+    setEndHandler([](int) {});
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Database Path Set Successfully...\nPlease Login Again")});
+    QVERIFY(programEndRequested());
+    QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) && q.next());
+    QCOMPARE(q.value(0).toString(), QDir(inst.folder()).filePath(QStringLiteral("Templates")));
+    QCOMPARE(q.value(1).toString(), QDir(inst.folder()).filePath(QStringLiteral("Reports")));
+    setEndHandler({});
+}
+
+void LoginTest::missingSessionDatabase()
+{
+    test::Installation inst;
+    QFile::remove(inst.sessionFile());
+    test::MessageRecorder messages;
+    test::ModalDriver modal;
+    setEndHandler([](int) {});
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Incomplete Setup,\n%1 is Missing").arg(inst.sessionFile())});
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
+    QVERIFY(programEndRequested());
+    setEndHandler({});
+}
+
+void LoginTest::failedReLoginKeepsTheSession()
+{
+    test::Installation inst;
+    QTemporaryDir other;
+    inst.addCompany(QStringLiteral("Second Lab"), other.path(), other.path()); // no databases there
+    test::MessageRecorder messages;
+    test::ModalDriver modal([](QWidget *w) {
+        if (auto *setup = qobject_cast<FrmSetup *>(w))
+            setup->cmdExit->click();
+        return 0;
+    });
+    {
+        frmLogin first;
+        QVERIFY(FillCompanyList(&first));
+        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(first.loggedIn());
+    }
+    const LoginState before = loginState();
+    setEndHandler([](int) {});
+    // Wrong password for the same company, then a company without databases.
+    for (int company : {0, 1}) {
+        frmLogin again(true);
+        QVERIFY(FillCompanyList(&again));
+        submit(again, company, QStringLiteral("admin"), company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
+        QVERIFY(!again.loggedIn());
+        QCOMPARE(loginState().gCompanyId, before.gCompanyId);
+        QCOMPARE(loginState().gDataLocation, before.gDataLocation);
+        QCOMPARE(loginState().gUserName, before.gUserName);
+        QVERIFY(gDataConnection().isValid());
+        QCOMPARE(QFileInfo(gDataConnection().databaseName().section(QLatin1Char('?'), 0, 0)).fileName(),
+                 QStringLiteral("Quelvar.mdb"));
+    }
+    QVERIFY(!programEndRequested()); // the main window stays
+    QVERIFY(frmMainform::instance());
+    setEndHandler({});
+}
+
+void LoginTest::reLoginSwitchesCompany()
+{
+    test::Installation inst;
+    test::Installation second(QStringLiteral("clerk"), QStringLiteral("pass"));
+    qputenv("ORVANE_HOME", inst.folder().toLocal8Bit());
+    inst.addCompany(QStringLiteral("Second Lab"), QDir(second.folder()).filePath(QStringLiteral("Templates")),
+                    QDir(second.folder()).filePath(QStringLiteral("Reports")));
+    test::MessageRecorder messages;
+    test::ModalDriver modal;
+    {
+        frmLogin first;
+        QVERIFY(FillCompanyList(&first));
+        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(first.loggedIn());
+    }
+    frmLogin again(true);
+    QVERIFY(FillCompanyList(&again));
+    submit(again, 1, QStringLiteral("clerk"), QStringLiteral("pass"));
+    QVERIFY2(again.loggedIn(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QCOMPARE(loginState().gCompanyName, QStringLiteral("Second Lab"));
+    QCOMPARE(loginState().gUserName, QStringLiteral("clerk"));
+    QVERIFY(gDataConnection().databaseName().contains(second.folder()));
+}
+
+void LoginTest::cancelAtReLoginKeepsTheSession()
+{
+    test::Installation inst;
+    test::ModalDriver modal;
+    frmLogin first;
+    QVERIFY(FillCompanyList(&first));
+    submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    setEndHandler([](int) {});
+    frmLogin again(true);
+    again.cmdCancel_Click();
+    QVERIFY(!programEndRequested());
+    QCOMPARE(loginState().gUserName, QStringLiteral("admin"));
+    frmLogin firstTime;
+    firstTime.cmdCancel_Click();
+    QVERIFY(programEndRequested());
+    setEndHandler({});
+}
+
+void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
+{
+    test::Installation inst;
+    {
+        QFile f(inst.dataFile());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, 'x')); // not a database any more
+    }
+    test::MessageRecorder messages;
+    test::ModalDriver modal;
+    setEndHandler([](int) {});
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    QVERIFY(!login.loggedIn());
+    QVERIFY(programEndRequested());
+    QCOMPARE(messages.texts().last(), QStringLiteral("Please Login Again"));
+    const QStringList copies = QDir(QFileInfo(inst.dataFile()).absolutePath())
+                                   .entryList({QStringLiteral("Quelvar.mdb.damaged-*")}, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QFile copy(QFileInfo(inst.dataFile()).absoluteDir().filePath(copies.first()));
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), QByteArray(4096, 'x'));
+    setEndHandler({});
+}
+
+void LoginTest::administratorSeesEverything()
+{
+    test::Installation inst;
+    test::ModalDriver modal;
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    frmMainform *form = frmMainform::instance();
+    QVERIFY(form);
+    for (QAction *a : form->menuItems())
+        if (!a->property("switchedOff").toBool())
+            QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    QVERIFY(!form->menuItem(QStringLiteral("mnusms"))->isVisible());
+    for (int i = 1; i <= 39; ++i)
+        QVERIFY(form->toolbarButton(i)->isEnabled());
+    QVERIFY(form->menuItem(QStringLiteral("mnuReportModification"))->isVisible());
+    QCOMPARE(form->menuItem(QStringLiteral("mnuMasterPatients"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(form->menuItem(QStringLiteral("mnuCompactRepair"))->text(), QStringLiteral("&Compact && Repair Database"));
+    QCOMPARE(form->toolbarButton(30)->toolTip(), QStringLiteral("RS232 Caputre Data"));
+    QCOMPARE(form->tlbMain->actions().size(), 39);
+}
+
+void LoginTest::rightsOfAnOrdinaryUser()
+{
+    test::Installation inst;
+    const qint32 clerk = inst.addUser(QStringLiteral("clerk"), QStringLiteral("pw"), false);
+    inst.addUser(QStringLiteral("other"), QStringLiteral("pw"), false);
+    inst.grant(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),
+                       QStringLiteral("mnuReportModification"), QStringLiteral("mnuOrvaneHelp")});
+    test::ModalDriver modal;
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    submit(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));
+    frmMainform *form = frmMainform::instance();
+    QVERIFY(form);
+    const QSet<QString> granted{QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),
+                                QStringLiteral("mnuReportModification"), QStringLiteral("mnuOrvaneHelp")};
+    const QSet<QString> fixed{QStringLiteral("mnuFileLOgin"), QStringLiteral("mnuFileExit"),
+                              QStringLiteral("mnuChangePassword"), QStringLiteral("mnuAbout"),
+                              QStringLiteral("mnuWindow"), QStringLiteral("mnuHelp"), QStringLiteral("mnuMaster")};
+    for (QAction *a : form->menuItems()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue; // hidden items (switched off, administrators only) are checked below
+        const bool expected = granted.contains(a->objectName()) || fixed.contains(a->objectName()) ||
+                              a->property("HelpContextID").toInt() == 1;
+        QVERIFY2(a->isEnabled() == expected, qPrintable(a->objectName()));
+    }
+    QVERIFY(!form->menuItem(QStringLiteral("mnuReportModification"))->isVisible());
+    QVERIFY(form->toolbarButton(1)->isEnabled());  // Log On
+    QVERIFY(form->toolbarButton(4)->isEnabled());  // doctors
+    QVERIFY(form->toolbarButton(13)->isEnabled()); // change date
+    QVERIFY(form->toolbarButton(22)->isEnabled()); // change password
+    QVERIFY(form->toolbarButton(39)->isEnabled()); // exit
+    QVERIFY(!form->toolbarButton(3)->isEnabled());
+    QVERIFY(!form->toolbarButton(27)->isEnabled());
+}
+
+void LoginTest::helpTopics_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("topic");
+    QTest::newRow("login") << "frmLogin" << 1009;
+    QTest::newRow("working period") << "frmChangeDate" << 1022;
+    QTest::newRow("main window has none") << "frmMainform" << 0;
+}
+
+void LoginTest::helpTopics()
+{
+    QFETCH(QString, window);
+    QFETCH(int, topic);
+    test::Installation inst;
+    QList<int> opened;
+    QString openedFile;
+    setHelpHandler([&](const QString &path, int t) {
+        openedFile = QFileInfo(path).fileName();
+        opened << t;
+        return true;
+    });
+    std::unique_ptr<QWidget> w;
+    if (window == QLatin1String("frmLogin"))
+        w = std::make_unique<frmLogin>();
+    else if (window == QLatin1String("frmChangeDate"))
+        w = std::unique_ptr<QWidget>(static_cast<QWidget *>(new frmChangeDate));
+    else
+        w = std::make_unique<frmMainform>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    // F1 from the window's input boxes too, whatever the shift keys.
+    QWidget *target = w->findChild<QLineEdit *>();
+    if (!target)
+        target = w.get();
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_F1, Qt::ControlModifier);
+    setHelpHandler({});
+    if (topic == 0)
+        QVERIFY(opened.isEmpty());
+    else {
+        QCOMPARE(opened, QList<int>{topic});
+        QCOMPARE(openedFile, QStringLiteral("OrvaneHelp.chm"));
+    }
+    if (window == QLatin1String("frmMainform")) {
+        setEndHandler([](int) {});
+        w.reset();
+        setEndHandler({});
+    }
+}
+
+ORVANE_TEST(LoginTest)
+#include "tst_login.moc"

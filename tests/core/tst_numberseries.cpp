@@ -1,0 +1,191 @@
+// Keys and number series: the period windows, the lookups and two writers at once.
+#include "Fixture.h"
+#include "tests.h"
+
+#include "core/NumberSeries.h"
+#include "core/Transaction.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTest>
+
+using namespace orvane;
+
+namespace {
+void addPatient(QSqlDatabase db, int id, int labno, const QString &date)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, labno, PATIENT_Date) VALUES (?, ?, ?)"));
+    q.addBindValue(id);
+    q.addBindValue(labno);
+    q.addBindValue(date);
+    QVERIFY(q.exec());
+}
+void addBill(QSqlDatabase db, int billNo, const QString &category, const QString &date)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO PATIENT_BILL_DETAILS (Bill_no, Bill_Category, Bill_Date) VALUES (?, ?, ?)"));
+    q.addBindValue(billNo);
+    q.addBindValue(category);
+    q.addBindValue(date);
+    QVERIFY(q.exec());
+}
+} // namespace
+
+class NumberSeriesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windows_data();
+    void windows();
+    void unknownLetter_data();
+    void unknownLetter();
+    void nextId();
+    void nextLabNo_data();
+    void nextLabNo();
+    void nextBillNoCountsEachCategory();
+    void twoProcessesGetDistinctNumbers();
+};
+
+void NumberSeriesTest::windows_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::newRow("day") << "D" << QDate(2025, 4, 27) << QDate(2025, 4, 27) << QDate(2025, 4, 27);
+    QTest::newRow("month") << "M" << QDate(2025, 2, 14) << QDate(2025, 2, 1) << QDate(2025, 2, 28);
+    QTest::newRow("leap month") << "m" << QDate(2024, 2, 29) << QDate(2024, 2, 1) << QDate(2024, 2, 29);
+    QTest::newRow("year") << "Y" << QDate(2024, 12, 31) << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("y is Y") << "y" << QDate(2024, 6, 1) << QDate(2024, 1, 1) << QDate(2024, 12, 31);
+    QTest::newRow("31 March") << "A" << QDate(2025, 3, 31) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
+    QTest::newRow("1 April") << "A" << QDate(2025, 4, 1) << QDate(2025, 4, 1) << QDate(2026, 3, 31);
+    QTest::newRow("January") << "a" << QDate(2025, 1, 15) << QDate(2024, 4, 1) << QDate(2025, 3, 31);
+    QTest::newRow("blanks around") << " d " << QDate(2025, 1, 15) << QDate(2025, 1, 15) << QDate(2025, 1, 15);
+}
+
+void NumberSeriesTest::windows()
+{
+    QFETCH(QString, letter);
+    QFETCH(QDate, date);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    const auto w = seriesWindow(letter, date);
+    QVERIFY2(w.ok(), qPrintable(w.error()));
+    QCOMPARE(w.value().first, first);
+    QCOMPARE(w.value().last, last);
+}
+
+void NumberSeriesTest::unknownLetter_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::newRow("empty") << "";
+    QTest::newRow("W") << "W";
+    QTest::newRow("two letters") << "MM";
+    QTest::newRow("quote") << "'";
+}
+
+void NumberSeriesTest::unknownLetter()
+{
+    QFETCH(QString, letter);
+    test::Installation inst;
+    const auto labNo = NextLabNo(letter, QDate(2025, 1, 1), inst.data());
+    QVERIFY(!labNo.ok());
+    QVERIFY(labNo.error().contains(QLatin1String("not known")));
+    QVERIFY(!NextBillNo(letter, QDate(2025, 1, 1), QStringLiteral("P"), inst.data()).ok());
+}
+
+void NumberSeriesTest::nextId()
+{
+    test::Installation inst;
+    QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), inst.data()).value(), 1);
+    addPatient(inst.data(), 41, 1, QStringLiteral("2025-01-01 10:00:00"));
+    addPatient(inst.data(), 7, 2, QStringLiteral("2025-01-01 10:00:00"));
+    QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), inst.data()).value(), 42);
+    QVERIFY(!NextId(QStringLiteral("nosuch"), QStringLiteral("PATIENT"), inst.data()).ok());
+}
+
+void NumberSeriesTest::nextLabNo_data()
+{
+    QTest::addColumn<QString>("letter");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("expected");
+    // Fixture: 2024-03-31 labno 50, 2024-04-01 labno 3, 2024-04-15 labno 9, 2025-01-31 labno 20,
+    // 2025-02-01 labno 2, 2024-02-29 labno 11.
+    QTest::newRow("empty day") << "D" << QDate(2025, 6, 1) << 1;
+    QTest::newRow("day with patients") << "D" << QDate(2024, 4, 1) << 4;
+    QTest::newRow("leap day") << "D" << QDate(2024, 2, 29) << 12;
+    QTest::newRow("month restarts") << "M" << QDate(2025, 2, 20) << 3;
+    QTest::newRow("month before") << "M" << QDate(2025, 1, 2) << 21;
+    QTest::newRow("first of a month") << "M" << QDate(2025, 3, 1) << 1;
+    QTest::newRow("year") << "Y" << QDate(2024, 12, 1) << 51;
+    QTest::newRow("y") << "y" << QDate(2025, 12, 1) << 21;
+    QTest::newRow("first of a year") << "Y" << QDate(2026, 1, 1) << 1;
+    QTest::newRow("31 March belongs to the year before") << "A" << QDate(2024, 3, 31) << 51;
+    QTest::newRow("1 April starts a year") << "A" << QDate(2024, 4, 1) << 21;
+    QTest::newRow("financial year ahead") << "A" << QDate(2025, 4, 1) << 1;
+}
+
+void NumberSeriesTest::nextLabNo()
+{
+    QFETCH(QString, letter);
+    QFETCH(QDate, date);
+    QFETCH(int, expected);
+    test::Installation inst;
+    QSqlDatabase db = inst.data();
+    addPatient(db, 1, 50, QStringLiteral("2024-03-31 18:30:00"));
+    addPatient(db, 2, 3, QStringLiteral("2024-04-01 09:00:00"));
+    addPatient(db, 3, 9, QStringLiteral("2024-04-15 09:00:00"));
+    addPatient(db, 4, 20, QStringLiteral("2025-01-31 23:59:59"));
+    addPatient(db, 5, 2, QStringLiteral("2025-02-01 00:00:00"));
+    addPatient(db, 6, 11, QStringLiteral("2024-02-29"));
+    const auto labNo = NextLabNo(letter, date, db);
+    QVERIFY2(labNo.ok(), qPrintable(labNo.error()));
+    QCOMPARE(labNo.value(), expected);
+}
+
+void NumberSeriesTest::nextBillNoCountsEachCategory()
+{
+    test::Installation inst;
+    QSqlDatabase db = inst.data();
+    QCOMPARE(NextBillNo(QStringLiteral("A"), QDate(2025, 5, 1), QStringLiteral("P"), db).value(), 1);
+    addBill(db, 1, QStringLiteral("P"), QStringLiteral("2025-04-02"));
+    addBill(db, 1, QStringLiteral("P"), QStringLiteral("2025-04-02")); // a second line of the same bill
+    addBill(db, 2, QStringLiteral("P"), QStringLiteral("2025-05-01"));
+    addBill(db, 7, QStringLiteral("X"), QStringLiteral("2025-03-31"));
+    QCOMPARE(NextBillNo(QStringLiteral("A"), QDate(2025, 5, 1), QStringLiteral("P"), db).value(), 3);
+    QCOMPARE(NextBillNo(QStringLiteral("A"), QDate(2025, 5, 1), QStringLiteral("X"), db).value(), 1);
+    QCOMPARE(NextBillNo(QStringLiteral("A"), QDate(2025, 3, 1), QStringLiteral("X"), db).value(), 8);
+    QCOMPARE(NextBillNo(QStringLiteral("D"), QDate(2025, 4, 2), QStringLiteral("P"), db).value(), 2);
+    QCOMPARE(NextBillNo(QStringLiteral("M"), QDate(2025, 4, 30), QStringLiteral("P"), db).value(), 2);
+    QCOMPARE(NextBillNo(QStringLiteral("Y"), QDate(2025, 1, 1), QStringLiteral("P"), db).value(), 3);
+}
+
+void NumberSeriesTest::twoProcessesGetDistinctNumbers()
+{
+    test::Installation inst;
+    const QString writer = QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/labno_writer");
+    constexpr int each = 150;
+    QProcess a, b;
+    for (QProcess *p : {&a, &b})
+        p->start(writer, {inst.dataFile(), QString::number(each)});
+    for (QProcess *p : {&a, &b}) {
+        QVERIFY(p->waitForFinished(120000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    QSqlQuery q(inst.data());
+    QVERIFY(q.exec(QStringLiteral("SELECT labno FROM PATIENT")));
+    QSet<int> seen;
+    int rows = 0;
+    while (q.next()) {
+        seen.insert(q.value(0).toInt());
+        ++rows;
+    }
+    QCOMPARE(rows, 2 * each);
+    QCOMPARE(seen.size(), 2 * each);
+    QVERIFY(seen.contains(1) && seen.contains(2 * each));
+}
+
+ORVANE_TEST(NumberSeriesTest)
+#include "tst_numberseries.moc"
