@@ -1,0 +1,7 @@
+// The masters' screens library.
+namespace orvane::masters {
+int screensLibraryVersion()
+{
+    return 1;
+}
+} // namespace orvane::masters
