@@ -8,8 +8,8 @@ namespace orvane {
 
 struct QuickSearchOutcome
 {
-    int row = -1;  // 0-based row to select; -1 when none
-    QString text;  // what the box holds afterwards
+    int row = -1; // 0-based row to select; -1 when none
+    QString text; // what the box holds afterwards
 };
 
 // An empty text selects the first row (when there is one). Otherwise the first name that

@@ -65,7 +65,8 @@ Result<QList<UserEntry>> UserStore::list() const
 
 Result<QList<UserEntry>> UserStore::ordinaryUsers() const
 {
-    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName"));
+    return readUsers(m_db,
+                     QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName"));
 }
 
 Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const
@@ -148,7 +149,8 @@ Outcome UserStore::remove(qint32 userid, qint32 loggedInUserId) const
         return Outcome::failure(refusal.error());
     if (refusal.value())
         return Outcome::failure(*refusal.value());
-    for (const char *sql : {"DELETE FROM USERRIGHTS WHERE Userid = ?", "DELETE FROM USERS WHERE userid = ?"}) {
+    for (const char *sql :
+         {"DELETE FROM USERRIGHTS WHERE Userid = ?", "DELETE FROM USERS WHERE userid = ?"}) {
         QSqlQuery q(m_db);
         q.prepare(QLatin1String(sql));
         q.addBindValue(userid);

@@ -48,7 +48,8 @@ void FolderList::refresh()
         ++depth;
     }
     const QDir here(m_path);
-    for (const QString &child : here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
+    for (const QString &child :
+         here.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
         auto *item = new QListWidgetItem(closed, QString(depth * 2, QLatin1Char(' ')) + child, this);
         item->setData(Qt::UserRole, here.filePath(child));
     }

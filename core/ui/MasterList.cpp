@@ -219,7 +219,8 @@ void MasterList::txtQs_Change()
 void MasterList::noRecordSelected()
 {
     if (!m_declaration.silentWithoutRow)
-        showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information, {}, this);
+        showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information, {},
+                    this);
 }
 
 void MasterList::showEditor(MasterEdit *editor)

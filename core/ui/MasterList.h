@@ -3,7 +3,8 @@
 // A master declares its list instead of copying the mechanics; the edit screen is a
 // MasterEdit (see MasterEdit.h). For example:
 //
-//     frmDoctorList::frmDoctorList(QWidget *parent) : MasterList(declaration(), parent), grdDoctorList(grid()) {}
+//     frmDoctorList::frmDoctorList(QWidget *parent)
+//         : MasterList(declaration(), parent), grdDoctorList(grid()) {}
 //     void frmDoctorList::LoadDoctorlist() { load(); }
 //
 //     MasterListDeclaration frmDoctorList::declaration()

@@ -12,8 +12,9 @@ void registerUserScreens()
 {
     registerScreen(QStringLiteral("frmUserList"),
                    [](QWidget *parent, const QVariant &) -> QWidget * { return new frmUserList(parent); });
-    registerScreen(QStringLiteral("frmChangePassword"),
-                   [](QWidget *parent, const QVariant &) -> QWidget * { return new frmChangePassword(parent); });
+    registerScreen(QStringLiteral("frmChangePassword"), [](QWidget *parent, const QVariant &) -> QWidget * {
+        return new frmChangePassword(parent);
+    });
     registerScreen(QStringLiteral("frmUserRights"),
                    [](QWidget *parent, const QVariant &) -> QWidget * { return new frmUserRights(parent); });
 }

@@ -41,7 +41,8 @@ frmChangePassword::frmChangePassword(QWidget *parent) : QDialog(parent)
     line(Label1, "Label1", QStringLiteral("&User Name"), txtUserName, "txtUserName", false);
     line(Label2, "Label2", QStringLiteral("Old Password"), txtPassword, "txtPassword", true);
     line(Label3, "Label3", QStringLiteral("Change Password"), txtChangePassword, "txtChangePassword", true);
-    line(Label4, "Label4", QStringLiteral("Confirm Password"), txtConfirmPassword, "txtConfirmPassword", true);
+    line(Label4, "Label4", QStringLiteral("Confirm Password"), txtConfirmPassword, "txtConfirmPassword",
+         true);
 
     cmdDone = new QPushButton(QStringLiteral("&Done"), this);
     cmdDone->setObjectName(QStringLiteral("cmdDone"));
@@ -66,15 +67,16 @@ frmChangePassword::frmChangePassword(QWidget *parent) : QDialog(parent)
 void frmChangePassword::cmdDone_Click()
 {
     if (txtChangePassword->text() != txtConfirmPassword->text()) {
-        showMessage(QStringLiteral("Both password are not same"), QMessageBox::Ok, MessageIcon::Information, {},
-                    this);
+        showMessage(QStringLiteral("Both password are not same"), QMessageBox::Ok, MessageIcon::Information,
+                    {}, this);
         return;
     }
     Result<PasswordChange> changed = Result<PasswordChange>::failure({});
     {
         ConnectionUse use{DataConnectionName};
         changed = use.ok() ? UserStore(use.database())
-                                 .changePassword(txtUserName->text(), txtPassword->text(), txtChangePassword->text())
+                                 .changePassword(txtUserName->text(), txtPassword->text(),
+                                                 txtChangePassword->text())
                            : Result<PasswordChange>::failure(use.error());
     }
     CloseDataConnection();
@@ -89,7 +91,8 @@ void frmChangePassword::cmdDone_Click()
                     QMessageBox::Ok, MessageIcon::Information, {}, this);
         break;
     case PasswordChange::WrongOldPassword:
-        showMessage(QStringLiteral("Incorrect old password"), QMessageBox::Ok, MessageIcon::Information, {}, this);
+        showMessage(QStringLiteral("Incorrect old password"), QMessageBox::Ok, MessageIcon::Information, {},
+                    this);
         break;
     case PasswordChange::Changed:
         showMessage(QStringLiteral("Password has been changed successfully"), QMessageBox::Ok,

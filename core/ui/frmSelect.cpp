@@ -102,8 +102,8 @@ void frmSelect::fillDrives()
 
 void frmSelect::showError(const QString &description)
 {
-    showMessage(description, QMessageBox::Ok, MessageIcon::Information, QStringLiteral("Select Data Location"),
-                this);
+    showMessage(description, QMessageBox::Ok, MessageIcon::Information,
+                QStringLiteral("Select Data Location"), this);
 }
 
 void frmSelect::Drive1_Change()

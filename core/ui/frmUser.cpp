@@ -12,7 +12,8 @@
 
 namespace orvane {
 
-frmUser::frmUser(QWidget *parent) : MasterEdit(QStringLiteral("frmUser"), QStringLiteral("User"), 1029, parent)
+frmUser::frmUser(QWidget *parent)
+    : MasterEdit(QStringLiteral("frmUser"), QStringLiteral("User"), 1029, parent)
 {
     auto box = [this](const char *name, bool secret) {
         auto *b = new QLineEdit(this);

@@ -1,9 +1,9 @@
 // The user list, declared on the shared list screen.
 #include "frmUserList.h"
 
-#include "frmUser.h"
 #include "core/LoginState.h"
 #include "core/UserStore.h"
+#include "frmUser.h"
 
 namespace orvane {
 
@@ -25,7 +25,8 @@ MasterListDeclaration frmUserList::declaration()
             return Result<std::optional<DeleteRefusal>>::failure(why.error());
         if (!why.value())
             return Result<std::optional<DeleteRefusal>>(std::nullopt);
-        return Result<std::optional<DeleteRefusal>>(DeleteRefusal{*why.value(), {}, MessageIcon::Information});
+        return Result<std::optional<DeleteRefusal>>(
+            DeleteRefusal{*why.value(), {}, MessageIcon::Information});
     };
     d.remove = [](QSqlDatabase db, qint32 id) { return UserStore(db).remove(id, loginState().gUserId); };
     d.editor = [](QWidget *parent) -> MasterEdit * { return new frmUser(parent); };

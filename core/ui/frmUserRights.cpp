@@ -3,11 +3,11 @@
 
 #include "Help.h"
 #include "Seams.h"
-#include "frmMainform.h"
 #include "core/Connections.h"
 #include "core/LoginService.h"
 #include "core/QuickSearch.h"
 #include "core/UserStore.h"
+#include "frmMainform.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -101,7 +101,8 @@ void frmUserRights::FillUser()
     Result<QList<UserEntry>> users = Result<QList<UserEntry>>::failure({});
     {
         ConnectionUse use{DataConnectionName};
-        users = use.ok() ? UserStore(use.database()).ordinaryUsers() : Result<QList<UserEntry>>::failure(use.error());
+        users = use.ok() ? UserStore(use.database()).ordinaryUsers()
+                         : Result<QList<UserEntry>>::failure(use.error());
     }
     CloseDataConnection();
     if (!users) {
@@ -131,7 +132,8 @@ void frmUserRights::FillMenus()
         tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         tick->setCheckState(Qt::Unchecked);
         grdMenus->setItem(r, TickColumn, tick);
-        grdMenus->setItem(r, NameColumn, new QTableWidgetItem(QString(items[r].caption).remove(QLatin1Char('&'))));
+        grdMenus->setItem(r, NameColumn,
+                          new QTableWidgetItem(QString(items[r].caption).remove(QLatin1Char('&'))));
         grdMenus->setItem(r, ControlColumn, new QTableWidgetItem(items[r].name));
     }
     grdMenus->setUpdatesEnabled(true);
@@ -142,7 +144,8 @@ void frmUserRights::RefreshGrid(qint32 id)
     Result<QSet<QString>> granted = Result<QSet<QString>>::failure({});
     {
         ConnectionUse use{DataConnectionName};
-        granted = use.ok() ? grantedMenuNames(id, use.database()) : Result<QSet<QString>>::failure(use.error());
+        granted =
+            use.ok() ? grantedMenuNames(id, use.database()) : Result<QSet<QString>>::failure(use.error());
     }
     CloseDataConnection();
     if (!granted) {
@@ -194,7 +197,8 @@ void frmUserRights::cmdOk_Click()
 {
     // Rights saved under no user would belong to nobody: nothing is written.
     if (m_userId <= 0) {
-        showMessage(QStringLiteral("Select a user first"), QMessageBox::Ok, MessageIcon::Information, {}, this);
+        showMessage(QStringLiteral("Select a user first"), QMessageBox::Ok, MessageIcon::Information, {},
+                    this);
         return;
     }
     QStringList ticked;
@@ -204,7 +208,8 @@ void frmUserRights::cmdOk_Click()
     Outcome saved;
     {
         ConnectionUse use{DataConnectionName};
-        saved = use.ok() ? UserStore(use.database()).setRights(m_userId, ticked) : Outcome::failure(use.error());
+        saved =
+            use.ok() ? UserStore(use.database()).setRights(m_userId, ticked) : Outcome::failure(use.error());
     }
     CloseDataConnection();
     if (!saved) {

@@ -1,0 +1,196 @@
+// The fixture of the list tests.
+#include "Fixture.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "core/Passwords.h"
+#include "core/ui/frmLogin.h"
+#include "core/ui/frmMainform.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMetaMethod>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace orvane::test {
+
+MessageRecorder::MessageRecorder()
+{
+    setMessageHandler([this](const MessageRequest &r) {
+        shown.append(r);
+        return (r.buttons & answer) ? answer : QMessageBox::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    setMessageHandler({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList list;
+    for (const MessageRequest &m : shown)
+        list << m.text;
+    return list;
+}
+
+ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
+{
+    setModalHandler([this, drive](QWidget *w) {
+        if (w->objectName() == QLatin1String("frmSplash"))
+            return 0;
+        shown << w->objectName();
+        return drive ? drive(w) : 0;
+    });
+}
+
+ModalDriver::~ModalDriver()
+{
+    setModalHandler({});
+}
+
+Installation::Installation()
+{
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("secret");
+    if (const Outcome o = layOutInstallation(r); !o)
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    m_connection = QStringLiteral("lists-test:") + m_dir.path();
+}
+
+Installation::~Installation()
+{
+    endSession();
+    if (QSqlDatabase::contains(m_connection))
+        dropConnection(m_connection);
+    qunsetenv("ORVANE_HOME");
+}
+
+QSqlDatabase Installation::data()
+{
+    if (!QSqlDatabase::contains(m_connection)) {
+        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (const Outcome o = openDatabaseFile(m_connection, file, DatabaseKind::Data); !o)
+            qFatal("cannot open the data file: %s", qPrintable(o.error()));
+    }
+    return QSqlDatabase::database(m_connection);
+}
+
+qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
+{
+    QSqlQuery q(data());
+    q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+    q.addBindValue(name);
+    q.addBindValue(hashPassword(password));
+    q.addBindValue(admin ? 1 : 0);
+    if (!q.exec())
+        qFatal("addUser: %s", qPrintable(q.lastError().text()));
+    return q.lastInsertId().toInt();
+}
+
+bool Installation::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(data());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+int Installation::count(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(data());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return -1;
+    }
+    return q.value(0).toInt();
+}
+
+QString Installation::storedPassword(qint32 userid)
+{
+    QSqlQuery q(data());
+    q.prepare(QStringLiteral("SELECT password FROM USERS WHERE userid = ?"));
+    q.addBindValue(userid);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+bool logIn(const QString &user, const QString &password)
+{
+    ModalDriver splash;
+    frmLogin login;
+    if (!FillCompanyList(&login))
+        return false;
+    login.cboCompany->setCurrentIndex(0);
+    login.txtusername->setText(user);
+    login.txtpassword->setText(password);
+    login.cmdLogin_Click();
+    return login.loggedIn();
+}
+
+void endSession()
+{
+    if (frmMainform *form = frmMainform::instance()) {
+        setEndHandler([](int) {});
+        delete form;
+        setEndHandler({});
+    }
+    for (const char *name :
+         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            dropConnection(QLatin1String(name));
+    loginState() = LoginState{};
+    clearProgramEndRequest();
+}
+
+int runTestClass(QObject *test, int argc, char **argv)
+{
+    // Options, with the value that follows those taking one; everything else names a function.
+    static const QStringList takesValue{QStringLiteral("-o"), QStringLiteral("-maxwarnings"),
+                                        QStringLiteral("-eventdelay"), QStringLiteral("-keydelay"),
+                                        QStringLiteral("-mousedelay")};
+    QStringList options;
+    QStringList functions;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1Char('-'))) {
+            options << a;
+            if (takesValue.contains(a) && i + 1 < argc)
+                options << QString::fromLocal8Bit(argv[++i]);
+        } else {
+            functions << a;
+        }
+    }
+    QStringList own;
+    const QMetaObject *meta = test->metaObject();
+    for (const QString &f : std::as_const(functions)) {
+        const QString name = f.section(QLatin1Char(':'), 0, 0);
+        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m)
+            if (QString::fromLatin1(meta->method(m).name()) == name)
+                own << f;
+    }
+    if (!functions.isEmpty() && own.isEmpty())
+        return 0;
+    QStringList args{QString::fromLocal8Bit(argv[0])};
+    args << options << own;
+    const int result = QTest::qExec(test, args);
+    delete test;
+    return result;
+}
+
+} // namespace orvane::test
