@@ -1,0 +1,117 @@
+// COLLECTIONCENTER: list, fetch, save, and delete with its rate list.
+#include "CenterStore.h"
+
+#include "PartyRecords.h"
+
+#include "core/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+const References &centerReferences()
+{
+    static const References refs{{QStringLiteral("TSTOUTSIDE"), QStringLiteral("Center_Id")},
+                                 {QStringLiteral("DOCHDR"), QStringLiteral("DOCHDR_Sample")},
+                                 {QStringLiteral("PATIENT"), QStringLiteral("PATIENT_SampleCollected")}};
+    return refs;
+}
+
+} // namespace
+
+const QStringList &CenterStore::textColumns()
+{
+    static const QStringList columns{QStringLiteral("CENTER_Name"),    QStringLiteral("CENTER_Address1"),
+                                     QStringLiteral("CENTER_Address2"), QStringLiteral("CENTER_City"),
+                                     QStringLiteral("CENTER_Country"),  QStringLiteral("CENTER_Region"),
+                                     QStringLiteral("CENTER_State"),    QStringLiteral("CENTER_Pincode"),
+                                     QStringLiteral("CENTER_Telno")};
+    return columns;
+}
+
+QString CenterStore::inUseMessage()
+{
+    return QStringLiteral(
+        "You can not delete this Collection Center ,This Collection Center had referred one or more patient !!!");
+}
+
+Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
+{
+    using R = Result<QList<CenterEntry>>;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE CENTER_id <> ? "
+                             "ORDER BY CENTER_Name"));
+    q.addBindValue(except);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    QList<CenterEntry> centers;
+    while (q.next())
+        centers.append({q.value(0).toInt(), q.value(1).toString()});
+    return centers;
+}
+
+Result<std::optional<CenterRecord>> CenterStore::fetch(qint32 id) const
+{
+    using R = Result<std::optional<CenterRecord>>;
+    const auto row = readKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"), id);
+    if (!row)
+        return R::failure(row.error());
+    if (!row.value())
+        return R(std::nullopt);
+    const QSqlRecord &r = *row.value();
+    CenterRecord center;
+    center.CENTER_id = r.value(QStringLiteral("CENTER_id")).toInt();
+    for (const QString &column : textColumns())
+        center.texts.insert(column, r.value(column).toString());
+    center.Percentage = optionalNumber(r.value(QStringLiteral("Percentage")));
+    center.outsideLaboratory = r.value(QStringLiteral("CENTER_Status")).toInt() == 1;
+    return R(center);
+}
+
+Result<qint32> CenterStore::save(const CenterRecord &center, qint32 companyId) const
+{
+    ColumnValues values;
+    for (const QString &column : textColumns())
+        values.append({column, center.texts.value(column)});
+    values.append({QStringLiteral("CENTER_Companyid"), companyId});
+    values.append({QStringLiteral("Percentage"), center.Percentage.value_or(0)});
+    values.append({QStringLiteral("CENTER_Status"), center.outsideLaboratory ? 1 : 0});
+    return writeKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"), center.CENTER_id,
+                         values);
+}
+
+Result<std::optional<QString>> CenterStore::deleteRefusal(qint32 id) const
+{
+    using R = Result<std::optional<QString>>;
+    const Result<bool> used = isReferenced(m_db, id, centerReferences());
+    if (!used)
+        return R::failure(used.error());
+    return used.value() ? R(inUseMessage()) : R(std::nullopt);
+}
+
+Outcome CenterStore::remove(qint32 id) const
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    const Result<bool> used = isReferenced(m_db, id, centerReferences());
+    if (!used)
+        return Outcome::failure(used.error());
+    if (used.value())
+        return Outcome::failure(inUseMessage());
+    for (const char *sql :
+         {"DELETE FROM RATELIST WHERE Centerid = ?", "DELETE FROM COLLECTIONCENTER WHERE CENTER_id = ?"}) {
+        QSqlQuery q(m_db);
+        q.prepare(QLatin1String(sql));
+        q.addBindValue(id);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+    }
+    return tx.commit();
+}
+
+} // namespace orvane

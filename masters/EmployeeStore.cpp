@@ -1,0 +1,133 @@
+// EMPLOYEE: fetch, save and delete with its use check.
+#include "EmployeeStore.h"
+
+#include "PartyRecords.h"
+
+#include "core/DateFormat.h"
+#include "core/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+// SQLite enforces no relationship by itself, so the documents are counted here.
+const References &employeeReferences()
+{
+    static const References refs{{QStringLiteral("DOCHDR"), QStringLiteral("DOCHDR_lEmployeeid")}};
+    return refs;
+}
+
+std::optional<QDate> storedDate(const QString &text)
+{
+    // Dates are kept as ISO text; a time part written by another program is ignored.
+    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+QVariant dateValue(const std::optional<QDate> &date)
+{
+    return date ? QVariant(isoDate(*date)) : QVariant(QMetaType(QMetaType::QString));
+}
+
+int indexOrNone(const QVariant &value)
+{
+    bool ok = false;
+    const int index = value.toInt(&ok);
+    return value.isNull() || !ok ? -1 : index;
+}
+
+} // namespace
+
+const QStringList &EmployeeStore::textColumns()
+{
+    static const QStringList columns{
+        QStringLiteral("EMPLOYEE_Name"),    QStringLiteral("EMPLOYEE_Address1"), QStringLiteral("EMPLOYEE_Address2"),
+        QStringLiteral("EMPLOYEE_City"),    QStringLiteral("EMPLOYEE_Country"),  QStringLiteral("EMPLOYEE_State"),
+        QStringLiteral("EMPLOYEE_Email"),   QStringLiteral("EMPLOYEE_MobileNo"), QStringLiteral("EMPLOYEE_Pincode"),
+        QStringLiteral("EMPLOYEE_Region"),  QStringLiteral("EMPLOYEE_Telno")};
+    return columns;
+}
+
+QString EmployeeStore::inUseMessage()
+{
+    return QStringLiteral("Could not delete, This Employee name is used in one or more reports !!!");
+}
+
+QString EmployeeStore::inUseTitle()
+{
+    return QStringLiteral("Referential Integrity");
+}
+
+Result<std::optional<EmployeeRecord>> EmployeeStore::fetch(qint32 id) const
+{
+    using R = Result<std::optional<EmployeeRecord>>;
+    const auto row = readKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), id);
+    if (!row)
+        return R::failure(row.error());
+    if (!row.value())
+        return R(std::nullopt);
+    const QSqlRecord &r = *row.value();
+    EmployeeRecord e;
+    e.EMPLOYEE_id = r.value(QStringLiteral("EMPLOYEE_id")).toInt();
+    for (const QString &column : textColumns())
+        e.texts.insert(column, r.value(column).toString());
+    e.texts.insert(QStringLiteral("EMPLOYEE_Qualification"), r.value(QStringLiteral("EMPLOYEE_Qualification")).toString());
+    e.storedDateofBirth = r.value(QStringLiteral("EMPLOYEE_DateofBirth")).toString();
+    e.storedDateofJoining = r.value(QStringLiteral("EMPLOYEE_DateofJoining")).toString();
+    e.EMPLOYEE_DateofBirth = storedDate(e.storedDateofBirth);
+    e.EMPLOYEE_DateofJoining = storedDate(e.storedDateofJoining);
+    // A Null written outside the program means "nothing chosen"; the later columns still load.
+    e.EMPLOYEE_Status = indexOrNone(r.value(QStringLiteral("EMPLOYEE_Status")));
+    e.EMPLOYEE_Gender = indexOrNone(r.value(QStringLiteral("EMPLOYEE_Gender")));
+    e.EMPLOYEE_Salary = optionalNumber(r.value(QStringLiteral("EMPLOYEE_Salary"))).value_or(0);
+    e.dailySalary = r.value(QStringLiteral("EMPLOYEE_SalaryType")).toString() == QLatin1String("Y");
+    return R(e);
+}
+
+Result<qint32> EmployeeStore::save(const EmployeeRecord &e, qint32 companyId) const
+{
+    ColumnValues values;
+    for (const QString &column : textColumns())
+        values.append({column, e.texts.value(column)});
+    values.append({QStringLiteral("EMPLOYEE_DateofBirth"), dateValue(e.EMPLOYEE_DateofBirth)});
+    values.append({QStringLiteral("EMPLOYEE_DateofJoining"), dateValue(e.EMPLOYEE_DateofJoining)});
+    values.append({QStringLiteral("EMPLOYEE_Status"), e.EMPLOYEE_Status});
+    values.append({QStringLiteral("EMPLOYEE_Gender"), e.EMPLOYEE_Gender});
+    values.append({QStringLiteral("EMPLOYEE_Qualification"), e.texts.value(QStringLiteral("EMPLOYEE_Qualification"))});
+    values.append({QStringLiteral("EMPLOYEE_Salary"), e.EMPLOYEE_Salary});
+    values.append({QStringLiteral("EMPLOYEE_SalaryType"), e.dailySalary ? QStringLiteral("Y") : QStringLiteral("N")});
+    values.append({QStringLiteral("EMPLOYEE_Companyid"), companyId});
+    return writeKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), e.EMPLOYEE_id, values);
+}
+
+Result<std::optional<QString>> EmployeeStore::deleteRefusal(qint32 id) const
+{
+    using R = Result<std::optional<QString>>;
+    const Result<bool> used = isReferenced(m_db, id, employeeReferences());
+    if (!used)
+        return R::failure(used.error());
+    return used.value() ? R(inUseMessage()) : R(std::nullopt);
+}
+
+Outcome EmployeeStore::remove(qint32 id) const
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    const Result<bool> used = isReferenced(m_db, id, employeeReferences());
+    if (!used)
+        return Outcome::failure(used.error());
+    if (used.value())
+        return Outcome::failure(inUseMessage());
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM EMPLOYEE WHERE EMPLOYEE_id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return Outcome::failure(q.lastError().text());
+    return tx.commit();
+}
+
+} // namespace orvane

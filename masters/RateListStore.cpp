@@ -1,0 +1,156 @@
+// RATELIST: the grid's rows, save, delete, copy and the report's query.
+#include "RateListStore.h"
+
+#include "PartyRecords.h"
+
+#include "core/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+QString RateListStore::typeCaption(const QString &type)
+{
+    if (type == QLatin1String("P"))
+        return QStringLiteral("Pathalogy");
+    if (type == QLatin1String("X"))
+        return QStringLiteral("X Ray");
+    if (type == QLatin1String("S"))
+        return QStringLiteral("Sonography");
+    if (type == QLatin1String("H"))
+        return QStringLiteral("HistoPathology");
+    if (type == QLatin1String("R"))
+        return QStringLiteral("Profile");
+    return {};
+}
+
+Result<int> RateListStore::count(qint32 centerId) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT count(*) FROM RATELIST WHERE Centerid = ?"));
+    q.addBindValue(centerId);
+    if (!q.exec() || !q.next())
+        return Result<int>::failure(q.lastError().text());
+    return q.value(0).toInt();
+}
+
+Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
+{
+    using R = Result<QList<RateListRow>>;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral(
+        "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, R.Discount "
+        "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
+        "ORDER BY T.Type, T.TESTMST_Name"));
+    q.addBindValue(centerId);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    QList<RateListRow> rows;
+    while (q.next()) {
+        RateListRow row;
+        row.testId = q.value(0).toInt();
+        row.type = q.value(1).toString();
+        row.name = q.value(2).toString();
+        row.saved = !q.value(4).isNull();
+        if (row.saved) {
+            row.rate = optionalNumber(q.value(5));
+            row.discount = optionalNumber(q.value(6));
+        } else {
+            row.rate = optionalNumber(q.value(3));
+            row.discount = 0.0;
+        }
+        rows.append(row);
+    }
+    if (q.lastError().isValid())
+        return R::failure(q.lastError().text());
+    return rows;
+}
+
+Outcome RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) const
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    {
+        QSqlQuery q(m_db);
+        // The pair (Centerid, Testid) is the key: at most one row per centre and item.
+        if (!q.prepare(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
+                                      "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
+                                      "Discount = excluded.Discount")))
+            return Outcome::failure(q.lastError().text());
+        for (const RateEntry &entry : entries) {
+            q.addBindValue(centerId);
+            q.addBindValue(entry.testId);
+            q.addBindValue(entry.rate);
+            q.addBindValue(entry.discount);
+            if (!q.exec())
+                return Outcome::failure(q.lastError().text());
+        }
+    }
+    return tx.commit();
+}
+
+Outcome RateListStore::remove(qint32 centerId) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
+    q.addBindValue(centerId);
+    if (!q.exec())
+        return Outcome::failure(q.lastError().text());
+    return {};
+}
+
+Outcome RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
+{
+    // Copying a list onto itself would delete it first and copy nothing.
+    if (sourceCenterId == targetCenterId)
+        return Outcome::failure(QStringLiteral("A rate list can not be copied to its own collection center."));
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    {
+        QSqlQuery q(m_db);
+        q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
+        q.addBindValue(targetCenterId);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+        q.prepare(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
+                                 "SELECT ?, Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"));
+        q.addBindValue(targetCenterId);
+        q.addBindValue(sourceCenterId);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+    }
+    return tx.commit();
+}
+
+RateListReportQuery RateListStore::reportQuery(const QStringList &kinds, std::optional<qint32> centerId,
+                                               const QString &centerName)
+{
+    RateListReportQuery query;
+    QStringList marks;
+    for (const QString &kind : kinds) {
+        marks << QStringLiteral("?");
+        query.values << kind;
+    }
+    const QString typeFilter = QStringLiteral("Type IN (%1)").arg(marks.join(QLatin1Char(',')));
+    if (!centerId) {
+        query.sql = QStringLiteral("SELECT TESTMST_Name, TESTMST_Rate AS TestRate, Type FROM TESTMST");
+        if (!kinds.isEmpty())
+            query.sql += QStringLiteral(" WHERE ") + typeFilter;
+        query.heading = QStringLiteral(" Testwise Rate list");
+    } else {
+        query.sql = QStringLiteral("SELECT TESTMST_Name, TestRate, Type FROM qer_ratelist WHERE ");
+        if (!kinds.isEmpty())
+            query.sql += typeFilter + QStringLiteral(" AND ");
+        query.sql += QStringLiteral("Centerid = ?");
+        query.values << *centerId;
+        query.heading = QStringLiteral(" Testwise Rate list for :- ") + centerName;
+    }
+    query.sql += QStringLiteral(" ORDER BY TESTMST_Name");
+    return query;
+}
+
+} // namespace orvane
