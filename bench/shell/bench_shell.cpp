@@ -1,0 +1,148 @@
+// Lab and bill numbers and a whole login on a data database of a big laboratory.
+//   bench_shell [--benchmark_...]     ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// The installation is generated once into ORVANE_BENCH_DIR (default /tmp/orvane-bench-N) and reused.
+#include "bench/datagen/DataGenerator.h"
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "core/NumberSeries.h"
+#include "core/ui/Seams.h"
+#include "core/ui/frmLogin.h"
+#include "core/ui/frmMainform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+QString benchFolder()
+{
+    const qint64 patients = qEnvironmentVariableIsSet("ORVANE_BENCH_PATIENTS")
+                                ? qEnvironmentVariable("ORVANE_BENCH_PATIENTS").toLongLong()
+                                : 1000000;
+    QString folder = qEnvironmentVariable("ORVANE_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp/orvane-bench-%1").arg(patients);
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("RerereRuzedor.mdb"))))
+        return folder;
+    InstallationRequest r;
+    r.folder = folder;
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("bench");
+    if (Outcome o = layOutInstallation(r); !o)
+        qFatal("%s", qPrintable(o.error()));
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Outcome o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.error()));
+    datagen::Options options;
+    options.patients = patients;
+    options.years = 5;
+    options.endDate = endDate;
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "generating %lld patients over 5 years in %s ...\n", patients, qPrintable(folder));
+    const QString failed = datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
+    if (!failed.isEmpty())
+        qFatal("%s", qPrintable(failed));
+    std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    dropConnection(QStringLiteral("generate"));
+    return folder;
+}
+
+QSqlDatabase dataConnection()
+{
+    static bool opened = false;
+    if (!opened) {
+        const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (Outcome o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
+            qFatal("%s", qPrintable(o.error()));
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+void BM_NextLabNo(benchmark::State &state, const char *series)
+{
+    QSqlDatabase db = dataConnection();
+    const QString letter = QString::fromLatin1(series);
+    int day = 0;
+    for (auto _ : state) {
+        const auto n = NextLabNo(letter, endDate.addDays(-(day++ % 1500)), db);
+        if (!n)
+            state.SkipWithError(qPrintable(n.error()));
+        benchmark::DoNotOptimize(n.value());
+    }
+}
+BENCHMARK_CAPTURE(BM_NextLabNo, day, "D")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, month, "M")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, year, "Y")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, financial_year, "A")->Unit(benchmark::kMicrosecond);
+
+void BM_NextBillNo(benchmark::State &state)
+{
+    QSqlDatabase db = dataConnection();
+    static const char *categories[] = {"P", "X", "S", "H", "A"};
+    int i = 0;
+    for (auto _ : state) {
+        const auto n = NextBillNo(QStringLiteral("A"), endDate.addDays(-(i % 1500)),
+                                  QString::fromLatin1(categories[i % 5]), db);
+        ++i;
+        benchmark::DoNotOptimize(n.value());
+    }
+}
+BENCHMARK(BM_NextBillNo)->Unit(benchmark::kMicrosecond);
+
+// From the Login button to the main window shown with its rights; the splash closes at once.
+void BM_Login(benchmark::State &state)
+{
+    const QString folder = benchFolder();
+    qputenv("ORVANE_HOME", folder.toLocal8Bit());
+    setModalHandler([](QWidget *) { return 0; });
+    setMessageHandler([&](const MessageRequest &r) {
+        state.SkipWithError(qPrintable(r.text));
+        return QMessageBox::Ok;
+    });
+    for (auto _ : state) {
+        frmLogin login;
+        FillCompanyList(&login);
+        login.cboCompany->setCurrentIndex(0);
+        login.txtusername->setText(QStringLiteral("admin"));
+        login.txtpassword->setText(QStringLiteral("bench"));
+        login.cmdLogin_Click();
+        if (!login.loggedIn())
+            state.SkipWithError("login failed");
+        state.PauseTiming();
+        setEndHandler([](int) {});
+        delete frmMainform::instance();
+        setEndHandler({});
+        state.ResumeTiming();
+    }
+    setModalHandler({});
+    setMessageHandler({});
+}
+BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchFolder();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
