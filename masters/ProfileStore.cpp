@@ -1,0 +1,113 @@
+// Profile rows and their members, saved in one transaction.
+#include "ProfileStore.h"
+
+#include "TestStore.h"
+#include "core/NumberSeries.h"
+#include "core/Transaction.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+CatalogueMembers profileMembers(QSqlDatabase db)
+{
+    return CatalogueMembers(db, QStringLiteral("PROFDET"), QStringLiteral("ProfileId"), QStringLiteral("Testid"));
+}
+} // namespace
+
+QString ProfileStore::listSql()
+{
+    return QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_PrintFormat FROM TESTMST "
+                          "WHERE Type = 'R' AND COALESCE(TESTMST_Name, '') LIKE ? ESCAPE '\\' "
+                          "ORDER BY TESTMST_Name, TESTMST_CurrentId");
+}
+
+Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
+{
+    using R = Result<std::optional<ProfileRecord>>;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
+                             "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
+                             "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
+    q.addBindValue(profileId);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (!q.next())
+        return R(std::nullopt);
+    ProfileRecord r;
+    r.TestName = q.value(0).toString();
+    r.PrintFormat = q.value(1).toString();
+    r.Rate = q.value(2).toDouble();
+    r.ReportHeading = q.value(3).toString();
+    r.Alias = q.value(4).toString();
+    r.TestCost = q.value(5).toDouble();
+    r.Percentage = q.value(6).toDouble();
+    r.Lumsum = q.value(7).toDouble();
+    r.Comments = q.value(8).toString();
+    r.Active = q.value(9).toString() == QLatin1String("Y");
+    return R(r);
+}
+
+Result<QList<qint32>> ProfileStore::members(qint32 profileId)
+{
+    return profileMembers(m_db).members(profileId);
+}
+
+Result<QList<OfferedTest>> ProfileStore::offeredTests()
+{
+    return CatalogueMembers::offered(m_db, QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name FROM TESTMST "
+                                                          "WHERE Type <> 'R' ORDER BY TESTMST_Name, TESTMST_CurrentId"));
+}
+
+Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record, const QList<qint32> &memberIds,
+                                  qint32 companyId)
+{
+    using R = Result<qint32>;
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return R::failure(tx.error());
+    qint32 id = profileId;
+    const QVariantList values{record.TestName,    record.PrintFormat, record.Rate,       record.ReportHeading,
+                              record.Alias,       record.TestCost,    record.Percentage, record.Lumsum,
+                              record.Comments,    record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
+                              companyId};
+    QSqlQuery q(m_db);
+    if (id == 0) {
+        const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
+        if (!next)
+            return R::failure(next.error());
+        id = next.value();
+        q.prepare(QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                                 "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, "
+                                 "TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, Type, TESTMST_CurrentId) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"));
+    } else {
+        q.prepare(QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
+                                 "TESTMST_ReportHeading = ?, TESTMST_Alias = ?, TESTMST_TestCost = ?, "
+                                 "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Comments = ?, Active = ?, "
+                                 "TESTMST_Companyid = ?, Type = 'R' WHERE TESTMST_CurrentId = ?"));
+    }
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    q.addBindValue(id);
+    if (!q.exec())
+        return R::failure(q.lastError().text());
+    if (profileId != 0 && q.numRowsAffected() == 0)
+        return R::failure(vanishedMessage());
+    if (const Outcome o = profileMembers(m_db).replace(id, memberIds); !o)
+        return R::failure(o.error());
+    if (const Outcome o = tx.commit(); !o)
+        return R::failure(o.error());
+    return id;
+}
+
+Outcome ProfileStore::remove(qint32 profileId)
+{
+    return TestStore(m_db).removeItem(profileId);
+}
+
+} // namespace orvane

@@ -1,0 +1,439 @@
+// Test catalogue SQL: every value bound, every multi-row write in one transaction.
+#include "TestStore.h"
+
+#include "FieldRenumbering.h"
+#include "core/NumberSeries.h"
+#include "core/Transaction.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+
+Outcome run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return Outcome::failure(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Outcome::failure(q.lastError().text());
+    return {};
+}
+
+Outcome run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    return run(q, sql, values);
+}
+
+Result<qint64> count(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    if (const Outcome o = run(q, sql, values); !o)
+        return Result<qint64>::failure(o.error());
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const Outcome o = run(q, sql, values); !o)
+        return Result<QList<qint32>>::failure(o.error());
+    QList<qint32> list;
+    while (q.next())
+        list.append(q.value(0).toInt());
+    return list;
+}
+
+const QString DocumentsOfTest = QStringLiteral(
+    "DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_TestCatID = ?)");
+
+// Applies (from, to) pairs to a keyed number column in two steps through negative numbers,
+// so that no intermediate row collides with another on the table's unique key.
+Outcome applyChanges(QSqlDatabase db, const QList<QPair<qint32, qint32>> &changes, const QString &table,
+                     const QString &column, const QString &scope, qint32 testId)
+{
+    if (changes.isEmpty())
+        return {};
+    QSqlQuery q(db);
+    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3").arg(table, column, scope)))
+        return Outcome::failure(q.lastError().text());
+    for (const auto &[from, to] : changes) {
+        q.addBindValue(-to);
+        q.addBindValue(from);
+        q.addBindValue(testId);
+        if (!q.exec())
+            return Outcome::failure(q.lastError().text());
+    }
+    return run(db, QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0 AND %3").arg(table, column, scope),
+               {testId});
+}
+
+// Field columns in the order the loads read them.
+const QString FieldColumns = QStringLiteral(
+    "TESTDET.TESTDET_CurrentId, TESTDET_FieldNo, TESTDET_FieldName, TESTDET_FieldType, TESTDET_NormalValue, "
+    "TESTDET_Description, TESTDET_GroupName, TESTDET_GroupNo, TESTDET_FieldStyle, TESTDET_Compulsory, "
+    "TESTDET_MaxValue, TESTDET_MinValue, TESTDET_sDefault, TESTDET_sAlias, TESTDET_sUnit, TESTDET_sFormula");
+
+clsField fieldFrom(const QSqlQuery &q)
+{
+    clsField f;
+    f.Fieldno = q.value(1).toInt();
+    f.FieldName = q.value(2).toString();
+    f.FieldType = qint16(q.value(3).toInt());
+    f.NormalValues = q.value(4).toString();
+    f.FieldDescription = q.value(5).toString();
+    f.GroupName = q.value(6).toString();
+    f.GroupNo = q.value(7).toInt();
+    f.FieldStyle = qint16(q.value(8).toInt());
+    f.Compulsory = q.value(9).toInt() != 0;
+    f.MaxValue = q.value(10).toDouble();
+    f.MinValue = q.value(11).toDouble();
+    f.DefaultValue = q.value(12).toString();
+    f.Alias = q.value(13).toString();
+    f.Unit = q.value(14).toString();
+    // A formula is read back only for a formula field.
+    if (f.FieldType == clsField::Formula)
+        f.formula = q.value(15).toString();
+    return f;
+}
+
+// Reads fields (FieldColumns first) and then their values (field id, number, value) in id
+// order, and appends them to `fields`.
+Outcome readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql, const QVariantList &values,
+                   QList<clsField> &fields)
+{
+    QHash<qint32, int> byId;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (const Outcome o = run(q, fieldSql, values); !o)
+            return o;
+        while (q.next()) {
+            byId.insert(q.value(0).toInt(), int(fields.size()));
+            fields.append(fieldFrom(q));
+        }
+        if (q.lastError().isValid())
+            return Outcome::failure(q.lastError().text());
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const Outcome o = run(q, valueSql, values); !o)
+        return o;
+    while (q.next()) {
+        const auto at = byId.constFind(q.value(0).toInt());
+        if (at == byId.constEnd())
+            continue;
+        fields[*at].PredefinedValues.append({q.value(1).toInt(), q.value(2).toString()});
+    }
+    return q.lastError().isValid() ? Outcome::failure(q.lastError().text()) : Outcome();
+}
+
+Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const Outcome o = run(q, sql, values); !o)
+        return Result<QStringList>::failure(o.error());
+    QStringList list;
+    while (q.next())
+        list.append(q.value(0).toString());
+    return list;
+}
+
+} // namespace
+
+QString TestStore::listSql()
+{
+    return QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_PrintFormat FROM TESTMST "
+                          "WHERE Type = 'P' AND COALESCE(TESTMST_Name, '') LIKE ? ESCAPE '\\' "
+                          "ORDER BY TESTMST_Name, TESTMST_CurrentId");
+}
+
+SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
+{
+    const auto failed = [](const QString &message) { return SubmitOutcome{SubmitOutcome::Failed, message}; };
+    if (test.TestName.trimmed().isEmpty())
+        return {SubmitOutcome::Refused, QStringLiteral(" Please Enter a Valid Test Name")};
+
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return failed(tx.error());
+    const bool adding = test.AddEditFlag == clsTest::AddMode;
+    qint32 testId = test.Testid;
+    const QVariantList masterValues{test.TestName,
+                                    test.PrintFormat,
+                                    test.TestRate,
+                                    test.ReportHeading,
+                                    test.TestAlias,
+                                    test.TestCost,
+                                    test.TestPercentage,
+                                    test.Lumsum,
+                                    test.Comments,
+                                    test.Active ? QStringLiteral("Y") : QStringLiteral("N"),
+                                    companyId,
+                                    test.TestType,
+                                    test.SpecialTest};
+    QList<qint32> storedNumbers;
+    if (adding) {
+        const auto same = count(m_db,
+                                QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
+                                {test.TestName});
+        if (!same)
+            return failed(same.error());
+        if (same.value() > 0)
+            return {SubmitOutcome::Refused, QStringLiteral("Test Name Already exist.")};
+        const auto id = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
+        if (!id)
+            return failed(id.error());
+        testId = id.value();
+        const Outcome o = run(m_db,
+                              QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                                             "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                                             "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                                             "TESTMST_Companyid, TESTMST_TestType, SpecialTest, Type, "
+                                             "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
+                              masterValues + QVariantList{testId});
+        if (!o)
+            return failed(o.error());
+    } else {
+        QSqlQuery q(m_db);
+        const Outcome o = run(q,
+                              QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
+                                             "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
+                                             "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
+                                             "Comments = ?, Active = ?, TESTMST_Companyid = ?, "
+                                             "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
+                              masterValues + QVariantList{testId});
+        if (!o)
+            return failed(o.error());
+        if (q.numRowsAffected() == 0)
+            return failed(QStringLiteral("This test does not exists"));
+        const auto stored = numbers(
+            m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"), {testId});
+        if (!stored)
+            return failed(stored.error());
+        storedNumbers = stored.value();
+        for (const QString &sql :
+             {QStringLiteral("DELETE FROM PREDEFVAL WHERE PREDEFVAL_Fieldid IN "
+                             "(SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ?)"),
+              QStringLiteral("DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ?")})
+            if (const Outcome d = run(m_db, sql, {testId}); !d)
+                return failed(d.error());
+    }
+
+    // New ids after the deletes, inside the transaction: consecutive in field order.
+    const auto firstField = NextId(QStringLiteral("TESTDET_CurrentId"), QStringLiteral("TESTDET"), m_db);
+    if (!firstField)
+        return failed(firstField.error());
+    const auto firstValue = NextId(QStringLiteral("PREDEFVAL_Id"), QStringLiteral("PREDEFVAL"), m_db);
+    if (!firstValue)
+        return failed(firstValue.error());
+    qint32 fieldId = firstField.value();
+    qint32 valueId = firstValue.value();
+    QSqlQuery fieldInsert(m_db);
+    QSqlQuery valueInsert(m_db);
+    if (!fieldInsert.prepare(QStringLiteral(
+            "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
+            "TESTDET_FieldType, TESTDET_NormalValue, TESTDET_Description, TESTDET_GroupName, TESTDET_GroupNo, "
+            "TESTDET_FieldStyle, TESTDET_Compulsory, TESTDET_MaxValue, TESTDET_MinValue, TESTDET_sDefault, "
+            "TESTDET_sAlias, TESTDET_sUnit, TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+        return failed(fieldInsert.lastError().text());
+    if (!valueInsert.prepare(QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, "
+                                            "PREDEFVAL_ValNo, PREDEFVAL_Value) VALUES (?, ?, ?, ?)")))
+        return failed(valueInsert.lastError().text());
+    QList<qint32> origins;
+    for (int i = 0; i < test.Fields.size(); ++i) {
+        const clsField &f = test.Fields.at(i);
+        origins.append(f.Fieldno);
+        for (const QVariant &v : QVariantList{fieldId, testId, i + 1, f.FieldName, f.FieldType, f.NormalValues,
+                                               f.FieldDescription, f.GroupName, f.GroupNo, f.FieldStyle,
+                                               f.Compulsory ? 1 : 0, f.MaxValue, f.MinValue, f.DefaultValue,
+                                               f.Alias, f.Unit, f.formula})
+            fieldInsert.addBindValue(v);
+        if (!fieldInsert.exec())
+            return failed(fieldInsert.lastError().text());
+        for (const clsPredefinedValues &v : f.PredefinedValues) {
+            valueInsert.addBindValue(valueId);
+            valueInsert.addBindValue(fieldId);
+            valueInsert.addBindValue(v.Valueid);
+            valueInsert.addBindValue(v.Value);
+            if (!valueInsert.exec())
+                return failed(valueInsert.lastError().text());
+            ++valueId;
+        }
+        ++fieldId;
+    }
+
+    if (!adding) {
+        // Stored results follow their fields to the new positions.
+        const FieldRenumbering renumbering(origins, storedNumbers);
+        const auto used = numbers(
+            m_db, QStringLiteral("SELECT DISTINCT DOCDET_lFieldNo FROM DOCDET WHERE ") + DocumentsOfTest, {testId});
+        if (!used)
+            return failed(used.error());
+        if (const Outcome o = applyChanges(m_db, renumbering.changes(used.value()), QStringLiteral("DOCDET"),
+                                           QStringLiteral("DOCDET_lFieldNo"), DocumentsOfTest, testId);
+            !o)
+            return failed(o.error());
+        // The fields the result register prints follow too; a deleted field leaves it.
+        const auto registered = numbers(
+            m_db, QStringLiteral("SELECT TESTDET_Fieldno FROM TESTREGISTER WHERE TESTMST_ID = ?"), {testId});
+        if (!registered)
+            return failed(registered.error());
+        QList<QPair<qint32, qint32>> moves;
+        for (const qint32 from : registered.value()) {
+            const qint32 to = renumbering.newPosition(from);
+            if (to == 0) {
+                if (const Outcome o = run(m_db,
+                                          QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ? AND "
+                                                         "TESTDET_Fieldno = ?"),
+                                          {testId, from});
+                    !o)
+                    return failed(o.error());
+            } else if (to != from) {
+                moves.append({from, to});
+            }
+        }
+        if (const Outcome o = applyChanges(m_db, moves, QStringLiteral("TESTREGISTER"),
+                                           QStringLiteral("TESTDET_Fieldno"), QStringLiteral("TESTMST_ID = ?"),
+                                           testId);
+            !o)
+            return failed(o.error());
+    }
+
+    if (const Outcome o = tx.commit(); !o)
+        return failed(o.error());
+    test.Testid = testId;
+    // The object now matches what is stored, so a second save carries nothing twice.
+    for (int i = 0; i < test.Fields.size(); ++i)
+        test.Fields[i].Fieldno = i + 1;
+    return {};
+}
+
+Outcome TestStore::fetch(qint32 testId, clsTest &test)
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (const Outcome o = run(q,
+                              QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                                             "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                                             "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                                             "TESTMST_TestType, SpecialTest FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+                              {testId});
+        !o)
+        return o;
+    if (!q.next())
+        return Outcome::failure(q.lastError().isValid() ? q.lastError().text()
+                                                        : QStringLiteral("This test does not exists"));
+    test.Testid = testId;
+    test.TestName = q.value(0).toString();
+    test.PrintFormat = q.value(1).toString();
+    test.TestRate = q.value(2).toDouble();
+    test.ReportHeading = q.value(3).toString();
+    test.TestAlias = q.value(4).toString();
+    test.TestCost = q.value(5).toDouble();
+    test.TestPercentage = q.value(6).toDouble();
+    test.Lumsum = q.value(7).toDouble();
+    test.Comments = q.value(8).toString();
+    test.Active = q.value(9).toString() == QLatin1String("Y");
+    test.TestType = q.value(10).toString();
+    test.SpecialTest = q.value(11).toString();
+    q.finish();
+
+    const auto groups = readTexts(m_db,
+                                  QStringLiteral("SELECT COALESCE(TESTDET_GroupName, '') FROM TESTDET "
+                                                 "WHERE TESTDET_TestMasterID = ? GROUP BY COALESCE(TESTDET_GroupName, '') "
+                                                 "ORDER BY MIN(TESTDET_CurrentId)"),
+                                  {testId});
+    if (!groups)
+        return Outcome::failure(groups.error());
+    test.Groups = groups.value();
+    test.Fields.clear();
+    return readFields(m_db,
+                      QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                                     "ORDER BY TESTDET_CurrentId")
+                          .arg(FieldColumns),
+                      QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                                     "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
+                                     "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
+                      {testId}, test.Fields);
+}
+
+Outcome TestStore::fetchHelp(clsTest &test)
+{
+    const auto groups = readTexts(
+        m_db, QStringLiteral("SELECT DISTINCT COALESCE(TESTDET_GroupName, '') FROM TESTDET ORDER BY 1"), {});
+    if (!groups)
+        return Outcome::failure(groups.error());
+    test.Groups = groups.value();
+    test.Fields.clear();
+    const QString helpFields = QStringLiteral("FROM TESTMST INNER JOIN TESTDET ON TESTMST.TESTMST_CurrentId = "
+                                              "TESTDET.TESTDET_TestMasterID WHERE TESTMST.Type = 'P' AND "
+                                              "TESTDET_FieldName <> ''");
+    return readFields(m_db,
+                      QStringLiteral("SELECT %1 %2 ORDER BY TESTDET_FieldName, TESTDET.TESTDET_CurrentId")
+                          .arg(FieldColumns, helpFields),
+                      QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                                     "INNER JOIN TESTDET ON TESTDET.TESTDET_CurrentId = PREDEFVAL_Fieldid "
+                                     "INNER JOIN TESTMST ON TESTMST.TESTMST_CurrentId = TESTDET.TESTDET_TestMasterID "
+                                     "WHERE TESTMST.Type = 'P' AND TESTDET_FieldName <> '' ORDER BY PREDEFVAL_Id"),
+                      {}, test.Fields);
+}
+
+QString TestStore::usedInTransactionsMessage()
+{
+    return QStringLiteral("Cant delete,already used in Transactions");
+}
+
+Result<bool> TestStore::isUsed(qint32 itemId)
+{
+    const auto n = count(m_db, QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_TestCatID = ?"), {itemId});
+    if (!n)
+        return Result<bool>::failure(n.error());
+    return n.value() > 0;
+}
+
+Outcome TestStore::removeItem(qint32 itemId)
+{
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return Outcome::failure(tx.error());
+    // Checked again inside the transaction: a registration may have come in meanwhile.
+    const auto used = isUsed(itemId);
+    if (!used)
+        return Outcome::failure(used.error());
+    if (used.value())
+        return Outcome::failure(usedInTransactionsMessage());
+    // Every row that names the item goes with it: keys are Max+1, so a later item could
+    // take this id and inherit what was left.
+    const QList<QPair<QString, int>> statements{
+        {QStringLiteral("DELETE FROM PREDEFVAL WHERE PREDEFVAL_Fieldid IN "
+                        "(SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ?)"),
+         1},
+        {QStringLiteral("DELETE FROM RATELIST WHERE Testid = ?"), 1},
+        {QStringLiteral("DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ?"), 1},
+        {QStringLiteral("DELETE FROM PROFDET WHERE ProfileId = ? OR Testid = ?"), 2},
+        {QStringLiteral("DELETE FROM GROUPDET WHERE testid = ?"), 1},
+        {QStringLiteral("DELETE FROM TEST_Format_DET WHERE TEST_TestMasterID = ?"), 1},
+        {QStringLiteral("DELETE FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"), 1},
+        {QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ?"), 1},
+        {QStringLiteral("DELETE FROM TESTMST WHERE TESTMST_CurrentId = ?"), 1},
+    };
+    for (const auto &[sql, binds] : statements) {
+        QVariantList values;
+        for (int i = 0; i < binds; ++i)
+            values.append(itemId);
+        if (const Outcome o = run(m_db, sql, values); !o)
+            return o;
+    }
+    return tx.commit();
+}
+
+} // namespace orvane

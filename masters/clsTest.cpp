@@ -1,0 +1,78 @@
+// The test definition's save, loads and field-list changes.
+#include "clsTest.h"
+
+#include "FormulaEvaluator.h"
+#include "TestStore.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+
+namespace orvane {
+
+SubmitOutcome clsTest::Submit()
+{
+    SubmitOutcome outcome;
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return {SubmitOutcome::Failed, use.error()};
+        outcome = TestStore(use.database()).submit(*this, loginState().gCompanyId);
+    }
+    if (outcome.saved())
+        CloseDataConnection();
+    return outcome;
+}
+
+Outcome clsTest::Fetch(qint32 alTestid)
+{
+    ConnectionUse use{DataConnectionName};
+    if (!use.ok())
+        return Outcome::failure(use.error());
+    return TestStore(use.database()).fetch(alTestid, *this);
+}
+
+Outcome clsTest::FetchHelp()
+{
+    ConnectionUse use{DataConnectionName};
+    if (!use.ok())
+        return Outcome::failure(use.error());
+    return TestStore(use.database()).fetchHelp(*this);
+}
+
+void clsTest::moveField(int from, int to)
+{
+    if (from < 0 || from >= Fields.size() || to < 0 || to >= Fields.size() || from == to)
+        return;
+    QList<int> order; // order[k] = old position (0-based) of the field now at k
+    for (int i = 0; i < Fields.size(); ++i)
+        order.append(i);
+    order.move(from, to);
+    QList<int> newPositionOfOld(Fields.size());
+    for (int k = 0; k < order.size(); ++k)
+        newPositionOfOld[order.at(k)] = k + 1;
+    Fields.move(from, to);
+    renumberFormulas(newPositionOfOld);
+}
+
+void clsTest::removeField(int index)
+{
+    if (index < 0 || index >= Fields.size())
+        return;
+    QList<int> newPositionOfOld;
+    for (int i = 0; i < Fields.size(); ++i)
+        newPositionOfOld.append(i < index ? i + 1 : i == index ? 0 : i);
+    Fields.removeAt(index);
+    renumberFormulas(newPositionOfOld);
+}
+
+void clsTest::renumberFormulas(const QList<int> &newPositionOfOld)
+{
+    const auto renumber = [&newPositionOfOld](int old) {
+        // References beyond the list named no field before and still name none.
+        return old >= 1 && old <= newPositionOfOld.size() ? newPositionOfOld.at(old - 1) : old;
+    };
+    for (clsField &f : Fields)
+        if (!f.formula.isEmpty())
+            f.formula = FormulaEvaluator::renumberReferences(f.formula, renumber);
+}
+
+} // namespace orvane
