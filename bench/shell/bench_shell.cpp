@@ -6,6 +6,7 @@
 #include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
+#include "core/Passwords.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
@@ -133,6 +134,15 @@ void BM_Login(benchmark::State &state)
     setMessageHandler({});
 }
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The deliberately slow part of a login: checking the password against its Argon2id hash.
+void BM_PasswordCheck(benchmark::State &state)
+{
+    const QString hash = hashPassword(QStringLiteral("bench"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(verifyPassword(QStringLiteral("bench"), hash));
+}
+BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
