@@ -1,0 +1,175 @@
+// Reads the rows of a patient's papers; every value is bound, id lists as one placeholder per id.
+#include "PatientPrinting.h"
+
+#include "Connections.h"
+#include "DateFormat.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace orvane {
+
+namespace {
+
+// Every document of the patient that lies in a label group, profile headers included; the
+// documents keep their registration order inside a group, so the aliases read as ordered.
+constexpr const char *BarcodeLabelSql =
+    "SELECT LABELGROUP.GRPID, LABELGROUP.GRPNAME, LABELGROUP.Prefix, QER_PATIENT.labno, "
+    "QER_PATIENT.PATIENT_Name, QER_PATIENT.PATIENT_Date, QER_PATIENT.PATIENT_id, QER_PATIENT.WardNo, "
+    "TESTMST.TESTMST_Alias "
+    "FROM DOCHDR "
+    "INNER JOIN QER_PATIENT ON DOCHDR.DOCHDR_lPatientId = QER_PATIENT.PATIENT_id "
+    "INNER JOIN GROUPDET ON DOCHDR.DOCHDR_TestCatID = GROUPDET.TESTID "
+    "INNER JOIN LABELGROUP ON LABELGROUP.GRPID = GROUPDET.GRPID "
+    "INNER JOIN TESTMST ON DOCHDR.DOCHDR_TestCatID = TESTMST.TESTMST_CurrentId "
+    "WHERE QER_PATIENT.PATIENT_id = ? "
+    "ORDER BY LABELGROUP.GRPID, DOCHDR.DOCHDR_lDocumentId";
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    marks.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+Outcome run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    ConnectionUse use(DataConnectionName);
+    if (!use.ok())
+        return Outcome::failure(use.error());
+    query = QSqlQuery(use.database());
+    if (!query.prepare(sql))
+        return Outcome::failure(query.lastError().text());
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return Outcome::failure(query.lastError().text());
+    return {};
+}
+
+QVariantList idValues(const QList<qint32> &ids)
+{
+    QVariantList values;
+    values.reserve(ids.size());
+    for (qint32 id : ids)
+        values << id;
+    return values;
+}
+
+} // namespace
+
+QStringList barcodeLabelColumns()
+{
+    return {QStringLiteral("GRPID"),        QStringLiteral("GRPNAME"),    QStringLiteral("labno"),
+            QStringLiteral("PATIENT_Name"), QStringLiteral("TEST_ALIAS"), QStringLiteral("PATIENT_Date"),
+            QStringLiteral("PATIENT_id"),   QStringLiteral("WardNo")};
+}
+
+QString barcodeLabelText(const QString &prefix, const QDate &patientDate, qint64 labNo)
+{
+    const QString date = patientDate.isValid() ? patientDate.toString(QStringLiteral("yyMMdd")) : QString();
+    return prefix.trimmed() + date + QStringLiteral("%1").arg(labNo, 3, 10, QLatin1Char('0'));
+}
+
+Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
+{
+    QSqlQuery q;
+    if (Outcome o = run(q, QLatin1String(BarcodeLabelSql), {patientId}); !o)
+        return Result<QList<BarcodeLabel>>::failure(o.error());
+    QList<BarcodeLabel> labels;
+    std::optional<qint32> group; // no group yet: an id of 0 is a group like any other
+    while (q.next()) {
+        const qint32 id = q.value(0).toInt();
+        const QString alias = q.value(8).toString() + QStringLiteral(", ");
+        if (group && *group == id) {
+            labels.last().TEST_ALIAS += alias;
+            continue;
+        }
+        group = id;
+        BarcodeLabel l;
+        l.GRPID = id;
+        l.GRPNAME = q.value(1).toString();
+        const QString registered = q.value(5).toString();
+        l.labno = barcodeLabelText(q.value(2).toString(), QDate::fromString(registered.left(10), Qt::ISODate),
+                                   q.value(3).toLongLong());
+        l.PATIENT_Name = q.value(4).toString();
+        l.TEST_ALIAS = alias;
+        l.PATIENT_Date = registered;
+        l.PATIENT_id = q.value(6).toInt();
+        l.WardNo = q.value(7).toString();
+        labels << l;
+    }
+    if (q.lastError().isValid())
+        return Result<QList<BarcodeLabel>>::failure(q.lastError().text());
+    return labels;
+}
+
+std::optional<QList<qint32>> parseDocumentIds(const QString &idList)
+{
+    QList<qint32> ids;
+    QSet<qint32> seen;
+    for (const QString &part : idList.split(QLatin1Char(','))) {
+        const QString text = part.trimmed();
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const qint32 id = text.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ids << id;
+        }
+    }
+    return ids;
+}
+
+Outcome readInvoiceRows(QSqlQuery &query, qint32 patientId)
+{
+    return run(query,
+               QStringLiteral("SELECT *, -LastAmountPaid AS RefundAmount FROM QER_BILL WHERE Patient_id = ? "
+                              "ORDER BY DOCHDR_lDocumentId"),
+               {patientId});
+}
+
+Outcome readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
+{
+    // Sorted, because the report groups its lines by document.
+    return run(query,
+               QStringLiteral("SELECT * FROM QER_TESTS WHERE DOCHDR_lDocumentId IN (%1) "
+                              "ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo")
+                   .arg(placeholders(documentIds.size())),
+               idValues(documentIds));
+}
+
+Outcome readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)
+{
+    // A bill date is stored with or without a time of day; the whole day matches either.
+    return run(query,
+               QStringLiteral("SELECT * FROM Patient_Bill_Details WHERE Bill_No = ? AND Bill_date >= ? "
+                              "AND Bill_date < ? AND Bill_Category = ? ORDER BY Bill_Id"),
+               {billNo, isoDate(billDate), isoDate(billDate.addDays(1)), category});
+}
+
+Outcome readPatientRow(QSqlQuery &query, qint32 patientId)
+{
+    return run(query, QStringLiteral("SELECT * FROM PATIENT WHERE Patient_Id = ?"), {patientId});
+}
+
+Outcome raisePrintCounts(const QList<qint32> &documentIds)
+{
+    if (documentIds.isEmpty())
+        return {};
+    QSqlQuery q;
+    // One statement: counts that other workstations add meanwhile are not lost.
+    return run(q,
+               QStringLiteral("UPDATE DOCHDR SET NoOfPrintOuts = NoOfPrintOuts + 1 "
+                              "WHERE DOCHDR_lDocumentId IN (%1)")
+                   .arg(placeholders(documentIds.size())),
+               idValues(documentIds));
+}
+
+} // namespace orvane
