@@ -1,0 +1,148 @@
+// The field help window.
+#include "frmFieldHelp.h"
+
+#include "core/QuickSearch.h"
+#include "core/ui/Help.h"
+#include "core/ui/Seams.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+void writeFieldRow(QTableWidget *grid, int row, const clsField &field)
+{
+    const QStringList texts{field.FieldName, QString::number(field.FieldType), field.NormalValues, field.GroupName};
+    for (int c = 0; c < texts.size(); ++c) {
+        if (QTableWidgetItem *cell = grid->item(row, c))
+            cell->setText(texts.at(c));
+        else
+            grid->setItem(row, c, new QTableWidgetItem(texts.at(c)));
+    }
+}
+
+frmFieldHelp::frmFieldHelp(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFieldHelp"));
+    setWindowTitle(QStringLiteral("Help"));
+
+    grdFields = new QTableWidget(0, 4, this);
+    grdFields->setObjectName(QStringLiteral("grdFields"));
+    grdFields->setHorizontalHeaderLabels({QStringLiteral("Field Name"), QStringLiteral("Field Type"),
+                                          QStringLiteral("Normal Values"), QStringLiteral("Group Name")});
+    grdFields->verticalHeader()->setVisible(false);
+    grdFields->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdFields->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdFields->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdFields->horizontalHeader()->setStretchLastSection(true);
+    grdFields->setColumnWidth(0, 220);
+    grdFields->setColumnWidth(2, 200);
+    grdFields->setMinimumSize(640, 320);
+
+    auto *label = new QLabel(QStringLiteral("Quick &Search"), this);
+    txtQs = new QLineEdit(this);
+    txtQs->setObjectName(QStringLiteral("txtQs"));
+    txtQs->setToolTip(QStringLiteral("Search entered field name from the displayed list."));
+    label->setBuddy(txtQs);
+
+    // Kept as the window has them; the list always holds the laboratory's own fields.
+    optOrvaneData = new QRadioButton(QStringLiteral("Orvane Data"), this);
+    optOrvaneData->setObjectName(QStringLiteral("optOrvaneData"));
+    optOrvaneData->setChecked(true);
+    optOtherData = new QRadioButton(QStringLiteral("Other Data"), this);
+    optOtherData->setObjectName(QStringLiteral("optOtherData"));
+
+    cmdDone = new QPushButton(QStringLiteral("&Done"), this);
+    cmdDone->setObjectName(QStringLiteral("cmdDone"));
+    cmdDone->setToolTip(QStringLiteral("Click here to Select details of the selected test field  name."));
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setToolTip(QStringLiteral("Click here to Cancel."));
+    cmdRefresh = new QPushButton(QStringLiteral("&Refresh"), this);
+    cmdRefresh->setObjectName(QStringLiteral("cmdRefresh"));
+    for (QPushButton *b : {cmdDone, cmdCancel, cmdRefresh})
+        b->setAutoDefault(false);
+
+    auto *layout = new QGridLayout(this);
+    auto *options = new QHBoxLayout;
+    options->addWidget(optOrvaneData);
+    options->addWidget(optOtherData);
+    options->addStretch();
+    layout->addLayout(options, 0, 0, 1, 2);
+    layout->addWidget(grdFields, 1, 0, 1, 2);
+    layout->addWidget(label, 2, 0);
+    layout->addWidget(txtQs, 2, 1);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(cmdDone);
+    buttons->addWidget(cmdRefresh);
+    buttons->addStretch();
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons, 1, 2, 2, 1);
+
+    connect(cmdDone, &QPushButton::clicked, this, &frmFieldHelp::cmdDone_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmFieldHelp::cmdRefresh_Click);
+    connect(grdFields, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdDone_Click(); });
+    connect(txtQs, &QLineEdit::textChanged, this, &frmFieldHelp::txtQs_Change);
+    installHelp(this, 1016);
+}
+
+Outcome frmFieldHelp::Fetch()
+{
+    objTest = clsTest();
+    const Outcome o = objTest.FetchHelp();
+    fillGrid();
+    return o;
+}
+
+void frmFieldHelp::fillGrid()
+{
+    grdFields->setUpdatesEnabled(false);
+    grdFields->setRowCount(0);
+    grdFields->setRowCount(int(objTest.Fields.size()));
+    for (int r = 0; r < objTest.Fields.size(); ++r)
+        writeFieldRow(grdFields, r, objTest.Fields.at(r));
+    grdFields->setUpdatesEnabled(true);
+}
+
+void frmFieldHelp::cmdDone_Click()
+{
+    const int row = grdFields->currentRow();
+    if (row >= 0 && row < objTest.Fields.size())
+        m_chosen = objTest.Fields.at(row);
+    accept();
+}
+
+void frmFieldHelp::cmdRefresh_Click()
+{
+    if (const Outcome o = Fetch(); !o)
+        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+}
+
+void frmFieldHelp::txtQs_Change()
+{
+    QStringList names;
+    names.reserve(grdFields->rowCount());
+    for (const clsField &f : std::as_const(objTest.Fields))
+        names.append(f.FieldName);
+    const QuickSearchOutcome found = quickSearch(names, txtQs->text());
+    if (found.text != txtQs->text()) {
+        const QSignalBlocker quiet(txtQs);
+        txtQs->setText(found.text);
+        txtQs->setCursorPosition(int(found.text.size()));
+    }
+    if (found.row >= 0) {
+        grdFields->setCurrentCell(found.row, 0);
+        grdFields->selectRow(found.row);
+    }
+}
+
+} // namespace orvane
