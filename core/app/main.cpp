@@ -4,6 +4,7 @@
 #include "core/ui/Seams.h"
 #include "core/ui/ShellServices.h"
 #include "core/ui/UserScreens.h"
+#include "masters/ui/TestCatalogueScreens.h"
 #include "masters/ui/PartyScreens.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     // Each subsystem makes its screens known to the main window's menu.
     orvane::registerShellServices();
+    orvane::registerTestCatalogueScreens();
     orvane::registerPartyScreens();
     orvane::registerReportWindow();
     orvane::registerUserScreens();
