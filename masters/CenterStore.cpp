@@ -24,18 +24,17 @@ const References &centerReferences()
 
 const QStringList &CenterStore::textColumns()
 {
-    static const QStringList columns{QStringLiteral("CENTER_Name"),    QStringLiteral("CENTER_Address1"),
-                                     QStringLiteral("CENTER_Address2"), QStringLiteral("CENTER_City"),
-                                     QStringLiteral("CENTER_Country"),  QStringLiteral("CENTER_Region"),
-                                     QStringLiteral("CENTER_State"),    QStringLiteral("CENTER_Pincode"),
-                                     QStringLiteral("CENTER_Telno")};
+    static const QStringList columns{
+        QStringLiteral("CENTER_Name"),  QStringLiteral("CENTER_Address1"), QStringLiteral("CENTER_Address2"),
+        QStringLiteral("CENTER_City"),  QStringLiteral("CENTER_Country"),  QStringLiteral("CENTER_Region"),
+        QStringLiteral("CENTER_State"), QStringLiteral("CENTER_Pincode"),  QStringLiteral("CENTER_Telno")};
     return columns;
 }
 
 QString CenterStore::inUseMessage()
 {
-    return QStringLiteral(
-        "You can not delete this Collection Center ,This Collection Center had referred one or more patient !!!");
+    return QStringLiteral("You can not delete this Collection Center ,This Collection Center had referred "
+                          "one or more patient !!!");
 }
 
 Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
@@ -80,8 +79,8 @@ Result<qint32> CenterStore::save(const CenterRecord &center, qint32 companyId) c
     values.append({QStringLiteral("CENTER_Companyid"), companyId});
     values.append({QStringLiteral("Percentage"), center.Percentage.value_or(0)});
     values.append({QStringLiteral("CENTER_Status"), center.outsideLaboratory ? 1 : 0});
-    return writeKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"), center.CENTER_id,
-                         values);
+    return writeKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"),
+                         center.CENTER_id, values);
 }
 
 Result<std::optional<QString>> CenterStore::deleteRefusal(qint32 id) const

@@ -28,27 +28,33 @@ const References &doctorReferences()
 const QStringList &DoctorStore::textColumns()
 {
     static const QStringList columns{
-        QStringLiteral("DOCTOR_Name"),     QStringLiteral("DOCTOR_Qualification"), QStringLiteral("DOCTOR_Address1"),
-        QStringLiteral("DOCTOR_Address2"), QStringLiteral("DOCTOR_City"),          QStringLiteral("DOCTOR_State"),
-        QStringLiteral("DOCTOR_Region"),   QStringLiteral("DOCTOR_Country"),       QStringLiteral("DOCTOR_Pincode"),
-        QStringLiteral("DOCTOR_Telno"),    QStringLiteral("DOCTOR_MobileNo"),      QStringLiteral("DOCTOR_Email"),
-        QStringLiteral("OFFICE_Address1"), QStringLiteral("OFFICE_Address2"),      QStringLiteral("OFFICE_City"),
-        QStringLiteral("OFFICE_State"),    QStringLiteral("OFFICE_Region"),        QStringLiteral("OFFICE_Country"),
-        QStringLiteral("OFFICE_Pincode"),  QStringLiteral("OFFICE_Telno"),         QStringLiteral("OFFICE_url")};
+        QStringLiteral("DOCTOR_Name"),     QStringLiteral("DOCTOR_Qualification"),
+        QStringLiteral("DOCTOR_Address1"), QStringLiteral("DOCTOR_Address2"),
+        QStringLiteral("DOCTOR_City"),     QStringLiteral("DOCTOR_State"),
+        QStringLiteral("DOCTOR_Region"),   QStringLiteral("DOCTOR_Country"),
+        QStringLiteral("DOCTOR_Pincode"),  QStringLiteral("DOCTOR_Telno"),
+        QStringLiteral("DOCTOR_MobileNo"), QStringLiteral("DOCTOR_Email"),
+        QStringLiteral("OFFICE_Address1"), QStringLiteral("OFFICE_Address2"),
+        QStringLiteral("OFFICE_City"),     QStringLiteral("OFFICE_State"),
+        QStringLiteral("OFFICE_Region"),   QStringLiteral("OFFICE_Country"),
+        QStringLiteral("OFFICE_Pincode"),  QStringLiteral("OFFICE_Telno"),
+        QStringLiteral("OFFICE_url")};
     return columns;
 }
 
 const QStringList &DoctorStore::commissionColumns()
 {
-    static const QStringList columns{QStringLiteral("DOCTOR_Commission"), QStringLiteral("DOCTOR_xCommission"),
-                                     QStringLiteral("DOCTOR_SCommission"), QStringLiteral("DOCTOR_RCommission"),
-                                     QStringLiteral("DOCTOR_HCommission")};
+    static const QStringList columns{
+        QStringLiteral("DOCTOR_Commission"), QStringLiteral("DOCTOR_xCommission"),
+        QStringLiteral("DOCTOR_SCommission"), QStringLiteral("DOCTOR_RCommission"),
+        QStringLiteral("DOCTOR_HCommission")};
     return columns;
 }
 
 QString DoctorStore::inUseMessage()
 {
-    return QStringLiteral("You can not delete this Doctor Entry ,This Dr. had referred one or more patient !!!");
+    return QStringLiteral(
+        "You can not delete this Doctor Entry ,This Dr. had referred one or more patient !!!");
 }
 
 Result<std::optional<DoctorRecord>> DoctorStore::fetch(qint32 id) const
@@ -77,9 +83,11 @@ Result<qint32> DoctorStore::save(const DoctorRecord &doctor, qint32 companyId) c
         values.append({column, doctor.texts.value(column)});
     for (int i = 0; i < commissionColumns().size(); ++i)
         values.append({commissionColumns().at(i), doctor.commissions[size_t(i)].value_or(0)});
-    values.append({QStringLiteral("DOCTOR_Permanent"), doctor.permanent ? QStringLiteral("Y") : QStringLiteral("N")});
+    values.append(
+        {QStringLiteral("DOCTOR_Permanent"), doctor.permanent ? QStringLiteral("Y") : QStringLiteral("N")});
     values.append({QStringLiteral("DOCTOR_Companyid"), companyId});
-    return writeKeyedRow(m_db, QStringLiteral("DOCTOR"), QStringLiteral("DOCTOR_id"), doctor.DOCTOR_id, values);
+    return writeKeyedRow(m_db, QStringLiteral("DOCTOR"), QStringLiteral("DOCTOR_id"), doctor.DOCTOR_id,
+                         values);
 }
 
 Result<std::optional<QString>> DoctorStore::deleteRefusal(qint32 id) const

@@ -43,11 +43,12 @@ int indexOrNone(const QVariant &value)
 
 const QStringList &EmployeeStore::textColumns()
 {
-    static const QStringList columns{
-        QStringLiteral("EMPLOYEE_Name"),    QStringLiteral("EMPLOYEE_Address1"), QStringLiteral("EMPLOYEE_Address2"),
-        QStringLiteral("EMPLOYEE_City"),    QStringLiteral("EMPLOYEE_Country"),  QStringLiteral("EMPLOYEE_State"),
-        QStringLiteral("EMPLOYEE_Email"),   QStringLiteral("EMPLOYEE_MobileNo"), QStringLiteral("EMPLOYEE_Pincode"),
-        QStringLiteral("EMPLOYEE_Region"),  QStringLiteral("EMPLOYEE_Telno")};
+    static const QStringList columns{QStringLiteral("EMPLOYEE_Name"),     QStringLiteral("EMPLOYEE_Address1"),
+                                     QStringLiteral("EMPLOYEE_Address2"), QStringLiteral("EMPLOYEE_City"),
+                                     QStringLiteral("EMPLOYEE_Country"),  QStringLiteral("EMPLOYEE_State"),
+                                     QStringLiteral("EMPLOYEE_Email"),    QStringLiteral("EMPLOYEE_MobileNo"),
+                                     QStringLiteral("EMPLOYEE_Pincode"),  QStringLiteral("EMPLOYEE_Region"),
+                                     QStringLiteral("EMPLOYEE_Telno")};
     return columns;
 }
 
@@ -74,7 +75,8 @@ Result<std::optional<EmployeeRecord>> EmployeeStore::fetch(qint32 id) const
     e.EMPLOYEE_id = r.value(QStringLiteral("EMPLOYEE_id")).toInt();
     for (const QString &column : textColumns())
         e.texts.insert(column, r.value(column).toString());
-    e.texts.insert(QStringLiteral("EMPLOYEE_Qualification"), r.value(QStringLiteral("EMPLOYEE_Qualification")).toString());
+    e.texts.insert(QStringLiteral("EMPLOYEE_Qualification"),
+                   r.value(QStringLiteral("EMPLOYEE_Qualification")).toString());
     e.storedDateofBirth = r.value(QStringLiteral("EMPLOYEE_DateofBirth")).toString();
     e.storedDateofJoining = r.value(QStringLiteral("EMPLOYEE_DateofJoining")).toString();
     e.EMPLOYEE_DateofBirth = storedDate(e.storedDateofBirth);
@@ -96,11 +98,14 @@ Result<qint32> EmployeeStore::save(const EmployeeRecord &e, qint32 companyId) co
     values.append({QStringLiteral("EMPLOYEE_DateofJoining"), dateValue(e.EMPLOYEE_DateofJoining)});
     values.append({QStringLiteral("EMPLOYEE_Status"), e.EMPLOYEE_Status});
     values.append({QStringLiteral("EMPLOYEE_Gender"), e.EMPLOYEE_Gender});
-    values.append({QStringLiteral("EMPLOYEE_Qualification"), e.texts.value(QStringLiteral("EMPLOYEE_Qualification"))});
+    values.append(
+        {QStringLiteral("EMPLOYEE_Qualification"), e.texts.value(QStringLiteral("EMPLOYEE_Qualification"))});
     values.append({QStringLiteral("EMPLOYEE_Salary"), e.EMPLOYEE_Salary});
-    values.append({QStringLiteral("EMPLOYEE_SalaryType"), e.dailySalary ? QStringLiteral("Y") : QStringLiteral("N")});
+    values.append(
+        {QStringLiteral("EMPLOYEE_SalaryType"), e.dailySalary ? QStringLiteral("Y") : QStringLiteral("N")});
     values.append({QStringLiteral("EMPLOYEE_Companyid"), companyId});
-    return writeKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), e.EMPLOYEE_id, values);
+    return writeKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), e.EMPLOYEE_id,
+                         values);
 }
 
 Result<std::optional<QString>> EmployeeStore::deleteRefusal(qint32 id) const

@@ -15,8 +15,8 @@ QString vanishedRecordMessage()
     return QStringLiteral("This record no longer exists; it may have been deleted at another workstation.");
 }
 
-Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &table, const QString &keyColumn,
-                                               qint32 key)
+Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &table,
+                                               const QString &keyColumn, qint32 key)
 {
     using R = Result<std::optional<QSqlRecord>>;
     QSqlQuery q(db);
@@ -51,8 +51,9 @@ Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QStrin
         QStringList marks;
         for (qsizetype i = 0; i <= columns.size(); ++i)
             marks << QStringLiteral("?");
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                      .arg(table, keyColumn, columns.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))));
+        q.prepare(
+            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
+                .arg(table, keyColumn, columns.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))));
         q.addBindValue(id);
         for (const auto &column : values)
             q.addBindValue(column.second);
@@ -60,7 +61,8 @@ Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QStrin
         QStringList sets;
         for (const QString &column : std::as_const(columns))
             sets << column + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(table, sets.join(QStringLiteral(", ")), keyColumn));
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                      .arg(table, sets.join(QStringLiteral(", ")), keyColumn));
         for (const auto &column : values)
             q.addBindValue(column.second);
         q.addBindValue(key);

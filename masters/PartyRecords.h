@@ -24,8 +24,8 @@ using References = QList<QPair<QString, QString>>;
 QString vanishedRecordMessage();
 
 // The row of `key`, every column; nothing when there is none.
-Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &table, const QString &keyColumn,
-                                               qint32 key);
+Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &table,
+                                               const QString &keyColumn, qint32 key);
 
 // Adds a row (key 0) with the next key of the table, taken inside the inserting transaction,
 // or updates the row of `key`. A row that is gone is not written again and says so.

@@ -41,7 +41,8 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(QStringLiteral(
-        "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, R.Discount "
+        "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, "
+        "R.Discount "
         "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
         "ORDER BY T.Type, T.TESTMST_Name"));
     q.addBindValue(centerId);
@@ -76,9 +77,10 @@ Outcome RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) co
     {
         QSqlQuery q(m_db);
         // The pair (Centerid, Testid) is the key: at most one row per centre and item.
-        if (!q.prepare(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
-                                      "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
-                                      "Discount = excluded.Discount")))
+        if (!q.prepare(QStringLiteral(
+                "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
+                "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
+                "Discount = excluded.Discount")))
             return Outcome::failure(q.lastError().text());
         for (const RateEntry &entry : entries) {
             q.addBindValue(centerId);
@@ -106,7 +108,8 @@ Outcome RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
 {
     // Copying a list onto itself would delete it first and copy nothing.
     if (sourceCenterId == targetCenterId)
-        return Outcome::failure(QStringLiteral("A rate list can not be copied to its own collection center."));
+        return Outcome::failure(
+            QStringLiteral("A rate list can not be copied to its own collection center."));
     Transaction tx(m_db);
     if (!tx.ok())
         return Outcome::failure(tx.error());

@@ -17,9 +17,9 @@ namespace orvane {
 struct RateListRow
 {
     qint32 testId = 0;
-    QString type;                  // TESTMST.Type
-    QString name;                  // TESTMST_Name
-    std::optional<double> rate;    // the centre's TestRate when it has a row, else TESTMST_Rate
+    QString type;                   // TESTMST.Type
+    QString name;                   // TESTMST_Name
+    std::optional<double> rate;     // the centre's TestRate when it has a row, else TESTMST_Rate
     std::optional<double> discount; // the centre's Discount, 0 without a row
     bool saved = false;             // the centre has a row for the item
 };

@@ -60,10 +60,10 @@ frmCollectionCenter::frmCollectionCenter(QWidget *parent)
     chkOutLab->setObjectName(QStringLiteral("chkOutLab"));
 
     const QList<QPair<QString, QLineEdit *>> rows{
-        {QStringLiteral("&Address1"), txtAddress1},    {QStringLiteral("A&ddress2"), txtAddress2},
-        {QStringLiteral("C&ity"), txtCity},            {QStringLiteral("S&tate"), txtState},
-        {QStringLiteral("&Region"), txtRegion},        {QStringLiteral("&Pin Code"), txtPincode},
-        {QStringLiteral("&Email"), txtCountry},        {QStringLiteral("Te&lephone No."), txtTelNo},
+        {QStringLiteral("&Address1"), txtAddress1},   {QStringLiteral("A&ddress2"), txtAddress2},
+        {QStringLiteral("C&ity"), txtCity},           {QStringLiteral("S&tate"), txtState},
+        {QStringLiteral("&Region"), txtRegion},       {QStringLiteral("&Pin Code"), txtPincode},
+        {QStringLiteral("&Email"), txtCountry},       {QStringLiteral("Te&lephone No."), txtTelNo},
         {QStringLiteral("Percentage"), txtPercentage}};
     auto *pageGrid = new QGridLayout(page);
     for (int i = 0; i < rows.size(); ++i) {
@@ -77,11 +77,12 @@ frmCollectionCenter::frmCollectionCenter(QWidget *parent)
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->addTab(page, QStringLiteral("Address"));
 
-    m_boxes = {{QStringLiteral("CENTER_Name"), txtCenterName},     {QStringLiteral("CENTER_Address1"), txtAddress1},
-               {QStringLiteral("CENTER_Address2"), txtAddress2},   {QStringLiteral("CENTER_City"), txtCity},
-               {QStringLiteral("CENTER_Country"), txtCountry},     {QStringLiteral("CENTER_Region"), txtRegion},
-               {QStringLiteral("CENTER_State"), txtState},         {QStringLiteral("CENTER_Pincode"), txtPincode},
-               {QStringLiteral("CENTER_Telno"), txtTelNo}};
+    m_boxes = {
+        {QStringLiteral("CENTER_Name"), txtCenterName},   {QStringLiteral("CENTER_Address1"), txtAddress1},
+        {QStringLiteral("CENTER_Address2"), txtAddress2}, {QStringLiteral("CENTER_City"), txtCity},
+        {QStringLiteral("CENTER_Country"), txtCountry},   {QStringLiteral("CENTER_Region"), txtRegion},
+        {QStringLiteral("CENTER_State"), txtState},       {QStringLiteral("CENTER_Pincode"), txtPincode},
+        {QStringLiteral("CENTER_Telno"), txtTelNo}};
     Q_ASSERT(m_boxes.size() == CenterStore::textColumns().size());
 
     auto *layout = new QGridLayout(this);
@@ -107,7 +108,8 @@ std::optional<MasterEdit::InputRefusal> frmCollectionCenter::checkInput()
 {
     // This screen's message has no icon and leaves the focus where it is.
     if (IsBlank(txtCenterName->text()))
-        return InputRefusal{QStringLiteral("Center Name field can not be left blank."), MessageIcon::None, nullptr};
+        return InputRefusal{QStringLiteral("Center Name field can not be left blank."), MessageIcon::None,
+                            nullptr};
     return std::nullopt;
 }
 

@@ -71,11 +71,13 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
     grdTestList = new QTableWidget(0, 5, this);
     grdTestList->setObjectName(QStringLiteral("grdTestList"));
     grdTestList->verticalHeader()->setVisible(false);
-    grdTestList->setHorizontalHeaderLabels({QString(), QStringLiteral("Test Type"), QStringLiteral("Test Name"),
-                                            QStringLiteral("Rate"), QStringLiteral("Referal Fee %")});
+    grdTestList->setHorizontalHeaderLabels({QString(), QStringLiteral("Test Type"),
+                                            QStringLiteral("Test Name"), QStringLiteral("Rate"),
+                                            QStringLiteral("Referal Fee %")});
     grdTestList->setColumnHidden(KeyColumn, true);
     const int charWidth = grdTestList->fontMetrics().averageCharWidth();
-    const QList<QPair<int, double>> widths{{TypeColumn, 8.5}, {NameColumn, 22}, {RateColumn, 9.37}, {FeeColumn, 10.25}};
+    const QList<QPair<int, double>> widths{
+        {TypeColumn, 8.5}, {NameColumn, 22}, {RateColumn, 9.37}, {FeeColumn, 10.25}};
     int gridWidth = 0;
     for (const auto &[column, chars] : widths) {
         // Characters of the grid's design, a little wider for Qt's cell padding.
@@ -90,16 +92,19 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
                                           new TwoDecimalCellDelegate(-9999999.99, 9999999.99, grdTestList));
     grdTestList->setItemDelegateForColumn(FeeColumn, new TwoDecimalCellDelegate(0, 99.99, grdTestList));
 
-    cmdSave = makeButton(this, "cmdSave", QStringLiteral("&Save"),
-                         QStringLiteral("Click here to Save the rate of test of selected collection center."));
+    cmdSave =
+        makeButton(this, "cmdSave", QStringLiteral("&Save"),
+                   QStringLiteral("Click here to Save the rate of test of selected collection center."));
     cmdSaveAs = makeButton(
         this, "cmdSaveAs", QStringLiteral("Save &As"),
-        QStringLiteral("Click here to Copied the rate list of selected rate list to another collection center."));
+        QStringLiteral(
+            "Click here to Copied the rate list of selected rate list to another collection center."));
     cmdDelete = makeButton(this, "cmdDelete", QStringLiteral("&Delete"),
                            QStringLiteral("Click here to Delete rate list of selected collection center."));
     CmdPrint = makeButton(this, "CmdPrint", QStringLiteral("&Print"),
                           QStringLiteral("Click here to Print rate list of selected collection center."));
-    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Click here to Cancel."));
+    cmdCancel =
+        makeButton(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Click here to Cancel."));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0, 1, 2);
@@ -115,7 +120,8 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons, 2, 1);
 
-    connect(cboCollectionCenter, &QComboBox::activated, this, &frmCollectionCenterRateList::cboCollectionCenter_Click);
+    connect(cboCollectionCenter, &QComboBox::activated, this,
+            &frmCollectionCenterRateList::cboCollectionCenter_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmCollectionCenterRateList::cmdSave_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmCollectionCenterRateList::cmdSaveAs_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmCollectionCenterRateList::cmdDelete_Click);
@@ -132,7 +138,8 @@ void frmCollectionCenterRateList::fillCenters()
     Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failure({});
     {
         ConnectionUse use{DataConnectionName};
-        centers = use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
+        centers =
+            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
     }
     CloseDataConnection();
     if (!centers) {
@@ -194,8 +201,8 @@ void frmCollectionCenterRateList::cmdSave_Click()
 {
     const qint32 center = chosenCenter();
     if (center == 0) {
-        showMessage(QStringLiteral("Please Select Collection Center"), QMessageBox::Ok, MessageIcon::Information,
-                    QStringLiteral("Orvane"), this);
+        showMessage(QStringLiteral("Please Select Collection Center"), QMessageBox::Ok,
+                    MessageIcon::Information, QStringLiteral("Orvane"), this);
         return;
     }
     QList<RateEntry> entries;
@@ -205,12 +212,14 @@ void frmCollectionCenterRateList::cmdSave_Click()
             const QTableWidgetItem *cell = grdTestList->item(r, column);
             return cell ? cell->text() : QString();
         };
-        entries.append({text(KeyColumn).toInt(), leadingNumber(text(RateColumn)), leadingNumber(text(FeeColumn))});
+        entries.append(
+            {text(KeyColumn).toInt(), leadingNumber(text(RateColumn)), leadingNumber(text(FeeColumn))});
     }
     Outcome saved;
     {
         ConnectionUse use{DataConnectionName};
-        saved = use.ok() ? RateListStore(use.database()).save(center, entries) : Outcome::failure(use.error());
+        saved =
+            use.ok() ? RateListStore(use.database()).save(center, entries) : Outcome::failure(use.error());
     }
     CloseDataConnection();
     // All rows or none: a failure leaves the saved list as it was.
@@ -227,8 +236,8 @@ void frmCollectionCenterRateList::cmdDelete_Click()
     const qint32 center = chosenCenter();
     if (center == 0)
         return;
-    if (showMessage(QStringLiteral("This action will delete Ratelist for ") + cboCollectionCenter->currentText() +
-                        QStringLiteral("\n Do you want to proceed "),
+    if (showMessage(QStringLiteral("This action will delete Ratelist for ") +
+                        cboCollectionCenter->currentText() + QStringLiteral("\n Do you want to proceed "),
                     QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {}, this) != QMessageBox::Yes)
         return;
     Outcome removed;
@@ -249,8 +258,8 @@ void frmCollectionCenterRateList::cmdSaveAs_Click()
 {
     const qint32 center = chosenCenter();
     if (center == 0) {
-        showMessage(QStringLiteral("Please Select Collection Center"), QMessageBox::Ok, MessageIcon::Information,
-                    QStringLiteral("Orvane"), this);
+        showMessage(QStringLiteral("Please Select Collection Center"), QMessageBox::Ok,
+                    MessageIcon::Information, QStringLiteral("Orvane"), this);
         return;
     }
     frmSelectCenter copy(this);

@@ -52,7 +52,8 @@ QWidget *makePage(const QList<QPair<QString, QLineEdit *>> &rows)
 
 } // namespace
 
-frmDoctor::frmDoctor(QWidget *parent) : MasterEdit(QStringLiteral("frmDoctor"), QStringLiteral("Doctors"), 1012, parent)
+frmDoctor::frmDoctor(QWidget *parent)
+    : MasterEdit(QStringLiteral("frmDoctor"), QStringLiteral("Doctors"), 1012, parent)
 {
     txtDoctorName = makeBox(this, "txtDoctorName", 255);
     txtQualification = makeBox(this, "txtQualification", 255);

@@ -84,7 +84,8 @@ frmEmployee::frmEmployee(QWidget *parent)
     txtDoj = makeBox("txtDoj", 0, QStringLiteral("Enter the Employee's Date of Joining"));
     cboMaritalStatus = new QComboBox;
     cboMaritalStatus->setObjectName(QStringLiteral("cboMaritalStatus"));
-    cboMaritalStatus->addItems({QStringLiteral("Single"), QStringLiteral("Married"), QStringLiteral("Divorced")});
+    cboMaritalStatus->addItems(
+        {QStringLiteral("Single"), QStringLiteral("Married"), QStringLiteral("Divorced")});
     cboMaritalStatus->setCurrentIndex(-1);
     cboMaritalStatus->setToolTip(QStringLiteral("Select the Marital Status of the Employee"));
     cboGender = new QComboBox;
@@ -92,7 +93,8 @@ frmEmployee::frmEmployee(QWidget *parent)
     cboGender->addItems({QStringLiteral("Female"), QStringLiteral("Male")});
     cboGender->setCurrentIndex(-1);
     cboGender->setToolTip(QStringLiteral("Select the Gender of the Employee"));
-    txtQualification = makeBox("txtQualification", 0, QStringLiteral("Enter the Qualification of the Employee"));
+    txtQualification =
+        makeBox("txtQualification", 0, QStringLiteral("Enter the Qualification of the Employee"));
     txtSalary = makeBox("txtSalary", 0, QStringLiteral("Enter the Salary of the Employee"));
     installNumericKeyFilter(txtSalary);
     chkSalaryMode = new QCheckBox(QStringLiteral("Salary Mode ( Daily / Fixed )"));
@@ -136,11 +138,16 @@ frmEmployee::frmEmployee(QWidget *parent)
     cmdDone->setToolTip(QStringLiteral("Click here to Save details of entered employee."));
     cmdCancel->setToolTip(QStringLiteral("Click here to Cancel."));
 
-    m_boxes = {{QStringLiteral("EMPLOYEE_Name"), txtEmployeeName},  {QStringLiteral("EMPLOYEE_Address1"), txtAddress1},
-               {QStringLiteral("EMPLOYEE_Address2"), txtAddress2},  {QStringLiteral("EMPLOYEE_City"), txtCity},
-               {QStringLiteral("EMPLOYEE_Country"), txtCountry},    {QStringLiteral("EMPLOYEE_State"), txtState},
-               {QStringLiteral("EMPLOYEE_Email"), txtEmail},        {QStringLiteral("EMPLOYEE_MobileNo"), txtMobileNo},
-               {QStringLiteral("EMPLOYEE_Pincode"), txtPincode},    {QStringLiteral("EMPLOYEE_Region"), txtRegion},
+    m_boxes = {{QStringLiteral("EMPLOYEE_Name"), txtEmployeeName},
+               {QStringLiteral("EMPLOYEE_Address1"), txtAddress1},
+               {QStringLiteral("EMPLOYEE_Address2"), txtAddress2},
+               {QStringLiteral("EMPLOYEE_City"), txtCity},
+               {QStringLiteral("EMPLOYEE_Country"), txtCountry},
+               {QStringLiteral("EMPLOYEE_State"), txtState},
+               {QStringLiteral("EMPLOYEE_Email"), txtEmail},
+               {QStringLiteral("EMPLOYEE_MobileNo"), txtMobileNo},
+               {QStringLiteral("EMPLOYEE_Pincode"), txtPincode},
+               {QStringLiteral("EMPLOYEE_Region"), txtRegion},
                {QStringLiteral("EMPLOYEE_Telno"), txtTelNo},
                {QStringLiteral("EMPLOYEE_Qualification"), txtQualification}};
 
@@ -167,8 +174,9 @@ std::optional<MasterEdit::InputRefusal> frmEmployee::checkInput()
                                     std::pair{txtDoj, QStringLiteral("Date of Joining")}}) {
         if (!readDateBox(box).ok) {
             tab1->setCurrentIndex(0);
-            return InputRefusal{QStringLiteral("%1 \"%2\" is not a date. %3").arg(name, box->text(), typedDateHint()),
-                                MessageIcon::Information, box};
+            return InputRefusal{
+                QStringLiteral("%1 \"%2\" is not a date. %3").arg(name, box->text(), typedDateHint()),
+                MessageIcon::Information, box};
         }
     }
     return std::nullopt;
@@ -186,12 +194,12 @@ Outcome frmEmployee::loadRecord(QSqlDatabase db, qint32 key)
         box->setText(e.texts.value(column));
     // A stored date shows in the program's picture; a text that is no date shows as stored.
     txtDob->setText(e.EMPLOYEE_DateofBirth ? formatShortDate(*e.EMPLOYEE_DateofBirth) : e.storedDateofBirth);
-    txtDoj->setText(e.EMPLOYEE_DateofJoining ? formatShortDate(*e.EMPLOYEE_DateofJoining) : e.storedDateofJoining);
-    cboMaritalStatus->setCurrentIndex(e.EMPLOYEE_Status >= 0 && e.EMPLOYEE_Status < cboMaritalStatus->count()
-                                          ? e.EMPLOYEE_Status
-                                          : -1);
-    cboGender->setCurrentIndex(e.EMPLOYEE_Gender >= 0 && e.EMPLOYEE_Gender < cboGender->count() ? e.EMPLOYEE_Gender
-                                                                                                : -1);
+    txtDoj->setText(e.EMPLOYEE_DateofJoining ? formatShortDate(*e.EMPLOYEE_DateofJoining)
+                                             : e.storedDateofJoining);
+    cboMaritalStatus->setCurrentIndex(
+        e.EMPLOYEE_Status >= 0 && e.EMPLOYEE_Status < cboMaritalStatus->count() ? e.EMPLOYEE_Status : -1);
+    cboGender->setCurrentIndex(
+        e.EMPLOYEE_Gender >= 0 && e.EMPLOYEE_Gender < cboGender->count() ? e.EMPLOYEE_Gender : -1);
     txtSalary->setText(QString::number(e.EMPLOYEE_Salary));
     chkSalaryMode->setChecked(e.dailySalary);
     return {};

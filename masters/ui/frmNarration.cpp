@@ -15,14 +15,16 @@
 namespace orvane {
 
 frmNarration::frmNarration(QWidget *parent)
-    : MasterEdit(QStringLiteral("frmNarration"), QStringLiteral("Enter Narration"), 1019, parent), cmdOk(cmdDone)
+    : MasterEdit(QStringLiteral("frmNarration"), QStringLiteral("Enter Narration"), 1019, parent),
+      cmdOk(cmdDone)
 {
     txtNarration = new QPlainTextEdit(this);
     txtNarration->setObjectName(QStringLiteral("txtNarration"));
     txtNarration->setToolTip(QStringLiteral("Enter narration."));
     txtNarration->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtNarration->setTabChangesFocus(true);
-    Label1 = new QLabel(QStringLiteral("Note : Narration can be used at  result entry screen as help."), this);
+    Label1 =
+        new QLabel(QStringLiteral("Note : Narration can be used at  result entry screen as help."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     cmdOk->setText(QStringLiteral("&OK"));
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

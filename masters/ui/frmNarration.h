@@ -25,6 +25,7 @@ public:
     QPushButton *const cmdOk; // the dialog's Done
 
     void txtNarration_Change();
+    void cmdOk_Click() { cmdDone_Click(); }
 
 protected:
     Outcome loadRecord(QSqlDatabase db, qint32 key) override;

@@ -12,7 +12,7 @@ public:
     explicit frmNarrations(QWidget *parent = nullptr);
 
     QTableWidget *const grdNarrations;
-    QPushButton *const cmdNew;    // the list's Add
+    QPushButton *const cmdNew; // the list's Add
     QPushButton *cmdRefresh = nullptr;
     QPushButton *const cmdCancel; // the list's Exit
 

@@ -61,8 +61,8 @@ frmRateList::frmRateList(QWidget *parent) : QDialog(parent)
     cmdPrint = new QPushButton(QStringLiteral("Print Previe&w"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
     cmdPrint->setAutoDefault(false);
-    cmdPrint->setToolTip(
-        QStringLiteral("Click here to Show print preview of rate list of selected collection center testwise."));
+    cmdPrint->setToolTip(QStringLiteral(
+        "Click here to Show print preview of rate list of selected collection center testwise."));
     cmdExit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);
@@ -85,7 +85,8 @@ frmRateList::frmRateList(QWidget *parent) : QDialog(parent)
     Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failure({});
     {
         ConnectionUse use{DataConnectionName};
-        centers = use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
+        centers =
+            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
     }
     CloseDataConnection();
     if (!centers) {

@@ -29,7 +29,8 @@ frmSelectCenter::frmSelectCenter(QWidget *parent) : QDialog(parent)
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setAutoDefault(false);
-    cmdOk->setToolTip(QStringLiteral("Click here to Copied the rate list to the selected  collection center."));
+    cmdOk->setToolTip(
+        QStringLiteral("Click here to Copied the rate list to the selected  collection center."));
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);

@@ -1,0 +1,74 @@
+// A laid-out installation logged in as a login would, with the message and modal seams recorded.
+#pragma once
+
+#include "core/ui/Seams.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantList>
+
+#include <functional>
+
+class QTableWidget;
+
+namespace orvane::test {
+
+struct Shown
+{
+    QString text;
+    QString title;
+    MessageIcon icon;
+};
+
+class PartiesFixture
+{
+public:
+    PartiesFixture();
+    ~PartiesFixture();
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &error() const { return m_error; }
+    QString file(const QString &name) const { return m_dir.filePath(name); }
+
+    // Messages shown, in order. Questions take `answers` in turn, then `answer`.
+    QList<Shown> messages;
+    QStringList texts() const;
+    QList<QMessageBox::StandardButton> answers;
+    QMessageBox::StandardButton answer = QMessageBox::Yes;
+
+    // Windows shown modally, by object name; `drive` runs each instead of blocking.
+    QStringList modalShown;
+    std::function<int(QWidget *)> drive;
+
+    // A connection of the test's own to the data file ("another workstation").
+    QSqlDatabase other();
+    void exec(const QString &sql, const QVariantList &values = {});
+    int count(const QString &sql, const QVariantList &values = {});
+    QVariant value(const QString &sql, const QVariantList &values = {});
+
+    qint32 addDoctor(const QString &name);
+    qint32 addCenter(const QString &name, int status = 0);
+    qint32 addEmployee(const QString &name);
+    qint32 addTest(const QString &name, const QString &type, const QVariant &rate);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_error;
+    QString m_other;
+};
+
+// The texts of a grid's column, row by row.
+QStringList columnTexts(const QTableWidget *grid, int column);
+// Text of a PDF through pdftotext, layout kept; empty when it cannot be read.
+QString pdfText(const QString &pdf);
+
+using TestRunner = int (*)(int, char **);
+int runValuesTest(int argc, char **argv);
+int runPeopleTest(int argc, char **argv);
+int runCentersTest(int argc, char **argv);
+int runRateListTest(int argc, char **argv);
+int runNarrationsTest(int argc, char **argv);
+
+} // namespace orvane::test
