@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -81,7 +83,11 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
     int gridWidth = 0;
     for (const auto &[column, chars] : widths) {
         // Characters of the grid's design, a little wider for Qt's cell padding.
-        const int width = int(chars * charWidth * 1.4 + 0.5);
+        int width = int(chars * charWidth * 1.4 + 0.5);
+        // The longest type caption is shown whole.
+        if (column == TypeColumn)
+            width = std::max(
+                width, grdTestList->fontMetrics().horizontalAdvance(QStringLiteral("HistoPathology")) + 12);
         grdTestList->setColumnWidth(column, width);
         gridWidth += width;
     }

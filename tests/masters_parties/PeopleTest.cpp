@@ -13,6 +13,9 @@
 #include "masters/ui/frmNarrations.h"
 
 #include "core/LoginState.h"
+#include "core/ui/Help.h"
+#include "core/ui/ScreenRegistry.h"
+#include "masters/ui/PartyScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +111,8 @@ private slots:
     void editingARecordDeletedElsewhereWritesNothing();
     void fetchOfAMissingRecordOpensNoEditor_data();
     void fetchOfAMissingRecordOpensNoEditor();
+
+    void screensAreRegisteredWithTheirHelp();
 };
 
 void PeopleTest::doctorAddedFromTheListIsStoredAndListed()
@@ -542,6 +547,39 @@ void PeopleTest::fetchOfAMissingRecordOpensNoEditor()
     list->cmdEdit_Click();
     QVERIFY(f.modalShown.isEmpty());
     QCOMPARE(f.texts(), QStringList{vanishedRecordMessage()});
+}
+
+void PeopleTest::screensAreRegisteredWithTheirHelp()
+{
+    PartiesFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    registerPartyScreens();
+    const QList<QPair<QString, int>> screens{{QStringLiteral("frmDoctorList"), 1012},
+                                             {QStringLiteral("frmEmployeeList"), 1013},
+                                             {QStringLiteral("frmCollectionCenterList"), 1014},
+                                             {QStringLiteral("frmCollectionCenterRateList"), 1015},
+                                             {QStringLiteral("frmNarrations"), 1019},
+                                             {QStringLiteral("frmRateList"), 1047}};
+    int seen = 0;
+    f.drive = [&](QWidget *w) {
+        seen = helpTopicOf(w);
+        return 0;
+    };
+    for (const auto &[name, topic] : screens) {
+        QVERIFY2(isScreenAvailable(name), qPrintable(name));
+        openScreen(name, ShowMode::Modal, nullptr);
+        QCOMPARE(f.modalShown.value(f.modalShown.size() - 1), name);
+        QCOMPARE(seen, topic);
+    }
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.texts().join('\n')));
+    const std::unique_ptr<QWidget> editors[] = {
+        std::make_unique<frmDoctor>(), std::make_unique<frmEmployee>(),
+        std::make_unique<frmCollectionCenter>(), std::make_unique<frmNarration>()};
+    const int topics[] = {1012, 1013, 1014, 1019};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(helpTopicOf(editors[i].get()), topics[i]);
+    auto list = makeList(QStringLiteral("doctor"));
+    QCOMPARE(helpTopicOf(list.get()), 1012);
 }
 
 int runPeopleTest(int argc, char **argv)

@@ -2,6 +2,8 @@
 #include "PartiesFixture.h"
 
 #include "masters/ui/frmCollectionCenterRateList.h"
+#include "masters/ui/frmDoctor.h"
+#include "masters/ui/frmDoctorList.h"
 #include "masters/ui/frmRateList.h"
 #include "masters/ui/frmSelectCenter.h"
 
@@ -10,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -78,6 +82,7 @@ private slots:
     void printFromTheRateListScreen();
     void printedRows_data();
     void printedRows();
+    void screensDrawWithTheirRows();
 };
 
 void RateListTest::centreWithoutRowsShowsTheCatalogue()
@@ -395,6 +400,35 @@ void RateListTest::printedRows()
     }
     for (const QString &item : absent)
         QVERIFY2(!text.contains(item), qPrintable(item + QStringLiteral(" printed in\n") + text));
+}
+
+void RateListTest::screensDrawWithTheirRows()
+{
+    PartiesFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    Catalogue c(f);
+    f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
+    for (const char *name : {"Apte", "Bhat", "Kulkarni", "Mehta"})
+        f.addDoctor(QLatin1String(name));
+    f.exec(QStringLiteral("UPDATE DOCTOR SET DOCTOR_Qualification = 'MD', DOCTOR_Commission = 10, "
+                          "DOCTOR_xCommission = 5 WHERE DOCTOR_Name = 'Bhat'"));
+    frmDoctorList list;
+    frmDoctor doctor;
+    QVERIFY(doctor.FetchDoctor(2));
+    Screen rates;
+    choose(rates, QStringLiteral("Andheri"));
+    // Set ORVANE_SCREENSHOTS to a folder to keep the pictures.
+    const QString folder = qEnvironmentVariable("ORVANE_SCREENSHOTS");
+    for (const auto &[window, file] : {std::pair<QWidget *, const char *>{&list, "frmDoctorList.png"},
+                                       {&doctor, "frmDoctor.png"},
+                                       {&rates, "frmCollectionCenterRateList.png"}}) {
+        window->show();
+        const QPixmap picture = window->grab();
+        QVERIFY(!picture.isNull() && picture.width() > 200);
+        if (!folder.isEmpty())
+            QVERIFY(picture.save(QDir(folder).filePath(QLatin1String(file))));
+        window->hide();
+    }
 }
 
 int runRateListTest(int argc, char **argv)
