@@ -1,0 +1,177 @@
+// The catalogue test fixture.
+#include "CatalogueFixture.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QWidget>
+
+namespace orvane::test {
+
+MessageRecorder::MessageRecorder()
+{
+    setMessageHandler([this](const MessageRequest &r) {
+        shown.append({r.text, r.title, r.icon});
+        return (r.buttons & answer) ? answer : QMessageBox::Ok;
+    });
+}
+
+MessageRecorder::~MessageRecorder()
+{
+    setMessageHandler({});
+}
+
+QStringList MessageRecorder::texts() const
+{
+    QStringList list;
+    for (const auto &m : shown)
+        list << m.text;
+    return list;
+}
+
+ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
+{
+    setModalHandler([this, drive](QWidget *w) {
+        shown << w->objectName();
+        return drive ? drive(w) : 0;
+    });
+}
+
+ModalDriver::~ModalDriver()
+{
+    setModalHandler({});
+}
+
+Catalogue::Catalogue()
+{
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("secret");
+    if (const Outcome o = layOutInstallation(r); !o)
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    const QString data = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (const Outcome o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("cannot open the data file: %s", qPrintable(o.error()));
+    loginState() = LoginState{};
+    loginState().gCompanyId = 7;
+}
+
+Catalogue::~Catalogue()
+{
+    dropConnection(QLatin1String(DataConnectionName));
+    loginState() = LoginState{};
+    qunsetenv("ORVANE_HOME");
+}
+
+QSqlDatabase Catalogue::db() const
+{
+    QSqlDatabase d = gDataConnection();
+    if (!d.isOpen())
+        d.open();
+    return d;
+}
+
+void Catalogue::exec(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(db());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+QVariant Catalogue::scalar(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(db());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Catalogue::column(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery q(db());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QStringList list;
+    while (q.next())
+        list << q.value(0).toString();
+    return list;
+}
+
+clsField makeField(const QString &spec)
+{
+    clsField f;
+    const int eq = int(spec.indexOf(QLatin1Char('=')));
+    f.FieldName = eq < 0 ? spec : spec.left(eq);
+    if (eq >= 0) {
+        f.FieldType = clsField::Formula;
+        f.formula = spec.mid(eq + 1);
+        f.FieldStyle = 1;
+    }
+    return f;
+}
+
+qint32 Catalogue::addTest(const QString &name, const QStringList &fields)
+{
+    clsTest t;
+    t.AddEditFlag = clsTest::AddMode;
+    t.TestName = name;
+    t.PrintFormat = QStringLiteral("FORMAT01");
+    t.Active = true;
+    for (const QString &f : fields)
+        t.Fields.append(makeField(f));
+    const SubmitOutcome o = t.Submit();
+    if (!o.saved())
+        qFatal("addTest: %s", qPrintable(o.message));
+    return t.Testid;
+}
+
+qint32 Catalogue::addItem(const QString &name, const QString &type)
+{
+    const qint32 id = scalar(QStringLiteral("SELECT COALESCE(MAX(TESTMST_CurrentId), 0) + 1 FROM TESTMST")).toInt();
+    exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type) VALUES (?, ?, ?)"),
+         {id, name, type});
+    return id;
+}
+
+qint32 Catalogue::addDocument(qint32 testId, const QStringList &values)
+{
+    const qint32 id =
+        scalar(QStringLiteral("SELECT COALESCE(MAX(DOCHDR_lDocumentId), 0) + 1 FROM DOCHDR")).toInt();
+    exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_TestCatID) "
+                        "VALUES (?, 1, ?)"),
+         {id, testId});
+    for (int i = 0; i < values.size(); ++i)
+        exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                            "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)"),
+             {id, i + 1, values.at(i), testId});
+    return id;
+}
+
+QMap<int, QString> Catalogue::results(qint32 documentId) const
+{
+    QMap<int, QString> map;
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
+    q.addBindValue(documentId);
+    q.exec();
+    while (q.next())
+        map.insert(q.value(0).toInt(), q.value(1).toString());
+    return map;
+}
+
+} // namespace orvane::test

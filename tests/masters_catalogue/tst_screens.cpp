@@ -1,0 +1,303 @@
+// The catalogue's screens driven offscreen through the message and modal-window seams.
+#include "CatalogueFixture.h"
+#include "tests.h"
+
+#include "masters/ui/frmFieldType.h"
+#include "masters/ui/frmGroupMaster.h"
+#include "masters/ui/frmLabelGroupList.h"
+#include "masters/ui/frmProfileList.h"
+#include "masters/ui/frmProfileMaster.h"
+#include "masters/ui/frmTestList.h"
+#include "masters/ui/frmTestMaster.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QStringList names(QTableWidget *grid)
+{
+    QStringList list;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        list << grid->item(r, 1)->text();
+    return list;
+}
+
+// A field editor filled and closed with Done.
+std::function<int(QWidget *)> fieldEntry(const QString &name, int type, const QString &formula = {})
+{
+    return [=](QWidget *w) {
+        auto *editor = qobject_cast<frmFieldType *>(w);
+        if (!editor)
+            return 0;
+        editor->txtFieldName->setText(name);
+        editor->setFieldType(type);
+        editor->cboFieldStyle->setCurrentIndex(1);
+        editor->txtUnit->setText(QStringLiteral("g/dL"));
+        editor->txtFormula->setText(formula);
+        editor->cmdDone_Click();
+        return int(editor->result());
+    };
+}
+
+// Saves grabs of windows when ORVANE_CATALOGUE_SHOTS names a folder.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_CATALOGUE_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace
+
+class TestCatalogueScreens : public QObject
+{
+    Q_OBJECT
+private slots:
+    void testListSearchesByPrefixLiterally()
+    {
+        Catalogue c;
+        c.addTest(QStringLiteral("HbA1c"));
+        c.addTest(QStringLiteral("Haemoglobin"));
+        c.addTest(QStringLiteral("%Saturation"));
+        c.addItem(QStringLiteral("Hb Profile"), QStringLiteral("R"));
+        frmTestList list;
+        QCOMPARE(names(list.grdTestList).size(), 3);
+        list.txtQs->setText(QStringLiteral("hb"));
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral("HbA1c")});
+        list.txtQs->setText(QStringLiteral(" HB "));
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral("HbA1c")});
+        list.FillTestList(QStringLiteral("%"));
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral("%Saturation")});
+        list.FillTestList(QStringLiteral("_aemoglobin"));
+        QCOMPARE(names(list.grdTestList), QStringList{});
+        list.FillTestList(QString());
+        QCOMPARE(names(list.grdTestList).size(), 3);
+    }
+
+    void testListDeletesThroughTheMessageSeam()
+    {
+        Catalogue c;
+        const qint32 used = c.addTest(QStringLiteral("ESR"), {QStringLiteral("ESR")});
+        c.addTest(QStringLiteral("TSH"), {QStringLiteral("TSH")});
+        c.addDocument(used, {QStringLiteral("10")});
+        MessageRecorder messages;
+        frmTestList list;
+        // No active row: nothing, and nothing said.
+        list.grdTestList->setCurrentCell(-1, -1);
+        list.cmdDelete_Click();
+        QCOMPARE(messages.shown.size(), 0);
+
+        list.selectRowBlock(0); // ESR
+        list.cmdDelete_Click();
+        QCOMPARE(messages.texts(), (QStringList{QStringLiteral("Do you want to delete this test ?"),
+                                                QStringLiteral("Cant delete,already used in Transactions")}));
+        QCOMPARE(messages.shown.at(1).icon, MessageIcon::Information);
+        QCOMPARE(names(list.grdTestList).size(), 2);
+
+        list.selectRowBlock(1); // TSH
+        messages.answer = QMessageBox::No;
+        list.cmdDelete_Click();
+        QCOMPARE(names(list.grdTestList).size(), 2);
+        messages.answer = QMessageBox::Yes;
+        list.cmdDelete_Click();
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral("ESR")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 1);
+    }
+
+    void addingATestKeepsTheEditorOpenUntilItSaves()
+    {
+        Catalogue c;
+        c.addTest(QStringLiteral("Haemoglobin"));
+        MessageRecorder messages;
+        frmTestList list;
+        list.cmdAdd_Click();
+        QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->cboPrintFormat->currentText(), QStringLiteral("FORMAT01"));
+
+        {
+            ModalDriver fields(fieldEntry(QStringLiteral("Hb"), 0));
+            editor->cmdAddField_Click();
+        }
+        {
+            // A formula that names a missing field is warned about, and kept.
+            ModalDriver fields(fieldEntry(QStringLiteral("Hb x 10"), 2, QStringLiteral("B1*10+B7")));
+            editor->cmdAddField_Click();
+        }
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The formula names a field this test does not have: B7. It will give no "
+                                            "value.")});
+        QCOMPARE(editor->grdFields->rowCount(), 2);
+        QCOMPARE(editor->grdFields->item(1, 1)->text(), QStringLiteral("2"));
+
+        editor->txtTestName->setText(QStringLiteral("   "));
+        editor->cmdDone_Click();
+        QCOMPARE(messages.shown.last().text, QStringLiteral(" Please Enter a Valid Test Name"));
+        QCOMPARE(messages.shown.last().title, QStringLiteral("Enter Test Name"));
+        QVERIFY(editor->isVisible());
+
+        editor->txtTestName->setText(QStringLiteral("HAEMOGLOBIN"));
+        editor->txtRate->setText(QStringLiteral("12.50 Rs"));
+        editor->cmdDone_Click();
+        QCOMPARE(messages.shown.last().text, QStringLiteral("Test Name Already exist."));
+        QCOMPARE(messages.shown.last().icon, MessageIcon::Information);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->txtTestName->text(), QStringLiteral("HAEMOGLOBIN"));
+        QCOMPARE(editor->grdFields->rowCount(), 2);
+
+        editor->txtTestName->setText(QStringLiteral("  Haemoglobin (Hb)  "));
+        editor->cboCategory->setCurrentIndex(0);
+        editor->cmdDone_Click();
+        QVERIFY(!editor || !editor->isVisible());
+        QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name || '|' || TESTMST_Rate || '|' || TESTMST_TestType "
+                                         "FROM TESTMST WHERE TESTMST_CurrentId = 2")),
+                 QStringList{QStringLiteral("Haemoglobin (Hb)|12.5|H")});
+        QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_sFormula FROM TESTDET WHERE TESTDET_FieldNo = 2 "
+                                         "AND TESTDET_TestMasterID = 2")),
+                 QStringList{QStringLiteral("B1*10+B7")});
+    }
+
+    void editingATestShowsAndMovesItsFields()
+    {
+        Catalogue c;
+        const qint32 id = c.addTest(QStringLiteral("Lipid Profile"),
+                                    {QStringLiteral("Cholesterol"), QStringLiteral("HDL"), QStringLiteral("LDL"),
+                                     QStringLiteral("Ratio=B1/B2")});
+        const qint32 doc = c.addDocument(id, {QStringLiteral("200"), QStringLiteral("50"), QStringLiteral("120"),
+                                              QStringLiteral("4.00")});
+        c.exec(QStringLiteral("UPDATE TESTMST SET TESTMST_Rate = 7, TESTMST_TestType = 'B', SpecialTest = 'S'"));
+        MessageRecorder messages;
+        frmTestList list;
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+        QVERIFY(editor);
+        QCOMPARE(editor->txtRate->text(), QStringLiteral("7.00"));
+        QCOMPARE(editor->cboCategory->currentText(), QStringLiteral("Biochemistry"));
+        QCOMPARE(editor->cboTestType->currentText(), QStringLiteral("Special"));
+        QCOMPARE(editor->grdFields->rowCount(), 4);
+        editor->resize(760, 520);
+        shoot(&list, QStringLiteral("frmTestList"));
+        shoot(editor, QStringLiteral("frmTestMaster"));
+
+        // Up on the first row does nothing; Down on the HDL row moves it below LDL.
+        editor->grdFields->setCurrentCell(0, 0);
+        editor->cmdUp_Click();
+        QCOMPARE(editor->grdFields->item(0, 0)->text(), QStringLiteral("Cholesterol"));
+        editor->grdFields->setCurrentCell(1, 0);
+        editor->cmdDown_Click();
+        QCOMPARE(editor->grdFields->currentRow(), 2);
+        QCOMPARE(editor->grdFields->item(2, 0)->text(), QStringLiteral("HDL"));
+        QCOMPARE(editor->objTest.Fields.at(3).formula, QStringLiteral("B1/B3"));
+        editor->cmdDone_Click();
+        QCOMPARE(messages.shown.size(), 0);
+        QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("200")},
+                                                     {2, QStringLiteral("120")},
+                                                     {3, QStringLiteral("50")},
+                                                     {4, QStringLiteral("4.00")}}));
+    }
+
+    void fieldEditorOffersEarlierFieldsAndChecksItsEntries()
+    {
+        Catalogue c;
+        clsTest test;
+        test.Fields = {makeField(QStringLiteral("A")), makeField(QStringLiteral("B")), makeField(QStringLiteral("C"))};
+        QStringList groups{QStringLiteral("Serum")};
+        MessageRecorder messages;
+        frmFieldType editor(&test, &groups);
+        editor.AddEditFlag = 2;
+        editor.Lineno = 2;
+        editor.mObjField = &test.Fields[2];
+        editor.FetchField();
+        editor.setFieldType(2);
+        QCOMPARE(editor.cboFields->count(), 2);
+        QCOMPARE(editor.cboFields->itemText(1), QStringLiteral("B2"));
+        editor.txtFieldName->setText(QStringLiteral("   "));
+        editor.cmdDone_Click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Field name can not be left blank")});
+        editor.txtFieldName->setText(QStringLiteral("Total"));
+        editor.cboFieldStyle->setCurrentIndex(-1);
+        editor.cmdDone_Click();
+        QCOMPARE(messages.texts().last(), QStringLiteral("Field style can not be left blank"));
+        editor.cboFieldStyle->setCurrentIndex(1);
+        editor.txtGroupNo->setText(QStringLiteral("2.5"));
+        editor.txtFormula->setText(QStringLiteral("(B1+B2"));
+        editor.cmdDone_Click();
+        QVERIFY(messages.texts().last().startsWith(QLatin1String("The formula \"(B1+B2\" can not be computed")));
+        QCOMPARE(test.Fields.at(2).FieldName, QStringLiteral("Total"));
+        QCOMPARE(test.Fields.at(2).GroupNo, 2);
+        QCOMPARE(test.Fields.at(2).formula, QStringLiteral("(B1+B2"));
+    }
+
+    void profileEditorSavesTicksInOneGo()
+    {
+        Catalogue c;
+        const qint32 sugar = c.addTest(QStringLiteral("Sugar"));
+        c.addTest(QStringLiteral("Urea"));
+        MessageRecorder messages;
+        frmProfileList list;
+        {
+            ModalDriver drive([](QWidget *w) {
+                auto *editor = qobject_cast<frmProfileMaster *>(w);
+                editor->txtTestName->setText(QStringLiteral("Diabetic"));
+                editor->lstTests->item(0)->setCheckState(Qt::Checked); // Sugar
+                editor->lstTests->item(1)->setCheckState(Qt::Checked); // Urea
+                editor->lstAvailableList->setCurrentRow(1);
+                QTest::keyClick(editor->lstAvailableList, Qt::Key_Delete); // unticks Urea
+                editor->cmdDone_Click();
+                return editor->result();
+            });
+            list.cmdAdd_Click();
+            QCOMPARE(drive.shown, QStringList{QStringLiteral("frmProfileMaster")});
+        }
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral("Diabetic")});
+        QCOMPARE(c.column(QStringLiteral("SELECT Testid FROM PROFDET")), QStringList{QString::number(sugar)});
+
+        // A profile deleted meanwhile is reported and not shown.
+        list.selectRowBlock(0);
+        c.exec(QStringLiteral("DELETE FROM TESTMST WHERE Type = 'R'"));
+        ModalDriver none;
+        list.cmdEdit_Click();
+        QCOMPARE(none.shown, QStringList{});
+        QCOMPARE(messages.texts().last(), QStringLiteral("This profile does not exists"));
+    }
+
+    void labelGroupEditorRefusesABlankName()
+    {
+        Catalogue c;
+        c.addTest(QStringLiteral("Sugar"));
+        MessageRecorder messages;
+        frmLabelGroupList list;
+        ModalDriver drive([](QWidget *w) {
+            auto *editor = qobject_cast<frmGroupMaster *>(w);
+            editor->txtTestName->setText(QStringLiteral("  "));
+            editor->cmdDone_Click();
+            if (!editor->isVisible() && editor->result() == QDialog::Accepted)
+                return 1;
+            QTest::keyClicks(editor->TxtPrefix, QStringLiteral("sx"));
+            editor->txtTestName->setText(QStringLiteral(" Serum"));
+            editor->lstTests->item(0)->setCheckState(Qt::Checked);
+            editor->cmdDone_Click();
+            return editor->result();
+        });
+        list.cmdAdd_Click();
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Please Enter The Group Name")});
+        QCOMPARE(c.column(QStringLiteral("SELECT grpName || '|' || Prefix || '|' || Active FROM LABELGROUP")),
+                 QStringList{QStringLiteral(" Serum|S|Y")});
+        QCOMPARE(names(list.grdTestList), QStringList{QStringLiteral(" Serum")});
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPDET")).toInt(), 1);
+    }
+};
+
+ORVANE_TEST(TestCatalogueScreens)
+#include "tst_screens.moc"
