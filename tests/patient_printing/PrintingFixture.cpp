@@ -8,6 +8,8 @@
 #include "platform/report/Report.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -92,6 +94,11 @@ PrintingFixture::PrintingFixture()
             shown.pages = viewer->objRep->pageCount();
             if (!viewer->objRep->exportPdf(shown.pdf).ok())
                 shown.pdf.clear();
+            // ORVANE_KEEP_PDF=folder keeps the papers for a person to look at.
+            if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF");
+                !keep.isEmpty() && !shown.pdf.isEmpty())
+                QFile::copy(shown.pdf, QDir(keep).filePath(QFileInfo(viewer->objRep->fileName()).baseName() +
+                                                           QStringLiteral("-%1.pdf").arg(modalShown.size())));
             previewed << shown;
         }
         return 0; // closed without printing
