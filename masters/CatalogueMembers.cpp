@@ -17,7 +17,8 @@ Result<QList<qint32>> CatalogueMembers::members(qint32 ownerId) const
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(m_member, m_table, m_owner)))
+    if (!q.prepare(
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(m_member, m_table, m_owner)))
         return Result<QList<qint32>>::failure(q.lastError().text());
     q.addBindValue(ownerId);
     if (!q.exec())
@@ -37,9 +38,11 @@ Outcome CatalogueMembers::replace(qint32 ownerId, const QList<qint32> &selected)
     const QSet<qint32> want(selected.begin(), selected.end());
     QSqlQuery remove(m_db);
     QSqlQuery add(m_db);
-    if (!remove.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(m_table, m_owner, m_member)) ||
+    if (!remove.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(m_table, m_owner, m_member)) ||
         !add.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(m_table, m_owner, m_member)))
-        return Outcome::failure(remove.lastError().isValid() ? remove.lastError().text() : add.lastError().text());
+        return Outcome::failure(remove.lastError().isValid() ? remove.lastError().text()
+                                                             : add.lastError().text());
     for (const qint32 id : current.value()) {
         if (want.contains(id))
             continue;
@@ -61,7 +64,8 @@ Outcome CatalogueMembers::replace(qint32 ownerId, const QList<qint32> &selected)
     return {};
 }
 
-Result<QList<OfferedTest>> CatalogueMembers::offered(QSqlDatabase db, const QString &sql, const QVariantList &values)
+Result<QList<OfferedTest>> CatalogueMembers::offered(QSqlDatabase db, const QString &sql,
+                                                     const QVariantList &values)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);

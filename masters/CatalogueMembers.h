@@ -25,7 +25,8 @@ public:
     Outcome replace(qint32 ownerId, const QList<qint32> &selected) const;
 
     // Rows of (id, name) of a query with bound values.
-    static Result<QList<OfferedTest>> offered(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+    static Result<QList<OfferedTest>> offered(QSqlDatabase db, const QString &sql,
+                                              const QVariantList &values = {});
 
 private:
     QSqlDatabase m_db;

@@ -218,7 +218,8 @@ FormulaEvaluator::FormulaEvaluator(const QList<FormulaCell> &cells)
 {
     m_cells.reserve(cells.size());
     for (const FormulaCell &c : cells)
-        m_cells.push_back({c.isFormula, c.text, c.isFormula ? ParsedFormula::parse(c.text) : ParsedFormula()});
+        m_cells.push_back(
+            {c.isFormula, c.text, c.isFormula ? ParsedFormula::parse(c.text) : ParsedFormula()});
     m_state.assign(m_cells.size(), State::Pending);
     m_result.assign(m_cells.size(), std::nullopt);
 }

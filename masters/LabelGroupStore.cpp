@@ -13,7 +13,8 @@ namespace orvane {
 namespace {
 CatalogueMembers groupMembers(QSqlDatabase db)
 {
-    return CatalogueMembers(db, QStringLiteral("GROUPDET"), QStringLiteral("grpId"), QStringLiteral("testid"));
+    return CatalogueMembers(db, QStringLiteral("GROUPDET"), QStringLiteral("grpId"),
+                            QStringLiteral("testid"));
 }
 } // namespace
 
@@ -55,8 +56,8 @@ Result<QList<OfferedTest>> LabelGroupStore::offeredTests(qint32 groupId)
                                      {groupId});
 }
 
-Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &record, const QList<qint32> &memberIds,
-                                     qint32 companyId)
+Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &record,
+                                     const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
     Transaction tx(m_db);

@@ -14,7 +14,8 @@ namespace orvane {
 namespace {
 CatalogueMembers profileMembers(QSqlDatabase db)
 {
-    return CatalogueMembers(db, QStringLiteral("PROFDET"), QStringLiteral("ProfileId"), QStringLiteral("Testid"));
+    return CatalogueMembers(db, QStringLiteral("PROFDET"), QStringLiteral("ProfileId"),
+                            QStringLiteral("Testid"));
 }
 } // namespace
 
@@ -30,9 +31,10 @@ Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
     using R = Result<std::optional<ProfileRecord>>;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
-                             "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
-                             "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
+    q.prepare(QStringLiteral(
+        "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
+        "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
+        "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
     q.addBindValue(profileId);
     if (!q.exec())
         return R::failure(q.lastError().text());
@@ -59,21 +61,24 @@ Result<QList<qint32>> ProfileStore::members(qint32 profileId)
 
 Result<QList<OfferedTest>> ProfileStore::offeredTests()
 {
-    return CatalogueMembers::offered(m_db, QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name FROM TESTMST "
-                                                          "WHERE Type <> 'R' ORDER BY TESTMST_Name, TESTMST_CurrentId"));
+    return CatalogueMembers::offered(
+        m_db, QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name FROM TESTMST "
+                             "WHERE Type <> 'R' ORDER BY TESTMST_Name, TESTMST_CurrentId"));
 }
 
-Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record, const QList<qint32> &memberIds,
-                                  qint32 companyId)
+Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
+                                  const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
     Transaction tx(m_db);
     if (!tx.ok())
         return R::failure(tx.error());
     qint32 id = profileId;
-    const QVariantList values{record.TestName,    record.PrintFormat, record.Rate,       record.ReportHeading,
-                              record.Alias,       record.TestCost,    record.Percentage, record.Lumsum,
-                              record.Comments,    record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
+    const QVariantList values{record.TestName,   record.PrintFormat,
+                              record.Rate,       record.ReportHeading,
+                              record.Alias,      record.TestCost,
+                              record.Percentage, record.Lumsum,
+                              record.Comments,   record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
                               companyId};
     QSqlQuery q(m_db);
     if (id == 0) {
@@ -81,15 +86,17 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
         if (!next)
             return R::failure(next.error());
         id = next.value();
-        q.prepare(QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                                 "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, "
-                                 "TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, Type, TESTMST_CurrentId) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"));
+        q.prepare(
+            QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, "
+                           "TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, Type, TESTMST_CurrentId) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"));
     } else {
-        q.prepare(QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
-                                 "TESTMST_ReportHeading = ?, TESTMST_Alias = ?, TESTMST_TestCost = ?, "
-                                 "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Comments = ?, Active = ?, "
-                                 "TESTMST_Companyid = ?, Type = 'R' WHERE TESTMST_CurrentId = ?"));
+        q.prepare(
+            QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
+                           "TESTMST_ReportHeading = ?, TESTMST_Alias = ?, TESTMST_TestCost = ?, "
+                           "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Comments = ?, Active = ?, "
+                           "TESTMST_Companyid = ?, Type = 'R' WHERE TESTMST_CurrentId = ?"));
     }
     for (const QVariant &v : values)
         q.addBindValue(v);

@@ -51,8 +51,8 @@ Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVarian
     return list;
 }
 
-const QString DocumentsOfTest = QStringLiteral(
-    "DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_TestCatID = ?)");
+const QString DocumentsOfTest =
+    QStringLiteral("DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_TestCatID = ?)");
 
 // Applies (from, to) pairs to a keyed number column in two steps through negative numbers,
 // so that no intermediate row collides with another on the table's unique key.
@@ -106,8 +106,8 @@ clsField fieldFrom(const QSqlQuery &q)
 
 // Reads fields (FieldColumns first) and then their values (field id, number, value) in id
 // order, and appends them to `fields`.
-Outcome readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql, const QVariantList &values,
-                   QList<clsField> &fields)
+Outcome readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql,
+                   const QVariantList &values, QList<clsField> &fields)
 {
     QHash<qint32, int> byId;
     {
@@ -167,24 +167,19 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
         return failed(tx.error());
     const bool adding = test.AddEditFlag == clsTest::AddMode;
     qint32 testId = test.Testid;
-    const QVariantList masterValues{test.TestName,
-                                    test.PrintFormat,
-                                    test.TestRate,
-                                    test.ReportHeading,
-                                    test.TestAlias,
-                                    test.TestCost,
-                                    test.TestPercentage,
-                                    test.Lumsum,
-                                    test.Comments,
-                                    test.Active ? QStringLiteral("Y") : QStringLiteral("N"),
-                                    companyId,
-                                    test.TestType,
-                                    test.SpecialTest};
+    const QVariantList masterValues{
+        test.TestName,       test.PrintFormat,
+        test.TestRate,       test.ReportHeading,
+        test.TestAlias,      test.TestCost,
+        test.TestPercentage, test.Lumsum,
+        test.Comments,       test.Active ? QStringLiteral("Y") : QStringLiteral("N"),
+        companyId,           test.TestType,
+        test.SpecialTest};
     QList<qint32> storedNumbers;
     if (adding) {
-        const auto same = count(m_db,
-                                QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
-                                {test.TestName});
+        const auto same =
+            count(m_db, QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
+                  {test.TestName});
         if (!same)
             return failed(same.error());
         if (same.value() > 0)
@@ -193,30 +188,33 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
         if (!id)
             return failed(id.error());
         testId = id.value();
-        const Outcome o = run(m_db,
-                              QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                                             "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
-                                             "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
-                                             "TESTMST_Companyid, TESTMST_TestType, SpecialTest, Type, "
-                                             "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
-                              masterValues + QVariantList{testId});
+        const Outcome o =
+            run(m_db,
+                QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                               "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                               "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                               "TESTMST_Companyid, TESTMST_TestType, SpecialTest, Type, "
+                               "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
+                masterValues + QVariantList{testId});
         if (!o)
             return failed(o.error());
     } else {
         QSqlQuery q(m_db);
-        const Outcome o = run(q,
-                              QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
-                                             "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
-                                             "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
-                                             "Comments = ?, Active = ?, TESTMST_Companyid = ?, "
-                                             "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
-                              masterValues + QVariantList{testId});
+        const Outcome o =
+            run(q,
+                QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
+                               "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
+                               "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
+                               "Comments = ?, Active = ?, TESTMST_Companyid = ?, "
+                               "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
+                masterValues + QVariantList{testId});
         if (!o)
             return failed(o.error());
         if (q.numRowsAffected() == 0)
             return failed(QStringLiteral("This test does not exists"));
         const auto stored = numbers(
-            m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"), {testId});
+            m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
+            {testId});
         if (!stored)
             return failed(stored.error());
         storedNumbers = stored.value();
@@ -240,10 +238,13 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
     QSqlQuery fieldInsert(m_db);
     QSqlQuery valueInsert(m_db);
     if (!fieldInsert.prepare(QStringLiteral(
-            "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
-            "TESTDET_FieldType, TESTDET_NormalValue, TESTDET_Description, TESTDET_GroupName, TESTDET_GroupNo, "
+            "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+            "TESTDET_FieldName, "
+            "TESTDET_FieldType, TESTDET_NormalValue, TESTDET_Description, TESTDET_GroupName, "
+            "TESTDET_GroupNo, "
             "TESTDET_FieldStyle, TESTDET_Compulsory, TESTDET_MaxValue, TESTDET_MinValue, TESTDET_sDefault, "
-            "TESTDET_sAlias, TESTDET_sUnit, TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")))
+            "TESTDET_sAlias, TESTDET_sUnit, TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)")))
         return failed(fieldInsert.lastError().text());
     if (!valueInsert.prepare(QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, "
                                             "PREDEFVAL_ValNo, PREDEFVAL_Value) VALUES (?, ?, ?, ?)")))
@@ -252,10 +253,10 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
     for (int i = 0; i < test.Fields.size(); ++i) {
         const clsField &f = test.Fields.at(i);
         origins.append(f.Fieldno);
-        for (const QVariant &v : QVariantList{fieldId, testId, i + 1, f.FieldName, f.FieldType, f.NormalValues,
-                                               f.FieldDescription, f.GroupName, f.GroupNo, f.FieldStyle,
-                                               f.Compulsory ? 1 : 0, f.MaxValue, f.MinValue, f.DefaultValue,
-                                               f.Alias, f.Unit, f.formula})
+        for (const QVariant &v :
+             QVariantList{fieldId, testId, i + 1, f.FieldName, f.FieldType, f.NormalValues,
+                          f.FieldDescription, f.GroupName, f.GroupNo, f.FieldStyle, f.Compulsory ? 1 : 0,
+                          f.MaxValue, f.MinValue, f.DefaultValue, f.Alias, f.Unit, f.formula})
             fieldInsert.addBindValue(v);
         if (!fieldInsert.exec())
             return failed(fieldInsert.lastError().text());
@@ -275,7 +276,8 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
         // Stored results follow their fields to the new positions.
         const FieldRenumbering renumbering(origins, storedNumbers);
         const auto used = numbers(
-            m_db, QStringLiteral("SELECT DISTINCT DOCDET_lFieldNo FROM DOCDET WHERE ") + DocumentsOfTest, {testId});
+            m_db, QStringLiteral("SELECT DISTINCT DOCDET_lFieldNo FROM DOCDET WHERE ") + DocumentsOfTest,
+            {testId});
         if (!used)
             return failed(used.error());
         if (const Outcome o = applyChanges(m_db, renumbering.changes(used.value()), QStringLiteral("DOCDET"),
@@ -301,9 +303,9 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
                 moves.append({from, to});
             }
         }
-        if (const Outcome o = applyChanges(m_db, moves, QStringLiteral("TESTREGISTER"),
-                                           QStringLiteral("TESTDET_Fieldno"), QStringLiteral("TESTMST_ID = ?"),
-                                           testId);
+        if (const Outcome o =
+                applyChanges(m_db, moves, QStringLiteral("TESTREGISTER"), QStringLiteral("TESTDET_Fieldno"),
+                             QStringLiteral("TESTMST_ID = ?"), testId);
             !o)
             return failed(o.error());
     }
@@ -321,12 +323,13 @@ Outcome TestStore::fetch(qint32 testId, clsTest &test)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Outcome o = run(q,
-                              QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                                             "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
-                                             "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
-                                             "TESTMST_TestType, SpecialTest FROM TESTMST WHERE TESTMST_CurrentId = ?"),
-                              {testId});
+    if (const Outcome o =
+            run(q,
+                QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                               "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                               "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                               "TESTMST_TestType, SpecialTest FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+                {testId});
         !o)
         return o;
     if (!q.next())
@@ -347,23 +350,25 @@ Outcome TestStore::fetch(qint32 testId, clsTest &test)
     test.SpecialTest = q.value(11).toString();
     q.finish();
 
-    const auto groups = readTexts(m_db,
-                                  QStringLiteral("SELECT COALESCE(TESTDET_GroupName, '') FROM TESTDET "
-                                                 "WHERE TESTDET_TestMasterID = ? GROUP BY COALESCE(TESTDET_GroupName, '') "
-                                                 "ORDER BY MIN(TESTDET_CurrentId)"),
-                                  {testId});
+    const auto groups =
+        readTexts(m_db,
+                  QStringLiteral("SELECT COALESCE(TESTDET_GroupName, '') FROM TESTDET "
+                                 "WHERE TESTDET_TestMasterID = ? GROUP BY COALESCE(TESTDET_GroupName, '') "
+                                 "ORDER BY MIN(TESTDET_CurrentId)"),
+                  {testId});
     if (!groups)
         return Outcome::failure(groups.error());
     test.Groups = groups.value();
     test.Fields.clear();
-    return readFields(m_db,
-                      QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
-                                     "ORDER BY TESTDET_CurrentId")
-                          .arg(FieldColumns),
-                      QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
-                                     "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
-                                     "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
-                      {testId}, test.Fields);
+    return readFields(
+        m_db,
+        QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                       "ORDER BY TESTDET_CurrentId")
+            .arg(FieldColumns),
+        QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                       "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
+                       "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
+        {testId}, test.Fields);
 }
 
 Outcome TestStore::fetchHelp(clsTest &test)
@@ -374,17 +379,19 @@ Outcome TestStore::fetchHelp(clsTest &test)
         return Outcome::failure(groups.error());
     test.Groups = groups.value();
     test.Fields.clear();
-    const QString helpFields = QStringLiteral("FROM TESTMST INNER JOIN TESTDET ON TESTMST.TESTMST_CurrentId = "
-                                              "TESTDET.TESTDET_TestMasterID WHERE TESTMST.Type = 'P' AND "
-                                              "TESTDET_FieldName <> ''");
-    return readFields(m_db,
-                      QStringLiteral("SELECT %1 %2 ORDER BY TESTDET_FieldName, TESTDET.TESTDET_CurrentId")
-                          .arg(FieldColumns, helpFields),
-                      QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
-                                     "INNER JOIN TESTDET ON TESTDET.TESTDET_CurrentId = PREDEFVAL_Fieldid "
-                                     "INNER JOIN TESTMST ON TESTMST.TESTMST_CurrentId = TESTDET.TESTDET_TestMasterID "
-                                     "WHERE TESTMST.Type = 'P' AND TESTDET_FieldName <> '' ORDER BY PREDEFVAL_Id"),
-                      {}, test.Fields);
+    const QString helpFields =
+        QStringLiteral("FROM TESTMST INNER JOIN TESTDET ON TESTMST.TESTMST_CurrentId = "
+                       "TESTDET.TESTDET_TestMasterID WHERE TESTMST.Type = 'P' AND "
+                       "TESTDET_FieldName <> ''");
+    return readFields(
+        m_db,
+        QStringLiteral("SELECT %1 %2 ORDER BY TESTDET_FieldName, TESTDET.TESTDET_CurrentId")
+            .arg(FieldColumns, helpFields),
+        QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                       "INNER JOIN TESTDET ON TESTDET.TESTDET_CurrentId = PREDEFVAL_Fieldid "
+                       "INNER JOIN TESTMST ON TESTMST.TESTMST_CurrentId = TESTDET.TESTDET_TestMasterID "
+                       "WHERE TESTMST.Type = 'P' AND TESTDET_FieldName <> '' ORDER BY PREDEFVAL_Id"),
+        {}, test.Fields);
 }
 
 QString TestStore::usedInTransactionsMessage()
@@ -394,7 +401,8 @@ QString TestStore::usedInTransactionsMessage()
 
 Result<bool> TestStore::isUsed(qint32 itemId)
 {
-    const auto n = count(m_db, QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_TestCatID = ?"), {itemId});
+    const auto n =
+        count(m_db, QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_TestCatID = ?"), {itemId});
     if (!n)
         return Result<bool>::failure(n.error());
     return n.value() > 0;

@@ -25,11 +25,13 @@ void fillCatalogue()
     QSqlDatabase db = gDataConnection();
     Transaction tx(db);
     QSqlQuery test(db), field(db), value(db);
-    test.prepare(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
-                                "VALUES (?, ?, 'P', 100, 'Y')"));
-    field.prepare(QStringLiteral("INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
-                                 "TESTDET_FieldName, TESTDET_FieldType, TESTDET_GroupName, TESTDET_sUnit, "
-                                 "TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, 'mg/dL', ?)"));
+    test.prepare(
+        QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
+                       "VALUES (?, ?, 'P', 100, 'Y')"));
+    field.prepare(
+        QStringLiteral("INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+                       "TESTDET_FieldName, TESTDET_FieldType, TESTDET_GroupName, TESTDET_sUnit, "
+                       "TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, 'mg/dL', ?)"));
     value.prepare(QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, PREDEFVAL_ValNo, "
                                  "PREDEFVAL_Value) VALUES (?, ?, ?, ?)"));
     qint32 fieldId = 0, valueId = 0;
@@ -118,7 +120,8 @@ int main(int argc, char **argv)
     if (!layOutInstallation(r))
         return 1;
     if (!openDatabaseFile(QLatin1String(DataConnectionName),
-                          QDir(dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb")), DatabaseKind::Data))
+                          QDir(dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb")),
+                          DatabaseKind::Data))
         return 1;
     fillCatalogue();
     benchmark::Initialize(&argc, argv);

@@ -15,8 +15,9 @@ void registerTestCatalogueScreens()
                    [](QWidget *parent, const QVariant &) -> QWidget * { return new frmTestList(parent); });
     registerScreen(QStringLiteral("frmProfileList"),
                    [](QWidget *parent, const QVariant &) -> QWidget * { return new frmProfileList(parent); });
-    registerScreen(QStringLiteral("frmLabelGroupList"),
-                   [](QWidget *parent, const QVariant &) -> QWidget * { return new frmLabelGroupList(parent); });
+    registerScreen(QStringLiteral("frmLabelGroupList"), [](QWidget *parent, const QVariant &) -> QWidget * {
+        return new frmLabelGroupList(parent);
+    });
 }
 
 } // namespace orvane

@@ -20,7 +20,8 @@ namespace orvane {
 
 void writeFieldRow(QTableWidget *grid, int row, const clsField &field)
 {
-    const QStringList texts{field.FieldName, QString::number(field.FieldType), field.NormalValues, field.GroupName};
+    const QStringList texts{field.FieldName, QString::number(field.FieldType), field.NormalValues,
+                            field.GroupName};
     for (int c = 0; c < texts.size(); ++c) {
         if (QTableWidgetItem *cell = grid->item(row, c))
             cell->setText(texts.at(c));

@@ -72,10 +72,12 @@ frmFieldType::frmFieldType(clsTest *test, QStringList *groups, QWidget *parent)
     txtFieldName = named(new QLineEdit(details), "txtFieldName",
                          QStringLiteral("Enter Parameter Name or Field Name for the test"));
     cboFieldType = named(new QComboBox(details), "cboFieldType", QStringLiteral("Select Field Tye"));
-    cboFieldType->addItems({QStringLiteral("Always Typed In"), QStringLiteral("Choose From Predefined Values"),
+    cboFieldType->addItems({QStringLiteral("Always Typed In"),
+                            QStringLiteral("Choose From Predefined Values"),
                             QStringLiteral("Formula Field!")});
     cboFieldType->setCurrentIndex(-1);
-    txtDescription = named(new QLineEdit(details), "txtDescription", QStringLiteral("Enter field description."));
+    txtDescription =
+        named(new QLineEdit(details), "txtDescription", QStringLiteral("Enter field description."));
     txtNormalValues = named(new QLineEdit(details), "txtNormalValues", QStringLiteral("Enter Normal Values"));
     cboGroupName = named(new QComboBox(details), "cboGroupName", QStringLiteral("Select group."));
     cboGroupName->setEditable(true);
@@ -87,11 +89,13 @@ frmFieldType::frmFieldType(clsTest *test, QStringList *groups, QWidget *parent)
     cboFieldStyle->setCurrentIndex(-1);
     txtMaximum = named(new QLineEdit(details), "txtMaximum", QStringLiteral("Enter maximum value."));
     txtMinimum = named(new QLineEdit(details), "txtMinimum", QStringLiteral("Enter minimum value."));
-    txtDefaultValue = named(new QLineEdit(details), "txtDefaultValue", QStringLiteral("Enter default value."));
+    txtDefaultValue =
+        named(new QLineEdit(details), "txtDefaultValue", QStringLiteral("Enter default value."));
     txtUnit = named(new QLineEdit(details), "txtUnit", QStringLiteral("Enter unit"));
     txtAlias = named(new QLineEdit(details), "txtAlias",
                      QStringLiteral("Enter aliasname of Field Name for the test"));
-    CmdBrowse = button(details, "CmdBrowse", QStringLiteral("..."), QStringLiteral("Open the test field name form."));
+    CmdBrowse =
+        button(details, "CmdBrowse", QStringLiteral("..."), QStringLiteral("Open the test field name form."));
     for (QLineEdit *box : {txtGroupNo, txtMaximum, txtMinimum})
         installNumericKeyFilter(box);
 
@@ -154,7 +158,8 @@ frmFieldType::frmFieldType(clsTest *test, QStringList *groups, QWidget *parent)
     formulaLayout->setRowStretch(3, 1);
     tlbField->addTab(formula, QStringLiteral("Formula"));
 
-    cmdDone = button(this, "cmdDone", QStringLiteral("&Done"), QStringLiteral("Click here to Save the field name."));
+    cmdDone = button(this, "cmdDone", QStringLiteral("&Done"),
+                     QStringLiteral("Click here to Save the field name."));
     cmdCancel = button(this, "cmdCancel", QStringLiteral("&Cancel"), QStringLiteral("Click here to Cancel."));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblTitle);
@@ -316,9 +321,10 @@ void frmFieldType::warnAboutFormula() const
         if ((n < 1 || n > fieldCount) && !missing.contains(QStringLiteral("B%1").arg(n)))
             missing.append(QStringLiteral("B%1").arg(n));
     if (!missing.isEmpty())
-        showMessage(QStringLiteral("The formula names a field this test does not have: %1. It will give no value.")
-                        .arg(missing.join(QStringLiteral(", "))),
-                    QMessageBox::Ok, MessageIcon::Exclamation, {}, const_cast<frmFieldType *>(this));
+        showMessage(
+            QStringLiteral("The formula names a field this test does not have: %1. It will give no value.")
+                .arg(missing.join(QStringLiteral(", "))),
+            QMessageBox::Ok, MessageIcon::Exclamation, {}, const_cast<frmFieldType *>(this));
 }
 
 void frmFieldType::cmdDone_Click()

@@ -96,7 +96,8 @@ void frmGroupMaster::FetchProfile(qint32 groupId)
 std::optional<MasterEdit::InputRefusal> frmGroupMaster::checkInput()
 {
     if (txtTestName->text().trimmed().isEmpty())
-        return InputRefusal{QStringLiteral("Please Enter The Group Name"), MessageIcon::Information, txtTestName};
+        return InputRefusal{QStringLiteral("Please Enter The Group Name"), MessageIcon::Information,
+                            txtTestName};
     return std::nullopt;
 }
 

@@ -40,13 +40,16 @@ frmProfileMaster::frmProfileMaster(QWidget *parent)
     cboPrintFormat->setCurrentIndex(0);
     cboPrintFormat->setEnabled(false);
     txtRate = named(new QLineEdit(this), "txtRate", QStringLiteral("Enter the Rate of this Test In Rs."));
-    txtReportHeading = named(new QLineEdit(this), "txtReportHeading", QStringLiteral("Enter the Name of the Test"));
+    txtReportHeading =
+        named(new QLineEdit(this), "txtReportHeading", QStringLiteral("Enter the Name of the Test"));
     txtAlias = named(new QLineEdit(this), "txtAlias", QStringLiteral("Enter Test alias name."));
-    txtTestCost = named(new QLineEdit(this), "txtTestCost", QStringLiteral("Enter the cost of this Test In Rs."));
+    txtTestCost =
+        named(new QLineEdit(this), "txtTestCost", QStringLiteral("Enter the cost of this Test In Rs."));
     txtPercentage = named(new QLineEdit(this), "txtPercentage", QStringLiteral("% Test Commission."));
     txtLumsum = named(new QLineEdit(this), "txtLumsum",
                       QStringLiteral("If Speacial Test enter lumsum amt for Dr. Comm."));
-    txtComments = named(new QLineEdit(this), "txtComments", QStringLiteral("Enter the description of the Test"));
+    txtComments =
+        named(new QLineEdit(this), "txtComments", QStringLiteral("Enter the description of the Test"));
     chkActiveInactive =
         named(new QCheckBox(QStringLiteral("Active/ Inactive"), this), "chkActiveInactive",
               QStringLiteral("Select to make the enter test to disply in patient detail entry form."));

@@ -69,9 +69,11 @@ frmTestMaster::frmTestMaster(QWidget *parent)
                           QStringLiteral("Enter the Commission of the test in percentage."));
     txtLumsum = named(new QLineEdit(this), "txtLumsum",
                       QStringLiteral("If Speacial Test enter lumsum amount for Doctor Commission."));
-    txtComments = named(new QLineEdit(this), "txtComments", QStringLiteral("Enter the description of the Test"));
-    chkActiveInactive = named(new QCheckBox(QStringLiteral("Active/ Inactive"), this), "chkActiveInactive",
-                              QStringLiteral("Select to make visible the entered test name in patient entry form."));
+    txtComments =
+        named(new QLineEdit(this), "txtComments", QStringLiteral("Enter the description of the Test"));
+    chkActiveInactive =
+        named(new QCheckBox(QStringLiteral("Active/ Inactive"), this), "chkActiveInactive",
+              QStringLiteral("Select to make visible the entered test name in patient entry form."));
     cboTestType = named(new QComboBox(this), "cboTestType", QStringLiteral("Select Test Type"));
     cboTestType->addItems({QStringLiteral("Routine"), QStringLiteral("Special")});
     cboCategory = named(new QComboBox(this), "cboCategory", QStringLiteral("Select Category for test"));
@@ -179,7 +181,8 @@ Outcome frmTestMaster::loadRecord(QSqlDatabase db, qint32 key)
     const int category = objTest.TestType.size() == 1 ? int(categoryLetters().indexOf(objTest.TestType)) : -1;
     cboCategory->setCurrentIndex(category);
     chkActiveInactive->setChecked(objTest.Active);
-    cboPrintFormat->setCurrentIndex(objTest.PrintFormat.isEmpty() ? -1 : cboPrintFormat->findText(objTest.PrintFormat));
+    cboPrintFormat->setCurrentIndex(
+        objTest.PrintFormat.isEmpty() ? -1 : cboPrintFormat->findText(objTest.PrintFormat));
     refillFields();
     return {};
 }
@@ -290,8 +293,8 @@ void frmTestMaster::cmdDone_Click()
 {
     // Blanks are no name: refused like an empty box.
     if (txtTestName->text().trimmed().isEmpty()) {
-        showMessage(QStringLiteral(" Please Enter a Valid Test Name"), QMessageBox::Ok, MessageIcon::Information,
-                    QStringLiteral("Enter Test Name"), this);
+        showMessage(QStringLiteral(" Please Enter a Valid Test Name"), QMessageBox::Ok,
+                    MessageIcon::Information, QStringLiteral("Enter Test Name"), this);
         txtTestName->setFocus();
         return;
     }
@@ -300,7 +303,8 @@ void frmTestMaster::cmdDone_Click()
     if (!o.saved()) {
         // The window stays open with everything typed.
         showMessage(o.message, QMessageBox::Ok,
-                    o.status == SubmitOutcome::Refused ? MessageIcon::Information : MessageIcon::None, {}, this);
+                    o.status == SubmitOutcome::Refused ? MessageIcon::Information : MessageIcon::None, {},
+                    this);
         return;
     }
     emit saved(objTest.Testid);

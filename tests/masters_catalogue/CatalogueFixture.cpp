@@ -142,7 +142,8 @@ qint32 Catalogue::addTest(const QString &name, const QStringList &fields)
 
 qint32 Catalogue::addItem(const QString &name, const QString &type)
 {
-    const qint32 id = scalar(QStringLiteral("SELECT COALESCE(MAX(TESTMST_CurrentId), 0) + 1 FROM TESTMST")).toInt();
+    const qint32 id =
+        scalar(QStringLiteral("SELECT COALESCE(MAX(TESTMST_CurrentId), 0) + 1 FROM TESTMST")).toInt();
     exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type) VALUES (?, ?, ?)"),
          {id, name, type});
     return id;
@@ -166,7 +167,8 @@ QMap<int, QString> Catalogue::results(qint32 documentId) const
 {
     QMap<int, QString> map;
     QSqlQuery q(db());
-    q.prepare(QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
+    q.prepare(
+        QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
     q.addBindValue(documentId);
     q.exec();
     while (q.next())

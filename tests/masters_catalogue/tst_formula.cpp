@@ -143,8 +143,8 @@ private slots:
 
     void renumberKeepsTheRestOfTheText()
     {
-        const auto shifted =
-            FormulaEvaluator::renumberReferences(QStringLiteral("B1 + b2*(B10)/2.5"), [](int n) { return n + 1; });
+        const auto shifted = FormulaEvaluator::renumberReferences(QStringLiteral("B1 + b2*(B10)/2.5"),
+                                                                  [](int n) { return n + 1; });
         QCOMPARE(shifted, QStringLiteral("B2 + b3*(B11)/2.5"));
     }
 };

@@ -54,10 +54,11 @@ private slots:
         r.Rate = 500;
         const auto added = store.save(0, r, pick(before), 7);
         QVERIFY2(added, qPrintable(added.error()));
-        QCOMPARE(c.column(QStringLiteral("SELECT Type || TESTMST_PrintFormat || TESTMST_Companyid FROM TESTMST "
-                                         "WHERE TESTMST_CurrentId = ?"),
-                          {added.value()}),
-                 QStringList{QStringLiteral("RFORMAT017")});
+        QCOMPARE(
+            c.column(QStringLiteral("SELECT Type || TESTMST_PrintFormat || TESTMST_Companyid FROM TESTMST "
+                                    "WHERE TESTMST_CurrentId = ?"),
+                     {added.value()}),
+            QStringList{QStringLiteral("RFORMAT017")});
         // Unchanged members keep their rows (rowid shows a rewrite).
         const QStringList kept = c.column(QStringLiteral("SELECT rowid || ':' || Testid FROM PROFDET"));
         const auto edited = store.save(added.value(), r, pick(after), 7);
@@ -86,7 +87,8 @@ private slots:
     {
         Catalogue c;
         const qint32 a = c.addTest(QStringLiteral("Sugar"));
-        c.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON PROFDET BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        c.exec(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE INSERT ON PROFDET BEGIN SELECT RAISE(ABORT, 'forced'); END"));
         ProfileRecord r;
         r.TestName = QStringLiteral("Diabetic");
         const auto saved = ProfileStore(c.db()).save(0, r, {a}, 7);
@@ -115,7 +117,8 @@ private slots:
         QCOMPARE(second.error(), QStringLiteral("The test Urea already belongs to the label group Serum."));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LABELGROUP")).toInt(), 1);
         // The database itself holds the rule too.
-        QVERIFY(!QSqlQuery(c.db()).exec(QStringLiteral("INSERT INTO GROUPDET (grpId, testid) VALUES (5, %1)").arg(a)));
+        QVERIFY(!QSqlQuery(c.db()).exec(
+            QStringLiteral("INSERT INTO GROUPDET (grpId, testid) VALUES (5, %1)").arg(a)));
 
         // Untick one, tick another: the group keeps its id and no pair doubles.
         QVERIFY(store.save(first.value(), serum, {b, d}, 7));

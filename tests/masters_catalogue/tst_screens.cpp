@@ -135,8 +135,9 @@ private slots:
             editor->cmdAddField_Click();
         }
         QCOMPARE(messages.texts(),
-                 QStringList{QStringLiteral("The formula names a field this test does not have: B7. It will give no "
-                                            "value.")});
+                 QStringList{
+                     QStringLiteral("The formula names a field this test does not have: B7. It will give no "
+                                    "value.")});
         QCOMPARE(editor->grdFields->rowCount(), 2);
         QCOMPARE(editor->grdFields->item(1, 1)->text(), QStringLiteral("2"));
 
@@ -159,9 +160,10 @@ private slots:
         editor->cboCategory->setCurrentIndex(0);
         editor->cmdDone_Click();
         QVERIFY(!editor || !editor->isVisible());
-        QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name || '|' || TESTMST_Rate || '|' || TESTMST_TestType "
-                                         "FROM TESTMST WHERE TESTMST_CurrentId = 2")),
-                 QStringList{QStringLiteral("Haemoglobin (Hb)|12.5|H")});
+        QCOMPARE(
+            c.column(QStringLiteral("SELECT TESTMST_Name || '|' || TESTMST_Rate || '|' || TESTMST_TestType "
+                                    "FROM TESTMST WHERE TESTMST_CurrentId = 2")),
+            QStringList{QStringLiteral("Haemoglobin (Hb)|12.5|H")});
         QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_sFormula FROM TESTDET WHERE TESTDET_FieldNo = 2 "
                                          "AND TESTDET_TestMasterID = 2")),
                  QStringList{QStringLiteral("B1*10+B7")});
@@ -171,11 +173,12 @@ private slots:
     {
         Catalogue c;
         const qint32 id = c.addTest(QStringLiteral("Lipid Profile"),
-                                    {QStringLiteral("Cholesterol"), QStringLiteral("HDL"), QStringLiteral("LDL"),
-                                     QStringLiteral("Ratio=B1/B2")});
-        const qint32 doc = c.addDocument(id, {QStringLiteral("200"), QStringLiteral("50"), QStringLiteral("120"),
-                                              QStringLiteral("4.00")});
-        c.exec(QStringLiteral("UPDATE TESTMST SET TESTMST_Rate = 7, TESTMST_TestType = 'B', SpecialTest = 'S'"));
+                                    {QStringLiteral("Cholesterol"), QStringLiteral("HDL"),
+                                     QStringLiteral("LDL"), QStringLiteral("Ratio=B1/B2")});
+        const qint32 doc = c.addDocument(
+            id, {QStringLiteral("200"), QStringLiteral("50"), QStringLiteral("120"), QStringLiteral("4.00")});
+        c.exec(
+            QStringLiteral("UPDATE TESTMST SET TESTMST_Rate = 7, TESTMST_TestType = 'B', SpecialTest = 'S'"));
         MessageRecorder messages;
         frmTestList list;
         list.selectRowBlock(0);
@@ -211,7 +214,8 @@ private slots:
     {
         Catalogue c;
         clsTest test;
-        test.Fields = {makeField(QStringLiteral("A")), makeField(QStringLiteral("B")), makeField(QStringLiteral("C"))};
+        test.Fields = {makeField(QStringLiteral("A")), makeField(QStringLiteral("B")),
+                       makeField(QStringLiteral("C"))};
         QStringList groups{QStringLiteral("Serum")};
         MessageRecorder messages;
         frmFieldType editor(&test, &groups);
@@ -233,7 +237,8 @@ private slots:
         editor.txtGroupNo->setText(QStringLiteral("2.5"));
         editor.txtFormula->setText(QStringLiteral("(B1+B2"));
         editor.cmdDone_Click();
-        QVERIFY(messages.texts().last().startsWith(QLatin1String("The formula \"(B1+B2\" can not be computed")));
+        QVERIFY(
+            messages.texts().last().startsWith(QLatin1String("The formula \"(B1+B2\" can not be computed")));
         QCOMPARE(test.Fields.at(2).FieldName, QStringLiteral("Total"));
         QCOMPARE(test.Fields.at(2).GroupNo, 2);
         QCOMPARE(test.Fields.at(2).formula, QStringLiteral("(B1+B2"));

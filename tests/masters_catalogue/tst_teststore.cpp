@@ -30,7 +30,8 @@ private slots:
         t.SpecialTest = QStringLiteral("R");
         clsField group = makeField(QStringLiteral("ABO"));
         group.FieldType = clsField::Predefined;
-        group.PredefinedValues = {{2, QStringLiteral("A")}, {3, QStringLiteral("B")}, {4, QStringLiteral("O")}};
+        group.PredefinedValues = {
+            {2, QStringLiteral("A")}, {3, QStringLiteral("B")}, {4, QStringLiteral("O")}};
         t.Fields = {group, makeField(QStringLiteral("Rh"))};
         const SubmitOutcome o = t.Submit();
         QVERIFY2(o.saved(), qPrintable(o.message));
@@ -62,12 +63,18 @@ private slots:
         QTest::addColumn<QString>("existingType");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("same name") << "P" << "Haemoglobin" << true;
-        QTest::newRow("upper case") << "P" << "HAEMOGLOBIN" << true;
-        QTest::newRow("lower case") << "P" << "haemoglobin" << true;
-        QTest::newRow("a profile's name") << "R" << "Haemoglobin" << false;
-        QTest::newRow("an x-ray's name") << "X" << "HAEMOGLOBIN" << false;
-        QTest::newRow("another name") << "P" << "Haemoglobin A1c" << false;
+        QTest::newRow("same name") << "P"
+                                   << "Haemoglobin" << true;
+        QTest::newRow("upper case") << "P"
+                                    << "HAEMOGLOBIN" << true;
+        QTest::newRow("lower case") << "P"
+                                    << "haemoglobin" << true;
+        QTest::newRow("a profile's name") << "R"
+                                          << "Haemoglobin" << false;
+        QTest::newRow("an x-ray's name") << "X"
+                                         << "HAEMOGLOBIN" << false;
+        QTest::newRow("another name") << "P"
+                                      << "Haemoglobin A1c" << false;
     }
     void addRefusesANameAPathologyTestHas()
     {
@@ -118,8 +125,8 @@ private slots:
     void editRewritesFieldsNumberedByPosition()
     {
         Catalogue c;
-        const qint32 id = c.addTest(QStringLiteral("Lipids"), {QStringLiteral("HDL"), QStringLiteral("LDL"),
-                                                               QStringLiteral("TG")});
+        const qint32 id = c.addTest(QStringLiteral("Lipids"),
+                                    {QStringLiteral("HDL"), QStringLiteral("LDL"), QStringLiteral("TG")});
         clsTest t;
         QVERIFY(t.Fetch(id));
         t.AddEditFlag = 2;
@@ -130,9 +137,10 @@ private slots:
                                          "WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"),
                           {id}),
                  (QStringList{QStringLiteral("1HDL"), QStringLiteral("2TG")}));
-        QCOMPARE(c.scalar(QStringLiteral("SELECT TESTMST_Name FROM TESTMST WHERE TESTMST_CurrentId = ?"), {id})
-                     .toString(),
-                 QStringLiteral("Lipid Panel"));
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT TESTMST_Name FROM TESTMST WHERE TESTMST_CurrentId = ?"), {id})
+                .toString(),
+            QStringLiteral("Lipid Panel"));
         // An edit may keep a name another test has: only adding checks it.
         t.Fields.clear();
         QVERIFY(t.Submit().saved());
@@ -145,8 +153,9 @@ private slots:
         Catalogue c;
         const qint32 id = c.addTest(QStringLiteral("CBC"), {QStringLiteral("WBC"), QStringLiteral("RBC")});
         const qint32 doc = c.addDocument(id, {QStringLiteral("6.4"), QStringLiteral("4.5")});
-        c.exec(QStringLiteral("CREATE TRIGGER refuse_fields BEFORE INSERT ON TESTDET "
-                              "WHEN NEW.TESTDET_FieldName = 'Platelets' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        c.exec(QStringLiteral(
+            "CREATE TRIGGER refuse_fields BEFORE INSERT ON TESTDET "
+            "WHEN NEW.TESTDET_FieldName = 'Platelets' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
         clsTest edit;
         QVERIFY(edit.Fetch(id));
         edit.AddEditFlag = 2;
@@ -156,10 +165,12 @@ private slots:
         SubmitOutcome o = edit.Submit();
         QCOMPARE(o.status, SubmitOutcome::Failed);
         QVERIFY2(o.message.contains(QLatin1String("forced")), qPrintable(o.message));
-        QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name FROM TESTMST")), QStringList{QStringLiteral("CBC")});
+        QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name FROM TESTMST")),
+                 QStringList{QStringLiteral("CBC")});
         QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_FieldName FROM TESTDET ORDER BY TESTDET_FieldNo")),
                  (QStringList{QStringLiteral("WBC"), QStringLiteral("RBC")}));
-        QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("6.4")}, {2, QStringLiteral("4.5")}}));
+        QCOMPARE(c.results(doc),
+                 (QMap<int, QString>{{1, QStringLiteral("6.4")}, {2, QStringLiteral("4.5")}}));
 
         clsTest add;
         add.AddEditFlag = clsTest::AddMode;
@@ -187,14 +198,14 @@ private slots:
     void resultsAndFormulasFollowTheirFields()
     {
         Catalogue c;
-        const qint32 id = c.addTest(QStringLiteral("Renal"), {QStringLiteral("Urea"), QStringLiteral("Creatinine"),
-                                                              QStringLiteral("Uric"),
-                                                              QStringLiteral("Ratio=B1/B2")});
+        const qint32 id =
+            c.addTest(QStringLiteral("Renal"), {QStringLiteral("Urea"), QStringLiteral("Creatinine"),
+                                                QStringLiteral("Uric"), QStringLiteral("Ratio=B1/B2")});
         const qint32 other = c.addTest(QStringLiteral("Other"), {QStringLiteral("X")});
-        const qint32 d1 = c.addDocument(id, {QStringLiteral("30"), QStringLiteral("1.0"), QStringLiteral("5"),
-                                             QStringLiteral("30.00")});
-        const qint32 d2 = c.addDocument(id, {QStringLiteral("40"), QStringLiteral("2.0"), QStringLiteral("6"),
-                                             QStringLiteral("20.00")});
+        const qint32 d1 = c.addDocument(
+            id, {QStringLiteral("30"), QStringLiteral("1.0"), QStringLiteral("5"), QStringLiteral("30.00")});
+        const qint32 d2 = c.addDocument(
+            id, {QStringLiteral("40"), QStringLiteral("2.0"), QStringLiteral("6"), QStringLiteral("20.00")});
         const qint32 untouched = c.addDocument(other, {QStringLiteral("keep")});
         c.exec(QStringLiteral("INSERT INTO TESTREGISTER (TESTMST_ID, TESTDET_Fieldno) VALUES (?, 3), (?, 2)"),
                {id, id});
@@ -202,26 +213,30 @@ private slots:
         clsTest t;
         QVERIFY(t.Fetch(id));
         t.AddEditFlag = 2;
-        t.moveField(2, 0);  // Uric, Urea, Creatinine, Ratio
+        t.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
         QCOMPARE(t.Fields.at(3).formula, QStringLiteral("B2/B3"));
-        t.removeField(2);   // Uric, Urea, Ratio
+        t.removeField(2); // Uric, Urea, Ratio
         QCOMPARE(t.Fields.at(2).formula, QStringLiteral("B2/B0"));
         t.Fields.append(makeField(QStringLiteral("eGFR")));
         QVERIFY(t.Submit().saved());
 
-        QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_FieldNo || TESTDET_FieldName || COALESCE(TESTDET_sFormula, '') "
-                                         "FROM TESTDET WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_FieldNo"),
+        QCOMPARE(c.column(QStringLiteral(
+                              "SELECT TESTDET_FieldNo || TESTDET_FieldName || COALESCE(TESTDET_sFormula, '') "
+                              "FROM TESTDET WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_FieldNo"),
                           {id}),
                  (QStringList{QStringLiteral("1Uric"), QStringLiteral("2Urea"), QStringLiteral("3RatioB2/B0"),
                               QStringLiteral("4eGFR")}));
         // The deleted field's results are kept past the last field.
-        const QMap<int, QString> first{{1, QStringLiteral("5")}, {2, QStringLiteral("30")},
-                                       {3, QStringLiteral("30.00")}, {5, QStringLiteral("1.0")}};
+        const QMap<int, QString> first{{1, QStringLiteral("5")},
+                                       {2, QStringLiteral("30")},
+                                       {3, QStringLiteral("30.00")},
+                                       {5, QStringLiteral("1.0")}};
         QCOMPARE(c.results(d1), first);
         QCOMPARE(c.results(d2).value(5), QStringLiteral("2.0"));
         QCOMPARE(c.results(untouched), (QMap<int, QString>{{1, QStringLiteral("keep")}}));
-        QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_Fieldno FROM TESTREGISTER WHERE TESTMST_ID = ?"), {id}),
-                 QStringList{QStringLiteral("1")});
+        QCOMPARE(
+            c.column(QStringLiteral("SELECT TESTDET_Fieldno FROM TESTREGISTER WHERE TESTMST_ID = ?"), {id}),
+            QStringList{QStringLiteral("1")});
 
         // Saving again changes nothing; adding a field keeps the kept results off it.
         clsTest again;
@@ -241,18 +256,18 @@ private slots:
         QTest::addColumn<QList<qint32>>("stored");
         QTest::addColumn<QList<qint32>>("used");
         QTest::addColumn<QString>("changes");
-        QTest::newRow("unchanged") << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3}
-                                   << "";
-        QTest::newRow("third to the top") << QList<qint32>{3, 1, 2} << QList<qint32>{1, 2, 3}
-                                          << QList<qint32>{1, 2, 3} << "1>2 2>3 3>1";
-        QTest::newRow("middle deleted") << QList<qint32>{1, 3} << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3}
-                                        << "2>3 3>2";
-        QTest::newRow("new field in front") << QList<qint32>{0, 1, 2} << QList<qint32>{1, 2} << QList<qint32>{1, 2}
-                                            << "1>2 2>3";
-        QTest::newRow("rows beyond the fields stay beyond") << QList<qint32>{1, 2, 0} << QList<qint32>{1, 2}
-                                                            << QList<qint32>{1, 2, 3} << "3>4";
-        QTest::newRow("a number claimed twice") << QList<qint32>{1, 1} << QList<qint32>{1} << QList<qint32>{1}
-                                                << "";
+        QTest::newRow("unchanged") << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3}
+                                   << QList<qint32>{1, 2, 3} << "";
+        QTest::newRow("third to the top")
+            << QList<qint32>{3, 1, 2} << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3} << "1>2 2>3 3>1";
+        QTest::newRow("middle deleted")
+            << QList<qint32>{1, 3} << QList<qint32>{1, 2, 3} << QList<qint32>{1, 2, 3} << "2>3 3>2";
+        QTest::newRow("new field in front")
+            << QList<qint32>{0, 1, 2} << QList<qint32>{1, 2} << QList<qint32>{1, 2} << "1>2 2>3";
+        QTest::newRow("rows beyond the fields stay beyond")
+            << QList<qint32>{1, 2, 0} << QList<qint32>{1, 2} << QList<qint32>{1, 2, 3} << "3>4";
+        QTest::newRow("a number claimed twice")
+            << QList<qint32>{1, 1} << QList<qint32>{1} << QList<qint32>{1} << "";
     }
     void renumberingOfResultNumbers()
     {
@@ -269,7 +284,8 @@ private slots:
     void fetchReadsFormulasOfFormulaFieldsOnly()
     {
         Catalogue c;
-        const qint32 id = c.addTest(QStringLiteral("Calc"), {QStringLiteral("A"), QStringLiteral("Sum=B1*2")});
+        const qint32 id =
+            c.addTest(QStringLiteral("Calc"), {QStringLiteral("A"), QStringLiteral("Sum=B1*2")});
         c.exec(QStringLiteral("UPDATE TESTDET SET TESTDET_sFormula = 'B9', TESTDET_GroupName = 'G' "
                               "WHERE TESTDET_FieldName = 'A'"));
         clsTest t;
@@ -287,15 +303,17 @@ private slots:
         c.addTest(QStringLiteral("Sugar"), {QStringLiteral("Glucose"), QStringLiteral("Albumin")});
         c.addTest(QStringLiteral("Urine"), {QStringLiteral("albumin"), QString()});
         const qint32 xray = c.addItem(QStringLiteral("Chest"), QStringLiteral("X"));
-        c.exec(QStringLiteral("INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
-                              "TESTDET_FieldName) VALUES (100, ?, 1, 'Aaa.doc')"),
-               {xray});
+        c.exec(
+            QStringLiteral("INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+                           "TESTDET_FieldName) VALUES (100, ?, 1, 'Aaa.doc')"),
+            {xray});
         clsTest help;
         QVERIFY(help.FetchHelp());
         QStringList names;
         for (const clsField &f : std::as_const(help.Fields))
             names << f.FieldName;
-        QCOMPARE(names, (QStringList{QStringLiteral("Albumin"), QStringLiteral("albumin"), QStringLiteral("Glucose")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("Albumin"), QStringLiteral("albumin"),
+                                     QStringLiteral("Glucose")}));
     }
 
     void deleteRemovesEveryRowThatNamesTheTest()
@@ -308,10 +326,14 @@ private slots:
                {profile, id, profile, keep});
         c.exec(QStringLiteral("INSERT INTO LABELGROUP (grpId, grpName) VALUES (1, 'Serum')"));
         c.exec(QStringLiteral("INSERT INTO GROUPDET (grpId, testid) VALUES (1, ?), (1, ?)"), {id, keep});
-        c.exec(QStringLiteral("INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo) VALUES (?, 1)"), {id});
-        c.exec(QStringLiteral("INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal) VALUES (?, '100')"), {id});
-        c.exec(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate) VALUES (1, ?, 10), (1, ?, 20)"),
-               {id, keep});
+        c.exec(
+            QStringLiteral("INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo) VALUES (?, 1)"),
+            {id});
+        c.exec(QStringLiteral("INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal) VALUES (?, '100')"),
+               {id});
+        c.exec(
+            QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate) VALUES (1, ?, 10), (1, ?, 20)"),
+            {id, keep});
         c.exec(QStringLiteral("INSERT INTO TESTREGISTER (TESTMST_ID, TESTDET_Fieldno) VALUES (?, 1)"), {id});
         QVERIFY(TestStore(c.db()).removeItem(id));
         for (const QString &sql :
@@ -326,16 +348,22 @@ private slots:
             QVERIFY2(c.scalar(sql, {id}).toInt() == 0, qPrintable(sql));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PREDEFVAL")).toInt(), 0);
         // The other test keeps all its rows.
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROFDET WHERE Testid = ?"), {keep}).toInt(), 1);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPDET WHERE testid = ?"), {keep}).toInt(), 1);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RATELIST WHERE Testid = ?"), {keep}).toInt(), 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROFDET WHERE Testid = ?"), {keep}).toInt(),
+                 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM GROUPDET WHERE testid = ?"), {keep}).toInt(),
+                 1);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RATELIST WHERE Testid = ?"), {keep}).toInt(),
+                 1);
 
         // A profile takes its members and rates with it; the member tests stay.
-        c.exec(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate) VALUES (1, ?, 99)"), {profile});
+        c.exec(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate) VALUES (1, ?, 99)"),
+               {profile});
         QVERIFY(ProfileStore(c.db()).remove(profile));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM PROFDET")).toInt(), 0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RATELIST WHERE Testid = ?"), {profile}).toInt(), 0);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_CurrentId = ?"), {keep}).toInt(),
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM RATELIST WHERE Testid = ?"), {profile}).toInt(), 0);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_CurrentId = ?"), {keep})
+                     .toInt(),
                  1);
     }
 
