@@ -112,14 +112,14 @@ QStringList Catalogue::column(const QString &sql, const QVariantList &values) co
     return list;
 }
 
-clsField makeField(const QString &spec)
+clsField makeField(const QString &entry)
 {
     clsField f;
-    const int eq = int(spec.indexOf(QLatin1Char('=')));
-    f.FieldName = eq < 0 ? spec : spec.left(eq);
+    const int eq = int(entry.indexOf(QLatin1Char('=')));
+    f.FieldName = eq < 0 ? entry : entry.left(eq);
     if (eq >= 0) {
         f.FieldType = clsField::Formula;
-        f.formula = spec.mid(eq + 1);
+        f.formula = entry.mid(eq + 1);
         f.FieldStyle = 1;
     }
     return f;

@@ -66,6 +66,6 @@ private:
 };
 
 // A field of the given name; a name "X=formula" makes a formula field X.
-clsField makeField(const QString &spec);
+clsField makeField(const QString &entry);
 
 } // namespace orvane::test

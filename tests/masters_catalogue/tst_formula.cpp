@@ -9,10 +9,10 @@ using namespace orvane;
 
 namespace {
 // "=..." is a formula cell, anything else the text typed for a field.
-QList<FormulaCell> cells(const QStringList &specs)
+QList<FormulaCell> cells(const QStringList &entries)
 {
     QList<FormulaCell> list;
-    for (const QString &s : specs)
+    for (const QString &s : entries)
         list.append(s.startsWith(QLatin1Char('=')) ? FormulaCell{true, s.mid(1)} : FormulaCell{false, s});
     return list;
 }
