@@ -1,7 +1,7 @@
 // Where the company program finds its database, and its one connection to it.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
 // Small checks and conversions of the company editor's boxes.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QString>
 

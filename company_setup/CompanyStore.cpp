@@ -1,7 +1,7 @@
 // The COMPANY table's statements, every value bound.
 #include "CompanyStore.h"
 
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -130,7 +130,7 @@ orvane::Result<QList<CompanyListEntry>> CompanyStore::list() const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name")))
-        return R::failure(failure(q));
+        return R::failed(failure(q));
     QList<CompanyListEntry> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), text(q, 1)});
@@ -145,7 +145,7 @@ orvane::Result<std::optional<CompanyRecord>> CompanyStore::fetch(qint32 id) cons
     q.prepare(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANY_SetupID = ?").arg(kColumns.join(u',')));
     q.addBindValue(id);
     if (!q.exec())
-        return R::failure(failure(q));
+        return R::failed(failure(q));
     if (!q.next())
         return std::optional<CompanyRecord>{};
     return std::optional<CompanyRecord>{recordOf(q)};
@@ -159,22 +159,22 @@ orvane::Result<qint32> CompanyStore::NextId(QSqlDatabase db, const QString &fiel
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     Q_ASSERT(identifier.match(fieldName).hasMatch() && identifier.match(tableName).hasMatch());
     if (!identifier.match(fieldName).hasMatch() || !identifier.match(tableName).hasMatch())
-        return R::failure(QStringLiteral("Not a column or table name"));
+        return R::failed(QStringLiteral("Not a column or table name"));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(" SELECT Max(%1) FROM %2").arg(fieldName, tableName)) || !q.next())
-        return R::failure(failure(q));
+        return R::failed(failure(q));
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
 }
 
 orvane::Result<qint32> CompanyStore::add(const CompanyRecord &record)
 {
     using R = orvane::Result<qint32>;
-    orvane::Transaction tx(m_db);
+    orvane::UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
     const auto id = NextId(m_db, QStringLiteral("COMPANY_Setupid"), QStringLiteral("COMPANY"));
     if (!id)
-        return R::failure(id.error());
+        return R::failed(id.message());
     CompanyRecord row = record;
     row.COMPANY_Setupid = id.value();
     QStringList marks;
@@ -186,14 +186,14 @@ orvane::Result<qint32> CompanyStore::add(const CompanyRecord &record)
     for (const QVariant &v : valuesOf(row))
         q.addBindValue(v);
     if (!q.exec())
-        return R::failure(failure(q));
+        return R::failed(failure(q));
     const auto committed = tx.commit();
     if (!committed)
-        return R::failure(committed.error());
+        return R::failed(committed.message());
     return row.COMPANY_Setupid;
 }
 
-orvane::Outcome CompanyStore::update(const CompanyRecord &record)
+orvane::Result<> CompanyStore::update(const CompanyRecord &record)
 {
     QStringList sets;
     for (int i = 1; i < kColumns.size(); ++i)
@@ -205,18 +205,18 @@ orvane::Outcome CompanyStore::update(const CompanyRecord &record)
         q.addBindValue(values.at(i));
     q.addBindValue(record.COMPANY_Setupid);
     if (!q.exec())
-        return orvane::Outcome::failure(failure(q));
+        return orvane::Result<>::failed(failure(q));
     if (q.numRowsAffected() == 0)
-        return orvane::Outcome::failure(QStringLiteral("This company no longer exists in the company list."));
+        return orvane::Result<>::failed(QStringLiteral("This company no longer exists in the company list."));
     return {};
 }
 
-orvane::Outcome CompanyStore::remove(qint32 id)
+orvane::Result<> CompanyStore::remove(qint32 id)
 {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM COMPANY WHERE COMPANY_Setupid = ?"));
     q.addBindValue(id);
     if (!q.exec())
-        return orvane::Outcome::failure(failure(q));
+        return orvane::Result<>::failed(failure(q));
     return {};
 }

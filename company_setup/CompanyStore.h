@@ -3,7 +3,7 @@
 
 #include "CompanyRecord.h"
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -22,8 +22,8 @@ public:
     // Inserts a row under a new key (taken in the same write transaction) and returns the key.
     orvane::Result<qint32> add(const CompanyRecord &record);
     // Rewrites every column of the row of record.COMPANY_Setupid; an error when it is gone.
-    orvane::Outcome update(const CompanyRecord &record);
-    orvane::Outcome remove(qint32 id);
+    orvane::Result<> update(const CompanyRecord &record);
+    orvane::Result<> remove(qint32 id);
 
     // Max+1 of a key column, 1 on an empty table. Call it inside the inserting transaction.
     static orvane::Result<qint32> NextId(QSqlDatabase db, const QString &fieldName, const QString &tableName);

@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     const QString path = company::databasePath();
     const auto db = company::openDatabase(path);
     if (!db) {
-        orvane::showMessage(QStringLiteral("The company list could not be opened.\n%1").arg(db.error()),
+        orvane::showMessage(QStringLiteral("The company list could not be opened.\n%1").arg(db.message()),
                             QMessageBox::Ok, orvane::MessageIcon::Critical);
         return 1;
     }

@@ -67,10 +67,11 @@ Result<ValidationOutcome> CheckTestValidation(qint32 testId, const std::function
                                               QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"));
+    q.prepare(
+        QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"));
     q.addBindValue(testId);
     if (!q.exec())
-        return Result<ValidationOutcome>::failure(q.lastError().text());
+        return Result<ValidationOutcome>::failed(q.lastError().text());
     if (!q.next())
         return ValidationOutcome{};
     double sum = 0;

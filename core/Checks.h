@@ -1,7 +1,7 @@
 // Small shared checks and conversions used by screens of every subsystem.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>

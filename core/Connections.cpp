@@ -45,30 +45,28 @@ QSqlDatabase addSqlite(const QString &connectionName, const QString &path, bool 
     return db;
 }
 
-Outcome openAndUpgrade(QSqlDatabase db, DatabaseKind kind)
+Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind)
 {
     if (!db.open())
-        return Outcome::failure(db.lastError().text());
+        return Result<>::failed(db.lastError().text());
     QSqlQuery q(db);
     // The first statement is where SQLite notices a file that is not a database.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    const QString upgraded = schema::upgrade(db, schemaOf(kind));
-    if (!upgraded.isEmpty())
-        return Outcome::failure(upgraded);
-    return {};
+    return schema::upgrade(db, schemaOf(kind));
 }
 
-Outcome openIfClosed(const QString &name)
+Result<> openIfClosed(const QString &name)
 {
     if (!QSqlDatabase::contains(name))
-        return Outcome::failure(QStringLiteral("The connection %1 does not exist: nobody has logged in.").arg(name));
+        return Result<>::failed(
+            QStringLiteral("The connection %1 does not exist: nobody has logged in.").arg(name));
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen())
         return {};
     if (!db.open())
-        return Outcome::failure(db.lastError().text());
+        return Result<>::failed(db.lastError().text());
     return {};
 }
 
@@ -83,25 +81,25 @@ void closeIfIdle(const QString &name)
 
 } // namespace
 
-Outcome openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind)
+Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind)
 {
     if (!QFileInfo::exists(path)) {
         if (QSqlDatabase::contains(connectionName))
             dropConnection(connectionName);
-        return Outcome::failure(QStringLiteral("Could not find file '%1'.").arg(path));
+        return Result<>::failed(QStringLiteral("Could not find file '%1'.").arg(path));
     }
-    Outcome outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind);
+    Result<> outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind);
     if (!outcome)
         QSqlDatabase::database(connectionName, false).close();
     return outcome;
 }
 
-Outcome createDatabaseFile(const QString &path, DatabaseKind kind)
+Result<> createDatabaseFile(const QString &path, DatabaseKind kind)
 {
     if (QFileInfo::exists(path))
-        return Outcome::failure(QStringLiteral("The file '%1' exists already.").arg(path));
+        return Result<>::failed(QStringLiteral("The file '%1' exists already.").arg(path));
     const QString name = QStringLiteral("create:") + path;
-    Outcome outcome = openAndUpgrade(addSqlite(name, path, true), kind);
+    Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind);
     dropConnection(name);
     return outcome;
 }
@@ -134,12 +132,12 @@ QSqlDatabase gSessionConnection()
     return QSqlDatabase::database(QLatin1String(SessionConnectionName), false);
 }
 
-Outcome OpenDataConnection()
+Result<> OpenDataConnection()
 {
     return openIfClosed(QLatin1String(DataConnectionName));
 }
 
-Outcome OpenReportConnection()
+Result<> OpenReportConnection()
 {
     return openIfClosed(QLatin1String(ReportConnectionName));
 }

@@ -1,7 +1,7 @@
 // The named database connections of the main program and their open and close routines.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -17,9 +17,9 @@ inline constexpr const char *SessionConnectionName = "gSessionConnection";
 // WAL, a busy time-out so several programs share the file, and the schema brought up to
 // date. A missing file is an error; it is never created here.
 enum class DatabaseKind { System, Data, Session };
-Outcome openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
+Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
 // Creates a new database file with the latest schema of its kind (installation, tests).
-Outcome createDatabaseFile(const QString &path, DatabaseKind kind);
+Result<> createDatabaseFile(const QString &path, DatabaseKind kind);
 // Removes a named connection (closing it first).
 void dropConnection(const QString &connectionName);
 
@@ -30,8 +30,8 @@ QSqlDatabase gSystemConnection();
 QSqlDatabase gSessionConnection();
 
 // Open when closed; an error when the connection does not exist (before the first login).
-Outcome OpenDataConnection();
-Outcome OpenReportConnection();
+Result<> OpenDataConnection();
+Result<> OpenReportConnection();
 // Close when open, errors ignored. A close never cuts work in progress: while a
 // transaction or a ConnectionUse is active on the connection, it stays open.
 void CloseDataConnection();
@@ -48,15 +48,15 @@ public:
     ConnectionUse(const ConnectionUse &) = delete;
     ConnectionUse &operator=(const ConnectionUse &) = delete;
     bool ok() const { return m_outcome.ok(); }
-    const QString &error() const { return m_outcome.error(); }
+    const QString &message() const { return m_outcome.message(); }
     QSqlDatabase database() const;
 
 private:
     QString m_name;
-    Outcome m_outcome;
+    Result<> m_outcome;
 };
 
-// How many users hold the connection open now (ConnectionUse and Transaction).
+// How many users hold the connection open now (ConnectionUse and UnitOfWork).
 int connectionUsers(const QString &connectionName);
 
 namespace detail {

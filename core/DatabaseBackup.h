@@ -1,7 +1,7 @@
 // Backup of a database file into the day's zip archive.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QDate>
 #include <QString>

@@ -128,7 +128,7 @@ Result<QString> CopyDamagedFileAside(const QString &databasePath)
     const QString copy =
         databasePath + QStringLiteral(".damaged-") + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     if (QFile::exists(copy) || !QFile::copy(databasePath, copy))
-        return Result<QString>::failure(QStringLiteral("Could not copy %1 to %2.").arg(databasePath, copy));
+        return Result<QString>::failed(QStringLiteral("Could not copy %1 to %2.").arg(databasePath, copy));
     return copy;
 }
 
@@ -159,11 +159,11 @@ CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutM
     return outcome;
 }
 
-Outcome CompactAndRepairDatabase(const QString &databasePath)
+Result<> CompactAndRepairDatabase(const QString &databasePath)
 {
     const CompactOutcome outcome = compactDatabaseFile(databasePath);
     if (!outcome.ok())
-        return Outcome::failure(outcome.description);
+        return Result<>::failed(outcome.description);
     return {};
 }
 

@@ -1,7 +1,7 @@
 // Compacting and repairing a database file in place without ever risking the original.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QString>
 
@@ -22,7 +22,7 @@ struct CompactOutcome
 CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutMs = 3000);
 
 // The same, reduced to success or the description.
-Outcome CompactAndRepairDatabase(const QString &databasePath);
+Result<> CompactAndRepairDatabase(const QString &databasePath);
 
 // Copies a damaged file aside ("<name>.damaged-yyyyMMdd-HHmmss") before it is repaired;
 // returns the copy's path.

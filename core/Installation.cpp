@@ -1,10 +1,11 @@
-// A fresh installation: "RerereRuzedor.mdb", "Templates/Quelvar.mdb", "Reports/Session.mdb" and the shipped files.
+// A fresh installation: "RerereRuzedor.mdb", "Templates/Quelvar.mdb", "Reports/Session.mdb" and the shipped
+// files.
 #include "Installation.h"
 
 #include "Connections.h"
 #include "LoginState.h"
 #include "Passwords.h"
-#include "Transaction.h"
+#include "UnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,7 +21,7 @@ namespace orvane {
 
 namespace {
 
-Outcome copyTree(const QString &from, const QString &to)
+Result<> copyTree(const QString &from, const QString &to)
 {
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -32,24 +33,24 @@ Outcome copyTree(const QString &from, const QString &to)
         if (QFileInfo::exists(target))
             continue; // an installation's own files are never overwritten
         if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return Outcome::failure(QStringLiteral("Could not copy %1 to %2.").arg(source, target));
+            return Result<>::failed(QStringLiteral("Could not copy %1 to %2.").arg(source, target));
         QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
     }
     return {};
 }
 
-Outcome run(const QString &connection, const QString &path, DatabaseKind kind,
-            const std::function<Outcome(QSqlDatabase)> &fill)
+Result<> run(const QString &connection, const QString &path, DatabaseKind kind,
+             const std::function<Result<>(QSqlDatabase)> &fill)
 {
-    if (Outcome o = createDatabaseFile(path, kind); !o)
+    if (Result<> o = createDatabaseFile(path, kind); !o)
         return o;
-    if (Outcome o = openDatabaseFile(connection, path, kind); !o)
+    if (Result<> o = openDatabaseFile(connection, path, kind); !o)
         return o;
-    Outcome result;
+    Result<> result;
     {
         QSqlDatabase db = QSqlDatabase::database(connection, false);
-        Transaction t(db);
-        result = t.ok() ? fill(db) : Outcome::failure(t.error());
+        UnitOfWork t(db);
+        result = t.ok() ? fill(db) : Result<>::failed(t.message());
         if (result)
             result = t.commit();
     }
@@ -61,7 +62,8 @@ Outcome run(const QString &connection, const QString &path, DatabaseKind kind,
 
 QString defaultShippedFiles()
 {
-    const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../install"));
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../install"));
     if (QFileInfo(beside).isDir())
         return QDir::cleanPath(beside);
 #ifdef ORVANE_SOURCE_INSTALL_DIR
@@ -71,16 +73,16 @@ QString defaultShippedFiles()
 #endif
 }
 
-Outcome layOutInstallation(const InstallationRequest &r)
+Result<> layOutInstallation(const InstallationRequest &r)
 {
     if (r.folder.isEmpty())
-        return Outcome::failure(QStringLiteral("No folder was given."));
+        return Result<>::failed(QStringLiteral("No folder was given."));
     if (r.adminName.trimmed().isEmpty())
-        return Outcome::failure(QStringLiteral("The administrator needs a name."));
+        return Result<>::failed(QStringLiteral("The administrator needs a name."));
     if (r.adminName.trimmed().size() > 20)
-        return Outcome::failure(QStringLiteral("The administrator's name is longer than 20 characters."));
+        return Result<>::failed(QStringLiteral("The administrator's name is longer than 20 characters."));
     if (normalisedPassword(r.adminPassword).isEmpty())
-        return Outcome::failure(QStringLiteral("The administrator needs a password."));
+        return Result<>::failed(QStringLiteral("The administrator needs a password."));
 
     const QString root = QDir(r.folder).absolutePath();
     const QString data = pathIn(root, QStringLiteral("Templates"));
@@ -90,40 +92,46 @@ Outcome layOutInstallation(const InstallationRequest &r)
     const QString sessionFile = pathIn(reports, QLatin1String(SessionDatabaseName));
     for (const QString &existing : {systemFile, dataFile, sessionFile})
         if (QFileInfo::exists(existing))
-            return Outcome::failure(QStringLiteral("%1 exists already: an installation is there, nothing was changed.")
-                                        .arg(existing));
-    for (const QString &folder : {root, data, reports, pathIn(reports, QStringLiteral("WORD REPORTS")),
-                                  pathIn(root, QStringLiteral("WORD TEMPLATE")), pathIn(root, QStringLiteral("PDF"))})
+            return Result<>::failed(
+                QStringLiteral("%1 exists already: an installation is there, nothing was changed.")
+                    .arg(existing));
+    for (const QString &folder :
+         {root, data, reports, pathIn(reports, QStringLiteral("WORD REPORTS")),
+          pathIn(root, QStringLiteral("WORD TEMPLATE")), pathIn(root, QStringLiteral("PDF"))})
         if (!QDir().mkpath(folder))
-            return Outcome::failure(QStringLiteral("Could not create the folder %1.").arg(folder));
+            return Result<>::failed(QStringLiteral("Could not create the folder %1.").arg(folder));
 
     const QString hash = hashPassword(r.adminPassword);
     if (hash.isEmpty())
-        return Outcome::failure(QStringLiteral("Could not hash the password."));
+        return Result<>::failed(QStringLiteral("Could not hash the password."));
 
-    if (Outcome o = run(QStringLiteral("setup:system"), systemFile, DatabaseKind::System, [&](QSqlDatabase db) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
-                                     "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, COMPANY_BotMargin, "
-                                     "COMPANY_PaperSize) VALUES (1, ?, ?, ?, 'M', 0, 0, 0)"));
-            q.addBindValue(r.companyName);
-            q.addBindValue(data);
-            q.addBindValue(reports);
-            return q.exec() ? Outcome() : Outcome::failure(q.lastError().text());
-        });
+    if (Result<> o = run(QStringLiteral("setup:system"), systemFile, DatabaseKind::System,
+                         [&](QSqlDatabase db) {
+                             QSqlQuery q(db);
+                             q.prepare(QStringLiteral(
+                                 "INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
+                                 "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, COMPANY_BotMargin, "
+                                 "COMPANY_PaperSize) VALUES (1, ?, ?, ?, 'M', 0, 0, 0)"));
+                             q.addBindValue(r.companyName);
+                             q.addBindValue(data);
+                             q.addBindValue(reports);
+                             return q.exec() ? Result<>() : Result<>::failed(q.lastError().text());
+                         });
         !o)
         return o;
-    if (Outcome o = run(QStringLiteral("setup:data"), dataFile, DatabaseKind::Data, [&](QSqlDatabase db) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, 1)"));
-            q.addBindValue(r.adminName.trimmed());
-            q.addBindValue(hash);
-            return q.exec() ? Outcome() : Outcome::failure(q.lastError().text());
-        });
+    if (Result<> o = run(QStringLiteral("setup:data"), dataFile, DatabaseKind::Data,
+                         [&](QSqlDatabase db) {
+                             QSqlQuery q(db);
+                             q.prepare(QStringLiteral(
+                                 "INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, 1)"));
+                             q.addBindValue(r.adminName.trimmed());
+                             q.addBindValue(hash);
+                             return q.exec() ? Result<>() : Result<>::failed(q.lastError().text());
+                         });
         !o)
         return o;
-    if (Outcome o = run(QStringLiteral("setup:session"), sessionFile, DatabaseKind::Session,
-                        [](QSqlDatabase) { return Outcome(); });
+    if (Result<> o = run(QStringLiteral("setup:session"), sessionFile, DatabaseKind::Session,
+                         [](QSqlDatabase) { return Result<>(); });
         !o)
         return o;
     if (!r.shippedFiles.isEmpty() && QFileInfo(r.shippedFiles).isDir())

@@ -1,7 +1,7 @@
 // Lays out a new installation: the three databases, the folders and the shipped files.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QString>
 
@@ -9,15 +9,15 @@ namespace orvane {
 
 struct InstallationRequest
 {
-    QString folder;      // the program folder to lay out
-    QString adminName;   // the first administrator
+    QString folder;    // the program folder to lay out
+    QString adminName; // the first administrator
     QString adminPassword;
     QString companyName = QStringLiteral("My Laboratory");
     QString shippedFiles; // the install/ tree (report layouts, letterheads, templates)
 };
 
 // Refuses to touch a folder that already holds any of the databases; never overwrites a file.
-Outcome layOutInstallation(const InstallationRequest &request);
+Result<> layOutInstallation(const InstallationRequest &request);
 
 // Where the shipped files are found: beside the executables, else the source tree's install/.
 QString defaultShippedFiles();

@@ -13,11 +13,11 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     QList<QStringList> rows;
     const int columns = q.record().count();
     while (q.next()) {
@@ -28,7 +28,7 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
         rows.append(row);
     }
     if (q.lastError().isValid())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     return rows;
 }
 

@@ -1,7 +1,7 @@
 // The rows a list screen shows, read with bound values.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -27,13 +27,13 @@ public:
         m_outcome = openDatabaseFile(m_name, path, kind);
     }
     ~PrivateConnection() { dropConnection(m_name); }
-    const Outcome &outcome() const { return m_outcome; }
+    const Result<> &outcome() const { return m_outcome; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
     QString nativeError() const { return db().lastError().nativeErrorCode(); }
 
 private:
     QString m_name;
-    Outcome m_outcome;
+    Result<> m_outcome;
 };
 
 QString text(const QSqlRecord &r, const char *column)
@@ -55,7 +55,7 @@ Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 {
     QSqlQuery q(system);
     if (!q.exec(QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")))
-        return Result<QList<CompanyEntry>>::failure(q.lastError().text());
+        return Result<QList<CompanyEntry>>::failed(q.lastError().text());
     QList<CompanyEntry> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString()});
@@ -63,7 +63,8 @@ Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 }
 
 LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const QString &companyName,
-                          const QString &typedUserName, const QString &typedPassword, const LoginState &current)
+                          const QString &typedUserName, const QString &typedPassword,
+                          const LoginState &current)
 {
     LoginAttempt a;
     a.state = current;
@@ -75,14 +76,15 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
         PrivateConnection company(CompanyCheck, pathIn(programFolder, QLatin1String(SystemDatabaseName)),
                                   DatabaseKind::System);
         if (!company.outcome())
-            return fail(a, LoginStatus::Error, company.outcome().error());
+            return fail(a, LoginStatus::Error, company.outcome().message());
         QSqlQuery q(company.db());
         q.prepare(QStringLiteral("SELECT * FROM COMPANY WHERE COMPANY_Setupid = ?"));
         q.addBindValue(companyId);
         if (!q.exec())
             return fail(a, LoginStatus::Error, q.lastError().text());
         if (!q.next())
-            return fail(a, LoginStatus::Error, QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
+            return fail(a, LoginStatus::Error,
+                        QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
         const QSqlRecord r = q.record();
         // Null values read as empty text or 0, so a half-filled company row still logs in.
         s.gCompanyId = companyId;
@@ -109,10 +111,11 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
 
     PrivateConnection data(DataCheck, dataFile, DatabaseKind::Data);
     if (!data.outcome()) {
-        if (isDamagedDatabaseError(data.nativeError()) || data.outcome().error().contains(QLatin1String("not a database")) ||
-            data.outcome().error().contains(QLatin1String("malformed")))
-            return fail(a, LoginStatus::DamagedDatabase, data.outcome().error(), dataFile);
-        return fail(a, LoginStatus::Error, data.outcome().error());
+        if (isDamagedDatabaseError(data.nativeError()) ||
+            data.outcome().message().contains(QLatin1String("not a database")) ||
+            data.outcome().message().contains(QLatin1String("malformed")))
+            return fail(a, LoginStatus::DamagedDatabase, data.outcome().message(), dataFile);
+        return fail(a, LoginStatus::Error, data.outcome().message());
     }
     QSqlQuery q(data.db());
     q.prepare(QStringLiteral("SELECT userid, UserName, password, admin FROM USERS WHERE UserName = ? "
@@ -135,43 +138,50 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
     return a;
 }
 
-Outcome activateLogin(const LoginState &state)
+Result<> activateLogin(const LoginState &state)
 {
     const QString dataFile = pathIn(state.gDataLocation, QLatin1String(DataDatabaseName));
     const QString sessionFile = pathIn(state.gReportLocation, QLatin1String(SessionDatabaseName));
     const LoginState previous = loginState();
     const bool hadSession = QSqlDatabase::contains(QLatin1String(DataConnectionName));
 
-    auto openAll = [](const QString &data, const QString &session) -> Outcome {
-        if (Outcome o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+    auto openAll = [](const QString &data, const QString &session) -> Result<> {
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
             return o;
-        if (Outcome o = openDatabaseFile(QLatin1String(ReportConnectionName), data, DatabaseKind::Data); !o)
+        if (Result<> o = openDatabaseFile(QLatin1String(ReportConnectionName), data, DatabaseKind::Data); !o)
             return o;
         return openDatabaseFile(QLatin1String(SessionConnectionName), session, DatabaseKind::Session);
     };
-    if (Outcome o = openAll(dataFile, sessionFile); !o) {
-        if (hadSession)
-            openAll(pathIn(previous.gDataLocation, QLatin1String(DataDatabaseName)),
-                    pathIn(previous.gReportLocation, QLatin1String(SessionDatabaseName)));
+    if (Result<> o = openAll(dataFile, sessionFile); !o) {
+        if (!hadSession)
+            return o;
+        // The running session goes on with its own files; say so when even they are gone.
+        const Result<> back = openAll(pathIn(previous.gDataLocation, QLatin1String(DataDatabaseName)),
+                                      pathIn(previous.gReportLocation, QLatin1String(SessionDatabaseName)));
+        if (!back)
+            return Result<>::failed(
+                QStringLiteral("%1\nThe files of the company in use could not be opened again either: %2")
+                    .arg(o.message(), back.message()));
         return o;
     }
     loginState() = state;
     return {};
 }
 
-Outcome setDefaultFolders(const QString &programFolder, qint32 companyId)
+Result<> setDefaultFolders(const QString &programFolder, qint32 companyId)
 {
     PrivateConnection company(CompanyCheck, pathIn(programFolder, QLatin1String(SystemDatabaseName)),
                               DatabaseKind::System);
     if (!company.outcome())
         return company.outcome();
     QSqlQuery q(company.db());
-    q.prepare(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
+    q.prepare(QStringLiteral(
+        "UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
     q.addBindValue(pathIn(programFolder, QStringLiteral("Templates")));
     q.addBindValue(pathIn(programFolder, QStringLiteral("Reports")));
     q.addBindValue(companyId);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return {};
 }
 
@@ -181,7 +191,7 @@ Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data)
     q.prepare(QStringLiteral("SELECT MenuName FROM USERRIGHTS WHERE Userid = ?"));
     q.addBindValue(userId);
     if (!q.exec())
-        return Result<QSet<QString>>::failure(q.lastError().text());
+        return Result<QSet<QString>>::failed(q.lastError().text());
     QSet<QString> names;
     while (q.next())
         names.insert(q.value(0).toString());

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "LoginState.h"
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSet>
@@ -27,8 +27,8 @@ enum class LoginStatus {
     SessionDatabaseMissing, // `path` names the expected file
     InvalidUser,
     InvalidPassword,
-    DamagedDatabase,        // `path` names the damaged data file
-    Error,                  // `message` carries the database's text
+    DamagedDatabase, // `path` names the damaged data file
+    Error,           // `message` carries the database's text
 };
 
 struct LoginAttempt
@@ -42,15 +42,16 @@ struct LoginAttempt
 // Checks a login without touching the running session: the new state is built aside and
 // nothing is switched. `current` supplies what a login keeps (working period ...).
 LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const QString &companyName,
-                          const QString &typedUserName, const QString &typedPassword, const LoginState &current);
+                          const QString &typedUserName, const QString &typedPassword,
+                          const LoginState &current);
 
 // Switches the login state and the three connections to a checked attempt. On failure
 // the running session is left as it was.
-Outcome activateLogin(const LoginState &state);
+Result<> activateLogin(const LoginState &state);
 
 // Points the company's data and report folders at the program folder's "Templates" and
 // "Reports" (the setup window's Automatic button).
-Outcome setDefaultFolders(const QString &programFolder, qint32 companyId);
+Result<> setDefaultFolders(const QString &programFolder, qint32 companyId);
 
 // The menu control names granted to a user.
 Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data);

@@ -35,7 +35,7 @@ bool isIdentifier(const QString &name)
 Result<qint32> maxPlusOne(QSqlQuery &q)
 {
     if (!q.exec())
-        return Result<qint32>::failure(q.lastError().text());
+        return Result<qint32>::failed(q.lastError().text());
     if (!q.next() || q.value(0).isNull())
         return 1;
     return static_cast<qint32>(q.value(0).toLongLong() + 1);
@@ -47,21 +47,23 @@ Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date
 {
     const QString letter = seriesLetter.trimmed().toUpper();
     if (!date.isValid())
-        return Result<SeriesWindow>::failure(QStringLiteral("No date was given for the number series."));
+        return Result<SeriesWindow>::failed(QStringLiteral("No date was given for the number series."));
     SeriesWindow w;
     if (letter == QLatin1String("D")) {
         w = {QLatin1Char('D'), date, date, date.toString(QStringLiteral("yyyy-MM-dd"))};
     } else if (letter == QLatin1String("M")) {
         const QDate first(date.year(), date.month(), 1);
-        w = {QLatin1Char('M'), first, first.addMonths(1).addDays(-1), date.toString(QStringLiteral("yyyy-MM"))};
+        w = {QLatin1Char('M'), first, first.addMonths(1).addDays(-1),
+             date.toString(QStringLiteral("yyyy-MM"))};
     } else if (letter == QLatin1String("Y")) {
-        w = {QLatin1Char('Y'), QDate(date.year(), 1, 1), QDate(date.year(), 12, 31), QString::number(date.year())};
+        w = {QLatin1Char('Y'), QDate(date.year(), 1, 1), QDate(date.year(), 12, 31),
+             QString::number(date.year())};
     } else if (letter == QLatin1String("A")) {
         const int startYear = date.month() > 3 ? date.year() : date.year() - 1;
         w = {QLatin1Char('A'), QDate(startYear, 4, 1), QDate(startYear + 1, 3, 31),
              QStringLiteral("%1").arg(startYear, 4, 10, QLatin1Char('0'))};
     } else {
-        return Result<SeriesWindow>::failure(
+        return Result<SeriesWindow>::failed(
             QStringLiteral("The number series \"%1\" is not known: use D (day), M (month), Y (year) or A "
                            "(financial year).")
                 .arg(seriesLetter));
@@ -73,7 +75,7 @@ Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase 
 {
     Q_ASSERT(isIdentifier(column) && isIdentifier(table));
     if (!isIdentifier(column) || !isIdentifier(table))
-        return Result<qint32>::failure(QStringLiteral("Invalid key column or table name."));
+        return Result<qint32>::failed(QStringLiteral("Invalid key column or table name."));
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
     return maxPlusOne(q);
@@ -83,7 +85,7 @@ Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSql
 {
     const auto window = seriesWindow(seriesLetter, labDate);
     if (!window)
-        return Result<qint32>::failure(window.error());
+        return Result<qint32>::failed(window.message());
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT Max(labno) FROM PATIENT WHERE %1 = ?")
                   .arg(periodExpression(window.value().letter, QStringLiteral("PATIENT_Date"))));
@@ -96,10 +98,11 @@ Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, co
 {
     const auto window = seriesWindow(seriesLetter, billDate);
     if (!window)
-        return Result<qint32>::failure(window.error());
+        return Result<qint32>::failed(window.message());
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Max(Bill_No) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?")
-                  .arg(periodExpression(window.value().letter, QStringLiteral("Bill_Date"))));
+    q.prepare(
+        QStringLiteral("SELECT Max(Bill_No) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?")
+            .arg(periodExpression(window.value().letter, QStringLiteral("Bill_Date"))));
     q.addBindValue(billCategory);
     q.addBindValue(window.value().key);
     return maxPlusOne(q);

@@ -1,7 +1,7 @@
 // New keys (Max+1) and the lab-number and bill-number series that restart with a period.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -13,10 +13,10 @@ namespace orvane {
 // A a financial year from 1 April to 31 March. Letters compare without case.
 struct SeriesWindow
 {
-    QChar letter;  // upper case
-    QDate first;   // first day of the period
-    QDate last;    // last day of the period
-    QString key;   // the period as the series index keys it (see the schema)
+    QChar letter; // upper case
+    QDate first;  // first day of the period
+    QDate last;   // last day of the period
+    QString key;  // the period as the series index keys it (see the schema)
 };
 Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date);
 

@@ -35,18 +35,18 @@ QString placeholders(qsizetype count)
     return marks.join(QStringLiteral(", "));
 }
 
-Outcome run(QSqlQuery &query, const QString &sql, const QVariantList &values)
+Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     ConnectionUse use(DataConnectionName);
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     query = QSqlQuery(use.database());
     if (!query.prepare(sql))
-        return Outcome::failure(query.lastError().text());
+        return Result<>::failed(query.lastError().text());
     for (const QVariant &value : values)
         query.addBindValue(value);
     if (!query.exec())
-        return Outcome::failure(query.lastError().text());
+        return Result<>::failed(query.lastError().text());
     return {};
 }
 
@@ -77,8 +77,8 @@ QString barcodeLabelText(const QString &prefix, const QDate &patientDate, qint64
 Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
 {
     QSqlQuery q;
-    if (Outcome o = run(q, QLatin1String(BarcodeLabelSql), {patientId}); !o)
-        return Result<QList<BarcodeLabel>>::failure(o.error());
+    if (Result<> o = run(q, QLatin1String(BarcodeLabelSql), {patientId}); !o)
+        return Result<QList<BarcodeLabel>>::failed(o.message());
     QList<BarcodeLabel> labels;
     std::optional<qint32> group; // no group yet: an id of 0 is a group like any other
     while (q.next()) {
@@ -103,7 +103,7 @@ Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
         labels << l;
     }
     if (q.lastError().isValid())
-        return Result<QList<BarcodeLabel>>::failure(q.lastError().text());
+        return Result<QList<BarcodeLabel>>::failed(q.lastError().text());
     return labels;
 }
 
@@ -127,7 +127,7 @@ std::optional<QList<qint32>> parseDocumentIds(const QString &idList)
     return ids;
 }
 
-Outcome readInvoiceRows(QSqlQuery &query, qint32 patientId)
+Result<> readInvoiceRows(QSqlQuery &query, qint32 patientId)
 {
     return run(query,
                QStringLiteral("SELECT *, -LastAmountPaid AS RefundAmount FROM QER_BILL WHERE Patient_id = ? "
@@ -135,7 +135,7 @@ Outcome readInvoiceRows(QSqlQuery &query, qint32 patientId)
                {patientId});
 }
 
-Outcome readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
+Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
 {
     // Sorted, because the report groups its lines by document.
     return run(query,
@@ -145,7 +145,7 @@ Outcome readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
                idValues(documentIds));
 }
 
-Outcome readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)
+Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)
 {
     // A bill date is stored with or without a time of day; the whole day matches either.
     return run(query,
@@ -154,12 +154,12 @@ Outcome readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, co
                {billNo, isoDate(billDate), isoDate(billDate.addDays(1)), category});
 }
 
-Outcome readPatientRow(QSqlQuery &query, qint32 patientId)
+Result<> readPatientRow(QSqlQuery &query, qint32 patientId)
 {
     return run(query, QStringLiteral("SELECT * FROM PATIENT WHERE Patient_Id = ?"), {patientId});
 }
 
-Outcome raisePrintCounts(const QList<qint32> &documentIds)
+Result<> raisePrintCounts(const QList<qint32> &documentIds)
 {
     if (documentIds.isEmpty())
         return {};

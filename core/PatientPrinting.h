@@ -1,7 +1,7 @@
 // The rows behind a patient's papers: barcode labels, invoices, documents printed together and bills.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QDate>
 #include <QList>
@@ -44,15 +44,15 @@ std::optional<QList<qint32>> parseDocumentIds(const QString &idList);
 
 // The invoice rows of a patient (QER_BILL) on gDataConnection, with RefundAmount: the last
 // payment as a positive amount, which the refund receipt prints.
-Outcome readInvoiceRows(QSqlQuery &query, qint32 patientId);
+Result<> readInvoiceRows(QSqlQuery &query, qint32 patientId);
 // The result lines of the documents (QER_TESTS) on gDataConnection, by document and field number.
-Outcome readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds);
+Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds);
 // The lines of one category bill on gDataConnection, in the order they were written.
-Outcome readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category);
+Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category);
 // The patient row of a bill on gDataConnection.
-Outcome readPatientRow(QSqlQuery &query, qint32 patientId);
+Result<> readPatientRow(QSqlQuery &query, qint32 patientId);
 
 // Adds one to DOCHDR.NoOfPrintOuts of every listed document, in one statement.
-Outcome raisePrintCounts(const QList<qint32> &documentIds);
+Result<> raisePrintCounts(const QList<qint32> &documentIds);
 
 } // namespace orvane

@@ -52,16 +52,16 @@ QString reportFilePath(const QString &fileName, const LoginState &state)
     return pathIn(state.gReportLocation, fileName);
 }
 
-Outcome readCompanyHeader(QSqlQuery &query, qint32 companyId)
+Result<> readCompanyHeader(QSqlQuery &query, qint32 companyId)
 {
     ConnectionUse use(SystemConnectionName);
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     query = QSqlQuery(use.database());
     query.prepare(QLatin1String(CompanyHeaderSql));
     query.addBindValue(companyId);
     if (!query.exec())
-        return Outcome::failure(query.lastError().text());
+        return Result<>::failed(query.lastError().text());
     return {};
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "LoginState.h"
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -38,6 +38,6 @@ QString reportFilePath(const QString &fileName, const LoginState &state = loginS
 
 // The company header of table 2: the logged-in company's row only, without its user name and
 // password, read on gSystemConnection into `query`, executed and positioned before its row.
-Outcome readCompanyHeader(QSqlQuery &query, qint32 companyId = loginState().gCompanyId);
+Result<> readCompanyHeader(QSqlQuery &query, qint32 companyId = loginState().gCompanyId);
 
 } // namespace orvane

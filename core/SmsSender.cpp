@@ -2,7 +2,7 @@
 #include "SmsSender.h"
 
 #include "Connections.h"
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include "platform/http/HttpGet.h"
 
@@ -22,11 +22,6 @@ struct Gateway
     QString sender;
     bool enabled = false;
 };
-
-SmsOutcome outcome(SmsStatus status, QString message)
-{
-    return {status, std::move(message)};
-}
 
 // The password travels in the query string (the gateway's protocol), so any text that may
 // echo the address is cleaned before a person sees it.
@@ -52,7 +47,7 @@ Result<Gateway> readGateway(QSqlDatabase db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
             "SELECT URL, UserName, password, sender, EnableSMS FROM SMSAPI ORDER BY ID LIMIT 1")))
-        return Result<Gateway>::failure(q.lastError().text());
+        return Result<Gateway>::failed(q.lastError().text());
     // No row counts as not enabled.
     if (q.next()) {
         gateway.url = q.value(0).toString().trimmed();
@@ -64,18 +59,17 @@ Result<Gateway> readGateway(QSqlDatabase db)
     return gateway;
 }
 
-SmsOutcome sendThrough(const Gateway &gateway, const QString &mobileNumber, const QString &messageText,
-                       const SmsTimeouts &timeouts)
+Result<> sendThrough(const Gateway &gateway, const QString &mobileNumber, const QString &messageText,
+                     const SmsTimeouts &timeouts)
 {
     if (!gateway.enabled)
-        return outcome(SmsStatus::NotEnabled, QStringLiteral("SMS is not enabled,Please check API Setting"));
+        return Result<>::refused(QStringLiteral("SMS is not enabled,Please check API Setting"));
 
     const QUrl configured(gateway.url, QUrl::StrictMode);
     const QString scheme = configured.scheme().toLower();
     if (!configured.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         configured.host().isEmpty())
-        return outcome(
-            SmsStatus::Failed,
+        return Result<>::failed(
             QStringLiteral("The SMS gateway address in the SMS settings is not an http or https address."));
 
     // The URL is taken as it stands; the parameters follow it directly.
@@ -89,37 +83,36 @@ SmsOutcome sendThrough(const Gateway &gateway, const QString &mobileNumber, cons
 
     const http::GetResponse response = http::get(request);
     if (!response.answered)
-        return outcome(SmsStatus::Failed, withoutSecret(response.error, gateway.password));
+        return Result<>::failed(withoutSecret(response.error, gateway.password));
     if (response.status < 200 || response.status > 299)
-        return outcome(
-            SmsStatus::Failed,
+        return Result<>::failed(
             QStringLiteral("The SMS gateway answered with HTTP status %1; the message was not sent.")
                 .arg(response.status));
-    return outcome(SmsStatus::Sent, QStringLiteral("Message send Successfully"));
+    return {};
 }
 
 } // namespace
 
-SmsOutcome SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
-                   const SmsTimeouts &timeouts)
+Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
+                 const SmsTimeouts &timeouts)
 {
     const Result<Gateway> gateway = readGateway(db);
     if (!gateway)
-        return outcome(SmsStatus::Failed, gateway.error());
+        return Result<>::failed(gateway.message());
     return sendThrough(gateway.value(), mobileNumber, messageText, timeouts);
 }
 
-SmsOutcome SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts)
+Result<> SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts)
 {
     Gateway gateway;
     {
         // Held for the look-up only, not while the gateway is waited for.
         ConnectionUse use{QLatin1String(DataConnectionName)};
         if (!use.ok())
-            return outcome(SmsStatus::Failed, use.error());
+            return Result<>::failed(use.message());
         const Result<Gateway> read = readGateway(use.database());
         if (!read)
-            return outcome(SmsStatus::Failed, read.error());
+            return Result<>::failed(read.message());
         gateway = read.value();
     }
     return sendThrough(gateway, mobileNumber, messageText, timeouts);

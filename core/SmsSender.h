@@ -1,19 +1,15 @@
 // One SMS through the HTTP gateway configured in SMSAPI.
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 namespace orvane {
 
-enum class SmsStatus { Sent, NotEnabled, Failed };
-
-struct SmsOutcome
-{
-    SmsStatus status = SmsStatus::Failed;
-    QString message; // what the user is told; never holds the gateway's password
-    bool sent() const { return status == SmsStatus::Sent; }
-};
+// What the user is told when the gateway took the message.
+inline const char *const SmsSentMessage = "Message send Successfully";
 
 struct SmsTimeouts
 {
@@ -22,10 +18,11 @@ struct SmsTimeouts
 };
 
 // Reads the gateway from SMSAPI on `db` and sends one message with one GET request. Only an
-// HTTP 2xx answer counts as sent; the request never waits longer than the time-outs.
-SmsOutcome SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
-                   const SmsTimeouts &timeouts = {});
+// HTTP 2xx answer counts as sent; the request never waits longer than the time-outs. Refused
+// when SMS is not enabled; a message never holds the gateway's password.
+Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
+                 const SmsTimeouts &timeouts = {});
 // The same on gDataConnection (opened for the look-up when closed).
-SmsOutcome SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts = {});
+Result<> SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts = {});
 
 } // namespace orvane

@@ -2,7 +2,7 @@
 #include "TransactionDeletion.h"
 
 #include "LoginState.h"
-#include "Transaction.h"
+#include "UnitOfWork.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ Result<QList<PatientEntry>> TransactionDeletion::patientsBetween(const QDate &fr
     q.addBindValue(from.toString(QStringLiteral("yyyy-MM-dd")));
     q.addBindValue(to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     QList<PatientEntry> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString()});
@@ -92,9 +92,9 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
     DeletionReport report;
     QList<qint64> documents;
     {
-        Transaction transaction(m_db);
+        UnitOfWork transaction(m_db);
         if (!transaction.ok())
-            return R::failure(transaction.error());
+            return R::failed(transaction.message());
         for (qsizetype start = 0; start < ids.size(); start += m_chunkSize) {
             const QList<qint32> chunk = ids.mid(start, m_chunkSize);
             const QString marks = placeholders(chunk.size());
@@ -105,7 +105,7 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
             for (qint32 id : chunk)
                 q.addBindValue(id);
             if (!q.exec())
-                return R::failure(q.lastError().text());
+                return R::failed(q.lastError().text());
             while (q.next())
                 documents << q.value(0).toLongLong();
             for (int i = 0; i < int(std::size(DeleteStatements)); ++i) {
@@ -113,13 +113,13 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
                 for (qint32 id : chunk)
                     q.addBindValue(id);
                 if (!q.exec())
-                    return R::failure(q.lastError().text());
+                    return R::failed(q.lastError().text());
                 if (i == PatientStatement)
                     report.patients += q.numRowsAffected();
             }
         }
-        if (Outcome committed = transaction.commit(); !committed)
-            return R::failure(committed.error());
+        if (Result<> committed = transaction.commit(); !committed)
+            return R::failed(committed.message());
     }
 
     // Only now are the rows surely gone; a rollback above has touched no file.

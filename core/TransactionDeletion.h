@@ -1,7 +1,7 @@
 // Bulk deletion of the patients of a period with everything recorded for them.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QDate>
 #include <QList>

@@ -2,7 +2,7 @@
 #include "UserStore.h"
 
 #include "Passwords.h"
-#include "Transaction.h"
+#include "UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,7 +17,7 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     QList<UserEntry> users;
     while (q.next())
         users.append({q.value(0).toInt(), q.value(1).toString()});
@@ -35,7 +35,7 @@ Result<std::optional<QString>> refusalFor(QSqlDatabase db, qint32 userid, qint32
                              "WHERE userid = ?"));
     q.addBindValue(userid);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (q.next() && q.value(0).toInt() == 1 && q.value(1).toInt() <= 1)
         return R(UserStore::lastAdministratorMessage());
     return R(std::nullopt);
@@ -76,7 +76,7 @@ Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const
     q.prepare(QStringLiteral("SELECT userid, UserName, admin FROM USERS WHERE userid = ?"));
     q.addBindValue(userid);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (!q.next())
         return R(std::nullopt);
     return R(UserRecord{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt() == 1});
@@ -91,11 +91,11 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
     if (password || userid == 0) {
         hash = hashPassword(password.value_or(QString()));
         if (hash.isEmpty())
-            return R::failure(QStringLiteral("The password could not be stored."));
+            return R::failed(QStringLiteral("The password could not be stored."));
     }
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
 
     // The column compares without letter case, so this finds "Admin" for "admin".
     QSqlQuery q(m_db);
@@ -103,9 +103,9 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
     q.addBindValue(name);
     q.addBindValue(userid);
     if (!q.exec() || !q.next())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (q.value(0).toInt() > 0)
-        return R::failure(duplicateNameMessage(name));
+        return R::failed(duplicateNameMessage(name));
 
     if (userid == 0) {
         q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
@@ -125,12 +125,12 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         q.addBindValue(userid);
     }
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (userid != 0 && q.numRowsAffected() != 1)
-        return R::failure(QStringLiteral("This user no longer exists."));
+        return R::failed(QStringLiteral("This user no longer exists."));
     const qint32 id = userid == 0 ? q.lastInsertId().toInt() : userid;
-    if (const Outcome o = tx.commit(); !o)
-        return R::failure(o.error());
+    if (const Result<> o = tx.commit(); !o)
+        return R::failed(o.message());
     return id;
 }
 
@@ -139,43 +139,43 @@ Result<std::optional<QString>> UserStore::deletionRefusal(qint32 userid, qint32 
     return refusalFor(m_db, userid, loggedInUserId);
 }
 
-Outcome UserStore::remove(qint32 userid, qint32 loggedInUserId) const
+Result<> UserStore::remove(qint32 userid, qint32 loggedInUserId) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     const auto refusal = refusalFor(m_db, userid, loggedInUserId);
     if (!refusal)
-        return Outcome::failure(refusal.error());
+        return Result<>::failed(refusal.message());
     if (refusal.value())
-        return Outcome::failure(*refusal.value());
+        return Result<>::failed(*refusal.value());
     for (const char *sql :
          {"DELETE FROM USERRIGHTS WHERE Userid = ?", "DELETE FROM USERS WHERE userid = ?"}) {
         QSqlQuery q(m_db);
         q.prepare(QLatin1String(sql));
         q.addBindValue(userid);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return tx.commit();
 }
 
-Outcome UserStore::setRights(qint32 userid, const QStringList &menuNames) const
+Result<> UserStore::setRights(qint32 userid, const QStringList &menuNames) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM USERRIGHTS WHERE Userid = ?"));
     q.addBindValue(userid);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     q.prepare(QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (?, ?)"));
     for (const QString &menu : menuNames) {
         q.addBindValue(userid);
         q.addBindValue(menu);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return tx.commit();
 }
@@ -184,14 +184,14 @@ Result<PasswordChange> UserStore::changePassword(const QString &userName, const 
                                                  const QString &newPassword) const
 {
     using R = Result<PasswordChange>;
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("SELECT userid, password FROM USERS WHERE UserName = ?"));
     q.addBindValue(userName.trimmed());
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (!q.next())
         return R(PasswordChange::UnknownUser);
     const qint32 id = q.value(0).toInt();
@@ -199,14 +199,14 @@ Result<PasswordChange> UserStore::changePassword(const QString &userName, const 
         return R(PasswordChange::WrongOldPassword);
     const QString hash = hashPassword(newPassword);
     if (hash.isEmpty())
-        return R::failure(QStringLiteral("The password could not be stored."));
+        return R::failed(QStringLiteral("The password could not be stored."));
     q.prepare(QStringLiteral("UPDATE USERS SET password = ? WHERE userid = ?"));
     q.addBindValue(hash);
     q.addBindValue(id);
     if (!q.exec())
-        return R::failure(q.lastError().text());
-    if (const Outcome o = tx.commit(); !o)
-        return R::failure(o.error());
+        return R::failed(q.lastError().text());
+    if (const Result<> o = tx.commit(); !o)
+        return R::failed(o.message());
     return R(PasswordChange::Changed);
 }
 

@@ -1,7 +1,7 @@
 // The users who may log in and the menu items granted to each: all SQL of USERS and USERRIGHTS.
 #pragma once
 
-#include "Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -50,10 +50,10 @@ public:
     // when the delete may go ahead.
     Result<std::optional<QString>> deletionRefusal(qint32 userid, qint32 loggedInUserId) const;
     // Deletes a user with its rights in one transaction, checking the refusals again inside it.
-    Outcome remove(qint32 userid, qint32 loggedInUserId) const;
+    Result<> remove(qint32 userid, qint32 loggedInUserId) const;
 
     // Replaces the menu items granted to a user in one transaction.
-    Outcome setRights(qint32 userid, const QStringList &menuNames) const;
+    Result<> setRights(qint32 userid, const QStringList &menuNames) const;
 
     // Checks the old password of the user of that name and stores the new one.
     Result<PasswordChange> changePassword(const QString &userName, const QString &oldPassword,

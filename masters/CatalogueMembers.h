@@ -1,7 +1,7 @@
 // The member rows of a profile or label group: read them, and bring them to a new selection.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QPair>
@@ -22,7 +22,7 @@ public:
     Result<QList<qint32>> members(qint32 ownerId) const;
     // Deletes the rows of members no longer selected and adds the new ones; members that
     // stay keep their rows. Run it inside the caller's transaction.
-    Outcome replace(qint32 ownerId, const QList<qint32> &selected) const;
+    Result<> replace(qint32 ownerId, const QList<qint32> &selected) const;
 
     // Rows of (id, name) of a query with bound values.
     static Result<QList<OfferedTest>> offered(QSqlDatabase db, const QString &sql,

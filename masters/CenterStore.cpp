@@ -3,7 +3,7 @@
 
 #include "PartyRecords.h"
 
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -46,7 +46,7 @@ Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
                              "ORDER BY CENTER_Name"));
     q.addBindValue(except);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     QList<CenterEntry> centers;
     while (q.next())
         centers.append({q.value(0).toInt(), q.value(1).toString()});
@@ -58,7 +58,7 @@ Result<std::optional<CenterRecord>> CenterStore::fetch(qint32 id) const
     using R = Result<std::optional<CenterRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"), id);
     if (!row)
-        return R::failure(row.error());
+        return R::failed(row.message());
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -88,27 +88,27 @@ Result<std::optional<QString>> CenterStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, centerReferences());
     if (!used)
-        return R::failure(used.error());
+        return R::failed(used.message());
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
-Outcome CenterStore::remove(qint32 id) const
+Result<> CenterStore::remove(qint32 id) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     const Result<bool> used = isReferenced(m_db, id, centerReferences());
     if (!used)
-        return Outcome::failure(used.error());
+        return Result<>::failed(used.message());
     if (used.value())
-        return Outcome::failure(inUseMessage());
+        return Result<>::failed(inUseMessage());
     for (const char *sql :
          {"DELETE FROM RATELIST WHERE Centerid = ?", "DELETE FROM COLLECTIONCENTER WHERE CENTER_id = ?"}) {
         QSqlQuery q(m_db);
         q.prepare(QLatin1String(sql));
         q.addBindValue(id);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return tx.commit();
 }

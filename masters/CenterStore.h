@@ -1,7 +1,7 @@
 // Collection centres and outside laboratories: all SQL of COLLECTIONCENTER and its deletion.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QHash>
 #include <QList>
@@ -48,7 +48,7 @@ public:
     Result<std::optional<QString>> deleteRefusal(qint32 id) const;
     // Deletes the centre with its rate list in one transaction (both stay when either fails),
     // checking the references again inside it.
-    Outcome remove(qint32 id) const;
+    Result<> remove(qint32 id) const;
 
     static QString inUseMessage();
 

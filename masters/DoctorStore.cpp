@@ -3,7 +3,7 @@
 
 #include "PartyRecords.h"
 
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,7 +62,7 @@ Result<std::optional<DoctorRecord>> DoctorStore::fetch(qint32 id) const
     using R = Result<std::optional<DoctorRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("DOCTOR"), QStringLiteral("DOCTOR_id"), id);
     if (!row)
-        return R::failure(row.error());
+        return R::failed(row.message());
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -95,26 +95,26 @@ Result<std::optional<QString>> DoctorStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, doctorReferences());
     if (!used)
-        return R::failure(used.error());
+        return R::failed(used.message());
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
-Outcome DoctorStore::remove(qint32 id) const
+Result<> DoctorStore::remove(qint32 id) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     // Another workstation may have registered a patient with the doctor since the check.
     const Result<bool> used = isReferenced(m_db, id, doctorReferences());
     if (!used)
-        return Outcome::failure(used.error());
+        return Result<>::failed(used.message());
     if (used.value())
-        return Outcome::failure(inUseMessage());
+        return Result<>::failed(inUseMessage());
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM DOCTOR WHERE DOCTOR_id = ?"));
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return tx.commit();
 }
 

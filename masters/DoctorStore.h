@@ -1,7 +1,7 @@
 // The referring doctors: all SQL of DOCTOR, and the use checks before one is deleted.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -43,7 +43,7 @@ public:
     // of its doctor columns; nothing when the delete may go ahead.
     Result<std::optional<QString>> deleteRefusal(qint32 id) const;
     // Deletes the doctor, checking the references again inside the transaction.
-    Outcome remove(qint32 id) const;
+    Result<> remove(qint32 id) const;
 
     static QString inUseMessage();
 

@@ -4,7 +4,7 @@
 #include "PartyRecords.h"
 
 #include "core/DateFormat.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,7 +67,7 @@ Result<std::optional<EmployeeRecord>> EmployeeStore::fetch(qint32 id) const
     using R = Result<std::optional<EmployeeRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), id);
     if (!row)
-        return R::failure(row.error());
+        return R::failed(row.message());
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -113,25 +113,25 @@ Result<std::optional<QString>> EmployeeStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, employeeReferences());
     if (!used)
-        return R::failure(used.error());
+        return R::failed(used.message());
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
-Outcome EmployeeStore::remove(qint32 id) const
+Result<> EmployeeStore::remove(qint32 id) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     const Result<bool> used = isReferenced(m_db, id, employeeReferences());
     if (!used)
-        return Outcome::failure(used.error());
+        return Result<>::failed(used.message());
     if (used.value())
-        return Outcome::failure(inUseMessage());
+        return Result<>::failed(inUseMessage());
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM EMPLOYEE WHERE EMPLOYEE_id = ?"));
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return tx.commit();
 }
 

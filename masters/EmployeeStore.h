@@ -1,7 +1,7 @@
 // The laboratory's staff: all SQL of EMPLOYEE, and the use check before one is deleted.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDate>
 #include <QHash>
@@ -43,7 +43,7 @@ public:
 
     // The refusal text while a result document names the employee; nothing otherwise.
     Result<std::optional<QString>> deleteRefusal(qint32 id) const;
-    Outcome remove(qint32 id) const;
+    Result<> remove(qint32 id) const;
 
     static QString inUseMessage();
     static QString inUseTitle();

@@ -2,7 +2,7 @@
 #include "LabelGroupStore.h"
 
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,7 +31,7 @@ Result<std::optional<LabelGroupRecord>> LabelGroupStore::fetch(qint32 groupId)
     q.prepare(QStringLiteral("SELECT grpName, Active, Prefix FROM LABELGROUP WHERE grpId = ?"));
     q.addBindValue(groupId);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (!q.next())
         return R(std::nullopt);
     LabelGroupRecord r;
@@ -60,15 +60,15 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
                                      const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
     qint32 id = groupId;
     QSqlQuery q(m_db);
     if (id == 0) {
         const auto next = NextId(QStringLiteral("grpId"), QStringLiteral("LABELGROUP"), m_db);
         if (!next)
-            return R::failure(next.error());
+            return R::failed(next.message());
         id = next.value();
         q.prepare(QStringLiteral("INSERT INTO LABELGROUP (grpName, Active, Companyid, Prefix, grpId) "
                                  "VALUES (?, ?, ?, ?, ?)"));
@@ -82,9 +82,9 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
     q.addBindValue(record.Prefix);
     q.addBindValue(id);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (groupId != 0 && q.numRowsAffected() == 0)
-        return R::failure(vanishedMessage());
+        return R::failed(vanishedMessage());
 
     // A test taken by another group meanwhile (another window or workstation) is named;
     // the unique index on GROUPDET.testid stays the last guard.
@@ -97,30 +97,30 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
         taken.addBindValue(test);
         taken.addBindValue(id);
         if (!taken.exec())
-            return R::failure(taken.lastError().text());
+            return R::failed(taken.lastError().text());
         if (taken.next())
-            return R::failure(QStringLiteral("The test %1 already belongs to the label group %2.")
-                                  .arg(taken.value(0).toString(), taken.value(1).toString()));
+            return R::failed(QStringLiteral("The test %1 already belongs to the label group %2.")
+                                 .arg(taken.value(0).toString(), taken.value(1).toString()));
     }
-    if (const Outcome o = groupMembers(m_db).replace(id, memberIds); !o)
-        return R::failure(o.error());
-    if (const Outcome o = tx.commit(); !o)
-        return R::failure(o.error());
+    if (const Result<> o = groupMembers(m_db).replace(id, memberIds); !o)
+        return R::failed(o.message());
+    if (const Result<> o = tx.commit(); !o)
+        return R::failed(o.message());
     return id;
 }
 
-Outcome LabelGroupStore::remove(qint32 groupId)
+Result<> LabelGroupStore::remove(qint32 groupId)
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     for (const QString &sql : {QStringLiteral("DELETE FROM GROUPDET WHERE grpId = ?"),
                                QStringLiteral("DELETE FROM LABELGROUP WHERE grpId = ?")}) {
         QSqlQuery q(m_db);
         q.prepare(sql);
         q.addBindValue(groupId);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return tx.commit();
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CatalogueMembers.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -34,7 +34,7 @@ public:
     // transaction; refused when a test is in another group already. Returns the group's id.
     Result<qint32> save(qint32 groupId, const LabelGroupRecord &record, const QList<qint32> &memberIds,
                         qint32 companyId);
-    Outcome remove(qint32 groupId);
+    Result<> remove(qint32 groupId);
 
 private:
     QSqlDatabase m_db;

@@ -13,7 +13,7 @@ Result<std::optional<QString>> NarrationStore::fetch(qint32 id) const
     using R = Result<std::optional<QString>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("NARRATIONS"), QStringLiteral("NarrationId"), id);
     if (!row)
-        return R::failure(row.error());
+        return R::failed(row.message());
     if (!row.value())
         return R(std::nullopt);
     return R(row.value()->value(QStringLiteral("NarrationText")).toString());
@@ -25,13 +25,13 @@ Result<qint32> NarrationStore::save(qint32 id, const QString &text) const
                          {{QStringLiteral("NarrationText"), text}});
 }
 
-Outcome NarrationStore::remove(qint32 id) const
+Result<> NarrationStore::remove(qint32 id) const
 {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM NARRATIONS WHERE NarrationId = ?"));
     q.addBindValue(id);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return {};
 }
 

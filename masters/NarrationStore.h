@@ -1,7 +1,7 @@
 // Stock texts for result documents: all SQL of NARRATIONS.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -20,7 +20,7 @@ public:
     // Adds (id 0) or rewrites a narration; a narration deleted meanwhile is not written again
     // and says so. Returns its id.
     Result<qint32> save(qint32 id, const QString &text) const;
-    Outcome remove(qint32 id) const;
+    Result<> remove(qint32 id) const;
 
 private:
     QSqlDatabase m_db;

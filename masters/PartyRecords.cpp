@@ -2,7 +2,7 @@
 #include "PartyRecords.h"
 
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,12 +22,12 @@ Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &t
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn)))
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     q.addBindValue(key);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (!q.next())
-        return q.lastError().isValid() ? R::failure(q.lastError().text()) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
     return R(q.record());
 }
 
@@ -35,9 +35,9 @@ Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QStrin
                              const ColumnValues &values)
 {
     using R = Result<qint32>;
-    Transaction tx(db);
+    UnitOfWork tx(db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
     QStringList columns;
     for (const auto &column : values)
         columns << column.first;
@@ -46,7 +46,7 @@ Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QStrin
     if (key == 0) {
         const Result<qint32> next = NextId(keyColumn, table, db);
         if (!next)
-            return R::failure(next.error());
+            return R::failed(next.message());
         id = next.value();
         QStringList marks;
         for (qsizetype i = 0; i <= columns.size(); ++i)
@@ -68,12 +68,12 @@ Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QStrin
         q.addBindValue(key);
     }
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (key != 0 && q.numRowsAffected() == 0)
-        return R::failure(vanishedRecordMessage());
+        return R::failed(vanishedRecordMessage());
     q.finish();
-    if (const Outcome o = tx.commit(); !o)
-        return R::failure(o.error());
+    if (const Result<> o = tx.commit(); !o)
+        return R::failed(o.message());
     return id;
 }
 
@@ -83,10 +83,10 @@ Result<bool> isReferenced(QSqlDatabase db, qint32 key, const References &referen
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(table, column)))
-            return Result<bool>::failure(q.lastError().text());
+            return Result<bool>::failed(q.lastError().text());
         q.addBindValue(key);
         if (!q.exec() || !q.next())
-            return Result<bool>::failure(q.lastError().text());
+            return Result<bool>::failed(q.lastError().text());
         if (q.value(0).toInt() != 0)
             return true;
     }

@@ -1,7 +1,7 @@
 // The row-level SQL the party masters share: one keyed row read, written or deleted, and use checks.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QPair>

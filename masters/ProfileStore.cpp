@@ -3,7 +3,7 @@
 
 #include "TestStore.h"
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,7 +37,7 @@ Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
         "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
     q.addBindValue(profileId);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (!q.next())
         return R(std::nullopt);
     ProfileRecord r;
@@ -70,9 +70,9 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
                                   const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failure(tx.error());
+        return R::failed(tx.message());
     qint32 id = profileId;
     const QVariantList values{record.TestName,   record.PrintFormat,
                               record.Rate,       record.ReportHeading,
@@ -84,7 +84,7 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
     if (id == 0) {
         const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
         if (!next)
-            return R::failure(next.error());
+            return R::failed(next.message());
         id = next.value();
         q.prepare(
             QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
@@ -102,17 +102,17 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
         q.addBindValue(v);
     q.addBindValue(id);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     if (profileId != 0 && q.numRowsAffected() == 0)
-        return R::failure(vanishedMessage());
-    if (const Outcome o = profileMembers(m_db).replace(id, memberIds); !o)
-        return R::failure(o.error());
-    if (const Outcome o = tx.commit(); !o)
-        return R::failure(o.error());
+        return R::failed(vanishedMessage());
+    if (const Result<> o = profileMembers(m_db).replace(id, memberIds); !o)
+        return R::failed(o.message());
+    if (const Result<> o = tx.commit(); !o)
+        return R::failed(o.message());
     return id;
 }
 
-Outcome ProfileStore::remove(qint32 profileId)
+Result<> ProfileStore::remove(qint32 profileId)
 {
     return TestStore(m_db).removeItem(profileId);
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CatalogueMembers.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -43,7 +43,7 @@ public:
     Result<qint32> save(qint32 profileId, const ProfileRecord &record, const QList<qint32> &memberIds,
                         qint32 companyId);
     // Refused while a result document names the profile; see TestStore::removeItem.
-    Outcome remove(qint32 profileId);
+    Result<> remove(qint32 profileId);
 
 private:
     QSqlDatabase m_db;

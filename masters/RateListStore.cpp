@@ -3,7 +3,7 @@
 
 #include "PartyRecords.h"
 
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,7 +31,7 @@ Result<int> RateListStore::count(qint32 centerId) const
     q.prepare(QStringLiteral("SELECT count(*) FROM RATELIST WHERE Centerid = ?"));
     q.addBindValue(centerId);
     if (!q.exec() || !q.next())
-        return Result<int>::failure(q.lastError().text());
+        return Result<int>::failed(q.lastError().text());
     return q.value(0).toInt();
 }
 
@@ -47,7 +47,7 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
         "ORDER BY T.Type, T.TESTMST_Name"));
     q.addBindValue(centerId);
     if (!q.exec())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     QList<RateListRow> rows;
     while (q.next()) {
         RateListRow row;
@@ -65,15 +65,15 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
         rows.append(row);
     }
     if (q.lastError().isValid())
-        return R::failure(q.lastError().text());
+        return R::failed(q.lastError().text());
     return rows;
 }
 
-Outcome RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) const
+Result<> RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) const
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     {
         QSqlQuery q(m_db);
         // The pair (Centerid, Testid) is the key: at most one row per centre and item.
@@ -81,50 +81,50 @@ Outcome RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) co
                 "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
                 "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
                 "Discount = excluded.Discount")))
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
         for (const RateEntry &entry : entries) {
             q.addBindValue(centerId);
             q.addBindValue(entry.testId);
             q.addBindValue(entry.rate);
             q.addBindValue(entry.discount);
             if (!q.exec())
-                return Outcome::failure(q.lastError().text());
+                return Result<>::failed(q.lastError().text());
         }
     }
     return tx.commit();
 }
 
-Outcome RateListStore::remove(qint32 centerId) const
+Result<> RateListStore::remove(qint32 centerId) const
 {
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
     q.addBindValue(centerId);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return {};
 }
 
-Outcome RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
+Result<> RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
 {
     // Copying a list onto itself would delete it first and copy nothing.
     if (sourceCenterId == targetCenterId)
-        return Outcome::failure(
+        return Result<>::failed(
             QStringLiteral("A rate list can not be copied to its own collection center."));
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     {
         QSqlQuery q(m_db);
         q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
         q.addBindValue(targetCenterId);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
         q.prepare(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
                                  "SELECT ?, Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"));
         q.addBindValue(targetCenterId);
         q.addBindValue(sourceCenterId);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return tx.commit();
 }

@@ -1,7 +1,7 @@
 // A centre's own prices: all SQL of RATELIST, its copy to another centre, and the rate-list report query.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -54,11 +54,11 @@ public:
     Result<QList<RateListRow>> rows(qint32 centerId) const;
     // Writes every entry for the centre in one transaction: an existing row of the item is
     // updated, a missing one added; nothing is written when any row fails.
-    Outcome save(qint32 centerId, const QList<RateEntry> &entries) const;
+    Result<> save(qint32 centerId, const QList<RateEntry> &entries) const;
     // Deletes the centre's list.
-    Outcome remove(qint32 centerId) const;
+    Result<> remove(qint32 centerId) const;
     // Replaces the target's list by a copy of the source's saved rows, in one transaction.
-    Outcome copy(qint32 sourceCenterId, qint32 targetCenterId) const;
+    Result<> copy(qint32 sourceCenterId, qint32 targetCenterId) const;
 
     // Kinds are the letters P, X, S, H, R of the ticked boxes (empty: every item); without a
     // centre the catalogue's own rates, with one the centre's saved rates.

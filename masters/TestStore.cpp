@@ -3,7 +3,7 @@
 
 #include "FieldRenumbering.h"
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -14,18 +14,18 @@ namespace orvane {
 
 namespace {
 
-Outcome run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     if (!q.prepare(sql))
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     for (const QVariant &v : values)
         q.addBindValue(v);
     if (!q.exec())
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     return {};
 }
 
-Outcome run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(db);
     return run(q, sql, values);
@@ -34,8 +34,8 @@ Outcome run(QSqlDatabase db, const QString &sql, const QVariantList &values = {}
 Result<qint64> count(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    if (const Outcome o = run(q, sql, values); !o)
-        return Result<qint64>::failure(o.error());
+    if (const Result<> o = run(q, sql, values); !o)
+        return Result<qint64>::failed(o.message());
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -43,8 +43,8 @@ Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVarian
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Outcome o = run(q, sql, values); !o)
-        return Result<QList<qint32>>::failure(o.error());
+    if (const Result<> o = run(q, sql, values); !o)
+        return Result<QList<qint32>>::failed(o.message());
     QList<qint32> list;
     while (q.next())
         list.append(q.value(0).toInt());
@@ -56,20 +56,20 @@ const QString DocumentsOfTest =
 
 // Applies (from, to) pairs to a keyed number column in two steps through negative numbers,
 // so that no intermediate row collides with another on the table's unique key.
-Outcome applyChanges(QSqlDatabase db, const QList<QPair<qint32, qint32>> &changes, const QString &table,
-                     const QString &column, const QString &scope, qint32 testId)
+Result<> applyChanges(QSqlDatabase db, const QList<QPair<qint32, qint32>> &changes, const QString &table,
+                      const QString &column, const QString &scope, qint32 testId)
 {
     if (changes.isEmpty())
         return {};
     QSqlQuery q(db);
     if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3").arg(table, column, scope)))
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     for (const auto &[from, to] : changes) {
         q.addBindValue(-to);
         q.addBindValue(from);
         q.addBindValue(testId);
         if (!q.exec())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     return run(db, QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0 AND %3").arg(table, column, scope),
                {testId});
@@ -106,25 +106,25 @@ clsField fieldFrom(const QSqlQuery &q)
 
 // Reads fields (FieldColumns first) and then their values (field id, number, value) in id
 // order, and appends them to `fields`.
-Outcome readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql,
-                   const QVariantList &values, QList<clsField> &fields)
+Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql,
+                    const QVariantList &values, QList<clsField> &fields)
 {
     QHash<qint32, int> byId;
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (const Outcome o = run(q, fieldSql, values); !o)
+        if (const Result<> o = run(q, fieldSql, values); !o)
             return o;
         while (q.next()) {
             byId.insert(q.value(0).toInt(), int(fields.size()));
             fields.append(fieldFrom(q));
         }
         if (q.lastError().isValid())
-            return Outcome::failure(q.lastError().text());
+            return Result<>::failed(q.lastError().text());
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Outcome o = run(q, valueSql, values); !o)
+    if (const Result<> o = run(q, valueSql, values); !o)
         return o;
     while (q.next()) {
         const auto at = byId.constFind(q.value(0).toInt());
@@ -132,15 +132,15 @@ Outcome readFields(QSqlDatabase db, const QString &fieldSql, const QString &valu
             continue;
         fields[*at].PredefinedValues.append({q.value(1).toInt(), q.value(2).toString()});
     }
-    return q.lastError().isValid() ? Outcome::failure(q.lastError().text()) : Outcome();
+    return q.lastError().isValid() ? Result<>::failed(q.lastError().text()) : Result<>();
 }
 
 Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Outcome o = run(q, sql, values); !o)
-        return Result<QStringList>::failure(o.error());
+    if (const Result<> o = run(q, sql, values); !o)
+        return Result<QStringList>::failed(o.message());
     QStringList list;
     while (q.next())
         list.append(q.value(0).toString());
@@ -156,15 +156,15 @@ QString TestStore::listSql()
                           "ORDER BY TESTMST_Name, TESTMST_CurrentId");
 }
 
-SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
+Result<> TestStore::submit(clsTest &test, qint32 companyId)
 {
-    const auto failed = [](const QString &message) { return SubmitOutcome{SubmitOutcome::Failed, message}; };
+    const auto failed = [](const QString &message) { return Result<>::failed(message); };
     if (test.TestName.trimmed().isEmpty())
-        return {SubmitOutcome::Refused, QStringLiteral(" Please Enter a Valid Test Name")};
+        return Result<>::refused(QStringLiteral(" Please Enter a Valid Test Name"));
 
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return failed(tx.error());
+        return failed(tx.message());
     const bool adding = test.AddEditFlag == clsTest::AddMode;
     qint32 testId = test.Testid;
     const QVariantList masterValues{
@@ -181,14 +181,14 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
             count(m_db, QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
                   {test.TestName});
         if (!same)
-            return failed(same.error());
+            return failed(same.message());
         if (same.value() > 0)
-            return {SubmitOutcome::Refused, QStringLiteral("Test Name Already exist.")};
+            return Result<>::refused(QStringLiteral("Test Name Already exist."));
         const auto id = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
         if (!id)
-            return failed(id.error());
+            return failed(id.message());
         testId = id.value();
-        const Outcome o =
+        const Result<> o =
             run(m_db,
                 QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
                                "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
@@ -197,10 +197,10 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
                                "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
                 masterValues + QVariantList{testId});
         if (!o)
-            return failed(o.error());
+            return failed(o.message());
     } else {
         QSqlQuery q(m_db);
-        const Outcome o =
+        const Result<> o =
             run(q,
                 QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
                                "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
@@ -209,30 +209,30 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
                                "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
                 masterValues + QVariantList{testId});
         if (!o)
-            return failed(o.error());
+            return failed(o.message());
         if (q.numRowsAffected() == 0)
             return failed(QStringLiteral("This test does not exists"));
         const auto stored = numbers(
             m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
             {testId});
         if (!stored)
-            return failed(stored.error());
+            return failed(stored.message());
         storedNumbers = stored.value();
         for (const QString &sql :
              {QStringLiteral("DELETE FROM PREDEFVAL WHERE PREDEFVAL_Fieldid IN "
                              "(SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ?)"),
               QStringLiteral("DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ?")})
-            if (const Outcome d = run(m_db, sql, {testId}); !d)
-                return failed(d.error());
+            if (const Result<> d = run(m_db, sql, {testId}); !d)
+                return failed(d.message());
     }
 
     // New ids after the deletes, inside the transaction: consecutive in field order.
     const auto firstField = NextId(QStringLiteral("TESTDET_CurrentId"), QStringLiteral("TESTDET"), m_db);
     if (!firstField)
-        return failed(firstField.error());
+        return failed(firstField.message());
     const auto firstValue = NextId(QStringLiteral("PREDEFVAL_Id"), QStringLiteral("PREDEFVAL"), m_db);
     if (!firstValue)
-        return failed(firstValue.error());
+        return failed(firstValue.message());
     qint32 fieldId = firstField.value();
     qint32 valueId = firstValue.value();
     QSqlQuery fieldInsert(m_db);
@@ -279,39 +279,39 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
             m_db, QStringLiteral("SELECT DISTINCT DOCDET_lFieldNo FROM DOCDET WHERE ") + DocumentsOfTest,
             {testId});
         if (!used)
-            return failed(used.error());
-        if (const Outcome o = applyChanges(m_db, renumbering.changes(used.value()), QStringLiteral("DOCDET"),
-                                           QStringLiteral("DOCDET_lFieldNo"), DocumentsOfTest, testId);
+            return failed(used.message());
+        if (const Result<> o = applyChanges(m_db, renumbering.changes(used.value()), QStringLiteral("DOCDET"),
+                                            QStringLiteral("DOCDET_lFieldNo"), DocumentsOfTest, testId);
             !o)
-            return failed(o.error());
+            return failed(o.message());
         // The fields the result register prints follow too; a deleted field leaves it.
         const auto registered = numbers(
             m_db, QStringLiteral("SELECT TESTDET_Fieldno FROM TESTREGISTER WHERE TESTMST_ID = ?"), {testId});
         if (!registered)
-            return failed(registered.error());
+            return failed(registered.message());
         QList<QPair<qint32, qint32>> moves;
         for (const qint32 from : registered.value()) {
             const qint32 to = renumbering.newPosition(from);
             if (to == 0) {
-                if (const Outcome o = run(m_db,
-                                          QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ? AND "
-                                                         "TESTDET_Fieldno = ?"),
-                                          {testId, from});
+                if (const Result<> o = run(m_db,
+                                           QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ? AND "
+                                                          "TESTDET_Fieldno = ?"),
+                                           {testId, from});
                     !o)
-                    return failed(o.error());
+                    return failed(o.message());
             } else if (to != from) {
                 moves.append({from, to});
             }
         }
-        if (const Outcome o =
+        if (const Result<> o =
                 applyChanges(m_db, moves, QStringLiteral("TESTREGISTER"), QStringLiteral("TESTDET_Fieldno"),
                              QStringLiteral("TESTMST_ID = ?"), testId);
             !o)
-            return failed(o.error());
+            return failed(o.message());
     }
 
-    if (const Outcome o = tx.commit(); !o)
-        return failed(o.error());
+    if (const Result<> o = tx.commit(); !o)
+        return failed(o.message());
     test.Testid = testId;
     // The object now matches what is stored, so a second save carries nothing twice.
     for (int i = 0; i < test.Fields.size(); ++i)
@@ -319,11 +319,11 @@ SubmitOutcome TestStore::submit(clsTest &test, qint32 companyId)
     return {};
 }
 
-Outcome TestStore::fetch(qint32 testId, clsTest &test)
+Result<> TestStore::fetch(qint32 testId, clsTest &test)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Outcome o =
+    if (const Result<> o =
             run(q,
                 QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
                                "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
@@ -333,7 +333,7 @@ Outcome TestStore::fetch(qint32 testId, clsTest &test)
         !o)
         return o;
     if (!q.next())
-        return Outcome::failure(q.lastError().isValid() ? q.lastError().text()
+        return Result<>::failed(q.lastError().isValid() ? q.lastError().text()
                                                         : QStringLiteral("This test does not exists"));
     test.Testid = testId;
     test.TestName = q.value(0).toString();
@@ -357,7 +357,7 @@ Outcome TestStore::fetch(qint32 testId, clsTest &test)
                                  "ORDER BY MIN(TESTDET_CurrentId)"),
                   {testId});
     if (!groups)
-        return Outcome::failure(groups.error());
+        return Result<>::failed(groups.message());
     test.Groups = groups.value();
     test.Fields.clear();
     return readFields(
@@ -371,12 +371,12 @@ Outcome TestStore::fetch(qint32 testId, clsTest &test)
         {testId}, test.Fields);
 }
 
-Outcome TestStore::fetchHelp(clsTest &test)
+Result<> TestStore::fetchHelp(clsTest &test)
 {
     const auto groups = readTexts(
         m_db, QStringLiteral("SELECT DISTINCT COALESCE(TESTDET_GroupName, '') FROM TESTDET ORDER BY 1"), {});
     if (!groups)
-        return Outcome::failure(groups.error());
+        return Result<>::failed(groups.message());
     test.Groups = groups.value();
     test.Fields.clear();
     const QString helpFields =
@@ -404,21 +404,21 @@ Result<bool> TestStore::isUsed(qint32 itemId)
     const auto n =
         count(m_db, QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_TestCatID = ?"), {itemId});
     if (!n)
-        return Result<bool>::failure(n.error());
+        return Result<bool>::failed(n.message());
     return n.value() > 0;
 }
 
-Outcome TestStore::removeItem(qint32 itemId)
+Result<> TestStore::removeItem(qint32 itemId)
 {
-    Transaction tx(m_db);
+    UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Outcome::failure(tx.error());
+        return Result<>::failed(tx.message());
     // Checked again inside the transaction: a registration may have come in meanwhile.
     const auto used = isUsed(itemId);
     if (!used)
-        return Outcome::failure(used.error());
+        return Result<>::failed(used.message());
     if (used.value())
-        return Outcome::failure(usedInTransactionsMessage());
+        return Result<>::failed(usedInTransactionsMessage());
     // Every row that names the item goes with it: keys are Max+1, so a later item could
     // take this id and inherit what was left.
     const QList<QPair<QString, int>> statements{
@@ -438,7 +438,7 @@ Outcome TestStore::removeItem(qint32 itemId)
         QVariantList values;
         for (int i = 0; i < binds; ++i)
             values.append(itemId);
-        if (const Outcome o = run(m_db, sql, values); !o)
+        if (const Result<> o = run(m_db, sql, values); !o)
             return o;
     }
     return tx.commit();

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "clsTest.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -21,17 +21,17 @@ public:
     // Writes the definition in one transaction. Adding refuses a name that a pathology test
     // has already (letter case ignored). Editing rewrites the fields and their values and
     // carries the stored results of the test's documents along with their fields.
-    SubmitOutcome submit(clsTest &test, qint32 companyId);
+    Result<> submit(clsTest &test, qint32 companyId);
     // Loads a test; its fields replace those the object held. A missing test is a failure.
-    Outcome fetch(qint32 testId, clsTest &test);
-    Outcome fetchHelp(clsTest &test);
+    Result<> fetch(qint32 testId, clsTest &test);
+    Result<> fetchHelp(clsTest &test);
 
     // Why an item (test or profile) may not be deleted: result documents name it.
     static QString usedInTransactionsMessage();
     Result<bool> isUsed(qint32 itemId);
     // Deletes a test or profile with every row that names it, in one transaction; refused
     // (with the message above) while a result document names it.
-    Outcome removeItem(qint32 itemId);
+    Result<> removeItem(qint32 itemId);
 
 private:
     QSqlDatabase m_db;

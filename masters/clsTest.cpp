@@ -8,33 +8,33 @@
 
 namespace orvane {
 
-SubmitOutcome clsTest::Submit()
+Result<> clsTest::Submit()
 {
-    SubmitOutcome outcome;
+    Result<> outcome;
     {
         ConnectionUse use{DataConnectionName};
         if (!use.ok())
-            return {SubmitOutcome::Failed, use.error()};
+            return Result<>::failed(use.message());
         outcome = TestStore(use.database()).submit(*this, loginState().gCompanyId);
     }
-    if (outcome.saved())
+    if (outcome.ok())
         CloseDataConnection();
     return outcome;
 }
 
-Outcome clsTest::Fetch(qint32 alTestid)
+Result<> clsTest::Fetch(qint32 alTestid)
 {
     ConnectionUse use{DataConnectionName};
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     return TestStore(use.database()).fetch(alTestid, *this);
 }
 
-Outcome clsTest::FetchHelp()
+Result<> clsTest::FetchHelp()
 {
     ConnectionUse use{DataConnectionName};
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     return TestStore(use.database()).fetchHelp(*this);
 }
 

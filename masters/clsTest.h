@@ -2,23 +2,13 @@
 #pragma once
 
 #include "clsField.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace orvane {
-
-// What a save came to: saved, refused with the system's own message, or failed with the
-// database's description. Nothing is written unless it is saved.
-struct SubmitOutcome
-{
-    enum Status { Saved, Refused, Failed };
-    Status status = Saved;
-    QString message;
-    bool saved() const { return status == Saved; }
-};
 
 class clsTest
 {
@@ -44,11 +34,11 @@ public:
 
     // Saves the test with all its fields and predefined values in one transaction on
     // gDataConnection; the connection is closed after a save that went through.
-    SubmitOutcome Submit();
+    Result<> Submit();
     // Loads test alTestid (its fields replace any held before); leaves the connection open.
-    Outcome Fetch(qint32 alTestid);
+    Result<> Fetch(qint32 alTestid);
     // Every named field of every pathology test by field name, and every group name.
-    Outcome FetchHelp();
+    Result<> FetchHelp();
 
     // Changes to the field list that keep formula references on the fields they named:
     // a moved field's references follow it, a removed field's references become B0 (no field).

@@ -90,12 +90,12 @@ int currentVersion(QSqlDatabase db)
     return q.value(0).toInt();
 }
 
-QString upgrade(QSqlDatabase db, DatabaseFile file)
+orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
 {
     const int have = currentVersion(db);
     if (have < 0)
-        return QStringLiteral("Cannot read the schema version of %1: %2")
-            .arg(db.databaseName(), db.lastError().text());
+        return orvane::Result<>::failed(QStringLiteral("Cannot read the schema version of %1: %2")
+                                            .arg(db.databaseName(), db.lastError().text()));
     const QList<Step> all = steps(file);
     QList<Step> missing;
     for (const Step &s : all)
@@ -108,10 +108,11 @@ QString upgrade(QSqlDatabase db, DatabaseFile file)
     // applying the same steps twice; it then sees the new version and has nothing to do.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text());
+        return orvane::Result<>::failed(
+            QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text()));
     auto rollback = [&](const QString &message) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return message;
+        return orvane::Result<>::failed(message);
     };
     const int again = currentVersion(db);
     for (const Step &s : missing) {

@@ -1,6 +1,8 @@
 // The numbered schema steps of each database file and the upgrade that applies them.
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -31,9 +33,9 @@ int latestVersion(DatabaseFile file);
 QStringList splitStatements(const QString &script);
 
 // Brings the open database up to the latest step: every missing step, and the new
-// PRAGMA user_version, in one transaction. Returns an empty text on success, else
-// the database's message with the step that failed; a failure leaves the file as it was.
-QString upgrade(QSqlDatabase db, DatabaseFile file);
+// PRAGMA user_version, in one transaction. A failure carries the database's message with
+// the step that failed and leaves the file as it was.
+orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file);
 
 // The user_version of an open database, -1 when it cannot be read.
 int currentVersion(QSqlDatabase db);

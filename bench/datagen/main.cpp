@@ -19,10 +19,15 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Fills a new data file with a generated laboratory."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("the data file to make"));
-    const QCommandLineOption patients(QStringLiteral("patients"), QStringLiteral("number of patients"), QStringLiteral("N"), QStringLiteral("1000"));
-    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("years of registrations"), QStringLiteral("Y"), QStringLiteral("1"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption end(QStringLiteral("end"), QStringLiteral("last registration day (default: today)"), QStringLiteral("yyyy-MM-dd"));
+    const QCommandLineOption patients(QStringLiteral("patients"), QStringLiteral("number of patients"),
+                                      QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("years of registrations"),
+                                   QStringLiteral("Y"), QStringLiteral("1"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption end(QStringLiteral("end"),
+                                 QStringLiteral("last registration day (default: today)"),
+                                 QStringLiteral("yyyy-MM-dd"));
     parser.addOptions({patients, years, seed, end});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -35,7 +40,8 @@ int main(int argc, char **argv)
     options.seed = parser.value(seed).toULongLong(&ok3);
     if (parser.isSet(end))
         options.endDate = QDate::fromString(parser.value(end), QStringLiteral("yyyy-MM-dd"));
-    if (!ok1 || !ok2 || !ok3 || options.patients < 0 || options.years < 1 || (parser.isSet(end) && !options.endDate.isValid())) {
+    if (!ok1 || !ok2 || !ok3 || options.patients < 0 || options.years < 1 ||
+        (parser.isSet(end) && !options.endDate.isValid())) {
         std::fprintf(stderr, "Invalid --patients, --years, --seed or --end.\n");
         return 2;
     }
@@ -47,9 +53,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Cannot open %s: %s\n", qPrintable(path), qPrintable(db.lastError().text()));
         return 1;
     }
-    const QString upgradeError = schema::upgrade(db, schema::DatabaseFile::Data);
-    if (!upgradeError.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(upgradeError));
+    const orvane::Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data);
+    if (!upgraded) {
+        std::fprintf(stderr, "%s\n", qPrintable(upgraded.message()));
         return 1;
     }
 
@@ -65,8 +71,8 @@ int main(int argc, char **argv)
     db.close();
     std::printf("%lld patients, %lld documents, %lld result fields, %lld payments, %lld bills (%lld lines); "
                 "%lld tests, %lld doctors, %lld centres\n",
-                counts.patients, counts.documents, counts.resultFields, counts.payments, counts.bills, counts.billLines,
-                counts.tests, counts.doctors, counts.centres);
+                counts.patients, counts.documents, counts.resultFields, counts.payments, counts.bills,
+                counts.billLines, counts.tests, counts.doctors, counts.centres);
     std::printf("generated in %.1f s; file %.0f MB\n", seconds, double(QFileInfo(path).size()) / 1e6);
     return 0;
 }

@@ -4,7 +4,7 @@
 
 #include "core/Connections.h"
 #include "core/Installation.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +23,7 @@ qint32 g_bigTest = 0;
 void fillCatalogue()
 {
     QSqlDatabase db = gDataConnection();
-    Transaction tx(db);
+    UnitOfWork tx(db);
     QSqlQuery test(db), field(db), value(db);
     test.prepare(
         QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
@@ -64,7 +64,8 @@ void fillCatalogue()
         addTest(id, 20);
     g_bigTest = 501;
     addTest(g_bigTest, 40);
-    tx.commit();
+    if (const Result<> saved = tx.commit(); !saved)
+        qFatal("catalogue: %s", qPrintable(saved.message()));
 }
 
 void BM_Fetch40Fields(benchmark::State &state)

@@ -42,11 +42,11 @@ QString benchFolder()
     r.folder = folder;
     r.adminName = QStringLiteral("admin");
     r.adminPassword = QStringLiteral("bench");
-    if (Outcome o = layOutInstallation(r); !o)
-        qFatal("%s", qPrintable(o.error()));
+    if (Result<> o = layOutInstallation(r); !o)
+        qFatal("%s", qPrintable(o.message()));
     const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Outcome o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.error()));
+    if (Result<> o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
     datagen::Options options;
     options.patients = patients;
     options.years = 5;
@@ -67,8 +67,8 @@ QSqlDatabase dataConnection()
     static bool opened = false;
     if (!opened) {
         const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Outcome o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.error()));
+        if (Result<> o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
+            qFatal("%s", qPrintable(o.message()));
         opened = true;
     }
     return QSqlDatabase::database(QStringLiteral("bench"));
@@ -82,7 +82,7 @@ void BM_NextLabNo(benchmark::State &state, const char *series)
     for (auto _ : state) {
         const auto n = NextLabNo(letter, endDate.addDays(-(day++ % 1500)), db);
         if (!n)
-            state.SkipWithError(qPrintable(n.error()));
+            state.SkipWithError(qPrintable(n.message()));
         benchmark::DoNotOptimize(n.value());
     }
 }

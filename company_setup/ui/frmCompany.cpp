@@ -235,7 +235,7 @@ bool frmCompany::FetchCompany(qint32 alCompanyid)
     m_passwordHash.clear();
     const auto fetched = m_store.fetch(alCompanyid);
     if (!fetched) {
-        orvane::showMessage(fetched.error(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
+        orvane::showMessage(fetched.message(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
         return false;
     }
     clearBoxes();
@@ -280,7 +280,7 @@ bool frmCompany::FetchCompany(qint32 alCompanyid)
     return true;
 }
 
-orvane::Outcome frmCompany::SaveCompany()
+orvane::Result<> frmCompany::SaveCompany()
 {
     CompanyRecord r;
     r.COMPANY_Setupid = m_companyId;
@@ -316,14 +316,14 @@ orvane::Outcome frmCompany::SaveCompany()
     if (!txtPassword->text().isEmpty()) {
         r.COMPANY_Password = orvane::hashPassword(txtPassword->text());
         if (r.COMPANY_Password.isEmpty())
-            return orvane::Outcome::failure(QStringLiteral("The password could not be stored."));
+            return orvane::Result<>::failed(QStringLiteral("The password could not be stored."));
     }
 
     if (AddEditFlag != 0)
         return m_store.update(r);
     const auto added = m_store.add(r);
     if (!added)
-        return orvane::Outcome::failure(added.error());
+        return orvane::Result<>::failed(added.message());
     // From now on this window edits the row it added, so a second save cannot add it twice.
     m_companyId = added.value();
     AddEditFlag = 1;
@@ -345,9 +345,9 @@ void frmCompany::cmdDone_Click()
         txtSeries->setFocus();
         return;
     }
-    const orvane::Outcome saved = SaveCompany();
+    const orvane::Result<> saved = SaveCompany();
     if (!saved) {
-        orvane::showMessage(saved.error(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
+        orvane::showMessage(saved.message(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
         return;
     }
     if (m_list)

@@ -4,7 +4,7 @@
 #include "company_setup/CompanyRecord.h"
 #include "company_setup/CompanyStore.h"
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDialog>
 
@@ -28,7 +28,7 @@ public:
 
     // Loads the row of an id and turns to edit mode. False when it could not be read.
     bool FetchCompany(qint32 alCompanyid);
-    orvane::Outcome SaveCompany();
+    orvane::Result<> SaveCompany();
 
     qint32 companyId() const { return m_companyId; }
     qint16 paperCode() const { return m_paperCode; }

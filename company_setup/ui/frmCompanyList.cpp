@@ -88,7 +88,7 @@ bool frmCompanyList::LoadCompanylist()
 {
     const auto rows = m_store.list();
     if (!rows) {
-        orvane::showMessage(rows.error(), QMessageBox::Ok, orvane::MessageIcon::Critical, {}, this);
+        orvane::showMessage(rows.message(), QMessageBox::Ok, orvane::MessageIcon::Critical, {}, this);
         return false;
     }
     grdCompanyList->setUpdatesEnabled(false);
@@ -190,10 +190,10 @@ void frmCompanyList::cmdDelete_Click()
                             QMessageBox::Yes | QMessageBox::No, orvane::MessageIcon::Question, {},
                             this) != QMessageBox::Yes)
         return;
-    const orvane::Outcome removed = m_store.remove(id);
+    const orvane::Result<> removed = m_store.remove(id);
     if (!removed) {
         // The row stays in the grid and in the table.
-        orvane::showMessage(removed.error(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
+        orvane::showMessage(removed.message(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
         return;
     }
     grdCompanyList->removeRow(row);

@@ -113,7 +113,7 @@ void frmSelect::cmdCreate_Click()
         return;
     const auto path = company::newFolderPath(Dir1->path(), name);
     if (!path) {
-        showError(path.error());
+        showError(path.message());
         return;
     }
     if (QFileInfo::exists(path.value())) {

@@ -38,8 +38,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("orvane-setup"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Lays out a new Orvane installation in DIR. The administrator's password is read from standard input."));
+    parser.setApplicationDescription(QStringLiteral("Lays out a new Orvane installation in DIR. The "
+                                                    "administrator's password is read from standard input."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("the program folder to lay out"));
     QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("name of the first administrator"),
@@ -67,9 +67,9 @@ int main(int argc, char **argv)
     request.adminPassword = password;
     request.companyName = parser.value(company);
     request.shippedFiles = parser.isSet(files) ? parser.value(files) : orvane::defaultShippedFiles();
-    const orvane::Outcome outcome = orvane::layOutInstallation(request);
+    const orvane::Result<> outcome = orvane::layOutInstallation(request);
     if (!outcome) {
-        std::fprintf(stderr, "orvane-setup: %s\n", qPrintable(outcome.error()));
+        std::fprintf(stderr, "orvane-setup: %s\n", qPrintable(outcome.message()));
         return 1;
     }
     std::printf("Installation laid out in %s\n", qPrintable(request.folder));

@@ -63,14 +63,14 @@ protected:
     }
 };
 
-template <typename Box> Outcome fillFromQuery(Box *box, const QString &sql, auto add)
+template <typename Box> Result<> fillFromQuery(Box *box, const QString &sql, auto add)
 {
     ConnectionUse use{QLatin1String(DataConnectionName)};
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     QSqlQuery q(use.database());
     if (!q.exec(sql))
-        return Outcome::failure(q.lastError().text());
+        return Result<>::failed(q.lastError().text());
     box->clear();
     while (q.next())
         add(q.value(1).toString(), q.value(0));
@@ -97,12 +97,13 @@ void SelectComboItem(QComboBox *box, qint32 id)
     box->setCurrentIndex(-1);
 }
 
-Outcome FillCombo(QComboBox *box, const QString &sql)
+Result<> FillCombo(QComboBox *box, const QString &sql)
 {
-    return fillFromQuery(box, sql, [box](const QString &text, const QVariant &id) { box->addItem(text, id); });
+    return fillFromQuery(box, sql,
+                         [box](const QString &text, const QVariant &id) { box->addItem(text, id); });
 }
 
-Outcome FillCombo(QListWidget *box, const QString &sql)
+Result<> FillCombo(QListWidget *box, const QString &sql)
 {
     return fillFromQuery(box, sql, [box](const QString &text, const QVariant &id) {
         auto *item = new QListWidgetItem(text, box);
@@ -153,7 +154,8 @@ void ResetDatePicker(QWidget *window, QWidget *focus)
             date->setDate(Clock::today());
         } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
             // The line edit inside a combo box or date picker belongs to that control.
-            if (!qobject_cast<QComboBox *>(line->parentWidget()) && !qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
+            if (!qobject_cast<QComboBox *>(line->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
                 line->clear();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             combo->clear();

@@ -1,7 +1,7 @@
 // Shared routines that screens call from their event handlers.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QString>
 
@@ -22,8 +22,8 @@ void SelectComboItem(QComboBox *box, qint32 id);
 
 // Clears the box and fills it from a query on the data connection: column 0 is the item
 // data (id), column 1 the text shown. The query text is the caller's own, never input.
-Outcome FillCombo(QComboBox *box, const QString &sql);
-Outcome FillCombo(QListWidget *box, const QString &sql);
+Result<> FillCombo(QComboBox *box, const QString &sql);
+Result<> FillCombo(QListWidget *box, const QString &sql);
 
 // Selects the whole text of a box (when it gets the focus).
 void SelectAllText(QLineEdit *box);

@@ -2,9 +2,9 @@
 #include "FrmSetup.h"
 
 #include "Seams.h"
-#include "frmProcess.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmProcess.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -30,7 +30,8 @@ FrmSetup::FrmSetup(qint32 companyId, QWidget *parent) : QDialog(parent), m_compa
     top->addWidget(Label1, 1);
     layout->addLayout(top);
     auto *buttons = new QHBoxLayout;
-    auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption, const QString &tip) {
+    auto button = [this, buttons](QPushButton *&b, const char *name, const QString &caption,
+                                  const QString &tip) {
         b = new QPushButton(caption, this);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(tip);
@@ -53,9 +54,9 @@ void FrmSetup::CmdAuto_Click()
 {
     frmProcess process(this);
     showModal(&process);
-    const Outcome outcome = setDefaultFolders(programFolder(), m_companyId);
+    const Result<> outcome = setDefaultFolders(programFolder(), m_companyId);
     if (!outcome) {
-        showMessage(outcome.error(), QMessageBox::Ok, MessageIcon::Critical);
+        showMessage(outcome.message(), QMessageBox::Ok, MessageIcon::Critical);
         return;
     }
     showMessage(QStringLiteral("Database Path Set Successfully...\nPlease Login Again"), QMessageBox::Ok,

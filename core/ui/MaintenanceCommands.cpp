@@ -32,13 +32,13 @@ bool RunDatabaseBackup(QWidget *mainWindow)
         return false;
     }
     const QString source = pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName));
-    Result<QString> archive = Result<QString>::failure({});
+    Result<QString> archive = Result<QString>::failed({});
     {
         BusyPointer busy;
         archive = BackupDatabase(source, folder);
     }
     if (!archive) {
-        showMessage(archive.error(), QMessageBox::Ok, MessageIcon::None, {}, mainWindow);
+        showMessage(archive.message(), QMessageBox::Ok, MessageIcon::None, {}, mainWindow);
         return false;
     }
     showMessage(QDir::toNativeSeparators(archive.value()) + QStringLiteral(" is created Successfully"),

@@ -27,26 +27,26 @@ MasterEdit::MasterEdit(const QString &formName, const QString &caption, int help
         installHelp(this, helpTopic);
 }
 
-Outcome MasterEdit::fetch(qint32 key)
+Result<> MasterEdit::fetch(qint32 key)
 {
     m_key = key;
     AddEditFlag = EditMode;
     ConnectionUse use{DataConnectionName};
-    Outcome o = use.ok() ? loadRecord(use.database(), key) : Outcome::failure(use.error());
+    Result<> o = use.ok() ? loadRecord(use.database(), key) : Result<>::failed(use.message());
     if (!o)
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
     return o;
 }
 
-Outcome MasterEdit::save()
+Result<> MasterEdit::save()
 {
     ConnectionUse use{DataConnectionName};
     if (!use.ok())
-        return Outcome::failure(use.error());
+        return Result<>::failed(use.message());
     const bool adding = AddEditFlag == AddMode;
     const Result<qint32> written = writeRecord(use.database(), adding, m_key);
     if (!written)
-        return Outcome::failure(written.error());
+        return Result<>::failed(written.message());
     m_key = written.value();
     return {};
 }
@@ -60,8 +60,8 @@ void MasterEdit::cmdDone_Click()
         return;
     }
     // A failed save keeps the screen open with what was typed.
-    if (const Outcome o = save(); !o) {
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+    if (const Result<> o = save(); !o) {
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     emit saved(m_key);

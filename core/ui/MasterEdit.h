@@ -8,17 +8,17 @@
 //     public:
 //         explicit frmDoctor(QWidget *parent = nullptr)
 //             : MasterEdit(QStringLiteral("frmDoctor"), QStringLiteral("Doctor"), 1010, parent) { ... }
-//         Outcome FetchDoctor(qint32 id) { return fetch(id); }
-//         Outcome SaveDoctor() { return save(); }
+//         Result<> FetchDoctor(qint32 id) { return fetch(id); }
+//         Result<> SaveDoctor() { return save(); }
 //     protected:
 //         std::optional<InputRefusal> checkInput() override;            // the blank-name test
-//         Outcome loadRecord(QSqlDatabase db, qint32 key) override;      // DoctorStore::fetch -> boxes
+//         Result<> loadRecord(QSqlDatabase db, qint32 key) override;      // DoctorStore::fetch -> boxes
 //         Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override; // boxes -> store
 //     };
 #pragma once
 
 #include "Seams.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -42,9 +42,9 @@ public:
 
     // Keeps the key, turns to edit mode and loads the record into the boxes; a record that
     // no longer exists leaves them as they are. A failure is shown and returned.
-    Outcome fetch(qint32 key);
+    Result<> fetch(qint32 key);
     // Adds the record in add mode, else updates the kept key's row. Shows nothing.
-    Outcome save();
+    Result<> save();
 
     QPushButton *cmdDone = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -68,7 +68,7 @@ protected:
     };
     virtual std::optional<InputRefusal> checkInput() { return std::nullopt; }
     // Fills the boxes from the record of `key`; a vanished record is not an error.
-    virtual Outcome loadRecord(QSqlDatabase db, qint32 key) = 0;
+    virtual Result<> loadRecord(QSqlDatabase db, qint32 key) = 0;
     // Writes the boxes; returns the record's key (the new one when adding).
     virtual Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) = 0;
 

@@ -142,15 +142,15 @@ bool MasterList::load()
     const QString filter = m_declaration.search == QuickSearchMode::ReloadByPrefix && txtQs
                                ? txtQs->text().trimmed()
                                : QString();
-    Result<QList<QStringList>> rows = Result<QList<QStringList>>::failure({});
+    Result<QList<QStringList>> rows = Result<QList<QStringList>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         rows = use.ok() ? m_declaration.rows(use.database(), filter)
-                        : Result<QList<QStringList>>::failure(use.error());
+                        : Result<QList<QStringList>>::failed(use.message());
     }
     CloseDataConnection();
     if (!rows) {
-        showMessage(rows.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return false;
     }
 
@@ -274,16 +274,16 @@ void MasterList::cmdDelete_Click()
         showMessage(m_declaration.confirmation, QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {},
                     this) != QMessageBox::Yes)
         return;
-    Outcome removed;
+    Result<> removed;
     std::optional<DeleteRefusal> refused;
     {
         ConnectionUse use{DataConnectionName};
         if (!use.ok()) {
-            removed = Outcome::failure(use.error());
+            removed = Result<>::failed(use.message());
         } else if (m_declaration.refusal) {
             const auto check = m_declaration.refusal(use.database(), key);
             if (!check)
-                removed = Outcome::failure(check.error());
+                removed = Result<>::failed(check.message());
             else
                 refused = check.value();
         }
@@ -297,7 +297,7 @@ void MasterList::cmdDelete_Click()
         return;
     }
     if (!removed) {
-        showMessage(removed.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(removed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     m_grid->removeRow(row);

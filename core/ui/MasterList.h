@@ -28,7 +28,7 @@
 
 #include "MasterEdit.h"
 #include "Seams.h"
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -93,7 +93,7 @@ struct MasterListDeclaration
     // A use check before the delete: a refusal, nothing to go ahead, or a failure.
     std::function<Result<std::optional<DeleteRefusal>>(QSqlDatabase db, qint32 key)> refusal;
     // The delete itself, all its rows in one transaction.
-    std::function<Outcome(QSqlDatabase db, qint32 key)> remove;
+    std::function<Result<>(QSqlDatabase db, qint32 key)> remove;
     QString confirmation = QStringLiteral("Do you want to delete this record ?"); // empty: none
     QuickSearchMode search = QuickSearchMode::SelectFirstMatch;
     bool silentWithoutRow = false; // Edit and Delete without an active row say nothing

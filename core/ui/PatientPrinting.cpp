@@ -29,13 +29,13 @@ bool output(ReportPrinting &job, bool preview, QWidget *parent)
 }
 
 // Binds an executed query as a table; a failed read is shown like any other failure of the job.
-bool bindRead(ReportPrinting &job, int table, QSqlQuery &query, const Outcome &read,
+bool bindRead(ReportPrinting &job, int table, QSqlQuery &query, const Result<> &read,
               ReportPrinting::EmptyRows empty)
 {
     if (!job.ok())
         return false;
     if (!read) {
-        showMessage(read.error());
+        showMessage(read.message());
         return false;
     }
     return job.bindQuery(table, query, empty);
@@ -50,7 +50,7 @@ bool printInvoiceFile(const QString &fileName, ReportKind kind, qint32 patientId
     if (!job.ok())
         return false;
     QSqlQuery rows;
-    const Outcome read = readInvoiceRows(rows, patientId);
+    const Result<> read = readInvoiceRows(rows, patientId);
     if (!bindRead(job, 1, rows, read, ReportPrinting::EmptyRows::Refused))
         return false;
     job.usePrinter(QStringLiteral("Bill"));
@@ -67,7 +67,7 @@ bool PrintPatientEnvelope(qint32 patientId, bool preview, QWidget *parent)
     if (!job.ok())
         return false;
     QSqlQuery rows;
-    const Outcome read = readInvoiceRows(rows, patientId);
+    const Result<> read = readInvoiceRows(rows, patientId);
     if (!bindRead(job, 1, rows, read, ReportPrinting::EmptyRows::Refused))
         return false;
     return output(job, preview, parent);
@@ -101,7 +101,7 @@ bool PrintBarcodeLabels(qint32 patientId, bool preview, QWidget *parent)
     // at the same time each get their own patient's labels.
     const Result<QList<BarcodeLabel>> labels = readBarcodeLabels(patientId);
     if (!labels) {
-        showMessage(labels.error());
+        showMessage(labels.message());
         return false;
     }
     ReportTable rows(barcodeLabelColumns());
@@ -144,13 +144,13 @@ bool PrintDocumentsTogether(const QList<qint32> &documentIds, QWidget *parent)
         if (!job.ok())
             return false;
         QSqlQuery lines;
-        const Outcome read = readDocumentLines(lines, documentIds);
+        const Result<> read = readDocumentLines(lines, documentIds);
         if (!bindRead(job, 1, lines, read, ReportPrinting::EmptyRows::Refused) || !job.preview(parent))
             return false;
     }
     // Counted only once the report was built and shown, whether or not it was then printed.
-    if (Outcome o = raisePrintCounts(documentIds); !o) {
-        showMessage(o.error());
+    if (Result<> o = raisePrintCounts(documentIds); !o) {
+        showMessage(o.message());
         return false;
     }
     return true;
@@ -177,8 +177,8 @@ bool PrintPathologyBill(qint32 billNo, const QDate &billDate, const QString &cat
     job.setTitle(title);
 
     QSqlQuery read;
-    if (Outcome o = readBillLines(read, billNo, billDate, category); !o) {
-        showMessage(o.error());
+    if (Result<> o = readBillLines(read, billNo, billDate, category); !o) {
+        showMessage(o.message());
         return false;
     }
     ReportError error;
@@ -192,7 +192,7 @@ bool PrintPathologyBill(qint32 billNo, const QDate &billDate, const QString &cat
         return false;
     const qint32 patientId = lines.value(0, lines.columnIndex(QStringLiteral("Patient_id"))).toInt();
     QSqlQuery patient;
-    const Outcome patientRead = readPatientRow(patient, patientId);
+    const Result<> patientRead = readPatientRow(patient, patientId);
     // The lines carry the patient's name and age themselves, so a bill outlives its registration.
     if (!bindRead(job, 3, patient, patientRead, ReportPrinting::EmptyRows::Allowed))
         return false;

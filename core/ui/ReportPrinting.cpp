@@ -22,8 +22,8 @@ ReportPrinting::ReportPrinting(const QString &fileName, ReportKind kind, Company
     m_report.discardSavedData();
     if (company == CompanyHeader::Bound) {
         QSqlQuery header;
-        if (const Outcome o = readCompanyHeader(header); !o) {
-            fail(o.error());
+        if (const Result<> o = readCompanyHeader(header); !o) {
+            fail(o.message());
             return;
         }
         if (!check(m_report.setDataSource(header, 2)))
@@ -54,7 +54,7 @@ bool ReportPrinting::bindQuery(int table, const QString &connectionName, const Q
         return false;
     ConnectionUse use(connectionName);
     if (!use.ok())
-        return fail(use.error());
+        return fail(use.message());
     m_connections.insert(connectionName);
     QSqlQuery query(use.database());
     if (!query.prepare(sql))

@@ -34,7 +34,7 @@ public:
     ReportPrinting &operator=(const ReportPrinting &) = delete;
 
     bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
+    const QString &message() const { return m_error; }
     Report &report() { return m_report; }
 
     // Runs a statement on a named connection, every value bound, and binds its rows as table 1..3.

@@ -5,10 +5,10 @@
 
 namespace orvane {
 
-SmsOutcome SendSmsAndTell(const QString &mobileNumber, const QString &messageText)
+Result<> SendSmsAndTell(const QString &mobileNumber, const QString &messageText)
 {
-    const SmsOutcome outcome = SendSms(mobileNumber, messageText);
-    showMessage(outcome.message);
+    Result<> outcome = SendSms(mobileNumber, messageText);
+    showMessage(outcome.ok() ? QString::fromLatin1(SmsSentMessage) : outcome.message());
     return outcome;
 }
 

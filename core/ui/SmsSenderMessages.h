@@ -6,6 +6,6 @@
 namespace orvane {
 
 // SendSms on gDataConnection, then the outcome's message (OK button, no icon).
-SmsOutcome SendSmsAndTell(const QString &mobileNumber, const QString &messageText);
+Result<> SendSmsAndTell(const QString &mobileNumber, const QString &messageText);
 
 } // namespace orvane

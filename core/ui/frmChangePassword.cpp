@@ -71,18 +71,18 @@ void frmChangePassword::cmdDone_Click()
                     {}, this);
         return;
     }
-    Result<PasswordChange> changed = Result<PasswordChange>::failure({});
+    Result<PasswordChange> changed = Result<PasswordChange>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         changed = use.ok() ? UserStore(use.database())
                                  .changePassword(txtUserName->text(), txtPassword->text(),
                                                  txtChangePassword->text())
-                           : Result<PasswordChange>::failure(use.error());
+                           : Result<PasswordChange>::failed(use.message());
     }
     CloseDataConnection();
     // The screen stays open whatever happened, so the user can try again.
     if (!changed) {
-        showMessage(changed.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(changed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     switch (changed.value()) {

@@ -116,18 +116,18 @@ frmDeleteTransactions::frmDeleteTransactions(QWidget *parent) : QDialog(parent)
 
 void frmDeleteTransactions::Refresh()
 {
-    Result<QList<PatientEntry>> patients = Result<QList<PatientEntry>>::failure({});
+    Result<QList<PatientEntry>> patients = Result<QList<PatientEntry>>::failed({});
     {
         ConnectionUse use{QLatin1String(DataConnectionName)};
         if (!use.ok()) {
-            showMessage(use.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             return;
         }
         patients =
             TransactionDeletion(use.database()).patientsBetween(dtpStartdate->date(), dtpEndDate->date());
     }
     if (!patients) {
-        showMessage(patients.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(patients.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     grdPatients->setUpdatesEnabled(false);
@@ -206,20 +206,20 @@ void frmDeleteTransactions::cmdDelete_Click()
         QMessageBox::Yes)
         return;
 
-    Result<DeletionReport> report = Result<DeletionReport>::failure({});
+    Result<DeletionReport> report = Result<DeletionReport>::failed({});
     {
         ConnectionUse use{QLatin1String(DataConnectionName)};
         if (!use.ok()) {
-            showMessage(use.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             return;
         }
         BusyPointer busy;
         report = TransactionDeletion(use.database()).deletePatients(ids, loginState().gReportLocation);
     }
     if (!report) {
-        showMessage(
-            QStringLiteral("The records could not be deleted; nothing was removed.\n%1").arg(report.error()),
-            QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(QStringLiteral("The records could not be deleted; nothing was removed.\n%1")
+                        .arg(report.message()),
+                    QMessageBox::Ok, MessageIcon::None, {}, this);
         Refresh();
         return;
     }

@@ -1,16 +1,16 @@
 // Login: company, user and password; a new session is built aside and switched only when it checks out.
 #include "frmLogin.h"
 
+#include "FormUtilities.h"
 #include "FrmSetup.h"
 #include "Help.h"
-#include "FormUtilities.h"
 #include "Seams.h"
-#include "frmMainform.h"
-#include "frmSplash.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmMainform.h"
+#include "frmSplash.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,7 +94,8 @@ void frmLogin::cmdCancel_Click()
 void frmLogin::cmdLogin_Click()
 {
     if (cboCompany->currentIndex() < 0) {
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     }
     const qint32 companyId = cboCompany->currentData().toInt();
@@ -102,7 +103,8 @@ void frmLogin::cmdLogin_Click()
                                               txtusername->text(), txtpassword->text(), loginState());
     switch (attempt.status) {
     case LoginStatus::SelectCompanyFirst:
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     case LoginStatus::DataDatabaseMissing: {
         FrmSetup setup(companyId, this);
@@ -124,24 +126,26 @@ void frmLogin::cmdLogin_Click()
         txtusername->setFocus();
         return;
     case LoginStatus::InvalidPassword:
-        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         txtpassword->setFocus();
         return;
     case LoginStatus::DamagedDatabase: {
         // Keep a copy of the damaged file before anything tries to repair it.
         const Result<QString> copy = CopyDamagedFileAside(attempt.path);
         if (!copy) {
-            showMessage(copy.error(), QMessageBox::Ok, MessageIcon::Critical);
+            showMessage(copy.message(), QMessageBox::Ok, MessageIcon::Critical);
             return;
         }
         CloseDataConnection();
         CloseReportConnection();
-        const Outcome repaired = CompactAndRepairDatabase(attempt.path);
+        const Result<> repaired = CompactAndRepairDatabase(attempt.path);
         if (!repaired)
-            showMessage(QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
-                                       "kept as %3.")
-                            .arg(attempt.path, repaired.error(), copy.value()),
-                        QMessageBox::Ok, MessageIcon::Critical);
+            showMessage(
+                QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
+                               "kept as %3.")
+                    .arg(attempt.path, repaired.message(), copy.value()),
+                QMessageBox::Ok, MessageIcon::Critical);
         showMessage(QStringLiteral("Please Login Again"), QMessageBox::Ok, MessageIcon::Information,
                     QStringLiteral("Orvane"));
         reject();
@@ -155,8 +159,8 @@ void frmLogin::cmdLogin_Click()
         break;
     }
 
-    if (const Outcome switched = activateLogin(attempt.state); !switched) {
-        showMessage(switched.error(), QMessageBox::Ok, MessageIcon::Critical);
+    if (const Result<> switched = activateLogin(attempt.state); !switched) {
+        showMessage(switched.message(), QMessageBox::Ok, MessageIcon::Critical);
         return;
     }
     m_loggedIn = true;
@@ -169,13 +173,14 @@ void frmLogin::cmdLogin_Click()
 bool FillCompanyList(frmLogin *login)
 {
     const QString path = pathIn(programFolder(), QLatin1String(SystemDatabaseName));
-    if (const Outcome o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System); !o) {
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
+    if (const Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System);
+        !o) {
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }
     const auto companies = companyList(gSystemConnection());
     if (!companies) {
-        showMessage(companies.error(), QMessageBox::Ok, MessageIcon::Critical);
+        showMessage(companies.message(), QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }
     for (const CompanyEntry &c : companies.value())

@@ -4,14 +4,14 @@
 #include "Help.h"
 #include "ScreenRegistry.h"
 #include "Seams.h"
-#include "frmAbout.h"
-#include "frmChangeDate.h"
-#include "frmLogin.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmAbout.h"
+#include "frmChangeDate.h"
+#include "frmLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,12 +45,12 @@ constexpr const char *HelpContextProperty = "HelpContextID";
 // What a menu item does: open a screen by form name, or one of the main window's own commands.
 struct MenuEntry
 {
-    const char *menu;     // control name of the top-level menu
-    const char *name;     // control name of the item; "-" items are separators
+    const char *menu; // control name of the top-level menu
+    const char *name; // control name of the item; "-" items are separators
     const char *caption;
     const char *shortcut; // QKeySequence text, empty for none
     int helpContext;
-    const char *command;  // "modeless:<form>", "modal:<form>", "action:<name>" or a command of this window
+    const char *command; // "modeless:<form>", "modal:<form>", "action:<name>" or a command of this window
     const char *argument = nullptr;
     bool switchedOff = false; // switched off at design
 };
@@ -62,9 +62,15 @@ struct TopMenu
 };
 
 constexpr TopMenu topMenus[] = {
-    {"mnuFile", "&File"},         {"mnuMaster", "&Master"},   {"mnuTransactions", "&Transactions"},
-    {"mnuUsers", "Users"},        {"mnuUtilities", "&Utilities"}, {"mnuReports", "&Reports"},
-    {"mnuMisReports", "M&IS Reports"}, {"mnuWindow", "&Window"}, {"mnuHelp", "&Help"},
+    {"mnuFile", "&File"},
+    {"mnuMaster", "&Master"},
+    {"mnuTransactions", "&Transactions"},
+    {"mnuUsers", "Users"},
+    {"mnuUtilities", "&Utilities"},
+    {"mnuReports", "&Reports"},
+    {"mnuMisReports", "M&IS Reports"},
+    {"mnuWindow", "&Window"},
+    {"mnuHelp", "&Help"},
 };
 
 const MenuEntry menuTable[] = {
@@ -88,13 +94,16 @@ const MenuEntry menuTable[] = {
     {"mnuMaster", "mnusetFTPDetail", "Set FTP Detail", "", Governed, "modal:frmConfigureFTP"},
     {"mnuMaster", "mnuTallySetting", "Set Tally Parameter", "", Governed, "modeless:frmTallySetting"},
     {"mnuTransactions", "mnuChangeDate", "Change Date Selection", "", Governed, "changedate"},
-    {"mnuTransactions", "mnuTransactionsTest", "Test wise E&ntry", "Ctrl+A", Governed, "modeless:frmMaintainDocuments"},
-    {"mnuTransactions", "mnuPatient", "Pat&ient Wise Entry", "Ctrl+I", Governed, "modeless:frmPatientSelection"},
+    {"mnuTransactions", "mnuTransactionsTest", "Test wise E&ntry", "Ctrl+A", Governed,
+     "modeless:frmMaintainDocuments"},
+    {"mnuTransactions", "mnuPatient", "Pat&ient Wise Entry", "Ctrl+I", Governed,
+     "modeless:frmPatientSelection"},
     {"mnuTransactions", "mnuAllTestEntries", "All Test Entries", "", Governed, "modeless:frmDocument_All"},
     {"mnuTransactions", "mnusep21", "-", "", Fixed, ""},
     {"mnuTransactions", "mnuPayments", "Payments", "", Governed, "modeless:frmPayments"},
     {"mnuTransactions", "mnubilldetails", "&Bill Details", "", Governed, "modal:frmPatientBillLIst"},
-    {"mnuTransactions", "mnuDeleteTransactions", "Delete Transactions", "Ctrl+H", Governed, "modal:frmDeleteTransactions"},
+    {"mnuTransactions", "mnuDeleteTransactions", "Delete Transactions", "Ctrl+H", Governed,
+     "modal:frmDeleteTransactions"},
     {"mnuTransactions", "mnusms", "SMS TO Patient", "", Governed, "modal:frmSMSMain", nullptr, true},
     {"mnuTransactions", "mnuOutsourceTest", "Outsource Test", "", Governed, "modal:frmOutSource"},
     {"mnuUsers", "mnuUser", "Manage Users", "", Governed, "modal:frmUserList"},
@@ -105,8 +114,10 @@ const MenuEntry menuTable[] = {
     {"mnuUtilities", "seps1", "-", "", Fixed, ""},
     {"mnuUtilities", "mnusms2patient", "&Bulk SMS", "", Governed, "modal:frmBulkSMS"},
     {"mnuUtilities", "mnuTD2WEB", "Transfer Data to &Web", "", Governed, "modal:frmwebtransfer"},
-    {"mnuUtilities", "mnuEmailReports", "Pathology Email Reports", "", Governed, "modeless:frmEmailSmartReport"},
-    {"mnuUtilities", "mnuRadioEmailReports", "Radiology Email Reports", "", Governed, "modeless:frmEmailSmartReportRadio"},
+    {"mnuUtilities", "mnuEmailReports", "Pathology Email Reports", "", Governed,
+     "modeless:frmEmailSmartReport"},
+    {"mnuUtilities", "mnuRadioEmailReports", "Radiology Email Reports", "", Governed,
+     "modeless:frmEmailSmartReportRadio"},
     {"mnuUtilities", "mnuUploadFTP", "Upload FTP", "", Governed, "modal:frmUploadFTP"},
     {"mnuUtilities", "mnusep2", "-", "", Fixed, ""},
     {"mnuUtilities", "mnuBackupdata", "&Back Up Database", "", Governed, "backup"},
@@ -133,12 +144,17 @@ const MenuEntry menuTable[] = {
     {"mnuMisReports", "mnuBalShtRpt", "&Balance Sheet Reports", "", Governed, "", nullptr, true},
     {"mnuMisReports", "mnuAccountBook", "&Account Book", "", Governed, "modal:frmDailyCollection"},
     {"mnuMisReports", "mnusep3", "-", "", Fixed, ""},
-    {"mnuMisReports", "mnuRefchgRptDoct", "&Reference Charges Report [Doctor]", "", Governed, "modal:frmDoctorWise", "1"},
-    {"mnuMisReports", "mnuRefchgRptTest", "Re&ference Charges Report [Test Wise]", "", Governed, "modal:frmDoctorWise", "2"},
-    {"mnuMisReports", "mnuRefchgRptAll", "&Reference Charges Report  [ALL]", "", Governed, "modal:frmDoctorWise", "3"},
+    {"mnuMisReports", "mnuRefchgRptDoct", "&Reference Charges Report [Doctor]", "", Governed,
+     "modal:frmDoctorWise", "1"},
+    {"mnuMisReports", "mnuRefchgRptTest", "Re&ference Charges Report [Test Wise]", "", Governed,
+     "modal:frmDoctorWise", "2"},
+    {"mnuMisReports", "mnuRefchgRptAll", "&Reference Charges Report  [ALL]", "", Governed,
+     "modal:frmDoctorWise", "3"},
     {"mnuMisReports", "mnusep5", "-", "", Fixed, ""},
-    {"mnuMisReports", "mnuCollCentreMonBill", "&Collection Centre Wise Monthly Bill", "", Governed, "modal:frmCollectionReport"},
-    {"mnuMisReports", "mnuCollectionRegister", "&Collection Centre Register", "", Governed, "modal:frmCollectionRegister"},
+    {"mnuMisReports", "mnuCollCentreMonBill", "&Collection Centre Wise Monthly Bill", "", Governed,
+     "modal:frmCollectionReport"},
+    {"mnuMisReports", "mnuCollectionRegister", "&Collection Centre Register", "", Governed,
+     "modal:frmCollectionRegister"},
     {"mnuMisReports", "mnusep6", "-", "", Fixed, ""},
     {"mnuMisReports", "mnuPendingTest", "Pending Test", "", Governed, "modeless:frmPendingTest"},
     {"mnuHelp", "mnuAbout", "&About", "Shift+F1", Fixed, "about"},
@@ -389,9 +405,9 @@ void frmMainform::ApplyUserRights()
             if (rights)
                 granted = rights.value();
             else
-                showMessage(rights.error(), QMessageBox::Ok, MessageIcon::Critical);
+                showMessage(rights.message(), QMessageBox::Ok, MessageIcon::Critical);
         } else {
-            showMessage(use.error(), QMessageBox::Ok, MessageIcon::Critical);
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::Critical);
         }
     }
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
@@ -443,12 +459,14 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         if (isActionAvailable(QStringLiteral("mnuCompactRepair"))) {
             runAction(QStringLiteral("mnuCompactRepair"), this);
         } else {
-            const Outcome o = CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+            const Result<> o =
+                CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
             if (!o)
-                showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
+                showMessage(o.message(), QMessageBox::Ok, MessageIcon::Critical);
         }
     } else if (command == QLatin1String("interface")) {
-        const QString path = pathIn(pathIn(programFolder(), QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
+        const QString path =
+            pathIn(pathIn(programFolder(), QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
         if (!startProgram(path))
             showMessage(QStringLiteral("The program %1 could not be started.").arg(path), QMessageBox::Ok,
                         MessageIcon::Information);

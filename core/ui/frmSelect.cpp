@@ -76,11 +76,11 @@ Result<QString> frmSelect::newFolderPath(const QString &parent, const QString &n
     const QString refused = QStringLiteral("The folder name %1 is not allowed").arg(name);
     if (name.trimmed().isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
         name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0)))
-        return R::failure(refused);
+        return R::failed(refused);
     const QString base = QDir::cleanPath(QDir(parent).absolutePath());
     const QString path = QDir::cleanPath(QDir(base).filePath(name));
     if (QDir::cleanPath(QFileInfo(path).absolutePath()) != base)
-        return R::failure(refused);
+        return R::failed(refused);
     return path;
 }
 
@@ -139,7 +139,7 @@ void frmSelect::cmdCreate_Click()
     const QString name = input.textValue();
     const Result<QString> path = newFolderPath(Dir1->path(), name);
     if (!path) {
-        showError(path.error());
+        showError(path.message());
         return;
     }
     if (QFileInfo::exists(path.value())) {

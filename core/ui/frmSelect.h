@@ -1,7 +1,7 @@
 // The folder picker of the main program: a location list, a folder list, Create Folder.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDialog>
 

@@ -59,11 +59,11 @@ std::optional<MasterEdit::InputRefusal> frmUser::checkInput()
     return std::nullopt;
 }
 
-Outcome frmUser::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmUser::loadRecord(QSqlDatabase db, qint32 key)
 {
     const auto user = UserStore(db).fetch(key);
     if (!user)
-        return Outcome::failure(user.error());
+        return Result<>::failed(user.message());
     if (user.value()) {
         txtUserName->setText(user.value()->UserName);
         chkAdmin->setChecked(user.value()->admin);
@@ -77,7 +77,7 @@ Outcome frmUser::loadRecord(QSqlDatabase db, qint32 key)
 Result<qint32> frmUser::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     if (!adding && key <= 0)
-        return Result<qint32>::failure(QStringLiteral("This user no longer exists."));
+        return Result<qint32>::failed(QStringLiteral("This user no longer exists."));
     std::optional<QString> password;
     if (adding || !txtPassword->text().isEmpty())
         password = txtPassword->text();

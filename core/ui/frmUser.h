@@ -16,9 +16,9 @@ public:
     explicit frmUser(QWidget *parent = nullptr);
 
     // Loads the user of that id (never its password) and turns to edit mode.
-    Outcome FetchUser(qint32 id) { return fetch(id); }
+    Result<> FetchUser(qint32 id) { return fetch(id); }
     // Writes the boxes to USERS; in edit mode empty password boxes keep the stored password.
-    Outcome SaveUser() { return save(); }
+    Result<> SaveUser() { return save(); }
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
@@ -30,7 +30,7 @@ public:
 
 protected:
     std::optional<InputRefusal> checkInput() override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 };
 

@@ -22,7 +22,7 @@ MasterListDeclaration frmUserList::declaration()
     d.refusal = [](QSqlDatabase db, qint32 id) -> Result<std::optional<DeleteRefusal>> {
         const auto why = UserStore(db).deletionRefusal(id, loginState().gUserId);
         if (!why)
-            return Result<std::optional<DeleteRefusal>>::failure(why.error());
+            return Result<std::optional<DeleteRefusal>>::failed(why.message());
         if (!why.value())
             return Result<std::optional<DeleteRefusal>>(std::nullopt);
         return Result<std::optional<DeleteRefusal>>(

@@ -98,15 +98,15 @@ void frmUserRights::FillUser()
     root->setData(0, KeyRole, QStringLiteral("P0"));
     root->setData(0, TagRole, 0);
     root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-    Result<QList<UserEntry>> users = Result<QList<UserEntry>>::failure({});
+    Result<QList<UserEntry>> users = Result<QList<UserEntry>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         users = use.ok() ? UserStore(use.database()).ordinaryUsers()
-                         : Result<QList<UserEntry>>::failure(use.error());
+                         : Result<QList<UserEntry>>::failed(use.message());
     }
     CloseDataConnection();
     if (!users) {
-        showMessage(users.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(users.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
     } else {
         QIcon icon;
         icon.addPixmap(style()->standardPixmap(QStyle::SP_FileIcon), QIcon::Normal);
@@ -141,15 +141,15 @@ void frmUserRights::FillMenus()
 
 void frmUserRights::RefreshGrid(qint32 id)
 {
-    Result<QSet<QString>> granted = Result<QSet<QString>>::failure({});
+    Result<QSet<QString>> granted = Result<QSet<QString>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         granted =
-            use.ok() ? grantedMenuNames(id, use.database()) : Result<QSet<QString>>::failure(use.error());
+            use.ok() ? grantedMenuNames(id, use.database()) : Result<QSet<QString>>::failed(use.message());
     }
     CloseDataConnection();
     if (!granted) {
-        showMessage(granted.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(granted.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     grdMenus->setUpdatesEnabled(false);
@@ -205,15 +205,15 @@ void frmUserRights::cmdOk_Click()
     for (int r = 0; r < grdMenus->rowCount(); ++r)
         if (grdMenus->item(r, TickColumn)->checkState() == Qt::Checked)
             ticked.append(grdMenus->item(r, ControlColumn)->text());
-    Outcome saved;
+    Result<> saved;
     {
         ConnectionUse use{DataConnectionName};
-        saved =
-            use.ok() ? UserStore(use.database()).setRights(m_userId, ticked) : Outcome::failure(use.error());
+        saved = use.ok() ? UserStore(use.database()).setRights(m_userId, ticked)
+                         : Result<>::failed(use.message());
     }
     CloseDataConnection();
     if (!saved) {
-        showMessage(saved.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     showMessage(QStringLiteral("Saved Sucessfully"), QMessageBox::Ok, MessageIcon::Information, {}, this);

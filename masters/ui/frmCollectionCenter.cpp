@@ -113,13 +113,13 @@ std::optional<MasterEdit::InputRefusal> frmCollectionCenter::checkInput()
     return std::nullopt;
 }
 
-Outcome frmCollectionCenter::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmCollectionCenter::loadRecord(QSqlDatabase db, qint32 key)
 {
     const auto center = CenterStore(db).fetch(key);
     if (!center)
-        return Outcome::failure(center.error());
+        return Result<>::failed(center.message());
     if (!center.value())
-        return Outcome::failure(vanishedRecordMessage());
+        return Result<>::failed(vanishedRecordMessage());
     const CenterRecord &c = *center.value();
     for (const auto &[column, box] : std::as_const(m_boxes))
         box->setText(c.texts.value(column));
@@ -131,7 +131,7 @@ Outcome frmCollectionCenter::loadRecord(QSqlDatabase db, qint32 key)
 Result<qint32> frmCollectionCenter::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     if (!adding && key <= 0)
-        return Result<qint32>::failure(vanishedRecordMessage());
+        return Result<qint32>::failed(vanishedRecordMessage());
     CenterRecord c;
     c.CENTER_id = adding ? 0 : key;
     for (const auto &[column, box] : std::as_const(m_boxes))

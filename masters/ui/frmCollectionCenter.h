@@ -17,9 +17,9 @@ public:
     explicit frmCollectionCenter(QWidget *parent = nullptr);
 
     // Loads that centre and turns to edit mode; a centre that is gone is reported.
-    Outcome FetchCollectionCenter(qint32 id) { return fetch(id); }
+    Result<> FetchCollectionCenter(qint32 id) { return fetch(id); }
     // Writes the screen to COLLECTIONCENTER, adding or editing by AddEditFlag.
-    Outcome SaveCollectionCenter() { return save(); }
+    Result<> SaveCollectionCenter() { return save(); }
 
     QLabel *Label1 = nullptr; // the heading
     QLineEdit *txtCenterName = nullptr;
@@ -38,7 +38,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     std::optional<InputRefusal> checkInput() override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

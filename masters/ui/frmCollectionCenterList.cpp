@@ -25,7 +25,7 @@ MasterListDeclaration frmCollectionCenterList::declaration()
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = CenterStore(db).deleteRefusal(id);
         if (!why)
-            return R::failure(why.error());
+            return R::failed(why.message());
         if (!why.value())
             return R(std::nullopt);
         return R(DeleteRefusal{*why.value(), {}, MessageIcon::Information});

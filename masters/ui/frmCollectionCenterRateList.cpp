@@ -141,15 +141,15 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
 void frmCollectionCenterRateList::fillCenters()
 {
     cboCollectionCenter->clear();
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failure({});
+    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         centers =
-            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
+            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failed(use.message());
     }
     CloseDataConnection();
     if (!centers) {
-        showMessage(centers.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     for (const CenterEntry &c : centers.value())
@@ -168,12 +168,12 @@ void frmCollectionCenterRateList::cboCollectionCenter_Click(int index)
         return;
     cboCollectionCenter->setCurrentIndex(index);
     const qint32 center = cboCollectionCenter->itemData(index).toInt();
-    Result<int> saved = Result<int>::failure({});
-    Result<QList<RateListRow>> rows = Result<QList<RateListRow>>::failure({});
+    Result<int> saved = Result<int>::failed({});
+    Result<QList<RateListRow>> rows = Result<QList<RateListRow>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         if (!use.ok()) {
-            saved = Result<int>::failure(use.error());
+            saved = Result<int>::failed(use.message());
         } else {
             saved = RateListStore(use.database()).count(center);
             if (saved)
@@ -182,7 +182,7 @@ void frmCollectionCenterRateList::cboCollectionCenter_Click(int index)
     }
     CloseDataConnection();
     if (!saved || !rows) {
-        showMessage(saved ? rows.error() : saved.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(saved ? rows.message() : saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     if (saved.value() == 0)
@@ -221,16 +221,16 @@ void frmCollectionCenterRateList::cmdSave_Click()
         entries.append(
             {text(KeyColumn).toInt(), leadingNumber(text(RateColumn)), leadingNumber(text(FeeColumn))});
     }
-    Outcome saved;
+    Result<> saved;
     {
         ConnectionUse use{DataConnectionName};
         saved =
-            use.ok() ? RateListStore(use.database()).save(center, entries) : Outcome::failure(use.error());
+            use.ok() ? RateListStore(use.database()).save(center, entries) : Result<>::failed(use.message());
     }
     CloseDataConnection();
     // All rows or none: a failure leaves the saved list as it was.
     if (!saved) {
-        showMessage(QStringLiteral("The rate list was not saved: %1").arg(saved.error()), QMessageBox::Ok,
+        showMessage(QStringLiteral("The rate list was not saved: %1").arg(saved.message()), QMessageBox::Ok,
                     MessageIcon::None, {}, this);
         return;
     }
@@ -246,14 +246,14 @@ void frmCollectionCenterRateList::cmdDelete_Click()
                         cboCollectionCenter->currentText() + QStringLiteral("\n Do you want to proceed "),
                     QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {}, this) != QMessageBox::Yes)
         return;
-    Outcome removed;
+    Result<> removed;
     {
         ConnectionUse use{DataConnectionName};
-        removed = use.ok() ? RateListStore(use.database()).remove(center) : Outcome::failure(use.error());
+        removed = use.ok() ? RateListStore(use.database()).remove(center) : Result<>::failed(use.message());
     }
     CloseDataConnection();
     if (!removed) {
-        showMessage(removed.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(removed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     grdTestList->setRowCount(0);

@@ -193,14 +193,14 @@ std::optional<MasterEdit::InputRefusal> frmDoctor::checkInput()
     return std::nullopt;
 }
 
-Outcome frmDoctor::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmDoctor::loadRecord(QSqlDatabase db, qint32 key)
 {
     const auto doctor = DoctorStore(db).fetch(key);
     if (!doctor)
-        return Outcome::failure(doctor.error());
+        return Result<>::failed(doctor.message());
     // A doctor deleted elsewhere is not offered for editing: its save would write nothing.
     if (!doctor.value())
-        return Outcome::failure(vanishedRecordMessage());
+        return Result<>::failed(vanishedRecordMessage());
     const DoctorRecord &d = *doctor.value();
     for (const auto &[column, box] : std::as_const(m_boxes))
         box->setText(d.texts.value(column));
@@ -220,7 +220,7 @@ Result<qint32> frmDoctor::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     // An edit screen that never fetched a doctor has nothing to update.
     if (!adding && key <= 0)
-        return Result<qint32>::failure(vanishedRecordMessage());
+        return Result<qint32>::failed(vanishedRecordMessage());
     DoctorRecord d;
     d.DOCTOR_id = adding ? 0 : key;
     for (const auto &[column, box] : std::as_const(m_boxes))

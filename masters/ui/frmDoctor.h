@@ -20,9 +20,9 @@ public:
     explicit frmDoctor(QWidget *parent = nullptr);
 
     // Loads that doctor and turns to edit mode; a doctor that is gone is reported.
-    Outcome FetchDoctor(qint32 id) { return fetch(id); }
+    Result<> FetchDoctor(qint32 id) { return fetch(id); }
     // Writes the screen to DOCTOR, adding or editing by AddEditFlag.
-    Outcome SaveDoctor() { return save(); }
+    Result<> SaveDoctor() { return save(); }
 
     // "frmpatient" when registration opened the screen; otherwise empty.
     QString strCallingForm;
@@ -69,7 +69,7 @@ public:
 
 protected:
     std::optional<InputRefusal> checkInput() override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

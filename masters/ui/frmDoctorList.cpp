@@ -21,7 +21,7 @@ MasterListDeclaration frmDoctorList::declaration()
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = DoctorStore(db).deleteRefusal(id);
         if (!why)
-            return R::failure(why.error());
+            return R::failed(why.message());
         if (!why.value())
             return R(std::nullopt);
         return R(DeleteRefusal{*why.value(), {}, MessageIcon::Information});

@@ -182,13 +182,13 @@ std::optional<MasterEdit::InputRefusal> frmEmployee::checkInput()
     return std::nullopt;
 }
 
-Outcome frmEmployee::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmEmployee::loadRecord(QSqlDatabase db, qint32 key)
 {
     const auto employee = EmployeeStore(db).fetch(key);
     if (!employee)
-        return Outcome::failure(employee.error());
+        return Result<>::failed(employee.message());
     if (!employee.value())
-        return Outcome::failure(vanishedRecordMessage());
+        return Result<>::failed(vanishedRecordMessage());
     const EmployeeRecord &e = *employee.value();
     for (const auto &[column, box] : std::as_const(m_boxes))
         box->setText(e.texts.value(column));
@@ -208,11 +208,11 @@ Outcome frmEmployee::loadRecord(QSqlDatabase db, qint32 key)
 Result<qint32> frmEmployee::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     if (!adding && key <= 0)
-        return Result<qint32>::failure(vanishedRecordMessage());
+        return Result<qint32>::failed(vanishedRecordMessage());
     const TypedDate born = readDateBox(txtDob);
     const TypedDate joined = readDateBox(txtDoj);
     if (!born.ok || !joined.ok)
-        return Result<qint32>::failure(typedDateHint());
+        return Result<qint32>::failed(typedDateHint());
     EmployeeRecord e;
     e.EMPLOYEE_id = adding ? 0 : key;
     for (const auto &[column, box] : std::as_const(m_boxes))

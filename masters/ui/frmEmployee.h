@@ -18,9 +18,9 @@ public:
     explicit frmEmployee(QWidget *parent = nullptr);
 
     // Loads that employee and turns to edit mode; an employee that is gone is reported.
-    Outcome FetchEmployee(qint32 id) { return fetch(id); }
+    Result<> FetchEmployee(qint32 id) { return fetch(id); }
     // Writes the screen to EMPLOYEE, adding or editing by AddEditFlag.
-    Outcome SaveEmployee() { return save(); }
+    Result<> SaveEmployee() { return save(); }
 
     QLabel *Label1 = nullptr; // the heading
     QLineEdit *txtEmployeeName = nullptr;
@@ -45,7 +45,7 @@ public:
 
 protected:
     std::optional<InputRefusal> checkInput() override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

@@ -24,7 +24,7 @@ MasterListDeclaration frmEmployeeList::declaration()
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = EmployeeStore(db).deleteRefusal(id);
         if (!why)
-            return R::failure(why.error());
+            return R::failed(why.message());
         if (!why.value())
             return R(std::nullopt);
         return R(DeleteRefusal{*why.value(), EmployeeStore::inUseTitle(), MessageIcon::Information});

@@ -96,10 +96,10 @@ frmFieldHelp::frmFieldHelp(QWidget *parent) : QDialog(parent)
     installHelp(this, 1016);
 }
 
-Outcome frmFieldHelp::Fetch()
+Result<> frmFieldHelp::Fetch()
 {
     objTest = clsTest();
-    const Outcome o = objTest.FetchHelp();
+    const Result<> o = objTest.FetchHelp();
     fillGrid();
     return o;
 }
@@ -124,8 +124,8 @@ void frmFieldHelp::cmdDone_Click()
 
 void frmFieldHelp::cmdRefresh_Click()
 {
-    if (const Outcome o = Fetch(); !o)
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+    if (const Result<> o = Fetch(); !o)
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
 void frmFieldHelp::txtQs_Change()

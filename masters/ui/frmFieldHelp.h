@@ -3,7 +3,7 @@
 
 #include "masters/clsTest.h"
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDialog>
 
@@ -23,7 +23,7 @@ public:
     explicit frmFieldHelp(QWidget *parent = nullptr);
 
     // Reads the fields afresh and fills the grid; a failure is returned, not shown.
-    Outcome Fetch();
+    Result<> Fetch();
     // The field chosen by Done, if any.
     const std::optional<clsField> &chosenField() const { return m_chosen; }
 

@@ -269,8 +269,8 @@ void frmFieldType::cmdAddOperator_Click()
 void frmFieldType::CmdBrowse_Click()
 {
     auto help = std::make_unique<frmFieldHelp>(this);
-    if (const Outcome o = help->Fetch(); !o) {
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+    if (const Result<> o = help->Fetch(); !o) {
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     showModal(help.get());

@@ -74,11 +74,11 @@ frmGroupMaster::frmGroupMaster(QWidget *parent)
     // A new group is offered the tests of no group.
     ConnectionUse use{DataConnectionName};
     const auto offered = use.ok() ? LabelGroupStore(use.database()).offeredTests(0)
-                                  : Result<QList<OfferedTest>>::failure(use.error());
+                                  : Result<QList<OfferedTest>>::failed(use.message());
     if (offered)
         m_members->offer(offered.value());
     else
-        showMessage(offered.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(offered.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
 void frmGroupMaster::AddNew()
@@ -101,25 +101,25 @@ std::optional<MasterEdit::InputRefusal> frmGroupMaster::checkInput()
     return std::nullopt;
 }
 
-Outcome frmGroupMaster::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmGroupMaster::loadRecord(QSqlDatabase db, qint32 key)
 {
     LabelGroupStore store(db);
     const auto record = store.fetch(key);
     if (!record)
-        return Outcome::failure(record.error());
+        return Result<>::failed(record.message());
     if (!record.value())
-        return Outcome::failure(LabelGroupStore::vanishedMessage());
+        return Result<>::failed(LabelGroupStore::vanishedMessage());
     // The tests of no group or of this one.
     const auto offered = store.offeredTests(key);
     if (!offered)
-        return Outcome::failure(offered.error());
+        return Result<>::failed(offered.message());
     m_members->offer(offered.value());
     txtTestName->setText(record.value()->grpName);
     chkActiveInactive->setChecked(record.value()->Active);
     TxtPrefix->setText(record.value()->Prefix);
     const auto members = store.members(key);
     if (!members)
-        return Outcome::failure(members.error());
+        return Result<>::failed(members.message());
     m_members->tick(members.value());
     return {};
 }

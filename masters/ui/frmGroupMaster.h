@@ -30,7 +30,7 @@ public:
 
 protected:
     std::optional<InputRefusal> checkInput() override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

@@ -43,9 +43,9 @@ frmNarration::frmNarration(QWidget *parent)
     resize(520, 260);
 }
 
-Outcome frmNarration::FetchNarration(qint32 id)
+Result<> frmNarration::FetchNarration(qint32 id)
 {
-    const Outcome fetched = fetch(id);
+    const Result<> fetched = fetch(id);
     if (fetched)
         showModal(this);
     return fetched;
@@ -63,13 +63,13 @@ void frmNarration::txtNarration_Change()
     cmdOk->setEnabled(!txtNarration->toPlainText().isEmpty());
 }
 
-Outcome frmNarration::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmNarration::loadRecord(QSqlDatabase db, qint32 key)
 {
     const auto text = NarrationStore(db).fetch(key);
     if (!text)
-        return Outcome::failure(text.error());
+        return Result<>::failed(text.message());
     if (!text.value())
-        return Outcome::failure(vanishedRecordMessage());
+        return Result<>::failed(vanishedRecordMessage());
     txtNarration->setPlainText(*text.value());
     return {};
 }
@@ -77,7 +77,7 @@ Outcome frmNarration::loadRecord(QSqlDatabase db, qint32 key)
 Result<qint32> frmNarration::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     if (!adding && key <= 0)
-        return Result<qint32>::failure(vanishedRecordMessage());
+        return Result<qint32>::failed(vanishedRecordMessage());
     return NarrationStore(db).save(adding ? 0 : key, txtNarration->toPlainText());
 }
 

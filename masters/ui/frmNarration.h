@@ -18,7 +18,7 @@ public:
 
     // Loads that narration, turns to edit mode and shows the dialog modally; a narration
     // that is gone is reported and the dialog is not shown.
-    Outcome FetchNarration(qint32 id);
+    Result<> FetchNarration(qint32 id);
 
     QPlainTextEdit *txtNarration = nullptr;
     QLabel *Label1 = nullptr;
@@ -28,7 +28,7 @@ public:
     void cmdOk_Click() { cmdDone_Click(); }
 
 protected:
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 };
 

@@ -93,11 +93,11 @@ frmProfileMaster::frmProfileMaster(QWidget *parent)
 
     ConnectionUse use{DataConnectionName};
     const auto offered = use.ok() ? ProfileStore(use.database()).offeredTests()
-                                  : Result<QList<OfferedTest>>::failure(use.error());
+                                  : Result<QList<OfferedTest>>::failed(use.message());
     if (offered)
         m_members->offer(offered.value());
     else
-        showMessage(offered.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(offered.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
 void frmProfileMaster::AddNew()
@@ -113,14 +113,14 @@ void frmProfileMaster::FetchProfile(qint32 profileId)
         showModal(this);
 }
 
-Outcome frmProfileMaster::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmProfileMaster::loadRecord(QSqlDatabase db, qint32 key)
 {
     ProfileStore store(db);
     const auto record = store.fetch(key);
     if (!record)
-        return Outcome::failure(record.error());
+        return Result<>::failed(record.message());
     if (!record.value())
-        return Outcome::failure(ProfileStore::vanishedMessage());
+        return Result<>::failed(ProfileStore::vanishedMessage());
     const ProfileRecord &r = *record.value();
     txtTestName->setText(r.TestName);
     m_printFormat = r.PrintFormat;
@@ -135,7 +135,7 @@ Outcome frmProfileMaster::loadRecord(QSqlDatabase db, qint32 key)
     chkActiveInactive->setChecked(r.Active);
     const auto members = store.members(key);
     if (!members)
-        return Outcome::failure(members.error());
+        return Result<>::failed(members.message());
     m_members->tick(members.value());
     return {};
 }

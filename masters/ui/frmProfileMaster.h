@@ -37,7 +37,7 @@ public:
     QListWidget *lstAvailableList = nullptr;
 
 protected:
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

@@ -82,15 +82,15 @@ frmRateList::frmRateList(QWidget *parent) : QDialog(parent)
 
     // The empty first entry stands for the laboratory's own rates.
     cboCollectionCenter->addItem(QString());
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failure({});
+    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         centers =
-            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failure(use.error());
+            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failed(use.message());
     }
     CloseDataConnection();
     if (!centers) {
-        showMessage(centers.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     for (const CenterEntry &c : centers.value())
@@ -121,7 +121,7 @@ void frmRateList::cmdPrint_Click()
     {
         ConnectionUse use{DataConnectionName};
         if (!use.ok()) {
-            failure = use.error();
+            failure = use.message();
         } else {
             QSqlQuery q(use.database());
             q.setForwardOnly(true);

@@ -53,15 +53,15 @@ void frmSelectCenter::FillCollectionCenters(qint32 sourceCenterId)
 {
     m_source = sourceCenterId;
     cboCollections->clear();
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failure({});
+    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
         centers = use.ok() ? CenterStore(use.database()).list(sourceCenterId)
-                           : Result<QList<CenterEntry>>::failure(use.error());
+                           : Result<QList<CenterEntry>>::failed(use.message());
     }
     CloseDataConnection();
     if (!centers) {
-        showMessage(centers.error(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     for (const CenterEntry &c : centers.value())
@@ -70,13 +70,13 @@ void frmSelectCenter::FillCollectionCenters(qint32 sourceCenterId)
     showModal(this);
 }
 
-Outcome frmSelectCenter::SaveCollectionCenter(qint32 sourceCenterId, qint32 targetCenterId)
+Result<> frmSelectCenter::SaveCollectionCenter(qint32 sourceCenterId, qint32 targetCenterId)
 {
-    Outcome copied;
+    Result<> copied;
     {
         ConnectionUse use{DataConnectionName};
         copied = use.ok() ? RateListStore(use.database()).copy(sourceCenterId, targetCenterId)
-                          : Outcome::failure(use.error());
+                          : Result<>::failed(use.message());
     }
     CloseDataConnection();
     return copied;
@@ -89,13 +89,13 @@ void frmSelectCenter::cmdOk_Click()
         return;
     if (cboCollections->currentIndex() < 0)
         return;
-    const Outcome copied = SaveCollectionCenter(m_source, cboCollections->currentData().toInt());
+    const Result<> copied = SaveCollectionCenter(m_source, cboCollections->currentData().toInt());
     // The target keeps its old list after a failure, and is told so.
     if (copied)
         showMessage(QStringLiteral("Collection Center Rate list saved successfully"), QMessageBox::Ok,
                     MessageIcon::None, {}, this);
     else
-        showMessage(QStringLiteral("The rate list was not copied: %1").arg(copied.error()), QMessageBox::Ok,
+        showMessage(QStringLiteral("The rate list was not copied: %1").arg(copied.message()), QMessageBox::Ok,
                     MessageIcon::None, {}, this);
     if (copied)
         accept();

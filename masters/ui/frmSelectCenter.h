@@ -1,7 +1,7 @@
 // The window that copies a centre's saved rate list to another centre.
 #pragma once
 
-#include "core/Result.h"
+#include "platform/base/Result.h"
 
 #include <QDialog>
 
@@ -20,7 +20,7 @@ public:
     // Keeps the source, offers every other centre and shows the window modally.
     void FillCollectionCenters(qint32 sourceCenterId);
     // Replaces the target's rate list by a copy of the source's saved rows, in one transaction.
-    static Outcome SaveCollectionCenter(qint32 sourceCenterId, qint32 targetCenterId);
+    static Result<> SaveCollectionCenter(qint32 sourceCenterId, qint32 targetCenterId);
 
     QLabel *Label1 = nullptr;
     QComboBox *cboCollections = nullptr;

@@ -16,7 +16,7 @@ Result<std::optional<DeleteRefusal>> refuseItemInTransactions(QSqlDatabase db, q
     using R = Result<std::optional<DeleteRefusal>>;
     const auto used = TestStore(db).isUsed(itemId);
     if (!used)
-        return R::failure(used.error());
+        return R::failed(used.message());
     if (!used.value())
         return R(std::nullopt);
     return R(DeleteRefusal{TestStore::usedInTransactionsMessage(), {}, MessageIcon::Information});

@@ -163,10 +163,10 @@ void frmTestMaster::showEvent(QShowEvent *event)
     txtTestName->setFocus();
 }
 
-Outcome frmTestMaster::loadRecord(QSqlDatabase db, qint32 key)
+Result<> frmTestMaster::loadRecord(QSqlDatabase db, qint32 key)
 {
     objTest = clsTest();
-    if (const Outcome o = TestStore(db).fetch(key, objTest); !o)
+    if (const Result<> o = TestStore(db).fetch(key, objTest); !o)
         return o;
     Groups = objTest.Groups;
     txtTestName->setText(objTest.TestName);
@@ -192,9 +192,9 @@ Result<qint32> frmTestMaster::writeRecord(QSqlDatabase db, bool adding, qint32 k
     takeControls();
     objTest.AddEditFlag = adding ? clsTest::AddMode : qint16(EditMode);
     objTest.Testid = adding ? 0 : key;
-    const SubmitOutcome o = TestStore(db).submit(objTest, loginState().gCompanyId);
-    if (!o.saved())
-        return Result<qint32>::failure(o.message);
+    const Result<> o = TestStore(db).submit(objTest, loginState().gCompanyId);
+    if (!o.ok())
+        return Result<qint32>::failed(o.message());
     return objTest.Testid;
 }
 
@@ -299,12 +299,11 @@ void frmTestMaster::cmdDone_Click()
         return;
     }
     takeControls();
-    const SubmitOutcome o = objTest.Submit();
-    if (!o.saved()) {
+    const Result<> o = objTest.Submit();
+    if (!o.ok()) {
         // The window stays open with everything typed.
-        showMessage(o.message, QMessageBox::Ok,
-                    o.status == SubmitOutcome::Refused ? MessageIcon::Information : MessageIcon::None, {},
-                    this);
+        showMessage(o.message(), QMessageBox::Ok,
+                    o.isRefused() ? MessageIcon::Information : MessageIcon::None, {}, this);
         return;
     }
     emit saved(objTest.Testid);

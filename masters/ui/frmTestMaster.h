@@ -27,7 +27,7 @@ public:
     QStringList Groups;
 
     // Loads a stored test into the window (edit mode); a failure is shown and returned.
-    Outcome Fetch(qint32 testId) { return fetch(testId); }
+    Result<> Fetch(qint32 testId) { return fetch(testId); }
     // Refills the field grid from objTest.Fields.
     void refillFields();
 
@@ -63,7 +63,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override;
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override;
     Result<qint32> writeRecord(QSqlDatabase db, bool adding, qint32 key) override;
 
 private:

@@ -101,7 +101,7 @@ class tst_Company : public QObject
         r.COMPANY_PaperSize = paperCode;
         const auto id = store().add(r);
         if (!id)
-            qWarning() << id.error();
+            qWarning() << id.message();
         return id.valueOr(0);
     }
 
@@ -163,7 +163,7 @@ void tst_Company::init()
 {
     QFile::remove(dbPath());
     const auto db = company::createDatabase(dbPath());
-    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY2(db.ok(), qPrintable(db.message()));
     m_db = db.value();
     m_messages.clear();
     m_answers.clear();
@@ -183,13 +183,13 @@ void tst_Company::roundTripEveryColumn()
 {
     CompanyRecord first = fullRecord(QStringLiteral("Alpha"));
     const auto id = store().add(first);
-    QVERIFY2(id.ok(), qPrintable(id.error()));
+    QVERIFY2(id.ok(), qPrintable(id.message()));
     first.COMPANY_Setupid = id.value();
 
     // Through the file itself, not a cache: close it and open it again.
     m_db = QSqlDatabase();
     const auto reopened = company::openDatabase(dbPath());
-    QVERIFY2(reopened.ok(), qPrintable(reopened.error()));
+    QVERIFY2(reopened.ok(), qPrintable(reopened.message()));
     m_db = reopened.value();
     auto fetched = store().fetch(first.COMPANY_Setupid);
     QVERIFY(fetched.ok() && fetched.value().has_value());
@@ -198,7 +198,7 @@ void tst_Company::roundTripEveryColumn()
     CompanyRecord second = fullRecord(QStringLiteral("Beta"));
     second.COMPANY_Setupid = first.COMPANY_Setupid;
     const auto updated = store().update(second);
-    QVERIFY2(updated.ok(), qPrintable(updated.error()));
+    QVERIFY2(updated.ok(), qPrintable(updated.message()));
     fetched = store().fetch(first.COMPANY_Setupid);
     QVERIFY(fetched.ok() && fetched.value().has_value());
     QCOMPARE(*fetched.value(), second);

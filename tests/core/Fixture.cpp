@@ -43,9 +43,9 @@ Installation::Installation(const QString &admin, const QString &password)
     r.folder = m_dir.path();
     r.adminName = admin;
     r.adminPassword = password;
-    const Outcome o = layOutInstallation(r);
+    const Result<> o = layOutInstallation(r);
     if (!o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
     qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
 }
 
@@ -74,7 +74,8 @@ QSqlDatabase Installation::data()
 {
     const QString name = QStringLiteral("fixture:data:") + m_dir.path();
     if (!QSqlDatabase::contains(name)) {
-        openDatabaseFile(name, dataFile(), DatabaseKind::Data);
+        if (const Result<> o = openDatabaseFile(name, dataFile(), DatabaseKind::Data); !o)
+            qFatal("fixture data file: %s", qPrintable(o.message()));
         m_connections << name;
     }
     return QSqlDatabase::database(name);
@@ -84,7 +85,8 @@ QSqlDatabase Installation::system()
 {
     const QString name = QStringLiteral("fixture:system:") + m_dir.path();
     if (!QSqlDatabase::contains(name)) {
-        openDatabaseFile(name, systemFile(), DatabaseKind::System);
+        if (const Result<> o = openDatabaseFile(name, systemFile(), DatabaseKind::System); !o)
+            qFatal("fixture system file: %s", qPrintable(o.message()));
         m_connections << name;
     }
     return QSqlDatabase::database(name);
@@ -146,7 +148,8 @@ ModalDriver::~ModalDriver()
 
 void resetSession()
 {
-    for (const char *name : {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+    for (const char *name :
+         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
         if (QSqlDatabase::contains(QLatin1String(name)))
             dropConnection(QLatin1String(name));
     loginState() = LoginState{};

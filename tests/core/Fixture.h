@@ -1,8 +1,8 @@
 // A fresh installation in a temporary program folder, and the seams recorded for tests.
 #pragma once
 
-#include "core/Result.h"
 #include "core/ui/Seams.h"
+#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 // inside the transaction that inserts its row.
 #include "core/Connections.h"
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -19,17 +19,17 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 2;
     const QString name = QStringLiteral("writer");
-    if (Outcome o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
-        std::fprintf(stderr, "%s\n", qPrintable(o.error()));
+    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
+        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
         return 1;
     }
     QSqlDatabase db = QSqlDatabase::database(name);
     const int count = QByteArray(argv[2]).toInt();
     const QDate today(2025, 7, 1);
     for (int i = 0; i < count; ++i) {
-        Transaction t(db);
+        UnitOfWork t(db);
         if (!t.ok()) {
-            std::fprintf(stderr, "%s\n", qPrintable(t.error()));
+            std::fprintf(stderr, "%s\n", qPrintable(t.message()));
             return 1;
         }
         const auto id = NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), db);

@@ -3,7 +3,7 @@
 #include "tests.h"
 
 #include "core/Connections.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -19,6 +19,8 @@ private slots:
     void beforeLogin();
     void openAndCloseToggle();
     void closeWaitsForTransactionAndUse();
+    void nestedUnitsWriteTogether_data();
+    void nestedUnitsWriteTogether();
     void missingFileIsNotCreated();
     void schemaIsBroughtUpToDate();
 };
@@ -52,10 +54,11 @@ void ConnectionsTest::closeWaitsForTransactionAndUse()
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     {
-        Transaction t(gDataConnection());
+        UnitOfWork t(gDataConnection());
         QVERIFY(t.ok());
         QSqlQuery q(gDataConnection());
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha')")));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha')")));
         CloseDataConnection(); // another routine closing meanwhile must not end the transaction
         QVERIFY(gDataConnection().isOpen());
         QVERIFY(t.commit());
@@ -73,20 +76,77 @@ void ConnectionsTest::closeWaitsForTransactionAndUse()
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     {
-        Transaction t(gDataConnection());
+        UnitOfWork t(gDataConnection());
         QSqlQuery(gDataConnection()).exec(QStringLiteral("DELETE FROM EMPLOYEE"));
     } // not committed: rolled back
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
 }
 
+// A store called inside a caller's unit joins it: nothing is visible to another connection
+// before the outermost commit, and one failed step leaves nothing written.
+void ConnectionsTest::nestedUnitsWriteTogether_data()
+{
+    QTest::addColumn<bool>("innerCommits");
+    QTest::addColumn<bool>("outerCommits");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("both commit") << true << true << true << 2;
+    QTest::newRow("inner step fails") << false << true << false << 0;
+    QTest::newRow("outer gives up") << true << false << false << 0;
+}
+
+void ConnectionsTest::nestedUnitsWriteTogether()
+{
+    QFETCH(bool, innerCommits);
+    QFETCH(bool, outerCommits);
+    QFETCH(bool, saved);
+    QFETCH(int, rows);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    const auto count = [&inst] {
+        QSqlQuery q(inst.data()); // another connection on the same file
+        return q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next() ? q.value(0).toInt() : -1;
+    };
+    Result<> outcome;
+    {
+        UnitOfWork outer(DataConnectionName);
+        QVERIFY(outer.ok());
+        QVERIFY(!outer.joined());
+        QVERIFY(QSqlQuery(gDataConnection())
+                    .exec(QStringLiteral(
+                        "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha')")));
+        {
+            UnitOfWork inner(gDataConnection());
+            QVERIFY(inner.ok());
+            QVERIFY(inner.joined());
+            QVERIFY(QSqlQuery(gDataConnection())
+                        .exec(QStringLiteral(
+                            "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (2, 'Ravi')")));
+            if (innerCommits)
+                QVERIFY(inner.commit());
+        }
+        QVERIFY(UnitOfWork::isOpen(QLatin1String(DataConnectionName)));
+        QCOMPARE(count(), 0);
+        if (outerCommits)
+            outcome = outer.commit();
+        else
+            outer.rollback();
+    }
+    QVERIFY(!UnitOfWork::isOpen(QLatin1String(DataConnectionName)));
+    if (outerCommits)
+        QCOMPARE(outcome.ok(), saved);
+    QCOMPARE(count(), rows);
+    QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);
+}
+
 void ConnectionsTest::missingFileIsNotCreated()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
-    const Outcome o = openDatabaseFile(QStringLiteral("probe"), path, DatabaseKind::Data);
+    const Result<> o = openDatabaseFile(QStringLiteral("probe"), path, DatabaseKind::Data);
     QVERIFY(!o.ok());
-    QVERIFY(o.error().contains(path));
+    QVERIFY(o.message().contains(path));
     QVERIFY(!QFile::exists(path));
     QVERIFY(createDatabaseFile(path, DatabaseKind::Data));
     QVERIFY(!createDatabaseFile(path, DatabaseKind::Data).ok()); // never over an existing file

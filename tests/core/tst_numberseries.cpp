@@ -3,7 +3,7 @@
 #include "tests.h"
 
 #include "core/NumberSeries.h"
-#include "core/Transaction.h"
+#include "core/UnitOfWork.h"
 
 #include <QProcess>
 #include <QSet>
@@ -25,7 +25,8 @@ void addPatient(QSqlDatabase db, int id, int labno, const QString &date)
 void addBill(QSqlDatabase db, int billNo, const QString &category, const QString &date)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("INSERT INTO PATIENT_BILL_DETAILS (Bill_no, Bill_Category, Bill_Date) VALUES (?, ?, ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO PATIENT_BILL_DETAILS (Bill_no, Bill_Category, Bill_Date) VALUES (?, ?, ?)"));
     q.addBindValue(billNo);
     q.addBindValue(category);
     q.addBindValue(date);
@@ -72,7 +73,7 @@ void NumberSeriesTest::windows()
     QFETCH(QDate, first);
     QFETCH(QDate, last);
     const auto w = seriesWindow(letter, date);
-    QVERIFY2(w.ok(), qPrintable(w.error()));
+    QVERIFY2(w.ok(), qPrintable(w.message()));
     QCOMPARE(w.value().first, first);
     QCOMPARE(w.value().last, last);
 }
@@ -92,7 +93,7 @@ void NumberSeriesTest::unknownLetter()
     test::Installation inst;
     const auto labNo = NextLabNo(letter, QDate(2025, 1, 1), inst.data());
     QVERIFY(!labNo.ok());
-    QVERIFY(labNo.error().contains(QLatin1String("not known")));
+    QVERIFY(labNo.message().contains(QLatin1String("not known")));
     QVERIFY(!NextBillNo(letter, QDate(2025, 1, 1), QStringLiteral("P"), inst.data()).ok());
 }
 
@@ -141,7 +142,7 @@ void NumberSeriesTest::nextLabNo()
     addPatient(db, 5, 2, QStringLiteral("2025-02-01 00:00:00"));
     addPatient(db, 6, 11, QStringLiteral("2024-02-29"));
     const auto labNo = NextLabNo(letter, date, db);
-    QVERIFY2(labNo.ok(), qPrintable(labNo.error()));
+    QVERIFY2(labNo.ok(), qPrintable(labNo.message()));
     QCOMPARE(labNo.value(), expected);
 }
 

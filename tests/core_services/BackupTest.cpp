@@ -122,7 +122,7 @@ private slots:
         QVERIFY(data.exec(QStringLiteral("BEGIN IMMEDIATE")));
         QVERIFY(addPatient(data, 2, QStringLiteral("Uncommitted")));
         const Result<QString> first = BackupDatabase(data.path(), target.path());
-        QVERIFY2(first.ok(), qPrintable(first.error()));
+        QVERIFY2(first.ok(), qPrintable(first.message()));
         QVERIFY(data.exec(QStringLiteral("COMMIT")));
         QCOMPARE(first.value(), target.filePath(QStringLiteral("01052026_Brantoft.zip")));
         QCOMPARE(zip::listEntries(first.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(namesIn(target.filePath(QStringLiteral("a.mdb"))), QStringList{QStringLiteral("First")});
 
         const Result<QString> second = BackupDatabase(data.path(), target.path());
-        QVERIFY2(second.ok(), qPrintable(second.error()));
+        QVERIFY2(second.ok(), qPrintable(second.message()));
         QCOMPARE(second.value(), first.value());
         QCOMPARE(zip::listEntries(second.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
         QVERIFY(extractEntry(second.value(), QStringLiteral("Quelvar.mdb"),
@@ -172,7 +172,7 @@ private slots:
 
         const Result<QString> result = BackupDatabase(database, folder);
         QVERIFY(!result.ok());
-        QVERIFY(!result.error().isEmpty());
+        QVERIFY(!result.message().isEmpty());
         QCOMPARE(fileHash(archive), before);
         QCOMPARE(QDir(target.path())
                      .entryList(QStringList{QStringLiteral(".backup-*")}, QDir::AllEntries | QDir::Hidden),

@@ -149,7 +149,7 @@ private slots:
                       {registered}));
         const auto patients =
             TransactionDeletion(data.db()).patientsBetween(QDate(2025, 4, 20), QDate(2025, 4, 27));
-        QVERIFY2(patients.ok(), qPrintable(patients.error()));
+        QVERIFY2(patients.ok(), qPrintable(patients.message()));
         QCOMPARE(patients.value().size(), listed ? 1 : 0);
         if (listed)
             QCOMPARE(patients.value().first().name, QString());
@@ -171,7 +171,7 @@ private slots:
 
         const auto report =
             TransactionDeletion(lab.data.db(), chunkSize).deletePatients({2, 1, 2}, lab.reports);
-        QVERIFY2(report.ok(), qPrintable(report.error()));
+        QVERIFY2(report.ok(), qPrintable(report.message()));
         QCOMPARE(report.value().patients, 2);
         QCOMPARE(lab.rowsOf(1), NoRows);
         QCOMPARE(lab.rowsOf(2), NoRows);
@@ -205,7 +205,7 @@ private slots:
 
         const auto report = TransactionDeletion(lab.data.db()).deletePatients({1}, lab.reports);
         QVERIFY(!report.ok());
-        QVERIFY2(report.error().contains(QLatin1String("bill refused")), qPrintable(report.error()));
+        QVERIFY2(report.message().contains(QLatin1String("bill refused")), qPrintable(report.message()));
         QCOMPARE(lab.rowsOf(1), first);
         QCOMPARE(lab.wordReports(), files);
         QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);

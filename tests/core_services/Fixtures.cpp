@@ -12,15 +12,15 @@ DataDatabase::DataDatabase(const QString &connectionName) : m_connection(connect
     m_path = m_dir.filePath(QStringLiteral("Quelvar.mdb"));
     if (!m_dir.isValid())
         return;
-    const orvane::Outcome created = orvane::createDatabaseFile(m_path, orvane::DatabaseKind::Data);
+    const orvane::Result<> created = orvane::createDatabaseFile(m_path, orvane::DatabaseKind::Data);
     if (!created) {
-        qWarning() << created.error();
+        qWarning() << created.message();
         return;
     }
-    const orvane::Outcome opened =
+    const orvane::Result<> opened =
         orvane::openDatabaseFile(connectionName, m_path, orvane::DatabaseKind::Data);
     if (!opened) {
-        qWarning() << opened.error();
+        qWarning() << opened.message();
         return;
     }
     m_ready = true;

@@ -54,9 +54,8 @@ private slots:
         QVERIFY(server.isListening());
         QVERIFY(configure(data, gatewayUrl(server.port())));
 
-        const SmsOutcome outcome = SendSms(data.db(), QStringLiteral("+91 98765"), text);
-        QCOMPARE(outcome.status, SmsStatus::Sent);
-        QCOMPARE(outcome.message, QStringLiteral("Message send Successfully"));
+        const Result<> outcome = SendSms(data.db(), QStringLiteral("+91 98765"), text);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
 
         const QList<QByteArray> requests = server.requests();
         QCOMPARE(requests.size(), 1);
@@ -87,11 +86,11 @@ private slots:
         LoopbackHttpServer server(status);
         QVERIFY(configure(data, gatewayUrl(server.port())));
 
-        const SmsOutcome outcome = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
-        QCOMPARE(outcome.sent(), sent);
+        const Result<> outcome = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
+        QCOMPARE(outcome.ok(), sent);
         if (!sent) {
-            QCOMPARE(outcome.status, SmsStatus::Failed);
-            QVERIFY2(outcome.message.contains(QString::number(status)), qPrintable(outcome.message));
+            QVERIFY(outcome.isFailed());
+            QVERIFY2(outcome.message().contains(QString::number(status)), qPrintable(outcome.message()));
         }
         QCOMPARE(server.requests().size(), 1);
     }
@@ -102,11 +101,11 @@ private slots:
         LoopbackHttpServer server(200, LoopbackHttpServer::Mode::NeverAnswer);
         QVERIFY(configure(data, gatewayUrl(server.port())));
 
-        const SmsOutcome outcome =
+        const Result<> outcome =
             SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"), SmsTimeouts{500, 1000});
-        QCOMPARE(outcome.status, SmsStatus::Failed);
-        QVERIFY2(outcome.message.contains(QLatin1String("timed out"), Qt::CaseInsensitive),
-                 qPrintable(outcome.message));
+        QVERIFY(outcome.isFailed());
+        QVERIFY2(outcome.message().contains(QLatin1String("timed out"), Qt::CaseInsensitive),
+                 qPrintable(outcome.message()));
         QCOMPARE(server.requests().size(), 1);
     }
 
@@ -128,11 +127,11 @@ private slots:
         DataDatabase data(QStringLiteral("sms"));
         QVERIFY(configure(data, url));
 
-        const SmsOutcome outcome =
+        const Result<> outcome =
             SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"), SmsTimeouts{1000, 2000});
-        QCOMPARE(outcome.status, SmsStatus::Failed);
-        QVERIFY(!outcome.message.isEmpty());
-        QVERIFY2(!outcome.message.contains(QLatin1String("S3cr")), qPrintable(outcome.message));
+        QVERIFY(outcome.isFailed());
+        QVERIFY(!outcome.message().isEmpty());
+        QVERIFY2(!outcome.message().contains(QLatin1String("S3cr")), qPrintable(outcome.message()));
     }
 
     void nothingIsSentWithoutAUsableSetting_data()
@@ -142,14 +141,14 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notEnabled = QStringLiteral("SMS is not enabled,Please check API Setting");
         QTest::newRow("EnableSMS 0") << QStringLiteral("UPDATE SMSAPI SET EnableSMS = 0")
-                                     << int(SmsStatus::NotEnabled) << notEnabled;
-        QTest::newRow("empty table") << QStringLiteral("DELETE FROM SMSAPI") << int(SmsStatus::NotEnabled)
+                                     << int(ResultStatus::Refused) << notEnabled;
+        QTest::newRow("empty table") << QStringLiteral("DELETE FROM SMSAPI") << int(ResultStatus::Refused)
                                      << notEnabled;
         QTest::newRow("not an http address")
-            << QStringLiteral("UPDATE SMSAPI SET URL = 'file:///etc/passwd?'") << int(SmsStatus::Failed)
+            << QStringLiteral("UPDATE SMSAPI SET URL = 'file:///etc/passwd?'") << int(ResultStatus::Failed)
             << QString();
         QTest::newRow("empty address")
-            << QStringLiteral("UPDATE SMSAPI SET URL = ''") << int(SmsStatus::Failed) << QString();
+            << QStringLiteral("UPDATE SMSAPI SET URL = ''") << int(ResultStatus::Failed) << QString();
     }
     void nothingIsSentWithoutAUsableSetting()
     {
@@ -161,10 +160,10 @@ private slots:
         QVERIFY(configure(data, gatewayUrl(server.port())));
         QVERIFY(data.exec(setup));
 
-        const SmsOutcome outcome = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
-        QCOMPARE(int(outcome.status), status);
+        const Result<> outcome = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
+        QCOMPARE(int(outcome.status()), status);
         if (!message.isEmpty())
-            QCOMPARE(outcome.message, message);
+            QCOMPARE(outcome.message(), message);
         QVERIFY(server.requests().isEmpty());
     }
 
@@ -176,8 +175,8 @@ private slots:
         QVERIFY(configure(data, gatewayUrl(server.port())));
         CloseDataConnection();
 
-        const SmsOutcome outcome = SendSms(QStringLiteral("98765"), QStringLiteral("Report ready"));
-        QCOMPARE(outcome.status, SmsStatus::Sent);
+        const Result<> outcome = SendSms(QStringLiteral("98765"), QStringLiteral("Report ready"));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);
     }

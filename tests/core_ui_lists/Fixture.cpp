@@ -60,8 +60,8 @@ Installation::Installation()
     r.folder = m_dir.path();
     r.adminName = QStringLiteral("admin");
     r.adminPassword = QStringLiteral("secret");
-    if (const Outcome o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+    if (const Result<> o = layOutInstallation(r); !o)
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
     qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
     m_connection = QStringLiteral("lists-test:") + m_dir.path();
 }
@@ -78,8 +78,8 @@ QSqlDatabase Installation::data()
 {
     if (!QSqlDatabase::contains(m_connection)) {
         const QString file = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (const Outcome o = openDatabaseFile(m_connection, file, DatabaseKind::Data); !o)
-            qFatal("cannot open the data file: %s", qPrintable(o.error()));
+        if (const Result<> o = openDatabaseFile(m_connection, file, DatabaseKind::Data); !o)
+            qFatal("cannot open the data file: %s", qPrintable(o.message()));
     }
     return QSqlDatabase::database(m_connection);
 }

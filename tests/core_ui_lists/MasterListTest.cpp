@@ -40,12 +40,12 @@ protected:
                                 txtName};
         return std::nullopt;
     }
-    Outcome loadRecord(QSqlDatabase db, qint32 key) override
+    Result<> loadRecord(QSqlDatabase db, qint32 key) override
     {
         const auto rows =
             readRows(db, QStringLiteral("SELECT FRUIT_Name FROM FRUIT WHERE FRUIT_id = ?"), {key});
         if (!rows)
-            return Outcome::failure(rows.error());
+            return Result<>::failed(rows.message());
         if (!rows.value().isEmpty())
             txtName->setText(rows.value().first().value(0));
         return {};
@@ -62,9 +62,9 @@ protected:
             q.addBindValue(key);
         }
         if (!q.exec())
-            return Result<qint32>::failure(q.lastError().text());
+            return Result<qint32>::failed(q.lastError().text());
         if (!adding && q.numRowsAffected() == 0)
-            return Result<qint32>::failure(QStringLiteral("gone"));
+            return Result<qint32>::failed(QStringLiteral("gone"));
         return adding ? q.lastInsertId().toInt() : key;
     }
 };
@@ -78,11 +78,11 @@ MasterListDeclaration fruitList()
     d.gridName = QStringLiteral("grdFruitList");
     d.columns = {{QString(), 0}, {QStringLiteral("Fruit Name"), 30}};
     d.rows = listRows(QStringLiteral("SELECT FRUIT_id, FRUIT_Name FROM FRUIT ORDER BY FRUIT_id"));
-    d.remove = [](QSqlDatabase db, qint32 id) -> Outcome {
+    d.remove = [](QSqlDatabase db, qint32 id) -> Result<> {
         QSqlQuery q(db);
         q.prepare(QStringLiteral("DELETE FROM FRUIT WHERE FRUIT_id = ?"));
         q.addBindValue(id);
-        return q.exec() ? Outcome{} : Outcome::failure(q.lastError().text());
+        return q.exec() ? Result<>{} : Result<>::failed(q.lastError().text());
     };
     d.editor = [](QWidget *parent) -> MasterEdit * { return new FruitEdit(parent); };
     return d;

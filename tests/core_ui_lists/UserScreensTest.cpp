@@ -170,8 +170,9 @@ void UserScreensTest::deleteAnswered()
 {
     QFETCH(int, answer);
     const qint32 clerk = m_inst->addUser(QStringLiteral("clerk"), QStringLiteral("pw"), false);
-    UserStore(m_inst->data())
-        .setRights(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuUser")});
+    QVERIFY(UserStore(m_inst->data())
+                .setRights(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuUser")})
+                .ok());
     frmUserList list;
     MessageRecorder messages;
     messages.answer = QMessageBox::StandardButton(answer);
@@ -340,8 +341,9 @@ void UserScreensTest::editOfAVanishedUserAddsNothing()
 void UserScreensTest::failedDeleteKeepsUserAndRights()
 {
     const qint32 clerk = m_inst->addUser(QStringLiteral("clerk"), QStringLiteral("pw"), false);
-    UserStore(m_inst->data())
-        .setRights(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuUser")});
+    QVERIFY(UserStore(m_inst->data())
+                .setRights(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuUser")})
+                .ok());
     // The user row refuses to go after its rights have gone: the rights must come back.
     QVERIFY(m_inst->exec(QStringLiteral("CREATE TRIGGER keep_users BEFORE DELETE ON USERS "
                                         "BEGIN SELECT RAISE(ABORT, 'users are kept'); END")));
@@ -392,7 +394,7 @@ void UserScreensTest::rightsRoundTrip()
 void UserScreensTest::rightsOkWithoutUserOrFailingKeepsTheStoredRights()
 {
     const qint32 clerk = m_inst->addUser(QStringLiteral("clerk"), QStringLiteral("pw"), false);
-    UserStore(m_inst->data()).setRights(clerk, {QStringLiteral("mnuMasterDoctors")});
+    QVERIFY(UserStore(m_inst->data()).setRights(clerk, {QStringLiteral("mnuMasterDoctors")}).ok());
     frmUserRights rights;
     MessageRecorder messages;
     rights.grdMenus->item(menuRow(rights, QStringLiteral("mnuUser")), 0)->setCheckState(Qt::Checked);

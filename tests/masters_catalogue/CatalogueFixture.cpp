@@ -52,12 +52,12 @@ Catalogue::Catalogue()
     r.folder = m_dir.path();
     r.adminName = QStringLiteral("admin");
     r.adminPassword = QStringLiteral("secret");
-    if (const Outcome o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.error()));
+    if (const Result<> o = layOutInstallation(r); !o)
+        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
     qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
     const QString data = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (const Outcome o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.error()));
+    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("cannot open the data file: %s", qPrintable(o.message()));
     loginState() = LoginState{};
     loginState().gCompanyId = 7;
 }
@@ -134,9 +134,9 @@ qint32 Catalogue::addTest(const QString &name, const QStringList &fields)
     t.Active = true;
     for (const QString &f : fields)
         t.Fields.append(makeField(f));
-    const SubmitOutcome o = t.Submit();
-    if (!o.saved())
-        qFatal("addTest: %s", qPrintable(o.message));
+    const Result<> o = t.Submit();
+    if (!o.ok())
+        qFatal("addTest: %s", qPrintable(o.message()));
     return t.Testid;
 }
 

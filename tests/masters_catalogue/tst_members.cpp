@@ -53,7 +53,7 @@ private slots:
         r.TestName = QStringLiteral("Check-up");
         r.Rate = 500;
         const auto added = store.save(0, r, pick(before), 7);
-        QVERIFY2(added, qPrintable(added.error()));
+        QVERIFY2(added, qPrintable(added.message()));
         QCOMPARE(
             c.column(QStringLiteral("SELECT Type || TESTMST_PrintFormat || TESTMST_Companyid FROM TESTMST "
                                     "WHERE TESTMST_CurrentId = ?"),
@@ -62,7 +62,7 @@ private slots:
         // Unchanged members keep their rows (rowid shows a rewrite).
         const QStringList kept = c.column(QStringLiteral("SELECT rowid || ':' || Testid FROM PROFDET"));
         const auto edited = store.save(added.value(), r, pick(after), 7);
-        QVERIFY2(edited, qPrintable(edited.error()));
+        QVERIFY2(edited, qPrintable(edited.message()));
         QCOMPARE(edited.value(), added.value());
         QList<qint32> expected = pick(after);
         std::sort(expected.begin(), expected.end());
@@ -93,7 +93,7 @@ private slots:
         r.TestName = QStringLiteral("Diabetic");
         const auto saved = ProfileStore(c.db()).save(0, r, {a}, 7);
         QVERIFY(!saved);
-        QVERIFY(saved.error().contains(QLatin1String("forced")));
+        QVERIFY(saved.message().contains(QLatin1String("forced")));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE Type = 'R'")).toInt(), 0);
     }
 
@@ -107,14 +107,14 @@ private slots:
         LabelGroupStore store(c.db());
         LabelGroupRecord serum{QStringLiteral("Serum"), true, QStringLiteral("S")};
         const auto first = store.save(0, serum, {a, b}, 7);
-        QVERIFY2(first, qPrintable(first.error()));
+        QVERIFY2(first, qPrintable(first.message()));
         QCOMPARE(ids(store.offeredTests(0).value()), QList<qint32>{d});
         QCOMPARE(ids(store.offeredTests(first.value()).value()), (QList<qint32>{d, a, b}));
 
         // Another group may not take a member of the first, and writes nothing trying.
         const auto second = store.save(0, {QStringLiteral("Plasma"), true, QString()}, {d, b}, 7);
         QVERIFY(!second);
-        QCOMPARE(second.error(), QStringLiteral("The test Urea already belongs to the label group Serum."));
+        QCOMPARE(second.message(), QStringLiteral("The test Urea already belongs to the label group Serum."));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM LABELGROUP")).toInt(), 1);
         // The database itself holds the rule too.
         QVERIFY(!QSqlQuery(c.db()).exec(

@@ -33,8 +33,8 @@ private slots:
         group.PredefinedValues = {
             {2, QStringLiteral("A")}, {3, QStringLiteral("B")}, {4, QStringLiteral("O")}};
         t.Fields = {group, makeField(QStringLiteral("Rh"))};
-        const SubmitOutcome o = t.Submit();
-        QVERIFY2(o.saved(), qPrintable(o.message));
+        const Result<> o = t.Submit();
+        QVERIFY2(o.ok(), qPrintable(o.message()));
         // A save closes the connection behind it; a later load opens it again.
         QVERIFY(!gDataConnection().isOpen());
         QCOMPARE(t.Testid, 1);
@@ -92,15 +92,15 @@ private slots:
         t.AddEditFlag = clsTest::AddMode;
         t.TestName = name;
         t.Fields = {makeField(QStringLiteral("Value"))};
-        const SubmitOutcome o = t.Submit();
+        const Result<> o = t.Submit();
         if (refused) {
-            QCOMPARE(o.status, SubmitOutcome::Refused);
-            QCOMPARE(o.message, QStringLiteral("Test Name Already exist."));
+            QVERIFY(o.isRefused());
+            QCOMPARE(o.message(), QStringLiteral("Test Name Already exist."));
             QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), tests);
             QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTDET")).toInt(), fields);
             QCOMPARE(t.Testid, 0);
         } else {
-            QVERIFY2(o.saved(), qPrintable(o.message));
+            QVERIFY2(o.ok(), qPrintable(o.message()));
             QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), tests + 1);
         }
     }
@@ -118,7 +118,7 @@ private slots:
         clsTest t;
         t.AddEditFlag = clsTest::AddMode;
         t.TestName = name;
-        QCOMPARE(t.Submit().status, SubmitOutcome::Refused);
+        QVERIFY(t.Submit().isRefused());
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 0);
     }
 
@@ -132,7 +132,7 @@ private slots:
         t.AddEditFlag = 2;
         t.TestName = QStringLiteral("Lipid Panel");
         t.removeField(1);
-        QVERIFY(t.Submit().saved());
+        QVERIFY(t.Submit().ok());
         QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_FieldNo || TESTDET_FieldName FROM TESTDET "
                                          "WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"),
                           {id}),
@@ -143,7 +143,7 @@ private slots:
             QStringLiteral("Lipid Panel"));
         // An edit may keep a name another test has: only adding checks it.
         t.Fields.clear();
-        QVERIFY(t.Submit().saved());
+        QVERIFY(t.Submit().ok());
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTDET")).toInt(), 0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 1);
     }
@@ -162,9 +162,9 @@ private slots:
         edit.TestName = QStringLiteral("Complete Blood Count");
         edit.Fields.prepend(makeField(QStringLiteral("Platelets")));
         edit.moveField(0, 2);
-        SubmitOutcome o = edit.Submit();
-        QCOMPARE(o.status, SubmitOutcome::Failed);
-        QVERIFY2(o.message.contains(QLatin1String("forced")), qPrintable(o.message));
+        Result<> o = edit.Submit();
+        QVERIFY(o.isFailed());
+        QVERIFY2(o.message().contains(QLatin1String("forced")), qPrintable(o.message()));
         QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name FROM TESTMST")),
                  QStringList{QStringLiteral("CBC")});
         QCOMPARE(c.column(QStringLiteral("SELECT TESTDET_FieldName FROM TESTDET ORDER BY TESTDET_FieldNo")),
@@ -176,7 +176,7 @@ private slots:
         add.AddEditFlag = clsTest::AddMode;
         add.TestName = QStringLiteral("Platelet Count");
         add.Fields = {makeField(QStringLiteral("Platelets"))};
-        QCOMPARE(add.Submit().status, SubmitOutcome::Failed);
+        QVERIFY(add.Submit().isFailed());
         QCOMPARE(add.Testid, 0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 1);
     }
@@ -188,7 +188,7 @@ private slots:
         t.AddEditFlag = 2;
         t.Testid = 99;
         t.TestName = QStringLiteral("Gone");
-        QCOMPARE(t.Submit().status, SubmitOutcome::Failed);
+        QVERIFY(t.Submit().isFailed());
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 0);
         QVERIFY(!clsTest().Fetch(99));
     }
@@ -218,7 +218,7 @@ private slots:
         t.removeField(2); // Uric, Urea, Ratio
         QCOMPARE(t.Fields.at(2).formula, QStringLiteral("B2/B0"));
         t.Fields.append(makeField(QStringLiteral("eGFR")));
-        QVERIFY(t.Submit().saved());
+        QVERIFY(t.Submit().ok());
 
         QCOMPARE(c.column(QStringLiteral(
                               "SELECT TESTDET_FieldNo || TESTDET_FieldName || COALESCE(TESTDET_sFormula, '') "
@@ -242,10 +242,10 @@ private slots:
         clsTest again;
         QVERIFY(again.Fetch(id));
         again.AddEditFlag = 2;
-        QVERIFY(again.Submit().saved());
+        QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(d1), first);
         again.Fields.append(makeField(QStringLiteral("Extra")));
-        QVERIFY(again.Submit().saved());
+        QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(d1).value(5), QString());
         QCOMPARE(c.results(d1).value(6), QStringLiteral("1.0"));
     }
@@ -375,8 +375,8 @@ private slots:
         c.exec(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate) VALUES (1, ?, 10)"), {id});
         TestStore store(c.db());
         QCOMPARE(store.isUsed(id).value(), true);
-        const Outcome o = store.removeItem(id);
-        QCOMPARE(o.error(), QStringLiteral("Cant delete,already used in Transactions"));
+        const Result<> o = store.removeItem(id);
+        QCOMPARE(o.message(), QStringLiteral("Cant delete,already used in Transactions"));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTDET")).toInt(), 1);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM RATELIST")).toInt(), 1);
     }

@@ -24,7 +24,7 @@ private slots:
 void CentersTest::centreAddedAndEdited()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmCollectionCenterList list;
     f.drive = [](QWidget *w) {
         auto *c = qobject_cast<frmCollectionCenter *>(w);
@@ -70,7 +70,7 @@ void CentersTest::centreAddedAndEdited()
 void CentersTest::blankNameIsRefusedWithoutIcon()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmCollectionCenter c;
     c.AddEditFlag = MasterEdit::AddMode;
     c.txtCenterName->setText(QStringLiteral(" North"));
@@ -83,7 +83,7 @@ void CentersTest::blankNameIsRefusedWithoutIcon()
 void CentersTest::deleteTakesTheCentresRateListAlong()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const qint32 a = f.addCenter(QStringLiteral("Andheri"));
     const qint32 b = f.addCenter(QStringLiteral("Borivali"));
     for (const auto &[center, test] : {std::pair{a, 1}, std::pair{a, 2}, std::pair{b, 1}})
@@ -100,7 +100,7 @@ void CentersTest::deleteTakesTheCentresRateListAlong()
 void CentersTest::refusedCentreDeleteKeepsItsRateList()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const qint32 a = f.addCenter(QStringLiteral("Andheri"));
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, 1, 100, 0)"), {a});
     // The database refuses the centre row after its rate list went: both must stay.

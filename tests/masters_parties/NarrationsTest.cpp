@@ -24,7 +24,7 @@ private slots:
 void NarrationsTest::newAndEditedNarrationsAreStored()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.exec(QStringLiteral("INSERT INTO NARRATIONS VALUES (1, 'Sample haemolysed.')"));
     frmNarrations list;
     QVERIFY(list.txtQs == nullptr);
@@ -68,7 +68,7 @@ void NarrationsTest::newAndEditedNarrationsAreStored()
 void NarrationsTest::okFollowsTheText()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmNarration n;
     QVERIFY(n.cmdOk->isEnabled());
     n.txtNarration->setPlainText(QStringLiteral("a"));
@@ -82,7 +82,7 @@ void NarrationsTest::okFollowsTheText()
 void NarrationsTest::deleteAsksNothingAndKeepsTheOtherIds()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.exec(QStringLiteral("INSERT INTO NARRATIONS VALUES (1, 'One'), (2, 'Two'), (3, 'Three')"));
     frmNarrations list;
     list.selectRowBlock(1);
@@ -96,7 +96,7 @@ void NarrationsTest::deleteAsksNothingAndKeepsTheOtherIds()
 void NarrationsTest::nothingHappensWithoutARow()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmNarrations list;
     list.cmdEdit_Click();
     list.cmdDelete_Click();

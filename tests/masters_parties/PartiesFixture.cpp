@@ -33,8 +33,8 @@ QString templateFolder(QString *error)
         r.adminPassword = QStringLiteral("not-a-real-one");
         r.companyName = QStringLiteral("Hillview Laboratory");
         r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-        if (const Outcome o = layOutInstallation(r); !o)
-            failure = o.error();
+        if (const Result<> o = layOutInstallation(r); !o)
+            failure = o.message();
     }
     *error = failure;
     return dir.path();
@@ -72,13 +72,13 @@ PartiesFixture::PartiesFixture()
           std::tuple{ReportConnectionName, data, DatabaseKind::Data},
           std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
                      DatabaseKind::Session}})
-        if (const Outcome o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.error();
+        if (const Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.message();
             return;
         }
     m_other = QStringLiteral("parties:other:") + m_dir.path();
-    if (const Outcome o = openDatabaseFile(m_other, data, DatabaseKind::Data); !o) {
-        m_error = o.error();
+    if (const Result<> o = openDatabaseFile(m_other, data, DatabaseKind::Data); !o) {
+        m_error = o.message();
         return;
     }
 

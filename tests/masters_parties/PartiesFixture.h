@@ -29,7 +29,7 @@ public:
     PartiesFixture();
     ~PartiesFixture();
     bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
+    const QString &message() const { return m_error; }
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
     // Messages shown, in order. Questions take `answers` in turn, then `answer`.

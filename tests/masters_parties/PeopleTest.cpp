@@ -118,7 +118,7 @@ private slots:
 void PeopleTest::doctorAddedFromTheListIsStoredAndListed()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addDoctor(QStringLiteral("Zaveri"));
     frmDoctorList list;
     QCOMPARE(columnTexts(list.grdDoctorList, 1), QStringList{QStringLiteral("Zaveri")});
@@ -172,7 +172,7 @@ void PeopleTest::doctorAddedFromTheListIsStoredAndListed()
 void PeopleTest::doctorEditShowsNullFeesAsStoredAndKeepsTheNewId()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.exec(QStringLiteral(
         "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_City, DOCTOR_Commission, DOCTOR_xCommission, "
         "DOCTOR_SCommission, DOCTOR_RCommission, DOCTOR_HCommission, OFFICE_url, DOCTOR_Permanent) "
@@ -224,7 +224,7 @@ void PeopleTest::doctorBlankNameIsRefused()
 {
     QFETCH(QString, name);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmDoctor d;
     d.AddEditFlag = MasterEdit::AddMode;
     d.txtDoctorName->setText(name);
@@ -238,7 +238,7 @@ void PeopleTest::doctorBlankNameIsRefused()
 void PeopleTest::doctorAddedFromRegistrationHandsBackIdAndName()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addDoctor(QStringLiteral("Bhat"));
     frmDoctorList list;
     QString callingForm;
@@ -274,7 +274,7 @@ void PeopleTest::doctorAddedFromRegistrationHandsBackIdAndName()
 void PeopleTest::employeeRoundTrip()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmEmployeeList list;
     f.drive = [](QWidget *w) {
         auto *e = qobject_cast<frmEmployee *>(w);
@@ -345,7 +345,7 @@ void PeopleTest::employeeDateThatIsNoDateRefusesTheSave()
     QFETCH(QString, doj);
     QFETCH(QString, box);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     frmEmployee e;
     e.AddEditFlag = MasterEdit::AddMode;
     e.txtEmployeeName->setText(QStringLiteral("Ravi"));
@@ -362,7 +362,7 @@ void PeopleTest::employeeDateThatIsNoDateRefusesTheSave()
 void PeopleTest::employeeNullColumnsDoNotStopTheFetch()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.exec(
         QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name, EMPLOYEE_Email, EMPLOYEE_Status, "
                        "EMPLOYEE_Gender, EMPLOYEE_Qualification, EMPLOYEE_Salary, EMPLOYEE_SalaryType) "
@@ -439,7 +439,7 @@ void PeopleTest::deleteIsRefusedWhileReferenced()
     QFETCH(QString, refusal);
     QFETCH(QString, title);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     addRecord(f, master, QStringLiteral("Alpha"));
     const qint32 id = addRecord(f, master, QStringLiteral("Beta"));
     // A record of another id in the same columns never blocks this one.
@@ -483,7 +483,7 @@ void PeopleTest::deleteAnsweredNoKeepsTheRecord()
 {
     QFETCH(QString, master);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     addRecord(f, master, QStringLiteral("Gamma"));
     auto list = makeList(master);
     list->selectRowBlock(0);
@@ -508,7 +508,7 @@ void PeopleTest::editingARecordDeletedElsewhereWritesNothing()
 {
     QFETCH(QString, master);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const qint32 id = addRecord(f, master, QStringLiteral("Delta"));
     auto list = makeList(master);
     list->selectRowBlock(0);
@@ -539,7 +539,7 @@ void PeopleTest::fetchOfAMissingRecordOpensNoEditor()
 {
     QFETCH(QString, master);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const qint32 id = addRecord(f, master, QStringLiteral("Epsilon"));
     auto list = makeList(master);
     f.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tableOf(master), keyOf(master)), {id});
@@ -552,7 +552,7 @@ void PeopleTest::fetchOfAMissingRecordOpensNoEditor()
 void PeopleTest::screensAreRegisteredWithTheirHelp()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     registerPartyScreens();
     const QList<QPair<QString, int>> screens{{QStringLiteral("frmDoctorList"), 1012},
                                              {QStringLiteral("frmEmployeeList"), 1013},

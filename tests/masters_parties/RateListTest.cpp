@@ -88,7 +88,7 @@ private slots:
 void RateListTest::centreWithoutRowsShowsTheCatalogue()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     Screen s;
     QCOMPARE(s.cboCollectionCenter->count(), 3); // centres and outside laboratories alike
@@ -114,7 +114,7 @@ void RateListTest::centreWithoutRowsShowsTheCatalogue()
 void RateListTest::savedRowsOverlayTheCatalogue()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 999, 5)"), {c.borivali, c.esr});
@@ -134,7 +134,7 @@ void RateListTest::savedRowsOverlayTheCatalogue()
 void RateListTest::saveWritesEveryRowOrNone()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     Screen s;
@@ -172,7 +172,7 @@ void RateListTest::saveWritesEveryRowOrNone()
 void RateListTest::actionsWithoutACentre()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     Screen s;
     s.cmdSave_Click();
@@ -187,7 +187,7 @@ void RateListTest::actionsWithoutACentre()
 void RateListTest::deleteAsksAndEmptiesTheScreen()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 160, 10)"), {c.borivali, c.cbc});
@@ -210,7 +210,7 @@ void RateListTest::deleteAsksAndEmptiesTheScreen()
 void RateListTest::copyReplacesTheTargetsListOnly()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10), (?, ?, 60, 0)"),
            {c.andheri, c.cbc, c.andheri, c.esr});
@@ -245,7 +245,7 @@ void RateListTest::copyReplacesTheTargetsListOnly()
 void RateListTest::copyNotConfirmedOrWithoutTargetKeepsTheWindow()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 300, 0)"), {c.borivali, c.cbc});
@@ -274,16 +274,16 @@ void RateListTest::copyNotConfirmedOrWithoutTargetKeepsTheWindow()
 void RateListTest::failedCopyKeepsTheTargetsListAndSaysSo()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 300, 0)"), {c.borivali, c.esr});
     f.exec(QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON RATELIST WHEN NEW.Centerid = %1 "
                           "BEGIN SELECT RAISE(ABORT, 'copy refused'); END")
                .arg(c.borivali));
-    const Outcome copied = frmSelectCenter::SaveCollectionCenter(c.andheri, c.borivali);
+    const Result<> copied = frmSelectCenter::SaveCollectionCenter(c.andheri, c.borivali);
     QVERIFY(!copied);
-    QVERIFY2(copied.error().contains(QLatin1String("copy refused")), qPrintable(copied.error()));
+    QVERIFY2(copied.message().contains(QLatin1String("copy refused")), qPrintable(copied.message()));
     QCOMPARE(rates(f, c.borivali), QStringLiteral("%1:300/0").arg(c.esr));
 
     // Through the window the failure is said, not passed over.
@@ -308,7 +308,7 @@ void RateListTest::failedCopyKeepsTheTargetsListAndSaysSo()
 void RateListTest::printFromTheRateListScreen()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 1234.5, 10)"), {c.andheri, c.cbc});
     const QString pdf = f.file(QStringLiteral("ratelist.pdf"));
@@ -366,7 +366,7 @@ void RateListTest::printedRows()
     QFETCH(QStringList, absent);
     QFETCH(QString, heading);
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 0), (?, ?, 400, 0), (?, ?, 700, 0)"),
            {c.andheri, c.cbc, c.andheri, c.chest, c.outside, c.biopsy});
@@ -405,7 +405,7 @@ void RateListTest::printedRows()
 void RateListTest::screensDrawWithTheirRows()
 {
     PartiesFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     for (const char *name : {"Apte", "Bhat", "Kulkarni", "Mehta"})

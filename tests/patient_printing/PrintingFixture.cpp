@@ -38,8 +38,8 @@ PrintingFixture::PrintingFixture()
     r.adminPassword = QStringLiteral("not-a-real-one");
     r.companyName = QLatin1String(CompanyName);
     r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Outcome o = layOutInstallation(r); !o) {
-        m_error = o.error();
+    if (Result<> o = layOutInstallation(r); !o) {
+        m_error = o.message();
         return;
     }
     qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
@@ -51,8 +51,8 @@ PrintingFixture::PrintingFixture()
           std::tuple{ReportConnectionName, data, DatabaseKind::Data},
           std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
                      DatabaseKind::Session}})
-        if (Outcome o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.error();
+        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.message();
             return;
         }
 

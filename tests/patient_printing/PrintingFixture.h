@@ -26,7 +26,7 @@ public:
     PrintingFixture();
     ~PrintingFixture();
     bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
+    const QString &message() const { return m_error; }
 
     // Patients of the data set.
     static constexpr qint32 Asha = 1;  // lab no 7: CBC, ESR (group 1 "H"), a profile and a urine test

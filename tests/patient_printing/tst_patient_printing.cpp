@@ -95,7 +95,7 @@ void PatientPrintingTest::barcodeLabelsScanAsTheirText()
     QFETCH(QStringList, labels);
     QFETCH(QStringList, aliases);
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QVERIFY2(PrintBarcodeLabels(patient, true), qPrintable(f.messages.join(u'\n')));
     QCOMPARE(f.previewed.size(), 1);
     const QString pdf = f.previewed.first().pdf;
@@ -114,7 +114,7 @@ void PatientPrintingTest::barcodeLabelsScanAsTheirText()
 void PatientPrintingTest::barcodeLabelsLeaveTheSharedWorkTableAlone()
 {
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     // Another workstation's labels, half way through its own print.
     QSqlQuery q(gSessionConnection());
     QVERIFY(q.exec(
@@ -132,7 +132,7 @@ void PatientPrintingTest::barcodeLabelsLeaveTheSharedWorkTableAlone()
 void PatientPrintingTest::patientLabelCarriesItsFormulas()
 {
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     // Three copies asked for, but a preview shows the one label.
     QVERIFY(PrintPatientLabel(QStringLiteral("104"), QDate(2025, 4, 27),
                               QLatin1String(PrintingFixture::AshaName), 3, true));
@@ -208,7 +208,7 @@ void PatientPrintingTest::invoiceAndReceipts()
     QFETCH(QStringList, shows);
     QFETCH(QStringList, hides);
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     loginState().gPaperSize = qint16(paperSize);
     QVERIFY2(routine(name)(patient, true), qPrintable(f.messages.join(u'\n')));
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
@@ -244,7 +244,7 @@ void PatientPrintingTest::printerChosenByName()
         QSKIP(
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QVERIFY(routine(name)(PrintingFixture::Asha, true));
     QCOMPARE(f.previewed.first().printer, printer);
 }
@@ -255,7 +255,7 @@ void PatientPrintingTest::printedPapersLandOnTheirQueues()
         QSKIP(
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfFiles(out);
     QVERIFY(PrintInvoice(PrintingFixture::Asha, false));
@@ -286,7 +286,7 @@ void PatientPrintingTest::printedPapersLandOnTheirQueues()
 void PatientPrintingTest::documentsTogetherCountOnceShown()
 {
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QVERIFY2(PrintDocumentsTogether(QStringLiteral("101,102,105,")), qPrintable(f.messages.join(u'\n')));
     for (qint32 id : {101, 102, 105})
         QCOMPARE(f.printCount(id), 1);
@@ -313,7 +313,7 @@ void PatientPrintingTest::documentsTogetherCountOnceShown()
 void PatientPrintingTest::printCountStaysWhenTheReportFails()
 {
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QVERIFY(QFile::remove(QDir(f.reportFolder()).filePath(QStringLiteral("rptTOG.rpt"))));
     QVERIFY(!PrintDocumentsTogether(QStringLiteral("101,102")));
     QCOMPARE(f.messages.size(), 1);
@@ -345,7 +345,7 @@ void PatientPrintingTest::nothingToPrint()
     QFETCH(QString, what);
     QFETCH(QString, message);
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const QStringList p = what.split(u':');
     if (p.first() == u"bill")
         QVERIFY(!PrintPathologyBill(p[1].toInt(), QDate::fromString(p[2], Qt::ISODate), p[3],
@@ -367,7 +367,7 @@ void PatientPrintingTest::nothingToPrint()
 void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
 {
     PrintingFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     loginState().gUserName = QStringLiteral("Admin");
     QVERIFY2(PrintPathologyBill(5, QDate(2025, 3, 5), QStringLiteral("P"), QStringLiteral("Pathology BILL")),
              qPrintable(f.messages.join(u'\n')));

@@ -35,8 +35,8 @@ ReportFixture::ReportFixture()
     r.adminPassword = QStringLiteral("not-a-real-one");
     r.companyName = QLatin1String(FirstCompany);
     r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Outcome o = layOutInstallation(r); !o) {
-        m_error = o.error();
+    if (Result<> o = layOutInstallation(r); !o) {
+        m_error = o.message();
         return;
     }
     qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
@@ -48,8 +48,8 @@ ReportFixture::ReportFixture()
           std::tuple{ReportConnectionName, data, DatabaseKind::Data},
           std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
                      DatabaseKind::Session}})
-        if (Outcome o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.error();
+        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.message();
             return;
         }
 

@@ -25,7 +25,7 @@ public:
     ReportFixture();
     ~ReportFixture();
     bool ok() const { return m_error.isEmpty(); }
-    const QString &error() const { return m_error; }
+    const QString &message() const { return m_error; }
 
     QString folder() const { return m_dir.path(); }
     QString reportFolder() const;

@@ -114,10 +114,10 @@ private slots:
 void ReportWindowTest::companyHeaderIsTheLoggedInCompanyWithoutLogInColumns()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QSqlQuery q;
-    const Outcome read = readCompanyHeader(q);
-    QVERIFY2(read.ok(), qPrintable(read.error()));
+    const Result<> read = readCompanyHeader(q);
+    QVERIFY2(read.ok(), qPrintable(read.message()));
     const QSqlRecord record = q.record();
     for (const char *secret : {"COMPANY_Username", "COMPANY_Password"})
         QVERIFY2(record.indexOf(QLatin1String(secret)) < 0, secret);
@@ -131,7 +131,7 @@ void ReportWindowTest::companyHeaderIsTheLoggedInCompanyWithoutLogInColumns()
 void ReportWindowTest::companyHeaderReachesTheReportAndNoPasswordCanBePrinted()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Meera Iyer")});
     f.writeLayout(QStringLiteral("tstCompany.rpt"), companyLayout());
     const QString pdf = f.file(QStringLiteral("company.pdf"));
@@ -226,7 +226,7 @@ void ReportWindowTest::paperCodeReachesThePdf()
     QFETCH(int, code);
     QFETCH(QSizeF, points);
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     loginState().gPaperSize = qint16(code);
     const QString pdf = f.file(QStringLiteral("paper.pdf"));
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
@@ -261,7 +261,7 @@ void ReportWindowTest::paperCodeReachesThePdf()
 void ReportWindowTest::missingReportFileIsShownAndNothingOpens()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const QString layout = QDir(f.reportFolder()).filePath(QStringLiteral("rptEmployees.rpt"));
     // The name is kept as given: a file of another letter case is not this one.
     QVERIFY(QFile::rename(layout, QDir(f.reportFolder()).filePath(QStringLiteral("RPTEMPLOYEES.RPT"))));
@@ -276,7 +276,7 @@ void ReportWindowTest::missingReportFileIsShownAndNothingOpens()
 void ReportWindowTest::emptyRowsCanBeRefused()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
     QVERIFY(!job.bindQuery(1, QLatin1String(DataConnectionName),
                            QStringLiteral("SELECT * FROM EMPLOYEE WHERE EMPLOYEE_Name = ?"),
@@ -292,7 +292,7 @@ void ReportWindowTest::emptyRowsCanBeRefused()
 void ReportWindowTest::employeeListShowsEveryEmployeeInNameOrder()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Zoya Khan"), QStringLiteral("anil Rao"), QStringLiteral("Bina Shah"),
                     QStringLiteral("Mohan \"Mo\" Das")});
     const QString pdf = f.file(QStringLiteral("employees.pdf"));
@@ -329,7 +329,7 @@ void ReportWindowTest::employeeListShowsEveryEmployeeInNameOrder()
 void ReportWindowTest::viewerPagesZoomsAndExits()
 {
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     QStringList names;
     for (int i = 0; i < 70; ++i)
         names << QStringLiteral("Employee %1").arg(i, 3, 10, QLatin1Char('0'));
@@ -411,7 +411,7 @@ void ReportWindowTest::printerByName()
         QSKIP(
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
     QCOMPARE(job.usePrinter(wanted), found);
     QCOMPARE(job.report().printerName(), chosen);
@@ -425,7 +425,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
         QSKIP(
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Queue Tester")});
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfFiles(out);

@@ -27,7 +27,8 @@ void exec(QSqlDatabase db, const QStringList &statements)
 QStringList names(QSqlDatabase db, const QString &type)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    q.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite_%' ORDER BY name"));
     q.addBindValue(type);
     q.exec();
     QStringList out;
@@ -84,49 +85,66 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
 }
 
 const QStringList kDataTables = {
-    "AMOUNTPAID", "COLLECTIONCENTER", "COMSETTING", "DOCDET", "DOCHDR", "DOCHISTO", "DOCTOR",
-    "EMAILLOG", "EMPLOYEE", "FTP", "GROUPDET", "LABELGROUP", "NARRATIONS", "PATIENT",
-    "PATIENT_BILL_DETAILS", "PREDEFVAL", "PROFDET", "RATELIST", "SMSAPI", "SMS_SET",
-    "TALLYSETTING", "TESTDET", "TESTMST", "TESTREGISTER", "TESTVALIDATION", "TEST_Format_DET",
-    "TSTOUTSIDE", "USERRIGHTS", "USERS"};
+    "AMOUNTPAID",      "COLLECTIONCENTER", "COMSETTING", "DOCDET",       "DOCHDR",
+    "DOCHISTO",        "DOCTOR",           "EMAILLOG",   "EMPLOYEE",     "FTP",
+    "GROUPDET",        "LABELGROUP",       "NARRATIONS", "PATIENT",      "PATIENT_BILL_DETAILS",
+    "PREDEFVAL",       "PROFDET",          "RATELIST",   "SMSAPI",       "SMS_SET",
+    "TALLYSETTING",    "TESTDET",          "TESTMST",    "TESTREGISTER", "TESTVALIDATION",
+    "TEST_Format_DET", "TSTOUTSIDE",       "USERRIGHTS", "USERS"};
 
 const QStringList kDataViews = {
-    "QER_Amountpaid", "QER_BILL", "QER_Collection", "QER_DAILYREGISTER", "QER_PATIENT",
-    "QER_PATIENTREPORT", "QER_PATIENTSUMMARY", "QER_PAYMENTS", "QER_Pending_Test", "QER_Preview",
-    "QER_ResultRegisterReport", "QER_SPECIALTESTS", "QER_TESTS", "QER_TstOutSide",
-    "Qer_ResultRegister", "VW_Patient_Bill_Details", "qer_ratelist"};
+    "QER_Amountpaid",   "QER_BILL",          "QER_Collection",           "QER_DAILYREGISTER",
+    "QER_PATIENT",      "QER_PATIENTREPORT", "QER_PATIENTSUMMARY",       "QER_PAYMENTS",
+    "QER_Pending_Test", "QER_Preview",       "QER_ResultRegisterReport", "QER_SPECIALTESTS",
+    "QER_TESTS",        "QER_TstOutSide",    "Qer_ResultRegister",       "VW_Patient_Bill_Details",
+    "qer_ratelist"};
 
 // A small laboratory: two doctors, a centre, an employee; a test "CBC" with two fields (the
 // first in the result register), a profile "LFT" of two tests, an X-ray. Patient 1 has the
 // CBC, the profile (header 11, members 12 and 13) and the X-ray, pays 500 and gets 50 back;
 // patient 2 has no documents and no doctor.
 const QStringList kLaboratory = {
-    "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Commission) VALUES (1, 'Dr Asha Rao', 10), (2, 'Dr Vik Sen', 5)",
+    "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Commission) VALUES (1, 'Dr Asha Rao', 10), (2, 'Dr "
+    "Vik Sen', 5)",
     "INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'North Centre')",
     "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Ravi')",
-    "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Alias, TESTMST_Rate, TESTMST_Lumsum) VALUES "
+    "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Alias, TESTMST_Rate, "
+    "TESTMST_Lumsum) VALUES "
     "(1, 'CBC', 'P', 'CBC', 200, 0), (2, 'SGOT', 'P', 'GOT', 150, 0), (3, 'SGPT', 'P', 'GPT', 150, 0), "
     "(4, 'LFT', 'R', 'LFT', 250, 0), (5, 'Chest X-Ray', 'X', 'CXR', 300, 50)",
-    "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, TESTDET_sAlias, TESTDET_sUnit, TESTDET_sDefault) VALUES "
+    "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
+    "TESTDET_sAlias, TESTDET_sUnit, TESTDET_sDefault) VALUES "
     "(1, 1, 1, 'Haemoglobin', 'HB', 'g/dL', ''), (2, 1, 2, 'WBC', '', '/cumm', ''), "
-    "(3, 2, 1, 'SGOT', '', 'U/L', ''), (4, 3, 1, 'SGPT', '', 'U/L', ''), (5, 5, 1, 'CXR.doc', '', '', 'Normal study')",
+    "(3, 2, 1, 'SGOT', '', 'U/L', ''), (4, 3, 1, 'SGPT', '', 'U/L', ''), (5, 5, 1, 'CXR.doc', '', '', "
+    "'Normal study')",
     "INSERT INTO PROFDET (ProfileId, Testid) VALUES (4, 2), (4, 3)",
     "INSERT INTO TESTREGISTER (TESTMST_ID, TESTDET_Fieldno) VALUES (1, 1)",
     "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (1, 1, 180, 10), (1, 5, 280, 0)",
-    "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, Doctorid2, PATIENT_SampleCollected, labno, "
+    "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, Doctorid2, "
+    "PATIENT_SampleCollected, labno, "
     "TotalAmount, EmergencyCharges, Discount, PATIENT_AmountPaid, blnCommission) VALUES "
     "(1, 'Meena Iyer', '2024-05-02 00:00:00', 1, 2, 1, 7, 750, 50, 100, 500, 'Y'), "
     "(2, 'John Das', '2024-05-02 00:00:00', 0, 0, 0, 8, 0, 0, 0, 0, 'N')",
     // Documents by position, as registration writes them.
-    "INSERT INTO DOCHDR VALUES (10, '02052024-10', 1, 1, '', '2024-05-02 00:00:00', 1, 'Female', '30;0;0', 1, 200, 1, 1, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 0, 'N')",
-    "INSERT INTO DOCHDR VALUES (11, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 4, 'Female', '30;0;0', 1, 250, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', -1, 'Y')",
-    "INSERT INTO DOCHDR VALUES (12, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 2, 'Female', '30;0;0', 1, 0, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 4, 'Y')",
-    "INSERT INTO DOCHDR VALUES (13, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 3, 'Female', '30;0;0', 1, 0, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 4, 'Y')",
-    "INSERT INTO DOCHDR VALUES (14, '02052024-14', 1, 2, '', '2024-05-02 00:00:00', 5, 'Female', '30;0;0', 1, 300, 0, NULL, 1, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 0, 'N')",
-    "INSERT INTO DOCDET VALUES (10, 1, '12.5', 1, ''), (10, 2, '', 1, ''), (12, 1, '', 2, ''), (13, 1, '', 3, ''), (14, 1, '', 5, 'Normal study')",
+    "INSERT INTO DOCHDR VALUES (10, '02052024-10', 1, 1, '', '2024-05-02 00:00:00', 1, 'Female', '30;0;0', "
+    "1, 200, 1, 1, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 0, 'N')",
+    "INSERT INTO DOCHDR VALUES (11, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 4, 'Female', '30;0;0', "
+    "1, 250, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', -1, "
+    "'Y')",
+    "INSERT INTO DOCHDR VALUES (12, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 2, 'Female', '30;0;0', "
+    "1, 0, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 4, 'Y')",
+    "INSERT INTO DOCHDR VALUES (13, '02052024-11', 1, 1, '', '2024-05-02 00:00:00', 3, 'Female', '30;0;0', "
+    "1, 0, 1, NULL, 0, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 4, 'Y')",
+    "INSERT INTO DOCHDR VALUES (14, '02052024-14', 1, 2, '', '2024-05-02 00:00:00', 5, 'Female', '30;0;0', "
+    "1, 300, 0, NULL, 1, 'N', 2, 7, '', 'OPD', '2024-05-02 00:00:00', 'admin', '2024-05-02 10:00:00', 0, "
+    "'N')",
+    "INSERT INTO DOCDET VALUES (10, 1, '12.5', 1, ''), (10, 2, '', 1, ''), (12, 1, '', 2, ''), (13, 1, '', "
+    "3, ''), (14, 1, '', 5, 'Normal study')",
     "INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) VALUES "
-    "(1, '2024-05-02 00:00:00', 500, 'admin', '2024-05-02 10:00:00'), (1, '2024-05-03 00:00:00', -50, 'admin', '2024-05-03 09:00:00')",
-    "INSERT INTO TSTOUTSIDE (Patient_Id, PatientName, Test_Id, TestName, TestRate, Center_Id, CenterName) VALUES "
+    "(1, '2024-05-02 00:00:00', 500, 'admin', '2024-05-02 10:00:00'), (1, '2024-05-03 00:00:00', -50, "
+    "'admin', '2024-05-03 09:00:00')",
+    "INSERT INTO TSTOUTSIDE (Patient_Id, PatientName, Test_Id, TestName, TestRate, Center_Id, CenterName) "
+    "VALUES "
     "(1, 'Meena Iyer', 2, 'SGOT', 90, 1, 'North Centre')",
 };
 
@@ -153,9 +171,9 @@ private:
     QSqlDatabase freshData()
     {
         QSqlDatabase db = open(QStringLiteral("Quelvar.mdb"));
-        const QString error = schema::upgrade(db, DatabaseFile::Data);
-        if (!error.isEmpty())
-            qFatal("%s", qPrintable(error));
+        const orvane::Result<> upgraded = schema::upgrade(db, DatabaseFile::Data);
+        if (!upgraded)
+            qFatal("%s", qPrintable(upgraded.message()));
         return db;
     }
 
@@ -170,9 +188,11 @@ private slots:
         QTest::newRow("system") << DatabaseFile::System << QStringList{"COMPANY"} << QStringList{};
         QTest::newRow("data") << DatabaseFile::Data << kDataTables << kDataViews;
         QTest::newRow("session") << DatabaseFile::Session
-                                 << QStringList{"BARCODEPRINT", "CollectionCenterRegister", "ResultRegister", "temppatient"}
+                                 << QStringList{"BARCODEPRINT", "CollectionCenterRegister", "ResultRegister",
+                                                "temppatient"}
                                  << QStringList{};
-        QTest::newRow("settings") << DatabaseFile::Settings << QStringList{"Company", "UNMATCH"} << QStringList{};
+        QTest::newRow("settings") << DatabaseFile::Settings << QStringList{"Company", "UNMATCH"}
+                                  << QStringList{};
     }
 
     // A new file gets every table and view; every view runs and exposes no two columns whose
@@ -183,7 +203,7 @@ private slots:
         QFETCH(QStringList, tables);
         QFETCH(QStringList, views);
         QSqlDatabase db = open(QStringLiteral("fresh.mdb"));
-        QCOMPARE(schema::upgrade(db, file), QString());
+        QVERIFY(schema::upgrade(db, file).ok());
         QCOMPARE(schema::currentVersion(db), schema::latestVersion(file));
         QVERIFY(schema::latestVersion(file) >= 1);
 
@@ -195,14 +215,15 @@ private slots:
         QCOMPARE(names(db, QStringLiteral("view")), sorted(views));
         for (const QString &view : views) {
             QSqlQuery q(db);
-            QVERIFY2(q.exec(QStringLiteral("SELECT * FROM %1").arg(view)), qPrintable(view + ": " + q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("SELECT * FROM %1").arg(view)),
+                     qPrintable(view + ": " + q.lastError().text()));
             QStringList lower;
             for (const QString &c : columns(db, view))
                 lower << c.toLower();
             QCOMPARE(lower.removeDuplicates(), 0);
         }
         // A second opening has nothing to do.
-        QCOMPARE(schema::upgrade(db, file), QString());
+        QVERIFY(schema::upgrade(db, file).ok());
         QCOMPARE(schema::currentVersion(db), schema::latestVersion(file));
     }
 
@@ -223,50 +244,110 @@ private slots:
         applyStepsUpTo(db, DatabaseFile::Data, 1);
         QCOMPARE(schema::currentVersion(db), 1);
         exec(db, {
-            "INSERT INTO USERS (UserName, password, admin) VALUES ('admin', '$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA', 1)",
-            "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, TESTMST_Alias) VALUES (1, 'CBC', 'CBC')",
-            "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName) VALUES (1, 1, 1, 'HB')",
-            "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno, TotalAmount) VALUES (1, 'Meena Iyer', '2024-05-02 00:00:00', 7, 200)",
-            "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_TestCatID, DOCHDR_dDate, labno) VALUES (5, 1, 1, '2024-05-02 00:00:00', 7)",
-            "INSERT INTO DOCDET VALUES (5, 1, '13.1', 1, '')",
-            "INSERT INTO AMOUNTPAID (Patientid, AmountPaid) VALUES (1, 150)",
-            "INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_no, Bill_Date, Patient_id, BillAmt, Bill_Category) VALUES (1, 1, '2024-05-02 00:00:00', 1, 200, 'P')",
-        });
+                     "INSERT INTO USERS (UserName, password, admin) VALUES ('admin', "
+                     "'$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA', 1)",
+                     "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, TESTMST_Alias) VALUES (1, 'CBC', "
+                     "'CBC')",
+                     "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+                     "TESTDET_FieldName) VALUES (1, 1, 1, 'HB')",
+                     "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno, TotalAmount) "
+                     "VALUES (1, 'Meena Iyer', '2024-05-02 00:00:00', 7, 200)",
+                     "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_TestCatID, "
+                     "DOCHDR_dDate, labno) VALUES (5, 1, 1, '2024-05-02 00:00:00', 7)",
+                     "INSERT INTO DOCDET VALUES (5, 1, '13.1', 1, '')",
+                     "INSERT INTO AMOUNTPAID (Patientid, AmountPaid) VALUES (1, 150)",
+                     "INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_no, Bill_Date, Patient_id, BillAmt, "
+                     "Bill_Category) VALUES (1, 1, '2024-05-02 00:00:00', 1, 200, 'P')",
+                 });
 
-        QCOMPARE(schema::upgrade(db, DatabaseFile::Data), QString());
+        QVERIFY(schema::upgrade(db, DatabaseFile::Data).ok());
         QCOMPARE(schema::currentVersion(db), schema::latestVersion(DatabaseFile::Data));
         QCOMPARE(rows(db, "SELECT userid, UserName, admin FROM USERS"), QStringList{"1|admin|1"});
-        QCOMPARE(rows(db, "SELECT PATIENT_id, PATIENT_Name, labno FROM PATIENT"), QStringList{"1|Meena Iyer|7"});
-        QCOMPARE(rows(db, "SELECT DOCHDR_lDocumentId, Profileid, IsProfile, NoOfPrintOuts, MarkComplete FROM DOCHDR"),
-                 QStringList{"5|0|N|0|N"});
+        QCOMPARE(rows(db, "SELECT PATIENT_id, PATIENT_Name, labno FROM PATIENT"),
+                 QStringList{"1|Meena Iyer|7"});
+        QCOMPARE(
+            rows(db,
+                 "SELECT DOCHDR_lDocumentId, Profileid, IsProfile, NoOfPrintOuts, MarkComplete FROM DOCHDR"),
+            QStringList{"5|0|N|0|N"});
         QCOMPARE(rows(db, "SELECT count(*), sum(BillAmt) FROM PATIENT_BILL_DETAILS"), QStringList{"1|200"});
-        QCOMPARE(rows(db, "SELECT DOCHDR_lDocumentId, TESTMST_Name, TESTDET_FieldName, DOCDET_tFieldValue FROM QER_TESTS"),
+        QCOMPARE(rows(db, "SELECT DOCHDR_lDocumentId, TESTMST_Name, TESTDET_FieldName, DOCDET_tFieldValue "
+                          "FROM QER_TESTS"),
                  QStringList{"5|CBC|HB|13.1"});
-        QCOMPARE(rows(db, "SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE PATIENT_id = 1"), QStringList{"50"});
+        QCOMPARE(rows(db, "SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE PATIENT_id = 1"),
+                 QStringList{"50"});
     }
 
     void columnOrder_data()
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("DOCHDR") << "DOCHDR" << QStringList{
-            "DOCHDR_lDocumentId", "DOCHDR_sDocNo", "DOCHDR_lPatientId", "DOCHDR_lDoctorId", "DOCHDR_sDescription",
-            "DOCHDR_dDate", "DOCHDR_TestCatID", "DOCHDR_Sex", "DOCHDR_Age", "DOCHDR_Sample", "DOCHDR_Rate",
-            "DOCHDR_bCommission", "DOCHDR_lEmployeeid", "NoOfPrintOuts", "MarkComplete", "Doctorid2", "labno",
-            "WardNo", "HOSPTYPE", "Sample_Date", "Userid", "CurrentDate", "Profileid", "IsProfile"};
-        QTest::newRow("DOCDET") << "DOCDET" << QStringList{
-            "DOCDET_lHeaderId", "DOCDET_lFieldNo", "DOCDET_tFieldValue", "DOCDET_lTestCatId", "DOCDET_tFieldValue1"};
-        QTest::newRow("PATIENT") << "PATIENT" << QStringList{
-            "PATIENT_id", "PATIENT_Name", "PATIENT_Address1", "PATIENT_Address2", "PATIENT_Age",
-            "PATIENT_SampleCollected", "PATIENT_City", "PATIENT_Country", "PATIENT_State", "PATIENT_Pincode",
-            "PATIENT_Region", "PATIENT_Telno", "PATIENT_Gender", "PATIENT_Date", "Sample_Date", "PATIENT_Doctorid",
-            "PATIENT_Companyid", "Doctorid2", "labno", "Wardno", "HospType", "blnCommission", "TotalAmount",
-            "EmergencyCharges", "EmergencyChargesPecent", "Discount", "PATIENT_AmountPaid", "Remarks", "userid",
-            "CurrentDate", "PATIENTno"};
+        QTest::newRow("DOCHDR") << "DOCHDR"
+                                << QStringList{"DOCHDR_lDocumentId",
+                                               "DOCHDR_sDocNo",
+                                               "DOCHDR_lPatientId",
+                                               "DOCHDR_lDoctorId",
+                                               "DOCHDR_sDescription",
+                                               "DOCHDR_dDate",
+                                               "DOCHDR_TestCatID",
+                                               "DOCHDR_Sex",
+                                               "DOCHDR_Age",
+                                               "DOCHDR_Sample",
+                                               "DOCHDR_Rate",
+                                               "DOCHDR_bCommission",
+                                               "DOCHDR_lEmployeeid",
+                                               "NoOfPrintOuts",
+                                               "MarkComplete",
+                                               "Doctorid2",
+                                               "labno",
+                                               "WardNo",
+                                               "HOSPTYPE",
+                                               "Sample_Date",
+                                               "Userid",
+                                               "CurrentDate",
+                                               "Profileid",
+                                               "IsProfile"};
+        QTest::newRow("DOCDET") << "DOCDET"
+                                << QStringList{"DOCDET_lHeaderId", "DOCDET_lFieldNo", "DOCDET_tFieldValue",
+                                               "DOCDET_lTestCatId", "DOCDET_tFieldValue1"};
+        QTest::newRow("PATIENT") << "PATIENT"
+                                 << QStringList{"PATIENT_id",
+                                                "PATIENT_Name",
+                                                "PATIENT_Address1",
+                                                "PATIENT_Address2",
+                                                "PATIENT_Age",
+                                                "PATIENT_SampleCollected",
+                                                "PATIENT_City",
+                                                "PATIENT_Country",
+                                                "PATIENT_State",
+                                                "PATIENT_Pincode",
+                                                "PATIENT_Region",
+                                                "PATIENT_Telno",
+                                                "PATIENT_Gender",
+                                                "PATIENT_Date",
+                                                "Sample_Date",
+                                                "PATIENT_Doctorid",
+                                                "PATIENT_Companyid",
+                                                "Doctorid2",
+                                                "labno",
+                                                "Wardno",
+                                                "HospType",
+                                                "blnCommission",
+                                                "TotalAmount",
+                                                "EmergencyCharges",
+                                                "EmergencyChargesPecent",
+                                                "Discount",
+                                                "PATIENT_AmountPaid",
+                                                "Remarks",
+                                                "userid",
+                                                "CurrentDate",
+                                                "PATIENTno"};
         QTest::newRow("RATELIST") << "RATELIST" << QStringList{"Centerid", "Testid", "TestRate", "Discount"};
-        QTest::newRow("SMS_SET") << "SMS_SET" << QStringList{"port", "settings", "sign", "msgcenter", "emailbody"};
-        QTest::newRow("COMSETTING") << "COMSETTING" << QStringList{"Port", "BitsPerSec", "DataBits", "Parity", "StopBit"};
-        QTest::newRow("TALLYSETTING") << "TALLYSETTING" << QStringList{"TallyPath", "XMLPath", "TallyVersion"};
+        QTest::newRow("SMS_SET") << "SMS_SET"
+                                 << QStringList{"port", "settings", "sign", "msgcenter", "emailbody"};
+        QTest::newRow("COMSETTING") << "COMSETTING"
+                                    << QStringList{"Port", "BitsPerSec", "DataBits", "Parity", "StopBit"};
+        QTest::newRow("TALLYSETTING")
+            << "TALLYSETTING" << QStringList{"TallyPath", "XMLPath", "TallyVersion"};
         QTest::newRow("NARRATIONS") << "NARRATIONS" << QStringList{"NarrationId", "NarrationText"};
         QTest::newRow("USERS") << "USERS" << QStringList{"userid", "UserName", "password", "admin"};
     }
@@ -291,7 +372,7 @@ private slots:
     void companyColumns()
     {
         QSqlDatabase db = open(QStringLiteral("RerereRuzedor.mdb"));
-        QCOMPARE(schema::upgrade(db, DatabaseFile::System), QString());
+        QVERIFY(schema::upgrade(db, DatabaseFile::System).ok());
         const QStringList c = columns(db, "COMPANY");
         QCOMPARE(c.size(), 28);
         QCOMPARE(c.first(), QStringLiteral("COMPANY_Setupid"));
@@ -307,65 +388,81 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         // Result fields only: the profile header (11) has none; the document's own doctor.
         QTest::newRow("QER_TESTS by document")
-            << "SELECT DOCHDR_lDocumentId, DOCHDR_lPatientId, labno, PATIENT_Name, TESTMST_Alias, DOCDET_lFieldNo, "
-               "TESTDET_FieldName, TESTDET_sUnit, DOCDET_tFieldValue, DOCTOR_Name, Doctor_Name2, CENTER_Name, EMPLOYEE_Name "
+            << "SELECT DOCHDR_lDocumentId, DOCHDR_lPatientId, labno, PATIENT_Name, TESTMST_Alias, "
+               "DOCDET_lFieldNo, "
+               "TESTDET_FieldName, TESTDET_sUnit, DOCDET_tFieldValue, DOCTOR_Name, Doctor_Name2, "
+               "CENTER_Name, EMPLOYEE_Name "
                "FROM QER_TESTS WHERE DOCHDR_lDocumentId = 10 ORDER BY DOCDET_lFieldNo"
-            << QStringList{"10|1|7|Meena Iyer|CBC|1|Haemoglobin|g/dL|12.5|Dr Asha Rao|Dr Vik Sen|North Centre|Ravi",
-                           "10|1|7|Meena Iyer|CBC|2|WBC|/cumm||Dr Asha Rao|Dr Vik Sen|North Centre|Ravi"};
+            << QStringList{
+                   "10|1|7|Meena Iyer|CBC|1|Haemoglobin|g/dL|12.5|Dr Asha Rao|Dr Vik Sen|North Centre|Ravi",
+                   "10|1|7|Meena Iyer|CBC|2|WBC|/cumm||Dr Asha Rao|Dr Vik Sen|North Centre|Ravi"};
         QTest::newRow("QER_TESTS documents of a patient")
-            << "SELECT DISTINCT DOCHDR_lDocumentId, ProfileName FROM QER_TESTS WHERE DOCHDR_lPatientId = 1 ORDER BY 1"
+            << "SELECT DISTINCT DOCHDR_lDocumentId, ProfileName FROM QER_TESTS WHERE DOCHDR_lPatientId = 1 "
+               "ORDER BY 1"
             << QStringList{"10|~", "12|LFT", "13|LFT", "14|~"};
         QTest::newRow("QER_TESTS filled values")
-            << "SELECT DOCHDR_lDocumentId, Docdet_Tfieldvalue FROM QER_TESTS WHERE Docdet_Tfieldvalue <> '' AND DOCHDR_lDocumentId IN (10, 14)"
+            << "SELECT DOCHDR_lDocumentId, Docdet_Tfieldvalue FROM QER_TESTS WHERE Docdet_Tfieldvalue <> '' "
+               "AND DOCHDR_lDocumentId IN (10, 14)"
             << QStringList{"10|12.5"};
         QTest::newRow("QER_Preview of a format")
-            << "SELECT TESTMST_CurrentId, DOCDET_lFieldNo, TESTDET_FieldName, DOCDET_tFieldValue, DOCHDR_lDocumentId "
+            << "SELECT TESTMST_CurrentId, DOCDET_lFieldNo, TESTDET_FieldName, DOCDET_tFieldValue, "
+               "DOCHDR_lDocumentId "
                "FROM QER_Preview WHERE TestMst_Currentid = 5"
             << QStringList{"5|1|CXR.doc|Normal study|~"};
         // One row per ordered item (CBC, profile header, X-ray); a patient without documents still has one.
         QTest::newRow("QER_BILL ordered items")
-            << "SELECT Patient_id, DOCHDR_lDocumentId, TESTMST_Name, DOCHDR_Rate, BillAmount, TotalAmountPaid, Balance, "
-               "LastAmountPaid, Doc1, Doc2, CENTER_Name FROM QER_BILL WHERE Patient_id = 1 ORDER BY DOCHDR_lDocumentId"
+            << "SELECT Patient_id, DOCHDR_lDocumentId, TESTMST_Name, DOCHDR_Rate, BillAmount, "
+               "TotalAmountPaid, Balance, "
+               "LastAmountPaid, Doc1, Doc2, CENTER_Name FROM QER_BILL WHERE Patient_id = 1 ORDER BY "
+               "DOCHDR_lDocumentId"
             << QStringList{"1|10|CBC|200|700|450|250|-50|Dr Asha Rao|Dr Vik Sen|North Centre",
                            "1|11|LFT|250|700|450|250|-50|Dr Asha Rao|Dr Vik Sen|North Centre",
                            "1|14|Chest X-Ray|300|700|450|250|-50|Dr Asha Rao|Dr Vik Sen|North Centre"};
         QTest::newRow("QER_BILL patient without documents")
-            << "SELECT Patient_id, PATIENT_Name, DOCHDR_lDocumentId, BillAmount, TotalAmountPaid, Doc1 FROM QER_BILL WHERE Patient_id = 2"
+            << "SELECT Patient_id, PATIENT_Name, DOCHDR_lDocumentId, BillAmount, TotalAmountPaid, Doc1 FROM "
+               "QER_BILL WHERE Patient_id = 2"
             << QStringList{"2|John Das|~|0|0|~"};
         QTest::newRow("QER_PATIENT with doctors")
-            << "SELECT PATIENT_id, labno, WardNo, PATIENT_DoctorID, Doc1, Doc2, CENTER_Name FROM QER_PATIENT ORDER BY PATIENT_id"
+            << "SELECT PATIENT_id, labno, WardNo, PATIENT_DoctorID, Doc1, Doc2, CENTER_Name FROM QER_PATIENT "
+               "ORDER BY PATIENT_id"
             << QStringList{"1|7|~|1|Dr Asha Rao|Dr Vik Sen|North Centre", "2|8|~|0|~|~|~"};
         QTest::newRow("QER_PATIENT joined to documents for labels")
-            << "SELECT count(*) FROM QER_PATIENT JOIN DOCHDR ON DOCHDR_lPatientId = QER_PATIENT.PATIENT_id WHERE QER_PATIENT.PATIENT_id = 1"
+            << "SELECT count(*) FROM QER_PATIENT JOIN DOCHDR ON DOCHDR_lPatientId = QER_PATIENT.PATIENT_id "
+               "WHERE QER_PATIENT.PATIENT_id = 1"
             << QStringList{"5"};
         // Exactly one row per patient, whatever the number of payments; refunds count.
-        QTest::newRow("QER_PAYMENTS due")
-            << "SELECT PATIENT_id, BillAmount, TotalAmountPaid, (BillAmount - TotalAmountPaid) AS due, DOCTOR_Name "
-               "FROM QER_PAYMENTS ORDER BY PATIENT_id"
-            << QStringList{"1|700|450|250|Dr Asha Rao", "2|0|0|0|~"};
+        QTest::newRow("QER_PAYMENTS due") << "SELECT PATIENT_id, BillAmount, TotalAmountPaid, (BillAmount - "
+                                             "TotalAmountPaid) AS due, DOCTOR_Name "
+                                             "FROM QER_PAYMENTS ORDER BY PATIENT_id"
+                                          << QStringList{"1|700|450|250|Dr Asha Rao", "2|0|0|0|~"};
         QTest::newRow("QER_DAILYREGISTER by centre")
-            << "SELECT Patient_id, CENTER_Name, Balance FROM QER_DAILYREGISTER WHERE Patient_SampleCollected IN (1) "
+            << "SELECT Patient_id, CENTER_Name, Balance FROM QER_DAILYREGISTER WHERE Patient_SampleCollected "
+               "IN (1) "
                "AND Patient_Date BETWEEN '2024-05-01 00:00:00' AND '2024-05-31 23:59:59'"
             << QStringList{"1|North Centre|250"};
         // Bill lines: the registration's documents; the ordered ones have Profileid <= 0.
         QTest::newRow("VW_Patient_Bill_Details ordered lines")
-            << "SELECT Patient_id, labNo, TESTMST_Name, TESTMST_Alias, DocHdr_Rate, Doctor_Name1, Doctor_Name2, CENTER_Name, "
+            << "SELECT Patient_id, labNo, TESTMST_Name, TESTMST_Alias, DocHdr_Rate, Doctor_Name1, "
+               "Doctor_Name2, CENTER_Name, "
                "ROUND(DiscountPercent, 2), TotalAmountPaid, Patientno FROM VW_Patient_Bill_Details "
-               "WHERE Patient_ID = 1 AND Patient_Name = 'Meena Iyer' AND labNo = 7 AND Patient_date = '2024-05-02 00:00:00' "
+               "WHERE Patient_ID = 1 AND Patient_Name = 'Meena Iyer' AND labNo = 7 AND Patient_date = "
+               "'2024-05-02 00:00:00' "
                "AND ProfileId <= 0 ORDER BY DOCHDR_lDocumentId"
             << QStringList{"1|7|CBC|CBC|200|Dr Asha Rao|Dr Vik Sen|North Centre|13.33|450|~",
                            "1|7|LFT|LFT|250|Dr Asha Rao|Dr Vik Sen|North Centre|13.33|450|~",
                            "1|7|Chest X-Ray|CXR|300|Dr Asha Rao|Dr Vik Sen|North Centre|13.33|450|~"};
         QTest::newRow("VW_Patient_Bill_Details X-ray category")
-            << "SELECT TESTMST_Name FROM VW_Patient_Bill_Details WHERE Patient_ID = 1 AND Type IN ('X', 'D', 'PR') "
+            << "SELECT TESTMST_Name FROM VW_Patient_Bill_Details WHERE Patient_ID = 1 AND Type IN ('X', 'D', "
+               "'PR') "
                "AND ProfileId = 0 AND IsProfile = 'N'"
             << QStringList{"Chest X-Ray"};
         // Every document, headers and members too; labno is the patient's, blnCommission 0/1.
         QTest::newRow("QER_PATIENTREPORT all documents")
             << "SELECT DOCHDR_lDocumentId, Profileid, Type, blnCommission, labno, DOCTOR_Name, ProfileName "
                "FROM QER_PATIENTREPORT WHERE Patient_id IN (1, 2) ORDER BY DOCHDR_lDocumentId"
-            << QStringList{"10|0|P|1|7|Dr Asha Rao|~", "11|-1|R|1|7|Dr Asha Rao|~", "12|4|P|1|7|Dr Asha Rao|LFT",
-                           "13|4|P|1|7|Dr Asha Rao|LFT", "14|0|X|0|7|Dr Vik Sen|~"};
+            << QStringList{"10|0|P|1|7|Dr Asha Rao|~", "11|-1|R|1|7|Dr Asha Rao|~",
+                           "12|4|P|1|7|Dr Asha Rao|LFT", "13|4|P|1|7|Dr Asha Rao|LFT",
+                           "14|0|X|0|7|Dr Vik Sen|~"};
         QTest::newRow("QER_Collection amount and aliases")
             << "SELECT sum(Dochdr_rate), group_concat(testmst_Alias) FROM (SELECT * FROM QER_Collection "
                "WHERE Dochdr_lPatientid = 1 ORDER BY testmst_Alias)"
@@ -378,23 +475,25 @@ private slots:
         // Only entered values of register fields.
         QTest::newRow("QER_ResultRegisterReport")
             << "SELECT Patient_id, Labno, rs FROM QER_ResultRegisterReport" << QStringList{"1|7|HB 12.5"};
-        QTest::newRow("Qer_ResultRegister")
-            << "SELECT Testdet_Fieldno, Testdet_FieldName, TESTMST_ID FROM Qer_ResultRegister WHERE Testdet_testmasterid = 1 "
-               "ORDER BY Testmst_Name, Testdet_Fieldno"
-            << QStringList{"1|Haemoglobin|1", "2|WBC|~"};
+        QTest::newRow("Qer_ResultRegister") << "SELECT Testdet_Fieldno, Testdet_FieldName, TESTMST_ID FROM "
+                                               "Qer_ResultRegister WHERE Testdet_testmasterid = 1 "
+                                               "ORDER BY Testmst_Name, Testdet_Fieldno"
+                                            << QStringList{"1|Haemoglobin|1", "2|WBC|~"};
         // Documents with results never printed: the CBC has a value, the X-ray was printed,
         // the members are empty, the header carries no results.
         QTest::newRow("QER_Pending_Test")
             << "SELECT DOCHDR_lDocumentId, intRecords, intPrintOuts FROM QER_Pending_Test "
-               "WHERE DocHdr_dDate BETWEEN '2024-05-01 00:00:00' AND '2024-05-31 23:59:59' ORDER BY DOCHDR_lDocumentId"
+               "WHERE DocHdr_dDate BETWEEN '2024-05-01 00:00:00' AND '2024-05-31 23:59:59' ORDER BY "
+               "DOCHDR_lDocumentId"
             << QStringList{"10|1|0", "12|0|0", "13|0|0", "14|1|1"};
         QTest::newRow("QER_TstOutSide")
             << "SELECT DOCHDR_TestCatID, Center_Id, CenterName, TestRate FROM QER_TstOutSide "
-               "WHERE Patient_date BETWEEN '2024-05-01 00:00:00' AND '2024-05-31 23:59:59' ORDER BY DOCHDR_TestCatID"
+               "WHERE Patient_date BETWEEN '2024-05-01 00:00:00' AND '2024-05-31 23:59:59' ORDER BY "
+               "DOCHDR_TestCatID"
             << QStringList{"1|~|~|~", "2|1|North Centre|90", "3|~|~|~", "5|~|~|~"};
-        QTest::newRow("qer_ratelist")
-            << "SELECT TESTMST_Name, TestRate, Type FROM qer_ratelist WHERE Centerid = 1 ORDER BY TESTMST_Name"
-            << QStringList{"CBC|180|P", "Chest X-Ray|280|X"};
+        QTest::newRow("qer_ratelist") << "SELECT TESTMST_Name, TestRate, Type FROM qer_ratelist WHERE "
+                                         "Centerid = 1 ORDER BY TESTMST_Name"
+                                      << QStringList{"CBC|180|P", "Chest X-Ray|280|X"};
     }
 
     // The views over a small laboratory give the rows and columns their readers expect.
@@ -411,22 +510,32 @@ private slots:
     {
         QTest::addColumn<QStringList>("setup");
         QTest::addColumn<QString>("lookup");
-        QTest::newRow("user name") << QStringList{"INSERT INTO USERS (UserName, password) VALUES ('Admin', 'x')"}
-                                   << "SELECT count(*) FROM USERS WHERE UserName = 'ADMIN'";
-        QTest::newRow("test name") << QStringList{"INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name) VALUES (1, 'Lipid Profile')"}
+        QTest::newRow("user name")
+            << QStringList{"INSERT INTO USERS (UserName, password) VALUES ('Admin', 'x')"}
+            << "SELECT count(*) FROM USERS WHERE UserName = 'ADMIN'";
+        QTest::newRow("test name") << QStringList{"INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name) "
+                                                  "VALUES (1, 'Lipid Profile')"}
                                    << "SELECT count(*) FROM TESTMST WHERE TESTMST_Name = 'lipid profile'";
-        QTest::newRow("doctor name") << QStringList{"INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (1, 'Dr Rao')"}
-                                     << "SELECT count(*) FROM DOCTOR WHERE DOCTOR_Name = 'DR RAO'";
-        QTest::newRow("centre name") << QStringList{"INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'North')"}
-                                     << "SELECT count(*) FROM COLLECTIONCENTER WHERE CENTER_Name = 'north'";
-        QTest::newRow("patient name") << QStringList{"INSERT INTO PATIENT (PATIENT_id, PATIENT_Name) VALUES (1, 'Meena')"}
-                                      << "SELECT count(*) FROM PATIENT WHERE PATIENT_Name = 'MEENA'";
-        QTest::newRow("bill category") << QStringList{"INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_Category, PatientBillDetId) VALUES (1, 'P', '1/Meena/7/02-May-2024/P')"}
-                                       << "SELECT count(*) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = 'p' AND PatientBillDetId = '1/MEENA/7/02-may-2024/p'";
-        QTest::newRow("label group") << QStringList{"INSERT INTO LABELGROUP (grpId, grpName) VALUES (1, 'Serum')"}
-                                     << "SELECT count(*) FROM LABELGROUP WHERE grpName = 'SERUM'";
-        QTest::newRow("employee") << QStringList{"INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Ravi')"}
-                                  << "SELECT count(*) FROM EMPLOYEE WHERE EMPLOYEE_Name = 'RAVI'";
+        QTest::newRow("doctor name")
+            << QStringList{"INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (1, 'Dr Rao')"}
+            << "SELECT count(*) FROM DOCTOR WHERE DOCTOR_Name = 'DR RAO'";
+        QTest::newRow("centre name")
+            << QStringList{"INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'North')"}
+            << "SELECT count(*) FROM COLLECTIONCENTER WHERE CENTER_Name = 'north'";
+        QTest::newRow("patient name")
+            << QStringList{"INSERT INTO PATIENT (PATIENT_id, PATIENT_Name) VALUES (1, 'Meena')"}
+            << "SELECT count(*) FROM PATIENT WHERE PATIENT_Name = 'MEENA'";
+        QTest::newRow("bill category")
+            << QStringList{"INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_Category, PatientBillDetId) "
+                           "VALUES (1, 'P', '1/Meena/7/02-May-2024/P')"}
+            << "SELECT count(*) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = 'p' AND PatientBillDetId = "
+               "'1/MEENA/7/02-may-2024/p'";
+        QTest::newRow("label group")
+            << QStringList{"INSERT INTO LABELGROUP (grpId, grpName) VALUES (1, 'Serum')"}
+            << "SELECT count(*) FROM LABELGROUP WHERE grpName = 'SERUM'";
+        QTest::newRow("employee")
+            << QStringList{"INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Ravi')"}
+            << "SELECT count(*) FROM EMPLOYEE WHERE EMPLOYEE_Name = 'RAVI'";
     }
 
     // Names are compared without letter case, as the users expect from lookups and searches.
@@ -446,17 +555,17 @@ private slots:
         QTest::newRow("user names differ in case only")
             << "INSERT INTO USERS (UserName, password) VALUES ('admin', 'h1')"
             << "INSERT INTO USERS (UserName, password) VALUES ('ADMIN', 'h2')";
-        QTest::newRow("one result row per field")
-            << "INSERT INTO DOCDET VALUES (1, 3, 'a', 1, '')" << "INSERT INTO DOCDET VALUES (1, 3, 'b', 1, '')";
-        QTest::newRow("a test in one label group")
-            << "INSERT INTO GROUPDET VALUES (1, 9)" << "INSERT INTO GROUPDET VALUES (2, 9)";
+        QTest::newRow("one result row per field") << "INSERT INTO DOCDET VALUES (1, 3, 'a', 1, '')"
+                                                  << "INSERT INTO DOCDET VALUES (1, 3, 'b', 1, '')";
+        QTest::newRow("a test in one label group") << "INSERT INTO GROUPDET VALUES (1, 9)"
+                                                   << "INSERT INTO GROUPDET VALUES (2, 9)";
         QTest::newRow("one outside laboratory per patient and test")
             << "INSERT INTO TSTOUTSIDE (Patient_Id, Test_Id) VALUES (1, 2)"
             << "INSERT INTO TSTOUTSIDE (Patient_Id, Test_Id) VALUES (1, 2)";
-        QTest::newRow("a mail logged once")
-            << "INSERT INTO EMAILLOG VALUES (5, 'P')" << "INSERT INTO EMAILLOG VALUES (5, 'p')";
-        QTest::newRow("one rate per centre and test")
-            << "INSERT INTO RATELIST VALUES (1, 1, 10, 0)" << "INSERT INTO RATELIST VALUES (1, 1, 20, 0)";
+        QTest::newRow("a mail logged once") << "INSERT INTO EMAILLOG VALUES (5, 'P')"
+                                            << "INSERT INTO EMAILLOG VALUES (5, 'p')";
+        QTest::newRow("one rate per centre and test") << "INSERT INTO RATELIST VALUES (1, 1, 10, 0)"
+                                                      << "INSERT INTO RATELIST VALUES (1, 1, 20, 0)";
     }
 
     void uniqueRows()
@@ -476,7 +585,8 @@ private slots:
         QSqlDatabase db = freshData();
         exec(db, {"PRAGMA foreign_keys = ON",
                   "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Ravi'), (2, 'Uma')",
-                  "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_lEmployeeid) VALUES (1, 1, 1), (2, 1, NULL)",
+                  "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_lEmployeeid) VALUES (1, "
+                  "1, 1), (2, 1, NULL)",
                   "INSERT INTO USERS (userid, UserName, password) VALUES (3, 'lab', 'h')",
                   "INSERT INTO USERRIGHTS VALUES (3, 'mnuMasterPatients'), (3, 'mnuBilling')"});
         QSqlQuery q(db);
@@ -491,7 +601,8 @@ private slots:
     {
         QSqlDatabase db = freshData();
         exec(db, {"INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId) VALUES (1, 1)"});
-        QCOMPARE(rows(db, "SELECT Profileid, IsProfile, NoOfPrintOuts, MarkComplete, Doctorid2, DOCHDR_bCommission FROM DOCHDR"),
+        QCOMPARE(rows(db, "SELECT Profileid, IsProfile, NoOfPrintOuts, MarkComplete, Doctorid2, "
+                          "DOCHDR_bCommission FROM DOCHDR"),
                  QStringList{"0|N|0|N|0|0"});
     }
 
@@ -501,8 +612,10 @@ private slots:
         QTest::addColumn<QString>("blocker");
         QTest::addColumn<QString>("failedStep");
         // FTP comes late in the second step: the tables made before it must vanish too.
-        QTest::newRow("second step fails") << 1 << "CREATE TABLE FTP (x)" << "0002_data_model.sql";
-        QTest::newRow("first step fails on an empty file") << 0 << "CREATE TABLE DOCHISTO (x)" << "0001_foundation.sql";
+        QTest::newRow("second step fails") << 1 << "CREATE TABLE FTP (x)"
+                                           << "0002_data_model.sql";
+        QTest::newRow("first step fails on an empty file") << 0 << "CREATE TABLE DOCHISTO (x)"
+                                                           << "0001_foundation.sql";
     }
 
     // A step that fails leaves the file at its old version with everything it held.
@@ -516,8 +629,9 @@ private slots:
         exec(db, {blocker, "CREATE TABLE keepme (v)", "INSERT INTO keepme VALUES (42)"});
         const QStringList tablesBefore = names(db, QStringLiteral("table"));
 
-        const QString error = schema::upgrade(db, DatabaseFile::Data);
-        QVERIFY(error.contains(failedStep));
+        const orvane::Result<> upgraded = schema::upgrade(db, DatabaseFile::Data);
+        QVERIFY(upgraded.isFailed());
+        QVERIFY(upgraded.message().contains(failedStep));
         QCOMPARE(schema::currentVersion(db), startVersion);
         QCOMPARE(names(db, QStringLiteral("table")), tablesBefore);
         QCOMPARE(names(db, QStringLiteral("view")), QStringList());
@@ -531,13 +645,18 @@ private slots:
     void workTablesKeyedByPrint()
     {
         QSqlDatabase db = open(QStringLiteral("Session.mdb"));
-        QCOMPARE(schema::upgrade(db, DatabaseFile::Session), QString());
+        QVERIFY(schema::upgrade(db, DatabaseFile::Session).ok());
         QCOMPARE(columns(db, "BARCODEPRINT"),
-                 (QStringList{"GRPID", "GRPNAME", "labno", "PATIENT_Name", "TEST_ALIAS", "PATIENT_Date", "PATIENT_id", "WardNo", "PrintKey"}));
-        exec(db, {"INSERT INTO CollectionCenterRegister (Patient_id, Amount, \"Values\") VALUES (1, 10, 'CBC,')",
-                  "INSERT INTO CollectionCenterRegister (Patient_id, Amount, \"Values\", PrintKey) VALUES (1, 20, 'LFT,', 'ws2-17')"});
-        QCOMPARE(rows(db, "SELECT Patient_Id, Amount, \"Values\" FROM CollectionCenterRegister WHERE PrintKey = ''"),
-                 QStringList{"1|10|CBC,"});
+                 (QStringList{"GRPID", "GRPNAME", "labno", "PATIENT_Name", "TEST_ALIAS", "PATIENT_Date",
+                              "PATIENT_id", "WardNo", "PrintKey"}));
+        exec(db,
+             {"INSERT INTO CollectionCenterRegister (Patient_id, Amount, \"Values\") VALUES (1, 10, 'CBC,')",
+              "INSERT INTO CollectionCenterRegister (Patient_id, Amount, \"Values\", PrintKey) VALUES (1, "
+              "20, 'LFT,', 'ws2-17')"});
+        QCOMPARE(
+            rows(db,
+                 "SELECT Patient_Id, Amount, \"Values\" FROM CollectionCenterRegister WHERE PrintKey = ''"),
+            QStringList{"1|10|CBC,"});
     }
 };
 

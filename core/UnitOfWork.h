@@ -1,0 +1,48 @@
+// One unit of work per user action: every row an action writes commits together or not at all.
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QSqlDatabase>
+
+namespace orvane {
+
+// The outermost unit on a connection opens it when closed and begins BEGIN IMMEDIATE, so keys
+// and series numbers read inside it cannot be taken by another writer before the insert. A
+// unit made while another is open on the same connection joins it: its commit only records
+// that its part went well, and the outermost commit writes everything. A joined unit that
+// ends without commit spoils the whole action: the outermost commit then rolls back.
+class UnitOfWork
+{
+public:
+    explicit UnitOfWork(QSqlDatabase db);
+    // On a named connection of the main program (gDataConnection ...).
+    explicit UnitOfWork(const char *connectionName);
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork &) = delete;
+    UnitOfWork &operator=(const UnitOfWork &) = delete;
+
+    bool ok() const { return m_active; }
+    const QString &message() const { return m_message; }
+    // What the opening came to, to hand on from a store function.
+    Result<> status() const { return m_active ? Result<>() : Result<>::failed(m_message); }
+    QSqlDatabase database() const { return m_db; }
+    bool joined() const { return m_joined; }
+
+    Result<> commit();
+    // Ends this unit without writing; a joined unit spoils the enclosing one.
+    void rollback();
+
+    // Whether a unit is open on the connection now.
+    static bool isOpen(const QString &connectionName);
+
+private:
+    void finish(bool committed);
+
+    QSqlDatabase m_db;
+    bool m_active = false;
+    bool m_joined = false;
+    QString m_message;
+};
+
+} // namespace orvane
