@@ -9,6 +9,11 @@
 
 namespace orvane {
 
+QString UserStore::listSql()
+{
+    return QStringLiteral("SELECT userid,UserName FROM Users Order By UserName");
+}
+
 namespace {
 
 Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)

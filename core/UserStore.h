@@ -31,6 +31,8 @@ enum class PasswordChange { Changed, UnknownUser, WrongOldPassword };
 class UserStore
 {
 public:
+    // The rows of the user list screen: key, then name.
+    static QString listSql();
     explicit UserStore(QSqlDatabase db) : m_db(db) {}
 
     // Every user by name.

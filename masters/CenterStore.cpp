@@ -10,6 +10,11 @@
 
 namespace orvane {
 
+QString CenterStore::listSql()
+{
+    return QStringLiteral("SELECT CENTER_id,CENTER_Name FROM COLLECTIONCENTER Order By CENTER_Name");
+}
+
 namespace {
 
 const References &centerReferences()

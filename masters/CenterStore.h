@@ -31,6 +31,8 @@ struct CenterEntry
 class CenterStore
 {
 public:
+    // The rows of the centre list screen: key, then name.
+    static QString listSql();
     explicit CenterStore(QSqlDatabase db) : m_db(db) {}
 
     // CENTER_Name ... CENTER_Telno in the order the edit screen writes them.

@@ -10,6 +10,11 @@
 
 namespace orvane {
 
+QString DoctorStore::listSql()
+{
+    return QStringLiteral("SELECT DOCTOR_id,DOCTOR_Name FROM DOCTOR Order By DOCTOR_Name");
+}
+
 namespace {
 
 // Every doctor column of the registrations and the result documents: a delete that left any

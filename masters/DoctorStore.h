@@ -26,6 +26,8 @@ struct DoctorRecord
 class DoctorStore
 {
 public:
+    // The rows of the doctor list screen: key, then name.
+    static QString listSql();
     explicit DoctorStore(QSqlDatabase db) : m_db(db) {}
 
     // DOCTOR_Name ... OFFICE_url in the table's order.

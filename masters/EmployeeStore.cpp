@@ -11,6 +11,11 @@
 
 namespace orvane {
 
+QString EmployeeStore::listSql()
+{
+    return QStringLiteral("SELECT EMPLOYEE_id,EMPLOYEE_Name FROM EMPLOYEE Order By EMPLOYEE_Name");
+}
+
 namespace {
 
 // SQLite enforces no relationship by itself, so the documents are counted here.

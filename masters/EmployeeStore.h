@@ -32,6 +32,8 @@ struct EmployeeRecord
 class EmployeeStore
 {
 public:
+    // The rows of the employee list screen: key, then name.
+    static QString listSql();
     explicit EmployeeStore(QSqlDatabase db) : m_db(db) {}
 
     // The eleven text columns before the dates, in the table's order.

@@ -8,6 +8,11 @@
 
 namespace orvane {
 
+QString NarrationStore::listSql()
+{
+    return QStringLiteral("Select NarrationId, NarrationText from Narrations Order by NarrationId");
+}
+
 Result<std::optional<QString>> NarrationStore::fetch(qint32 id) const
 {
     using R = Result<std::optional<QString>>;

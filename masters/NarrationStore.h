@@ -13,6 +13,8 @@ namespace orvane {
 class NarrationStore
 {
 public:
+    // The rows of the narration list screen: key, then name.
+    static QString listSql();
     explicit NarrationStore(QSqlDatabase db) : m_db(db) {}
 
     // The text of a narration (a Null as an empty text); nothing when there is none.

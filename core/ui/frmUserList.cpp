@@ -17,7 +17,7 @@ MasterListDeclaration frmUserList::declaration()
     d.title = QStringLiteral("List of Users");
     d.gridName = QStringLiteral("grdUsers");
     d.columns = {{QString(), 0}, {QStringLiteral("List Of Users"), 37.6}};
-    d.rows = listRows(QStringLiteral("SELECT userid,UserName FROM Users Order By UserName"));
+    d.rows = listRows(UserStore::listSql());
     // Nobody may lock the laboratory out: not the user at the keyboard, not the last administrator.
     d.refusal = [](QSqlDatabase db, qint32 id) -> Result<std::optional<DeleteRefusal>> {
         const auto why = UserStore(db).deletionRefusal(id, loginState().gUserId);

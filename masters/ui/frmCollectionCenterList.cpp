@@ -19,8 +19,7 @@ MasterListDeclaration frmCollectionCenterList::declaration()
     d.title = QStringLiteral("List of Collection Centres");
     d.gridName = QStringLiteral("grdCollectionCenterList");
     d.columns = {{QString(), 0}, {QStringLiteral("Collection Centers"), 37.6}};
-    d.rows =
-        listRows(QStringLiteral("SELECT CENTER_id,CENTER_Name FROM COLLECTIONCENTER Order By CENTER_Name"));
+    d.rows = listRows(CenterStore::listSql());
     d.refusal = [](QSqlDatabase db, qint32 id) -> Result<std::optional<DeleteRefusal>> {
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = CenterStore(db).deleteRefusal(id);

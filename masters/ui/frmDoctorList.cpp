@@ -16,7 +16,7 @@ MasterListDeclaration frmDoctorList::declaration()
     d.title = QStringLiteral("List of Doctors");
     d.gridName = QStringLiteral("grdDoctorList");
     d.columns = {{QString(), 0}, {QStringLiteral("Doctor Name"), 37.6}};
-    d.rows = listRows(QStringLiteral("SELECT DOCTOR_id,DOCTOR_Name FROM DOCTOR Order By DOCTOR_Name"));
+    d.rows = listRows(DoctorStore::listSql());
     d.refusal = [](QSqlDatabase db, qint32 id) -> Result<std::optional<DeleteRefusal>> {
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = DoctorStore(db).deleteRefusal(id);

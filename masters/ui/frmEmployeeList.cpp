@@ -18,8 +18,7 @@ MasterListDeclaration frmEmployeeList::declaration()
     d.title = QStringLiteral("List of Employees");
     d.gridName = QStringLiteral("grdEmployeeList");
     d.columns = {{QString(), 0}, {QStringLiteral("Employee Name"), 37.6}};
-    d.rows =
-        listRows(QStringLiteral("SELECT EMPLOYEE_id,EMPLOYEE_Name FROM EMPLOYEE Order By EMPLOYEE_Name"));
+    d.rows = listRows(EmployeeStore::listSql());
     d.refusal = [](QSqlDatabase db, qint32 id) -> Result<std::optional<DeleteRefusal>> {
         using R = Result<std::optional<DeleteRefusal>>;
         const auto why = EmployeeStore(db).deleteRefusal(id);

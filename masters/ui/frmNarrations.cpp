@@ -37,8 +37,7 @@ MasterListDeclaration frmNarrations::declaration()
     d.title = QStringLiteral("Narrations");
     d.gridName = QStringLiteral("grdNarrations");
     d.columns = {{QString(), 0}, {QStringLiteral("Narration"), 86.87}};
-    d.rows =
-        listRows(QStringLiteral("Select NarrationId, NarrationText from Narrations Order by NarrationId"));
+    d.rows = listRows(NarrationStore::listSql());
     d.remove = [](QSqlDatabase db, qint32 id) { return NarrationStore(db).remove(id); };
     d.editor = [](QWidget *parent) -> MasterEdit * { return new frmNarration(parent); };
     // Nothing refers to a narration by its id: result entry copies the text.

@@ -1,5 +1,6 @@
 // The schema steps on real SQLite files: fresh files, upgrades over kept rows, the column
 // orders that code writes by position, the views over a small laboratory, and failed steps.
+#include "schema/Columns.h"
 #include "schema/SchemaSteps.h"
 
 #include <QSqlError>
@@ -359,6 +360,47 @@ private slots:
         QFETCH(QStringList, expected);
         QSqlDatabase db = freshData();
         QCOMPARE(columns(db, table), expected);
+    }
+
+    // The named columns that the stores write by are the table's own, in the table's order,
+    // and the statement made from them inserts a row that reads back column for column.
+    void namedColumnsFollowTheTable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("PATIENT") << "PATIENT" << schema::columnNames(schema::patient::all);
+        QTest::newRow("DOCHDR") << "DOCHDR" << schema::columnNames(schema::dochdr::all);
+        QTest::newRow("DOCDET") << "DOCDET" << schema::columnNames(schema::docdet::all);
+    }
+    void namedColumnsFollowTheTable()
+    {
+        QFETCH(QString, table);
+        QFETCH(QStringList, named);
+        QSqlDatabase db = freshData();
+        QCOMPARE(named, columns(db, table));
+        const auto all = table == "PATIENT"  ? std::span<const schema::Column>(schema::patient::all)
+                         : table == "DOCHDR" ? std::span<const schema::Column>(schema::dochdr::all)
+                                             : std::span<const schema::Column>(schema::docdet::all);
+        for (std::size_t i = 0; i < all.size(); ++i)
+            QCOMPARE(all[i].position, int(i));
+        QSqlQuery q(db);
+        QVERIFY(q.prepare(schema::insertStatement(table.toStdString(), all)));
+        // A value of the column's kind at every position, so a shifted column shows as a wrong value.
+        const auto sample = [](std::string_view name, std::size_t i) -> QVariant {
+            if (name == "MarkComplete" || name == "IsProfile")
+                return QStringLiteral("N");
+            if (name == "DOCHDR_bCommission")
+                return 1;
+            if (name == "DOCHDR_lEmployeeid")
+                return QVariant();
+            return qint64(i + 1);
+        };
+        for (std::size_t i = 0; i < all.size(); ++i)
+            q.bindValue(int(i), sample(all[i].name, i));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM %1").arg(table)) && q.next());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            QCOMPARE(q.value(int(i)).toString(), sample(all[i].name, i).toString());
     }
 
     // The test trees read the id and the name of TESTMST as columns 1 and 2.
