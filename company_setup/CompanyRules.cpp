@@ -39,18 +39,4 @@ double leadingNumber(const QString &text)
     return ok ? value : 0;
 }
 
-orvane::Result<QString> newFolderPath(const QString &parent, const QString &name)
-{
-    using R = orvane::Result<QString>;
-    if (name.trimmed().isEmpty())
-        return R::failed(QStringLiteral("Enter a folder name"));
-    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1Char('/')) ||
-        name.contains(QChar(0)))
-        return R::failed(QStringLiteral("Bad folder name: %1").arg(name));
-    const QString path = QDir(parent).filePath(name);
-    if (QDir::cleanPath(QFileInfo(path).absolutePath()) != QDir::cleanPath(QDir(parent).absolutePath()))
-        return R::failed(QStringLiteral("Bad folder name: %1").arg(name));
-    return QDir::cleanPath(path);
-}
-
 } // namespace company

@@ -15,8 +15,4 @@ inline const QString SeriesMessage = QStringLiteral("Lab No Series must be D, M,
 // "1.5 in" gives 1.5, "" and "abc" give 0.
 double leadingNumber(const QString &text);
 
-// The path of a new folder `name` inside `parent`. The name must be a single folder name,
-// so the new folder can never land outside `parent`.
-orvane::Result<QString> newFolderPath(const QString &parent, const QString &name);
-
 } // namespace company

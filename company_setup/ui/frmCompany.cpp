@@ -1,8 +1,8 @@
 // The company record window: its boxes, the checks of Done, and the save.
 #include "frmCompany.h"
 
+#include "core/ui/frmSelect.h"
 #include "frmCompanyList.h"
-#include "frmSelect.h"
 
 #include "company_setup/CompanyRules.h"
 #include "company_setup/PaperSizes.h"
@@ -43,7 +43,7 @@ void informCompany(const QString &text, QWidget *parent)
 
 } // namespace
 
-frmCompany::frmCompany(QSqlDatabase db, frmSelect *picker, frmCompanyList *list, QWidget *parent)
+frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyList *list, QWidget *parent)
     : QDialog(parent), m_store(std::move(db)), m_picker(picker), m_list(list)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);

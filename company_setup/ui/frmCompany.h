@@ -15,14 +15,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class frmCompanyList;
+namespace orvane {
 class frmSelect;
+}
 
 class frmCompany : public QDialog
 {
     Q_OBJECT
 public:
     // `picker` is the program's one folder picker; `list` is reloaded after a save.
-    frmCompany(QSqlDatabase db, frmSelect *picker, frmCompanyList *list, QWidget *parent = nullptr);
+    frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyList *list, QWidget *parent = nullptr);
 
     int AddEditFlag = 0; // 0: the next save adds a row; 1: it updates the row of the kept id
 
@@ -79,7 +81,7 @@ private:
     void chooseFolder(QLineEdit *box);
 
     CompanyStore m_store;
-    frmSelect *m_picker = nullptr;
+    orvane::frmSelect *m_picker = nullptr;
     frmCompanyList *m_list = nullptr;
     qint32 m_companyId = 0;
     qint16 m_paperCode = 0;

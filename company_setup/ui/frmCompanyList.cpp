@@ -1,8 +1,8 @@
 // The company list: load, quick search, Add, Edit, Delete.
 #include "frmCompanyList.h"
 
+#include "core/ui/frmSelect.h"
 #include "frmCompany.h"
-#include "frmSelect.h"
 
 #include "core/ui/Seams.h"
 
@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 frmCompanyList::frmCompanyList(QSqlDatabase db, QWidget *parent)
-    : QWidget(parent), m_db(db), m_store(db), m_picker(new frmSelect(this))
+    : QWidget(parent), m_db(db), m_store(db), m_picker(new orvane::frmSelect(this))
 {
+    m_picker->useCompanyProgramLook();
     setObjectName(QStringLiteral("frmCompanyList"));
     setWindowTitle(QStringLiteral("Company"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |

@@ -10,7 +10,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class frmCompany;
+namespace orvane {
 class frmSelect;
+}
 
 class frmCompanyList : public QWidget
 {
@@ -32,7 +34,7 @@ public:
     QPushButton *cmdExit = nullptr;
 
     // The program's one folder picker, so its last folder stays from one use to the next.
-    frmSelect *folderPicker() const { return m_picker; }
+    orvane::frmSelect *folderPicker() const { return m_picker; }
 
 public slots:
     void cmdAdd_Click();
@@ -51,5 +53,5 @@ private:
 
     QSqlDatabase m_db;
     CompanyStore m_store;
-    frmSelect *m_picker = nullptr;
+    orvane::frmSelect *m_picker = nullptr;
 };

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QStorageInfo>
+#include <QStyle>
 
 namespace orvane {
 
@@ -42,9 +44,14 @@ frmSelect::frmSelect(QWidget *parent) : QDialog(parent), DirectoryName(lastChose
     cmdCreate->setObjectName(QStringLiteral("cmdCreate"));
     for (QPushButton *b : {cmdOk, cmdCancel, cmdCreate})
         b->setAutoDefault(false);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAlignment(Qt::AlignCenter);
+    Image1->hide();
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(Drive1, 0, 0);
+    grid->addWidget(Image1, 0, 1);
     grid->addWidget(Dir1, 1, 0, 4, 1);
     grid->addWidget(cmdCreate, 1, 1);
     grid->addWidget(cmdOk, 2, 1);
@@ -60,6 +67,13 @@ frmSelect::frmSelect(QWidget *parent) : QDialog(parent), DirectoryName(lastChose
     connect(cmdOk, &QPushButton::clicked, this, &frmSelect::cmdOk_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmSelect::cmdCancel_Click);
     connect(cmdCreate, &QPushButton::clicked, this, &frmSelect::cmdCreate_Click);
+}
+
+void frmSelect::useCompanyProgramLook()
+{
+    m_messageTitle = QStringLiteral("Company");
+    Image1->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(48, 48));
+    Image1->show();
 }
 
 std::optional<QString> frmSelect::pickFolder(QWidget *parent)
@@ -102,8 +116,7 @@ void frmSelect::fillDrives()
 
 void frmSelect::showError(const QString &description)
 {
-    showMessage(description, QMessageBox::Ok, MessageIcon::Information,
-                QStringLiteral("Select Data Location"), this);
+    showMessage(description, QMessageBox::Ok, MessageIcon::Information, m_messageTitle, this);
 }
 
 void frmSelect::Drive1_Change()

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace orvane {
@@ -31,6 +32,10 @@ public:
     QPushButton *cmdOk = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdCreate = nullptr;
+    QLabel *Image1 = nullptr; // the company program's picture; hidden in the main program
+
+    // The company program shows the picture and titles its messages "Company".
+    void useCompanyProgramLook();
 
     void Drive1_Change();
     void cmdOk_Click();
@@ -44,6 +49,8 @@ public:
 private:
     void fillDrives();
     void showError(const QString &description);
+
+    QString m_messageTitle = QStringLiteral("Select Data Location");
 };
 
 } // namespace orvane

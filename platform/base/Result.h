@@ -58,15 +58,21 @@ public:
     ResultStatus status() const { return m_outcome.status(); }
     const QString &message() const { return m_outcome.message(); }
 
-    const T &value() const
+    const T &value() const &
     {
         assert(ok());
         return *m_value;
     }
-    T &value()
+    T &value() &
     {
         assert(ok());
         return *m_value;
+    }
+    // From a temporary the value is moved out, so `for (x : f().value())` holds no dangling reference.
+    T value() &&
+    {
+        assert(ok());
+        return std::move(*m_value);
     }
     T valueOr(T fallback) const { return m_value ? *m_value : std::move(fallback); }
     // The outcome without the value, to hand a failure on from a function of another type.

@@ -3,10 +3,10 @@
 #include "company_setup/CompanyRules.h"
 #include "company_setup/CompanyStore.h"
 #include "company_setup/PaperSizes.h"
-#include "company_setup/ui/DirectoryList.h"
 #include "company_setup/ui/frmCompany.h"
 #include "company_setup/ui/frmCompanyList.h"
-#include "company_setup/ui/frmSelect.h"
+#include "core/ui/FolderList.h"
+#include "core/ui/frmSelect.h"
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
@@ -610,18 +610,19 @@ void tst_Company::quickSearch()
 void tst_Company::folderPickerCancelChangesNothing()
 {
     QDir(m_dir.path()).mkpath("lab/data");
-    frmSelect picker;
+    orvane::frmSelect picker;
+    picker.useCompanyProgramLook();
     frmCompany window(m_db, &picker, nullptr);
     const QString dataFolder = QDir::cleanPath(m_dir.filePath("lab/data"));
     m_windows.append([&](QWidget *w) {
-        auto *p = qobject_cast<frmSelect *>(w);
+        auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p || !p->Dir1->setPath(dataFolder))
             return 0;
         QTest::mouseClick(p->cmdOk, Qt::LeftButton);
         return p->result();
     });
     m_windows.append([&](QWidget *w) {
-        auto *p = qobject_cast<frmSelect *>(w);
+        auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p)
             return 0;
         p->Dir1->setPath(m_dir.path()); // wander off, then cancel
@@ -639,7 +640,8 @@ void tst_Company::folderPickerCancelChangesNothing()
 
 void tst_Company::driveNotReadyKeepsTheFolder()
 {
-    frmSelect picker;
+    orvane::frmSelect picker;
+    picker.useCompanyProgramLook();
     const QString start = picker.Dir1->path();
     picker.Drive1->addItem(m_dir.filePath("no-such-drive"));
     picker.Drive1->setCurrentIndex(picker.Drive1->count() - 1);
@@ -678,7 +680,8 @@ void tst_Company::createFolder()
     const QString lab = QDir::cleanPath(root.filePath("lab"));
     const auto before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    frmSelect picker;
+    orvane::frmSelect picker;
+    picker.useCompanyProgramLook();
     QVERIFY(picker.Dir1->setPath(lab));
     QString prompt;
     m_windows.append([&](QWidget *w) {
