@@ -63,11 +63,12 @@ double leadingNumber(const QString &text)
 }
 } // namespace
 
-Result<ValidationOutcome> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText,
-                                              QSqlDatabase db)
+Result<ValidationOutcome> testValidationOutcome(qint32 testId, const std::function<QString(int)> &cellText,
+                                                QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"));
+    q.prepare(
+        QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"));
     q.addBindValue(testId);
     if (!q.exec())
         return Result<ValidationOutcome>::failure(q.lastError().text());

@@ -1,6 +1,8 @@
 // Form utilities over Qt widgets.
 #include "FormUtilities.h"
 
+#include "Seams.h"
+
 #include "core/Checks.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -99,7 +101,8 @@ void SelectComboItem(QComboBox *box, qint32 id)
 
 Outcome FillCombo(QComboBox *box, const QString &sql)
 {
-    return fillFromQuery(box, sql, [box](const QString &text, const QVariant &id) { box->addItem(text, id); });
+    return fillFromQuery(box, sql,
+                         [box](const QString &text, const QVariant &id) { box->addItem(text, id); });
 }
 
 Outcome FillCombo(QListWidget *box, const QString &sql)
@@ -153,7 +156,8 @@ void ResetDatePicker(QWidget *window, QWidget *focus)
             date->setDate(Clock::today());
         } else if (auto *line = qobject_cast<QLineEdit *>(w)) {
             // The line edit inside a combo box or date picker belongs to that control.
-            if (!qobject_cast<QComboBox *>(line->parentWidget()) && !qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
+            if (!qobject_cast<QComboBox *>(line->parentWidget()) &&
+                !qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
                 line->clear();
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             combo->clear();
@@ -165,6 +169,17 @@ void ResetDatePicker(QWidget *window, QWidget *focus)
     }
     if (focus && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus)
         focus->setFocus();
+}
+
+Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText, QSqlDatabase db)
+{
+    const auto outcome = testValidationOutcome(testId, cellText, db);
+    if (!outcome)
+        return Result<bool>::failure(outcome.error());
+    if (!outcome.value().passed)
+        showMessage(outcome.value().message, QMessageBox::Ok, MessageIcon::Critical,
+                    QStringLiteral("Orvane"));
+    return outcome.value().passed;
 }
 
 } // namespace orvane
