@@ -63,8 +63,8 @@ double leadingNumber(const QString &text)
 }
 } // namespace
 
-Result<ValidationOutcome> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText,
-                                              QSqlDatabase db)
+Result<ValidationOutcome> testValidationOutcome(qint32 testId, const std::function<QString(int)> &cellText,
+                                                QSqlDatabase db)
 {
     QSqlQuery q(db);
     q.prepare(

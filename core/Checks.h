@@ -24,13 +24,14 @@ QString XmlEscape(const QString &text);
 int WordPaperSize(int windowsPaperCode);
 
 // The sum check of a test's result fields: passes when the test has no check or the listed
-// fields add up to the total. `cellText(n)` gives the value entered for field n.
+// fields add up to the total. `cellText(n)` gives the value entered for field n. Screens
+// call CheckTestValidation (core/ui/FormUtilities.h), which also tells a failed check.
 struct ValidationOutcome
 {
     bool passed = true;
     QString message; // the check's own message when it failed
 };
-Result<ValidationOutcome> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText,
-                                              QSqlDatabase db);
+Result<ValidationOutcome> testValidationOutcome(qint32 testId, const std::function<QString(int)> &cellText,
+                                                QSqlDatabase db);
 
 } // namespace orvane

@@ -29,19 +29,28 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     return users;
 }
 
+// Whether taking the administrator flag from this user would leave no administrator.
+Result<bool> isLastAdministrator(QSqlDatabase db, qint32 userid)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT admin, (SELECT COUNT(*) FROM USERS WHERE admin = 1) FROM USERS "
+                             "WHERE userid = ?"));
+    q.addBindValue(userid);
+    if (!q.exec())
+        return Result<bool>::failed(q.lastError().text());
+    return q.next() && q.value(0).toInt() == 1 && q.value(1).toInt() <= 1;
+}
+
 // The refusal checks, on whatever transaction the caller holds.
 Result<std::optional<QString>> refusalFor(QSqlDatabase db, qint32 userid, qint32 loggedInUserId)
 {
     using R = Result<std::optional<QString>>;
     if (userid == loggedInUserId)
         return R(UserStore::loggedInUserMessage());
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT admin, (SELECT COUNT(*) FROM USERS WHERE admin = 1) FROM USERS "
-                             "WHERE userid = ?"));
-    q.addBindValue(userid);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
-    if (q.next() && q.value(0).toInt() == 1 && q.value(1).toInt() <= 1)
+    const auto last = isLastAdministrator(db, userid);
+    if (!last)
+        return R::failed(last.message());
+    if (last.value())
         return R(UserStore::lastAdministratorMessage());
     return R(std::nullopt);
 }
@@ -61,6 +70,20 @@ QString UserStore::loggedInUserMessage()
 QString UserStore::lastAdministratorMessage()
 {
     return QStringLiteral("You can not delete the last administrator.");
+}
+
+QString UserStore::lastAdministratorDemotionMessage()
+{
+    return QStringLiteral("You can not untick Admin User for the last administrator.");
+}
+
+Result<std::optional<QString>> UserStore::demotionRefusal(qint32 userid) const
+{
+    using R = Result<std::optional<QString>>;
+    const auto last = isLastAdministrator(m_db, userid);
+    if (!last)
+        return R::failed(last.message());
+    return last.value() ? R(lastAdministratorDemotionMessage()) : R(std::nullopt);
 }
 
 Result<QList<UserEntry>> UserStore::list() const
@@ -111,6 +134,14 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         return R::failed(q.lastError().text());
     if (q.value(0).toInt() > 0)
         return R::failed(duplicateNameMessage(name));
+    // Checked again here: another workstation may have taken the flag from the other one.
+    if (userid != 0 && !admin) {
+        const auto refusal = demotionRefusal(userid);
+        if (!refusal)
+            return R::failed(refusal.message());
+        if (refusal.value())
+            return R::failed(*refusal.value());
+    }
 
     if (userid == 0) {
         q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));

@@ -44,7 +44,8 @@ public:
 
     // Adds a user (userid 0) or updates one; returns its userid. The name is stored without
     // the blanks around it, as the login looks it up, and must not be taken by another user
-    // in any letter case. `password` nothing keeps the stored hash (update only).
+    // in any letter case. `password` nothing keeps the stored hash (update only). An update
+    // that takes the administrator flag from the last administrator is refused.
     Result<qint32> save(qint32 userid, const QString &userName, const std::optional<QString> &password,
                         bool admin) const;
 
@@ -53,6 +54,9 @@ public:
     Result<std::optional<QString>> deletionRefusal(qint32 userid, qint32 loggedInUserId) const;
     // Deletes a user with its rights in one transaction, checking the refusals again inside it.
     Result<> remove(qint32 userid, qint32 loggedInUserId) const;
+    // Why a user's administrator flag may not be taken away (the last administrator); nothing
+    // when it may. The save checks it again inside its transaction.
+    Result<std::optional<QString>> demotionRefusal(qint32 userid) const;
 
     // Replaces the menu items granted to a user in one transaction.
     Result<> setRights(qint32 userid, const QStringList &menuNames) const;
@@ -64,6 +68,7 @@ public:
     static QString duplicateNameMessage(const QString &userName);
     static QString loggedInUserMessage();
     static QString lastAdministratorMessage();
+    static QString lastAdministratorDemotionMessage();
 
 private:
     QSqlDatabase m_db;

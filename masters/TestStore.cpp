@@ -5,9 +5,13 @@
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QHash>
+#include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace orvane {
@@ -104,10 +108,17 @@ clsField fieldFrom(const QSqlQuery &q)
     return f;
 }
 
+// Adds every column of the current row to a digest.
+void addRow(QDataStream &digest, const QSqlQuery &q, int columns)
+{
+    for (int i = 0; i < columns; ++i)
+        digest << q.value(i);
+}
+
 // Reads fields (FieldColumns first) and then their values (field id, number, value) in id
-// order, and appends them to `fields`.
+// order, and appends them to `fields`; `digest`, when given, takes every row read.
 Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql,
-                    const QVariantList &values, QList<clsField> &fields)
+                    const QVariantList &values, QList<clsField> &fields, QDataStream *digest = nullptr)
 {
     QHash<qint32, int> byId;
     {
@@ -116,6 +127,8 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
         if (const Result<> o = run(q, fieldSql, values); !o)
             return o;
         while (q.next()) {
+            if (digest)
+                addRow(*digest, q, q.record().count());
             byId.insert(q.value(0).toInt(), int(fields.size()));
             fields.append(fieldFrom(q));
         }
@@ -127,12 +140,44 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     if (const Result<> o = run(q, valueSql, values); !o)
         return o;
     while (q.next()) {
+        if (digest)
+            addRow(*digest, q, q.record().count());
         const auto at = byId.constFind(q.value(0).toInt());
         if (at == byId.constEnd())
             continue;
         fields[*at].PredefinedValues.append({q.value(1).toInt(), q.value(2).toString()});
     }
     return q.lastError().isValid() ? Result<>::failed(q.lastError().text()) : Result<>();
+}
+
+// Loads the fields of one test with their values; `digest` (when given) becomes the digest
+// of every row read, ids included, so that any later save of the test changes it.
+Result<> readTestFields(QSqlDatabase db, qint32 testId, QList<clsField> &fields, QByteArray *digest)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    const Result<> o = readFields(
+        db,
+        QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                       "ORDER BY TESTDET_CurrentId")
+            .arg(FieldColumns),
+        QStringLiteral(
+            "SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value, PREDEFVAL_Id FROM PREDEFVAL "
+            "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
+            "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
+        {testId}, fields, digest ? &stream : nullptr);
+    if (o && digest)
+        *digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return o;
+}
+
+Result<QByteArray> storedFieldsDigest(QSqlDatabase db, qint32 testId)
+{
+    QList<clsField> fields;
+    QByteArray digest;
+    if (const Result<> o = readTestFields(db, testId, fields, &digest); !o)
+        return Result<QByteArray>::failed(o.message());
+    return digest;
 }
 
 Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -212,6 +257,13 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             return failed(o.message());
         if (q.numRowsAffected() == 0)
             return failed(QStringLiteral("This test does not exists"));
+        // The field numbers the object holds are those it was loaded with: after another
+        // save of the test they name other fields, and results would follow the wrong ones.
+        const auto current = storedFieldsDigest(m_db, testId);
+        if (!current)
+            return failed(current.message());
+        if (test.fetchedFieldsDigest.isEmpty() || current.value() != test.fetchedFieldsDigest)
+            return Result<>::refused(changedElsewhereMessage());
         const auto stored = numbers(
             m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
             {testId});
@@ -310,9 +362,13 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             return failed(o.message());
     }
 
+    const auto written = storedFieldsDigest(m_db, testId);
+    if (!written)
+        return failed(written.message());
     if (const Result<> o = tx.commit(); !o)
         return failed(o.message());
     test.Testid = testId;
+    test.fetchedFieldsDigest = written.value();
     // The object now matches what is stored, so a second save carries nothing twice.
     for (int i = 0; i < test.Fields.size(); ++i)
         test.Fields[i].Fieldno = i + 1;
@@ -360,15 +416,8 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
         return Result<>::failed(groups.message());
     test.Groups = groups.value();
     test.Fields.clear();
-    return readFields(
-        m_db,
-        QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
-                       "ORDER BY TESTDET_CurrentId")
-            .arg(FieldColumns),
-        QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
-                       "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
-                       "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
-        {testId}, test.Fields);
+    test.fetchedFieldsDigest.clear();
+    return readTestFields(m_db, testId, test.Fields, &test.fetchedFieldsDigest);
 }
 
 Result<> TestStore::fetchHelp(clsTest &test)
@@ -392,6 +441,11 @@ Result<> TestStore::fetchHelp(clsTest &test)
                        "INNER JOIN TESTMST ON TESTMST.TESTMST_CurrentId = TESTDET.TESTDET_TestMasterID "
                        "WHERE TESTMST.Type = 'P' AND TESTDET_FieldName <> '' ORDER BY PREDEFVAL_Id"),
         {}, test.Fields);
+}
+
+QString TestStore::changedElsewhereMessage()
+{
+    return QStringLiteral("This test was changed elsewhere; close and open it again");
 }
 
 QString TestStore::usedInTransactionsMessage()

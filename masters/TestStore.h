@@ -20,10 +20,14 @@ public:
 
     // Writes the definition in one transaction. Adding refuses a name that a pathology test
     // has already (letter case ignored). Editing rewrites the fields and their values and
-    // carries the stored results of the test's documents along with their fields.
+    // carries the stored results of the test's documents along with their fields; it is
+    // refused (changedElsewhereMessage) when the stored fields are no longer those the
+    // object was loaded with, because another save of the test came in between.
     Result<> submit(clsTest &test, qint32 companyId);
     // Loads a test; its fields replace those the object held. A missing test is a failure.
     Result<> fetch(qint32 testId, clsTest &test);
+
+    static QString changedElsewhereMessage();
     Result<> fetchHelp(clsTest &test);
 
     // Why an item (test or profile) may not be deleted: result documents name it.

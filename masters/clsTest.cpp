@@ -64,6 +64,46 @@ void clsTest::removeField(int index)
     renumberFormulas(newPositionOfOld);
 }
 
+namespace {
+// Every field number a formula names, in written order; also of a formula that does not parse.
+QList<int> referencesOf(const QString &formula)
+{
+    QList<int> numbers;
+    FormulaEvaluator::renumberReferences(formula, [&numbers](int n) {
+        numbers.append(n);
+        return n;
+    });
+    return numbers;
+}
+} // namespace
+
+QStringList clsTest::formulasNaming(int fieldNo) const
+{
+    QStringList names;
+    for (int i = 0; i < Fields.size(); ++i) {
+        const clsField &f = Fields.at(i);
+        if (i + 1 != fieldNo && f.FieldType == clsField::Formula && referencesOf(f.formula).contains(fieldNo))
+            names.append(f.FieldName);
+    }
+    return names;
+}
+
+QList<clsTest::MissingReferences> clsTest::formulasNamingMissingFields() const
+{
+    QList<MissingReferences> list;
+    for (const clsField &f : Fields) {
+        if (f.FieldType != clsField::Formula)
+            continue;
+        QList<int> missing;
+        for (const int n : referencesOf(f.formula))
+            if ((n < 1 || n > Fields.size()) && !missing.contains(n))
+                missing.append(n);
+        if (!missing.isEmpty())
+            list.append({f.FieldName, missing});
+    }
+    return list;
+}
+
 void clsTest::renumberFormulas(const QList<int> &newPositionOfOld)
 {
     const auto renumber = [&newPositionOfOld](int old) {

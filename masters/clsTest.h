@@ -4,6 +4,7 @@
 #include "clsField.h"
 #include "platform/base/Result.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,10 @@ public:
     QStringList Groups;
     QString TestType;
     QString SpecialTest;
+    // What the last load or save read of the stored fields, as a digest: an edit's save
+    // compares it with what is stored then, so that it never renumbers results from a field
+    // list that another save has replaced. Empty before either.
+    QByteArray fetchedFieldsDigest;
 
     // Saves the test with all its fields and predefined values in one transaction on
     // gDataConnection; the connection is closed after a save that went through.
@@ -44,6 +49,17 @@ public:
     // a moved field's references follow it, a removed field's references become B0 (no field).
     void moveField(int from, int to); // 0-based positions
     void removeField(int index);
+
+    // The names of the other formula fields whose formulas name field `fieldNo` (1-based).
+    QStringList formulasNaming(int fieldNo) const;
+    // The formula fields whose formulas name a field the test does not have (B0 after a
+    // delete, or a number past the last field), each with those numbers in written order.
+    struct MissingReferences
+    {
+        QString fieldName;
+        QList<int> numbers;
+    };
+    QList<MissingReferences> formulasNamingMissingFields() const;
 
 private:
     void renumberFormulas(const QList<int> &newPositionOfOld);

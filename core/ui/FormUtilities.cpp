@@ -1,6 +1,8 @@
 // Form utilities over Qt widgets.
 #include "FormUtilities.h"
 
+#include "Seams.h"
+
 #include "core/Checks.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -167,6 +169,17 @@ void ResetDatePicker(QWidget *window, QWidget *focus)
     }
     if (focus && focus->isEnabled() && focus->focusPolicy() != Qt::NoFocus)
         focus->setFocus();
+}
+
+Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText, QSqlDatabase db)
+{
+    const auto outcome = testValidationOutcome(testId, cellText, db);
+    if (!outcome)
+        return Result<bool>::failed(outcome.message());
+    if (!outcome.value().passed)
+        showMessage(outcome.value().message, QMessageBox::Ok, MessageIcon::Critical,
+                    QStringLiteral("Orvane"));
+    return outcome.value().passed;
 }
 
 } // namespace orvane

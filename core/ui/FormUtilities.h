@@ -3,7 +3,10 @@
 
 #include "platform/base/Result.h"
 
+#include <QSqlDatabase>
 #include <QString>
+
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -35,5 +38,11 @@ void StepProgress(QProgressBar *bar);
 
 // Clears every input control of a window, sets date pickers to today, then focuses `focus`.
 void ResetDatePicker(QWidget *window, QWidget *focus = nullptr);
+
+// The sum check of a test's result fields before a result document is saved or printed:
+// true when it passes; a failed check shows its own message (critical icon, title "Orvane")
+// and gives false. `cellText(n)` is the value entered for field n. A failed query is
+// returned, not shown.
+Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)> &cellText, QSqlDatabase db);
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include "core/ListRows.h"
 #include "core/QuickSearch.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -116,6 +117,11 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
     m_buttons = new QVBoxLayout;
     for (QPushButton *b : {cmdAdd, cmdEdit, cmdDelete})
         m_buttons->addWidget(b);
+    if (!d.refreshName.isEmpty()) {
+        m_refresh = makeButton(this, qPrintable(d.refreshName), QStringLiteral("&Refresh"), d.refreshTip);
+        m_buttons->addWidget(m_refresh);
+        connect(m_refresh, &QPushButton::clicked, this, &MasterList::refresh);
+    }
     auto *outer = new QVBoxLayout;
     outer->addLayout(m_buttons);
     outer->addStretch();
@@ -137,11 +143,20 @@ MasterList::~MasterList() = default;
 
 bool MasterList::load()
 {
+    return loadFiltered(m_declaration.search == QuickSearchMode::ReloadByPrefix && txtQs
+                            ? txtQs->text().trimmed()
+                            : QString());
+}
+
+bool MasterList::refresh()
+{
+    return loadFiltered(QString());
+}
+
+bool MasterList::loadFiltered(const QString &filter)
+{
     const int current = activeRow();
     const QString keep = current >= 0 ? m_grid->item(current, 0)->text() : QString();
-    const QString filter = m_declaration.search == QuickSearchMode::ReloadByPrefix && txtQs
-                               ? txtQs->text().trimmed()
-                               : QString();
     Result<QList<QStringList>> rows = Result<QList<QStringList>>::failed({});
     {
         ConnectionUse use{DataConnectionName};
@@ -229,16 +244,70 @@ void MasterList::showEditor(MasterEdit *editor)
         connect(editor, &MasterEdit::saved, this, [this] { load(); });
     if (m_declaration.modelessEditor) {
         editor->setAttribute(Qt::WA_DeleteOnClose);
+        m_modeless.removeAll(nullptr);
+        m_modeless.append(editor);
         editor->show();
         if (m_declaration.reload == ListReload::AtOnce)
             load();
         return;
     }
     std::unique_ptr<MasterEdit> owned(editor);
+    m_modal = editor;
     showModal(editor);
+    m_modal = nullptr;
     owned.reset();
+    // A close asked for while the editor ran waits until it has returned.
+    if (m_closeWhenEditorReturns) {
+        m_closeWhenEditorReturns = false;
+        close();
+        return;
+    }
     if (m_declaration.reload != ListReload::AfterSave)
         load();
+}
+
+QList<MasterEdit *> MasterList::openEditors() const
+{
+    QList<MasterEdit *> open;
+    for (const QPointer<MasterEdit> &editor : m_modeless)
+        if (editor && editor->isVisible())
+            open.append(editor);
+    if (m_modal)
+        open.append(m_modal);
+    return open;
+}
+
+QString MasterList::openEditorQuestion()
+{
+    return QStringLiteral(
+        "An editor opened from this list is still open; what it has not saved will be lost. "
+        "Close the list and the editor?");
+}
+
+void MasterList::closeEvent(QCloseEvent *event)
+{
+    const QList<MasterEdit *> open = openEditors();
+    if (!m_declaration.askBeforeClosingEditors || open.isEmpty()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    if (showMessage(openEditorQuestion(), QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {},
+                    this) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    // Editors are children of the list, so they would go with it; close them first.
+    for (MasterEdit *editor : open)
+        if (editor != m_modal)
+            editor->close();
+    if (m_modal) {
+        // The modal editor's caller is still on the stack: close once it has returned.
+        m_closeWhenEditorReturns = true;
+        m_modal->reject();
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void MasterList::cmdAdd_Click()

@@ -23,7 +23,8 @@
 //     }
 //
 // Departures are fields of the declaration (search mode, no confirmation, silent without a
-// row, modeless editor, when the list reloads); extra buttons go into buttonColumn().
+// row, modeless editor, when the list reloads, a Refresh button, asking before closing over
+// an open editor); extra buttons go into buttonColumn().
 #pragma once
 
 #include "MasterEdit.h"
@@ -31,6 +32,7 @@
 #include "platform/base/Result.h"
 
 #include <QList>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QWidget>
@@ -103,6 +105,12 @@ struct MasterListDeclaration
     int helpTopic = 0; // 0: no F1 help
     QString addCaption = QStringLiteral("&Add");
     QString searchTip, addTip, editTip, deleteTip, exitTip;
+    // A "&Refresh" button of this object name above Exit (empty: none). It lists every row
+    // again whatever the search box holds; the box keeps its text.
+    QString refreshName;
+    QString refreshTip;
+    // Closing the list while an editor it opened is still open asks first; Yes closes both.
+    bool askBeforeClosingEditors = false;
 };
 
 class MasterList : public QWidget
@@ -114,6 +122,8 @@ public:
 
     // Refills the grid (the load method); false after a shown failure.
     bool load();
+    // Refills the grid with every row, as if the search box were empty.
+    bool refresh();
 
     QTableWidget *grid() const { return m_grid; }
     // The active row (0-based), -1 when there is none.
@@ -130,15 +140,21 @@ public:
     QPushButton *cmdEdit = nullptr;
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdExit = nullptr;
+    // The declared Refresh button; null when the list has none.
+    QPushButton *refreshButton() const { return m_refresh; }
+
+    // The question asked when the list closes over an open editor.
+    static QString openEditorQuestion();
 
     void cmdAdd_Click();
-    void cmdEdit_Click();
+    virtual void cmdEdit_Click();
     void cmdDelete_Click();
     void cmdExit_Click();
     void txtQs_Change();
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     // Where a master adds its own buttons (above Exit).
     QVBoxLayout *buttonColumn() const { return m_buttons; }
     // Shows a prepared edit screen as the declaration says and reloads as it says.
@@ -146,10 +162,17 @@ protected:
 
 private:
     void noRecordSelected();
+    bool loadFiltered(const QString &filter);
+    // The modeless editors still shown and the modal one running.
+    QList<MasterEdit *> openEditors() const;
 
     MasterListDeclaration m_declaration;
     QTableWidget *m_grid = nullptr;
     QVBoxLayout *m_buttons = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QList<QPointer<MasterEdit>> m_modeless;
+    QPointer<MasterEdit> m_modal;
+    bool m_closeWhenEditorReturns = false;
 };
 
 // Odd rows (the first, third ...) on the tooltip colour, even rows white, all text black.

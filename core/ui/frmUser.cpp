@@ -1,6 +1,7 @@
 // The user edit screen.
 #include "frmUser.h"
 
+#include "core/Connections.h"
 #include "core/UserStore.h"
 
 #include <QCheckBox>
@@ -56,6 +57,16 @@ std::optional<MasterEdit::InputRefusal> frmUser::checkInput()
         return InputRefusal{QStringLiteral("User Name field can not be left blank."), MessageIcon::None};
     if (txtConfirmPass->text() != txtPassword->text())
         return InputRefusal{QStringLiteral("Both password's are not same "), MessageIcon::None};
+    // Refused like the last administrator's delete; the save checks again in its transaction.
+    if (AddEditFlag != AddMode && !chkAdmin->isChecked()) {
+        ConnectionUse use{DataConnectionName};
+        const auto refusal = use.ok() ? UserStore(use.database()).demotionRefusal(recordKey())
+                                      : Result<std::optional<QString>>::failed(use.message());
+        if (!refusal)
+            return InputRefusal{refusal.message(), MessageIcon::None};
+        if (refusal.value())
+            return InputRefusal{*refusal.value(), MessageIcon::Information};
+    }
     return std::nullopt;
 }
 

@@ -5,21 +5,14 @@
 #include "frmTestList.h"
 #include "masters/ProfileStore.h"
 
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace orvane {
 
-frmProfileList::frmProfileList(QWidget *parent) : MasterList(declaration(), parent), grdTestList(grid())
+frmProfileList::frmProfileList(QWidget *parent)
+    : MasterList(declaration(), parent), grdTestList(grid()), cmdPreview(refreshButton())
 {
     grdTestList->setToolTip(QStringLiteral("Display profile name."));
-    cmdPreview = new QPushButton(QStringLiteral("&Refresh"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPreview->setToolTip(QStringLiteral("Click here to Refresh the data."));
-    cmdPreview->setAutoDefault(false);
-    buttonColumn()->addWidget(cmdPreview);
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { load(); });
 }
 
 void frmProfileList::FillTestList(const QString &searchText)
@@ -49,6 +42,9 @@ MasterListDeclaration frmProfileList::declaration()
     d.editTip = QStringLiteral("Click here to Edit selected profile.");
     d.deleteTip = QStringLiteral("Click here to Delete selected profile.");
     d.exitTip = QStringLiteral("Click here to Quit.");
+    d.refreshName = QStringLiteral("cmdPreview");
+    d.refreshTip = QStringLiteral("Click here to Refresh the data.");
+    d.askBeforeClosingEditors = true;
     return d;
 }
 

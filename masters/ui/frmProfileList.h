@@ -15,7 +15,7 @@ public:
     void FillTestList(const QString &searchText);
 
     QTableWidget *const grdTestList;
-    QPushButton *cmdPreview = nullptr; // "&Refresh"
+    QPushButton *const cmdPreview; // "&Refresh"
 
 private:
     static MasterListDeclaration declaration();

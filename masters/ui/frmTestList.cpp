@@ -5,9 +5,7 @@
 #include "masters/TestStore.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace orvane {
 
@@ -30,15 +28,24 @@ void fillFromSearch(MasterList *list, const QString &searchText)
         list->load();
 }
 
-frmTestList::frmTestList(QWidget *parent) : MasterList(declaration(), parent), grdTestList(grid())
+frmTestList::frmTestList(QWidget *parent)
+    : MasterList(declaration(), parent), grdTestList(grid()), cmdPreview(refreshButton())
 {
     grdTestList->setToolTip(QStringLiteral("Display test name."));
-    cmdPreview = new QPushButton(QStringLiteral("&Refresh"), this);
-    cmdPreview->setObjectName(QStringLiteral("cmdPreview"));
-    cmdPreview->setToolTip(QStringLiteral("Click here to Refresh the data."));
-    cmdPreview->setAutoDefault(false);
-    buttonColumn()->addWidget(cmdPreview);
-    connect(cmdPreview, &QPushButton::clicked, this, [this] { load(); });
+}
+
+void frmTestList::cmdEdit_Click()
+{
+    // One editor per test: a second one would save over the first one's work.
+    if (const int row = activeRow(); row >= 0)
+        for (frmTestMaster *editor : findChildren<frmTestMaster *>(Qt::FindDirectChildrenOnly))
+            if (editor->isVisible() && editor->AddEditFlag == MasterEdit::EditMode &&
+                editor->recordKey() == keyAt(row)) {
+                editor->raise();
+                editor->activateWindow();
+                return;
+            }
+    MasterList::cmdEdit_Click();
 }
 
 void frmTestList::FillTestList(const QString &searchText)
@@ -70,6 +77,9 @@ MasterListDeclaration frmTestList::declaration()
     d.editTip = QStringLiteral("Click here to Edit details of selected pathology test.");
     d.deleteTip = QStringLiteral("Click here to Delete the selected pathology test.");
     d.exitTip = QStringLiteral("Click here to Quit.");
+    d.refreshName = QStringLiteral("cmdPreview");
+    d.refreshTip = QStringLiteral("Click here to Refresh the data.");
+    d.askBeforeClosingEditors = true;
     return d;
 }
 

@@ -13,9 +13,11 @@ public:
 
     // Lists the tests whose name begins with the text (all for an empty text).
     void FillTestList(const QString &searchText);
+    // A test already open in an editor of this list brings that editor forward.
+    void cmdEdit_Click() override;
 
     QTableWidget *const grdTestList;
-    QPushButton *cmdPreview = nullptr; // "&Refresh"
+    QPushButton *const cmdPreview; // "&Refresh"
 
 private:
     static MasterListDeclaration declaration();

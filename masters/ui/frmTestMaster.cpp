@@ -245,8 +245,34 @@ void frmTestMaster::cmdDelete_Click()
     const int row = grdFields->currentRow();
     if (row < 0 || row >= objTest.Fields.size())
         return;
+    const QString name = objTest.Fields.at(row).FieldName;
+    const QStringList naming = objTest.formulasNaming(row + 1);
     objTest.removeField(row);
     grdFields->removeRow(row);
+    // A warning only, as the field editor warns of a formula it cannot compute.
+    if (!naming.isEmpty())
+        showMessage(
+            QStringLiteral("The field \"%1\" is used by the formulas of %2. They now name B0 and will "
+                           "give no value.")
+                .arg(name, naming.join(QStringLiteral(", "))),
+            QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
+}
+
+void frmTestMaster::warnAboutMissingFields()
+{
+    QStringList entries;
+    for (const clsTest::MissingReferences &m : objTest.formulasNamingMissingFields()) {
+        QStringList numbers;
+        for (const int n : m.numbers)
+            numbers.append(QStringLiteral("B%1").arg(n));
+        entries.append(QStringLiteral("%1 (%2)").arg(m.fieldName, numbers.join(QStringLiteral(", "))));
+    }
+    if (!entries.isEmpty())
+        showMessage(
+            QStringLiteral("These formulas name a field this test does not have: %1. They will give no "
+                           "value.")
+                .arg(entries.join(QStringLiteral(", "))),
+            QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
 }
 
 void frmTestMaster::cmdUp_Click()
@@ -299,6 +325,7 @@ void frmTestMaster::cmdDone_Click()
         return;
     }
     takeControls();
+    warnAboutMissingFields();
     const Result<> o = objTest.Submit();
     if (!o.ok()) {
         // The window stays open with everything typed.

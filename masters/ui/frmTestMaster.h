@@ -69,6 +69,8 @@ protected:
 private:
     void takeControls();
     void selectField(int row);
+    // Names the formulas that name no field of the test; the save goes ahead.
+    void warnAboutMissingFields();
 };
 
 } // namespace orvane

@@ -38,6 +38,7 @@ private slots:
     void wordPaperSize();
     void testValidation_data();
     void testValidation();
+    void testValidationTellsAFailedCheck();
     void selectComboItem();
     void fillCombo();
     void resetDatePicker_data();
@@ -106,12 +107,18 @@ void ChecksTest::xmlEscape_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("example") << "  Tom & Jerry's <shop>  " << "Tom &amp; Jerry&apos;s &lt;shop&gt;";
-    QTest::newRow("quote") << "say \"hi\"" << "say &quot;hi&quot;";
-    QTest::newRow("entity typed") << "&amp;" << "&amp;amp;";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only blanks") << "    " << "";
-    QTest::newRow("letters beyond ASCII") << "Müller & Søn" << "Müller &amp; Søn";
+    QTest::newRow("example") << "  Tom & Jerry's <shop>  "
+                             << "Tom &amp; Jerry&apos;s &lt;shop&gt;";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "say &quot;hi&quot;";
+    QTest::newRow("entity typed") << "&amp;"
+                                  << "&amp;amp;";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only blanks") << "    "
+                                 << "";
+    QTest::newRow("letters beyond ASCII") << "Müller & Søn"
+                                          << "Müller &amp; Søn";
 }
 
 void ChecksTest::xmlEscape()
@@ -149,7 +156,8 @@ void ChecksTest::testValidation_data()
     QTest::addColumn<bool>("passes");
     QTest::newRow("adds up") << QStringList{"60", "30", "5", "4", "1"} << "8,9,10,11,12" << true;
     QTest::newRow("does not") << QStringList{"60", "30", "5", "4", "2"} << "8,9,10,11,12" << false;
-    QTest::newRow("empty field adds nothing") << QStringList{"60", "30", "", "9", "1"} << "8,9,10,11,12" << true;
+    QTest::newRow("empty field adds nothing")
+        << QStringList{"60", "30", "", "9", "1"} << "8,9,10,11,12" << true;
     QTest::newRow("float noise") << QStringList{"70.1", "20.1", "9.8", "", ""} << "8,9,10" << true;
     QTest::newRow("final comma") << QStringList{"60", "40", "", "", ""} << "8,9," << true;
     QTest::newRow("text in a cell") << QStringList{"60", "40", "abc", "", ""} << "8,9,10" << true;
@@ -162,8 +170,9 @@ void ChecksTest::testValidation()
     QFETCH(bool, passes);
     test::Installation inst;
     QSqlQuery q(inst.data());
-    q.prepare(QStringLiteral("INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal, Msg, FieldNos) VALUES (5, '100', "
-                             "'Differential count must total 100', ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal, Msg, FieldNos) VALUES (5, '100', "
+        "'Differential count must total 100', ?)"));
     q.addBindValue(fieldNos);
     QVERIFY(q.exec());
     int asked = 0;
@@ -171,15 +180,42 @@ void ChecksTest::testValidation()
         ++asked;
         return field >= 8 && field <= 12 ? values.at(field - 8) : QString();
     };
-    const auto outcome = CheckTestValidation(5, cell, inst.data());
+    const auto outcome = testValidationOutcome(5, cell, inst.data());
     QVERIFY(outcome.ok());
     QCOMPARE(outcome.value().passed, passes);
     if (!passes)
         QCOMPARE(outcome.value().message, QStringLiteral("Differential count must total 100"));
     asked = 0;
-    const auto none = CheckTestValidation(6, cell, inst.data());
+    const auto none = testValidationOutcome(6, cell, inst.data());
     QVERIFY(none.ok() && none.value().passed);
     QCOMPARE(asked, 0); // a test without a check reads no cell
+}
+
+void ChecksTest::testValidationTellsAFailedCheck()
+{
+    test::Installation inst;
+    QSqlQuery q(inst.data());
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal, Msg, FieldNos) "
+                                  "VALUES (5, '100', 'Differential count must total 100', '1,2')")));
+    test::MessageRecorder messages;
+    QStringList cells{QStringLiteral("60"), QStringLiteral("40")};
+    const auto cell = [&cells](int field) { return cells.value(field - 1); };
+    const auto passed = CheckTestValidation(5, cell, inst.data());
+    QVERIFY(passed.ok() && passed.value());
+    QVERIFY(messages.shown.isEmpty());
+
+    cells[1] = QStringLiteral("30");
+    const auto failed = CheckTestValidation(5, cell, inst.data());
+    QVERIFY(failed.ok());
+    QVERIFY(!failed.value());
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Differential count must total 100")});
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Critical);
+    QCOMPARE(messages.shown.first().title, QStringLiteral("Orvane"));
+
+    // A query that fails goes to the caller, untold.
+    QVERIFY(q.exec(QStringLiteral("DROP TABLE TESTVALIDATION")));
+    QVERIFY(!CheckTestValidation(5, cell, inst.data()).ok());
+    QCOMPARE(messages.shown.size(), 1);
 }
 
 void ChecksTest::selectComboItem()
@@ -201,10 +237,12 @@ void ChecksTest::fillCombo()
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QSqlQuery q(gDataConnection());
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (3, 'Asha'), (1, 'Ravi')")));
+    QVERIFY(q.exec(
+        QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (3, 'Asha'), (1, 'Ravi')")));
     QComboBox box;
     box.addItem(QStringLiteral("stale"));
-    QVERIFY(FillCombo(&box, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name")));
+    QVERIFY(FillCombo(
+        &box, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name")));
     QCOMPARE(box.count(), 2);
     QCOMPARE(box.itemText(0), QStringLiteral("Asha"));
     QCOMPARE(box.itemData(0).toInt(), 3);
@@ -300,7 +338,8 @@ void ChecksTest::changeDate()
     QCOMPARE(loginState().gFromDate, changes ? start : QDate(2024, 1, 1));
     QCOMPARE(loginState().gToDate, changes ? end : QDate(2024, 1, 2));
     if (start > end) {
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Start Date can not be greater than End Date")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Start Date can not be greater than End Date")});
         QCOMPARE(messages.shown.first().title, QStringLiteral("Select Date"));
         QVERIFY(window.result() != QDialog::Accepted);
     }

@@ -116,6 +116,7 @@ private slots:
     void searchReloadingByPrefix();
     void refusedDeleteKeepsTheRow();
     void deleteWithoutConfirmationAndSilentWithoutRow();
+    void declaredRefreshListsEveryRow();
 
 private:
     void addFruit(const QStringList &names);
@@ -355,6 +356,30 @@ void MasterListTest::deleteWithoutConfirmationAndSilentWithoutRow()
     list.cmdEdit_Click();
     QVERIFY(messages.shown.isEmpty());
     QCOMPARE(m_inst->count(QStringLiteral("SELECT COUNT(*) FROM FRUIT")), 1);
+}
+
+void MasterListTest::declaredRefreshListsEveryRow()
+{
+    addFruit({QStringLiteral("Apex"), QStringLiteral("apple"), QStringLiteral("Berry")});
+    MasterListDeclaration d = fruitList();
+    d.search = QuickSearchMode::ReloadByPrefix;
+    d.rows = prefixRows(QStringLiteral(
+        "SELECT FRUIT_id, FRUIT_Name FROM FRUIT WHERE FRUIT_Name LIKE ? ESCAPE '\\' ORDER BY FRUIT_id"));
+    QVERIFY(!MasterList(d).refreshButton());
+    d.refreshName = QStringLiteral("cmdRefresh");
+    d.refreshTip = QStringLiteral("Click here to Refresh the data.");
+    MasterList list(d);
+    QPushButton *refresh = list.refreshButton();
+    QVERIFY(refresh);
+    QCOMPARE(refresh->objectName(), QStringLiteral("cmdRefresh"));
+    QCOMPARE(refresh->text(), QStringLiteral("&Refresh"));
+    QCOMPARE(refresh->toolTip(), QStringLiteral("Click here to Refresh the data."));
+    list.txtQs->setText(QStringLiteral("ap"));
+    QCOMPARE(gridNames(list), (QStringList{"Apex", "apple"}));
+    addFruit({QStringLiteral("Apricot")});
+    refresh->click();
+    QCOMPARE(gridNames(list), (QStringList{"Apex", "apple", "Berry", "Apricot"}));
+    QCOMPARE(list.txtQs->text(), QStringLiteral("ap"));
 }
 
 int runMasterListTest(int argc, char **argv)

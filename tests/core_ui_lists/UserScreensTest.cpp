@@ -100,6 +100,7 @@ private slots:
     void renameChecksOtherUsersOnly();
     void storedPasswordNeverShownEmptyBoxesKeepIt();
     void deleteRefusesTheLoggedInUserAndTheLastAdministrator();
+    void theLastAdministratorKeepsAdminUser();
     void editOfAVanishedUserAddsNothing();
     void failedDeleteKeepsUserAndRights();
     void rightsRoundTrip();
@@ -318,6 +319,40 @@ void UserScreensTest::deleteRefusesTheLoggedInUserAndTheLastAdministrator()
              (QStringList{"Do you want to delete this record ?", "Do you want to delete this record ?",
                           UserStore::lastAdministratorMessage()}));
     QCOMPARE(userNames(list), (QStringList{"boss", "clerk"}));
+    QCOMPARE(m_inst->count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE admin = 1")), 1);
+}
+
+void UserScreensTest::theLastAdministratorKeepsAdminUser()
+{
+    const QString refusal = QStringLiteral("You can not untick Admin User for the last administrator.");
+    const qint32 admin = m_inst->count(QStringLiteral("SELECT userid FROM USERS WHERE UserName = 'admin'"));
+    frmUserList list;
+    MessageRecorder messages;
+    int closed = -1;
+    ModalDriver modal([&](QWidget *w) {
+        return closed = fillAndDone(w, {QStringLiteral("admin"), QString(), QString(), false});
+    });
+    list.selectRowBlock(rowOf(list, QStringLiteral("admin")));
+    list.cmdEdit_Click();
+    QCOMPARE(closed, 0); // refused like a delete, the screen kept open
+    QCOMPARE(messages.texts(), QStringList{refusal});
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
+    QCOMPARE(m_inst->count(QStringLiteral("SELECT admin FROM USERS WHERE userid = ?"), {admin}), 1);
+    // The save checks again inside its transaction, whatever the screen saw before.
+    const auto demoted = UserStore(m_inst->data()).save(admin, QStringLiteral("admin"), std::nullopt, false);
+    QVERIFY(!demoted);
+    QCOMPARE(demoted.message(), refusal);
+    QCOMPARE(m_inst->count(QStringLiteral("SELECT admin FROM USERS WHERE userid = ?"), {admin}), 1);
+
+    // With another administrator the tick may go; then that one is the last.
+    const qint32 boss = m_inst->addUser(QStringLiteral("boss"), QStringLiteral("pw"), true);
+    messages.shown.clear();
+    list.cmdEdit_Click();
+    QCOMPARE(closed, 1);
+    QVERIFY(messages.shown.isEmpty());
+    QCOMPARE(m_inst->count(QStringLiteral("SELECT admin FROM USERS WHERE userid = ?"), {admin}), 0);
+    QVERIFY(!UserStore(m_inst->data()).save(boss, QStringLiteral("boss"), std::nullopt, false));
+    QVERIFY(UserStore(m_inst->data()).save(boss, QStringLiteral("Boss"), std::nullopt, true));
     QCOMPARE(m_inst->count(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE admin = 1")), 1);
 }
 

@@ -16,8 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+
+#include <memory>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -208,6 +211,207 @@ private slots:
                                                      {2, QStringLiteral("120")},
                                                      {3, QStringLiteral("50")},
                                                      {4, QStringLiteral("4.00")}}));
+    }
+
+    void aSecondEditOfATestBringsItsEditorForward()
+    {
+        Catalogue c;
+        c.addTest(QStringLiteral("Glucose"), {QStringLiteral("Fasting")});
+        c.addTest(QStringLiteral("Urea"), {QStringLiteral("Urea")});
+        frmTestList list;
+        list.show();
+        const auto openEditors = [&list] {
+            QList<frmTestMaster *> open;
+            for (frmTestMaster *e : list.findChildren<frmTestMaster *>())
+                if (e->isVisible())
+                    open << e;
+            return open;
+        };
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QCOMPARE(openEditors().size(), 1);
+        QPointer<frmTestMaster> glucose = openEditors().first();
+        glucose->txtRate->setText(QStringLiteral("99"));
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QCOMPARE(openEditors(), QList<frmTestMaster *>{glucose.data()});
+        QCOMPARE(glucose->txtRate->text(), QStringLiteral("99"));
+        QVERIFY(QTest::qWaitForWindowActive(glucose));
+
+        // Another test gets an editor of its own; a closed editor is opened afresh.
+        list.selectRowBlock(1);
+        list.cmdEdit_Click();
+        QCOMPARE(openEditors().size(), 2);
+        glucose->cmdCancel_Click();
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QCOMPARE(openEditors().size(), 2);
+        QVERIFY(!openEditors().contains(glucose.data()));
+    }
+
+    void anEditorOpenedBeforeAnotherSaveIsRefusedAndStaysOpen()
+    {
+        Catalogue c;
+        const qint32 id = c.addTest(QStringLiteral("Lipids"), {QStringLiteral("HDL"), QStringLiteral("LDL")});
+        const qint32 doc = c.addDocument(id, {QStringLiteral("50"), QStringLiteral("120")});
+        MessageRecorder messages;
+        frmTestList list;
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+        QVERIFY(editor);
+        clsTest other; // another window or workstation moves LDL up and saves
+        QVERIFY(other.Fetch(id));
+        other.AddEditFlag = 2;
+        other.moveField(1, 0);
+        QVERIFY(other.Submit().ok());
+
+        editor->txtRate->setText(QStringLiteral("300"));
+        editor->cmdDone_Click();
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("This test was changed elsewhere; close and open it again")});
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->txtRate->text(), QStringLiteral("300"));
+        QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("120")}, {2, QStringLiteral("50")}}));
+        QCOMPARE(c.scalar(QStringLiteral("SELECT TESTMST_Rate FROM TESTMST")).toDouble(), 0.0);
+    }
+
+    void deletingAFieldThatFormulasNameWarnsThenAndAtSave()
+    {
+        Catalogue c;
+        const qint32 id = c.addTest(QStringLiteral("Iron"),
+                                    {QStringLiteral("Iron"), QStringLiteral("TIBC"), QStringLiteral("Note"),
+                                     QStringLiteral("Saturation=B1/B2*100"), QStringLiteral("UIBC=B2-B1")});
+        MessageRecorder messages;
+        frmTestList list;
+        list.selectRowBlock(0);
+        list.cmdEdit_Click();
+        QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+        QVERIFY(editor);
+        editor->grdFields->setCurrentCell(2, 0); // Note: no formula names it
+        editor->cmdDelete_Click();
+        QCOMPARE(messages.shown.size(), 0);
+        editor->grdFields->setCurrentCell(1, 0); // TIBC
+        editor->cmdDelete_Click();
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("The field \"TIBC\" is used by the formulas of Saturation, UIBC. "
+                                            "They now name B0 and will give no value.")});
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Exclamation);
+
+        editor->cmdDone_Click();
+        QCOMPARE(messages.texts().last(),
+                 QStringLiteral("These formulas name a field this test does not have: Saturation (B0), UIBC "
+                                "(B0). They will give no value."));
+        QCOMPARE(messages.shown.last().icon, MessageIcon::Exclamation);
+        QVERIFY(!editor || !editor->isVisible()); // a warning: the save goes ahead
+        QCOMPARE(
+            c.column(QStringLiteral("SELECT TESTDET_sFormula FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                                    "AND TESTDET_FieldType = 2 ORDER BY TESTDET_FieldNo"),
+                     {id}),
+            (QStringList{QStringLiteral("B1/B0*100"), QStringLiteral("B0-B1")}));
+    }
+
+    void refreshListsEveryRowAndKeepsTheSearchText_data()
+    {
+        QTest::addColumn<bool>("profiles");
+        QTest::newRow("test list") << false;
+        QTest::newRow("profile list") << true;
+    }
+    void refreshListsEveryRowAndKeepsTheSearchText()
+    {
+        QFETCH(bool, profiles);
+        Catalogue c;
+        const QString type = profiles ? QStringLiteral("R") : QStringLiteral("P");
+        c.addItem(QStringLiteral("Hb Check"), type);
+        c.addItem(QStringLiteral("Lipids"), type);
+        std::unique_ptr<MasterList> list;
+        if (profiles)
+            list = std::make_unique<frmProfileList>();
+        else
+            list = std::make_unique<frmTestList>();
+        list->txtQs->setText(QStringLiteral("hb"));
+        QCOMPARE(names(list->grid()), QStringList{QStringLiteral("Hb Check")});
+        auto *refresh = list->findChild<QPushButton *>(QStringLiteral("cmdPreview"));
+        QVERIFY(refresh);
+        QCOMPARE(refresh->text(), QStringLiteral("&Refresh"));
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Click here to Refresh the data."));
+        c.addItem(QStringLiteral("Hb Electrophoresis"), type);
+        refresh->click();
+        QCOMPARE(names(list->grid()),
+                 (QStringList{QStringLiteral("Hb Check"), QStringLiteral("Hb Electrophoresis"),
+                              QStringLiteral("Lipids")}));
+        QCOMPARE(list->txtQs->text(), QStringLiteral("hb"));
+    }
+
+    void closingAListAsksWhileItsEditorIsOpen_data()
+    {
+        QTest::addColumn<bool>("profiles");
+        QTest::addColumn<bool>("close");
+        QTest::newRow("test editor, kept") << false << false;
+        QTest::newRow("test editor, closed") << false << true;
+        QTest::newRow("profile editor, kept") << true << false;
+        QTest::newRow("profile editor, closed") << true << true;
+    }
+    void closingAListAsksWhileItsEditorIsOpen()
+    {
+        QFETCH(bool, profiles);
+        QFETCH(bool, close);
+        Catalogue c;
+        c.addTest(QStringLiteral("Sugar"));
+        const QString question = QStringLiteral("An editor opened from this list is still open; what it has "
+                                                "not saved will be lost. Close the list and the editor?");
+        MessageRecorder messages;
+        messages.answer = close ? QMessageBox::Yes : QMessageBox::No;
+        if (!profiles) {
+            frmTestList list;
+            list.show();
+            list.cmdAdd_Click();
+            QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+            QVERIFY(editor && editor->isVisible());
+            editor->txtTestName->setText(QStringLiteral("Glucose"));
+            list.close();
+            QCOMPARE(messages.texts(), QStringList{question});
+            QCOMPARE(messages.shown.first().icon, MessageIcon::Question);
+            QCOMPARE(list.isVisible(), !close);
+            QCOMPARE(editor && editor->isVisible(), !close);
+            if (!close) {
+                editor->cmdDone_Click();
+                QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name FROM TESTMST ORDER BY 1")),
+                         (QStringList{QStringLiteral("Glucose"), QStringLiteral("Sugar")}));
+            }
+            // With no editor open the list closes without a word.
+            list.show();
+            list.close();
+            QVERIFY(!list.isVisible());
+            QCOMPARE(messages.shown.size(), 1);
+            return;
+        }
+        frmProfileList list;
+        list.show();
+        bool rejected = false;
+        bool openWhileAsked = false;
+        ModalDriver drive([&](QWidget *w) {
+            auto *editor = qobject_cast<frmProfileMaster *>(w);
+            QObject::connect(editor, &QDialog::rejected, editor, [&] { rejected = true; });
+            editor->txtTestName->setText(QStringLiteral("Diabetic"));
+            list.close();
+            openWhileAsked = list.isVisible();
+            if (!rejected)
+                editor->cmdDone_Click();
+            return editor->result();
+        });
+        list.cmdAdd_Click();
+        QCOMPARE(messages.texts(), QStringList{question});
+        // The list waits for its editor to return before it closes.
+        QVERIFY(openWhileAsked);
+        QCOMPARE(rejected, close);
+        QCOMPARE(list.isVisible(), !close);
+        QCOMPARE(c.column(QStringLiteral("SELECT TESTMST_Name FROM TESTMST WHERE Type = 'R'")),
+                 close ? QStringList{} : QStringList{QStringLiteral("Diabetic")});
     }
 
     void fieldEditorOffersEarlierFieldsAndChecksItsEntries()

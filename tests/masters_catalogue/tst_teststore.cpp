@@ -8,7 +8,9 @@
 
 #include "core/Connections.h"
 
+#include <QScopeGuard>
 #include <QTest>
+#include <QUrl>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -248,6 +250,77 @@ private slots:
         QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(d1).value(5), QString());
         QCOMPARE(c.results(d1).value(6), QStringLiteral("1.0"));
+    }
+
+    // Editor B opens the test, editor A moves a field and saves, B changes the rate and saves:
+    // B's field numbers are those of before A's save, so B is refused and writes nothing.
+    void aSaveOverAnotherSaveOfTheTestIsRefused_data()
+    {
+        QTest::addColumn<bool>("otherWorkstation");
+        QTest::newRow("two editors on one workstation") << false;
+        QTest::newRow("another workstation saves in between") << true;
+    }
+    void aSaveOverAnotherSaveOfTheTestIsRefused()
+    {
+        QFETCH(bool, otherWorkstation);
+        Catalogue c;
+        const qint32 id =
+            c.addTest(QStringLiteral("Renal"), {QStringLiteral("Urea"), QStringLiteral("Creatinine"),
+                                                QStringLiteral("Uric"), QStringLiteral("Ratio=B1/B2")});
+        const qint32 doc = c.addDocument(
+            id, {QStringLiteral("30"), QStringLiteral("1.0"), QStringLiteral("5"), QStringLiteral("30.00")});
+        clsTest b;
+        QVERIFY(b.Fetch(id));
+        b.AddEditFlag = 2;
+        clsTest a;
+        QVERIFY(a.Fetch(id));
+        a.AddEditFlag = 2;
+        a.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
+        const QString other = QStringLiteral("other workstation");
+        const auto dropOther = qScopeGuard([&] {
+            if (otherWorkstation)
+                dropConnection(other);
+        });
+        if (otherWorkstation) {
+            QVERIFY(openDatabaseFile(other, QUrl(c.db().databaseName()).toLocalFile(), DatabaseKind::Data));
+            QVERIFY(TestStore(QSqlDatabase::database(other, false)).submit(a, 7).ok());
+        } else {
+            QVERIFY(a.Submit().ok());
+        }
+        const QMap<int, QString> afterA{{1, QStringLiteral("5")},
+                                        {2, QStringLiteral("30")},
+                                        {3, QStringLiteral("1.0")},
+                                        {4, QStringLiteral("30.00")}};
+        QCOMPARE(c.results(doc), afterA);
+
+        b.TestRate = 250;
+        const Result<> o = b.Submit();
+        QVERIFY(o.isRefused());
+        QCOMPARE(o.message(), QStringLiteral("This test was changed elsewhere; close and open it again"));
+        QCOMPARE(c.results(doc), afterA);
+        QCOMPARE(
+            c.column(QStringLiteral("SELECT TESTDET_FieldName FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                                    "ORDER BY TESTDET_FieldNo"),
+                     {id}),
+            (QStringList{QStringLiteral("Uric"), QStringLiteral("Urea"), QStringLiteral("Creatinine"),
+                         QStringLiteral("Ratio")}));
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT TESTMST_Rate FROM TESTMST WHERE TESTMST_CurrentId = ?"), {id})
+                .toDouble(),
+            0.0);
+
+        // A saves again from what it stored; B, opened afresh, saves the rate.
+        a.moveField(3, 0);
+        QVERIFY(a.Submit().ok());
+        clsTest again;
+        QVERIFY(again.Fetch(id));
+        again.AddEditFlag = 2;
+        again.TestRate = 250;
+        QVERIFY(again.Submit().ok());
+        QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("30.00")},
+                                                     {2, QStringLiteral("5")},
+                                                     {3, QStringLiteral("30")},
+                                                     {4, QStringLiteral("1.0")}}));
     }
 
     void renumberingOfResultNumbers_data()
