@@ -49,4 +49,9 @@ private slots:
     void pictures();
     void printerOutput();
     void previewPages();
+    void layoutValuesOutOfRange_data();
+    void layoutValuesOutOfRange();
+    void labelCountsDoNotOverflow();
+    void layoutTooDeepOrLarge_data();
+    void layoutTooDeepOrLarge();
 };

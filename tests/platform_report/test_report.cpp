@@ -4,6 +4,7 @@
 #include "PdfProbe.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportPaginator.h"
 #include "platform/report/ValueFormatter.h"
 #include "platform/report/WindowsPaperSize.h"
 #include "platform/report/ui/ReportPreview.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlDatabase>
@@ -678,6 +680,130 @@ void TestReport::printerOutput()
     PdfProbe printed(m_dir.filePath("printed.pdf"));
     QCOMPARE(printed.pageCount(), 3);
     QCOMPARE(linesOf(printed.text()), linesOf(PdfProbe(pdfOf(r)).text()));
+}
+
+void TestReport::layoutValuesOutOfRange_data()
+{
+    // A count or length no real layout has is refused, naming the attribute, instead of crashing
+    // the paginator or quietly becoming 0 or Letter paper.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("named");
+    const QString detail =
+        QStringLiteral(R"(<detail height="10"><field x="0" y="0" w="80" h="10" column="Name"/></detail>)");
+    const QString page = QStringLiteral(R"(<page width="300" height="200"/>)");
+    auto labels = [&detail](const char *attributes) {
+        return QStringLiteral("<labels %1/>").arg(QLatin1String(attributes)) + detail;
+    };
+    QTest::newRow("labels across and down overflow")
+        << page << labels(R"(across="65536" down="65536" width="10" height="10")") << R"(across="65536")";
+    QTest::newRow("no labels down") << page << labels(R"(across="3" down="0" width="10" height="10")")
+                                    << R"(down="0")";
+    QTest::newRow("labels across not a number")
+        << page << labels(R"(across="three" down="2" width="10" height="10")") << R"(across="three")";
+    QTest::newRow("negative label width")
+        << page << labels(R"(across="3" down="2" width="-10" height="10")") << R"(width="-10")";
+    QTest::newRow("label gap beyond any paper")
+        << page << labels(R"(across="3" down="2" width="10" height="10" gapY="1e9")") << R"(gapY="1e9")";
+    QTest::newRow("custom page of 1e308")
+        << R"(<page width="1e308" height="200"/>)" << detail << R"(width="1e308")";
+    QTest::newRow("custom page of -5") << R"(<page width="300" height="-5"/>)" << detail << R"(height="-5")";
+    QTest::newRow("custom page of 0") << R"(<page width="0" height="200"/>)" << detail << R"(width="0")";
+    QTest::newRow("custom page without a height")
+        << R"(<page width="300"/>)" << detail << "needs a width and a height";
+    QTest::newRow("page of infinity") << R"(<page width="inf" height="200"/>)" << detail << R"(width="inf")";
+    QTest::newRow("negative margin") << R"(<page width="300" height="200" top="-20"/>)" << detail
+                                     << R"(top="-20")";
+    QTest::newRow("band height beyond any paper") << page << R"(<detail height="1e308"/>)"
+                                                  << R"(height="1e308")";
+    QTest::newRow("item width not a number")
+        << page << R"(<detail height="10"><text x="0" y="0" w="wide" h="10">A</text></detail>)"
+        << R"(w="wide")";
+    QTest::newRow("negative item height")
+        << page << R"(<detail height="10"><text x="0" y="0" w="10" h="-1">A</text></detail>)"
+        << R"(h="-1")";
+    QTest::newRow("item far off the page")
+        << page << R"(<detail height="10"><text x="1e300" y="0" w="10" h="10">A</text></detail>)"
+        << R"(x="1e300")";
+    QTest::newRow("line end far off the page")
+        << page << R"(<detail height="10"><line x1="0" y1="0" x2="-1e20" y2="0"/></detail>)"
+        << R"(x2="-1e20")";
+    QTest::newRow("font size of 1e308") << page << R"(<font size="1e308"/>)" + detail << R"(size="1e308")";
+    QTest::newRow("item font size 0")
+        << page << R"(<detail height="10"><text x="0" y="0" w="10" h="10" size="0">A</text></detail>)"
+        << R"(size="0")";
+    QTest::newRow("negative pen")
+        << page << R"(<detail height="10"><box x="0" y="0" w="10" h="10" pen="-2"/></detail>)"
+        << R"(pen="-2")";
+}
+
+void TestReport::layoutValuesOutOfRange()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, body);
+    QFETCH(QString, named);
+    Report r;
+    const ReportError e = r.open(layout(body, page));
+    QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
+    QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    QVERIFY(!r.isOpen());
+}
+
+void TestReport::labelCountsDoNotOverflow()
+{
+    // Counts whose product overflows an int: the sheet holds every row on one page.
+    ReportLayout sheet;
+    sheet.labels = {65536, 65536, 10, 10, 0, 0};
+    ReportItem name;
+    name.source = ReportItem::Source::Column;
+    name.column = QStringLiteral("Name");
+    name.rect = QRectF(0, 0, 10, 10);
+    sheet.detail.items << name;
+    const ReportTable rows = namedRows(3);
+    const ReportTable none;
+    ReportInput in;
+    in.layout = &sheet;
+    in.tables = {&rows, &none, &none};
+    in.pageSize = QPageSize(QPageSize::A4);
+    ReportDocument document;
+    ReportPaginator paginator(in);
+    QVERIFY(paginator.run(&document).ok());
+    QCOMPARE(document.pages.size(), std::size_t(1));
+    QCOMPARE(document.pages[0].items.size(), std::size_t(3));
+    QCOMPARE(document.pages[0].items[2].rect.left(), 2 * 10 + sheet.leftMargin);
+}
+
+void TestReport::layoutTooDeepOrLarge_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("named");
+    const QByteArray head = R"(<report unit="pt"><page width="300" height="200"/><detail height="10">)";
+    const QByteArray tail = "</detail></report>";
+    auto nested = [&](int depth) {
+        return head + "<text x=\"0\" y=\"0\" w=\"10\" h=\"10\">" + QByteArray("<b>").repeated(depth) + "A" +
+               QByteArray("</b>").repeated(depth) + "</text>" + tail;
+    };
+    QTest::newRow("100,000 nested elements") << nested(100000) << "nested more than 16 deep";
+    QTest::newRow("17 deep") << nested(14) << "nested more than 16 deep";
+    QTest::newRow("20,000 items") << head + QByteArray("<line/>").repeated(20000) + tail
+                                  << "more than 10000 elements";
+    QTest::newRow("over a megabyte") << head + "<!--" + QByteArray(1100000, 'x') + "-->" + tail
+                                     << "larger than 1024 KB";
+}
+
+void TestReport::layoutTooDeepOrLarge()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, named);
+    const QString path = m_dir.filePath(QStringLiteral("rptHuge%1.rpt").arg(++m_serial));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    Report r;
+    const ReportError e = r.open(path);
+    QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
+    QVERIFY2(e.message().contains(named) && e.message().contains(path), qPrintable(e.message().left(300)));
 }
 
 QTEST_MAIN(TestReport)
