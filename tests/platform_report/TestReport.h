@@ -54,4 +54,6 @@ private slots:
     void labelCountsDoNotOverflow();
     void layoutTooDeepOrLarge_data();
     void layoutTooDeepOrLarge();
+    void commandLineRefusesBadData_data();
+    void commandLineRefusesBadData();
 };

@@ -806,4 +806,64 @@ void TestReport::layoutTooDeepOrLarge()
     QVERIFY2(e.message().contains(named) && e.message().contains(path), qPrintable(e.message().left(300)));
 }
 
+void TestReport::commandLineRefusesBadData_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("named");
+    const QString a4 = QStringLiteral(R"(<page width="300" height="200"/>)");
+    QTest::newRow("a list at the top") << a4 << QByteArray("[1, 2]") << "one JSON object";
+    QTest::newRow("paper size as text") << a4 << QByteArray(R"({"paperSize": "A4"})") << "paperSize";
+    QTest::newRow("paper size with a fraction") << a4 << QByteArray(R"({"paperSize": 9.5})") << "paperSize";
+    QTest::newRow("paper size beyond an int") << a4 << QByteArray(R"({"paperSize": 1e10})") << "paperSize";
+    QTest::newRow("unknown paper size") << a4 << QByteArray(R"({"paperSize": 42})") << "paperSize";
+    QTest::newRow("negative paper size") << a4 << QByteArray(R"({"paperSize": -1})") << "paperSize";
+    QTest::newRow("margin as text") << a4 << QByteArray(R"({"topMargin": "720"})") << "topMargin";
+    QTest::newRow("negative margin") << a4 << QByteArray(R"({"topMargin": -5})") << "topMargin";
+    QTest::newRow("margin beyond an int") << a4 << QByteArray(R"({"bottomMargin": 1e12})") << "bottomMargin";
+    QTest::newRow("margin of a fraction of a twip")
+        << a4 << QByteArray(R"({"bottomMargin": 720.5})") << "bottomMargin";
+    QTest::newRow("margin of null") << a4 << QByteArray(R"({"bottomMargin": null})") << "bottomMargin";
+    QTest::newRow("tables as a list") << a4 << QByteArray(R"({"tables": []})") << "tables";
+    QTest::newRow("columns as text") << a4 << QByteArray(R"({"tables": {"1": {"columns": "Name"}}})")
+                                     << "tables.1.columns";
+    QTest::newRow("a row that is not a list")
+        << a4 << QByteArray(R"({"tables": {"Data": {"columns": ["Name"], "rows": ["Row01"]}}})")
+        << "tables.Data.rows";
+    QTest::newRow("formula value of an object")
+        << a4 << QByteArray(R"({"formulas": {"Who": {}}})") << "formulas.Who";
+    QTest::newRow("parameters as an object")
+        << a4 << QByteArray(R"({"parameters": {"1": "x"}})") << "parameters";
+    QTest::newRow("title as a number") << a4 << QByteArray(R"({"title": 5})") << "title";
+    QTest::newRow("misspelt field") << a4 << QByteArray(R"({"papersize": 9})") << "papersize";
+    QTest::newRow("custom page of 1e308")
+        << R"(<page width="1e308" height="200"/>)" << QByteArray("{}") << R"(width="1e308")";
+    QTest::newRow("custom page of -5")
+        << R"(<page width="-5" height="200"/>)" << QByteArray("{}") << R"(width="-5")";
+}
+
+void TestReport::commandLineRefusesBadData()
+{
+    QFETCH(QString, page);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, named);
+    const QString rpt = layout(QStringLiteral(R"(<formulas><formula name="Who"/></formulas>
+  <detail height="10"><field x="0" y="0" w="200" h="10" column="Name"/></detail>)"),
+                               page);
+    const QString data = m_dir.filePath(QStringLiteral("bad%1.json").arg(++m_serial));
+    QFile f(data);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(json);
+    f.close();
+    const QString out = m_dir.filePath(QStringLiteral("bad%1.pdf").arg(m_serial));
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_BIN_DIR "/orvane-report"), {rpt, "--data", data, "--pdf", out});
+    QVERIFY(tool.waitForFinished());
+    const QString error = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(error.contains(named), qPrintable(error));
+    QVERIFY(!QFile::exists(out));
+}
+
 QTEST_MAIN(TestReport)
