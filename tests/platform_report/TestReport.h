@@ -54,6 +54,8 @@ private slots:
     void labelCountsDoNotOverflow();
     void layoutTooDeepOrLarge_data();
     void layoutTooDeepOrLarge();
+    void barcodeMessageCutsTheValue_data();
+    void barcodeMessageCutsTheValue();
     void commandLineRefusesBadData_data();
     void commandLineRefusesBadData();
 };

@@ -806,6 +806,36 @@ void TestReport::layoutTooDeepOrLarge()
     QVERIFY2(e.message().contains(named) && e.message().contains(path), qPrintable(e.message().left(300)));
 }
 
+void TestReport::barcodeMessageCutsTheValue_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("code39, a sign it cannot encode") << "code39" << QString(100000, u'A') + u'_';
+    QTest::newRow("code128, too long") << "code128" << QString(100000, u'7');
+    // A character outside the first 40 is not split in half.
+    QTest::newRow("code39, surrogate pair at the cut")
+        << "code39" << QString(39, u'B') + QString::fromUtf8("\U0001F9EA") + QString(500, u'C');
+}
+
+void TestReport::barcodeMessageCutsTheValue()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <formulas><formula name="LabNoBar"/></formulas>
+  <detail height="60"><barcode type="%1" formula="LabNoBar" x="10" y="0" w="200" h="50"/></detail>)")
+                                 .arg(type)));
+    QVERIFY(r.setFormula(QStringLiteral("LabNoBar"), value).ok());
+    QVERIFY(r.setDataSource(namedRows(1)).ok());
+    const ReportError e = r.exportPdf(m_dir.filePath("refused.pdf"));
+    QCOMPARE(e.kind(), ReportError::Kind::OutputFailed);
+    QVERIFY2(e.message().size() < 200, qPrintable(e.message().left(300)));
+    QString start = value.left(40);
+    if (start.back().isHighSurrogate())
+        start.chop(1);
+    QVERIFY2(e.message().contains(start + QChar(0x2026)), qPrintable(e.message()));
+}
+
 void TestReport::commandLineRefusesBadData_data()
 {
     QTest::addColumn<QString>("page");
