@@ -58,4 +58,6 @@ private slots:
     void barcodeMessageCutsTheValue();
     void commandLineRefusesBadData_data();
     void commandLineRefusesBadData();
+    void shippedLayoutsDoNotOverlap_data();
+    void shippedLayoutsDoNotOverlap();
 };

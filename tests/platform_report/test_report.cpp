@@ -896,4 +896,200 @@ void TestReport::commandLineRefusesBadData()
     QVERIFY(!QFile::exists(out));
 }
 
+namespace {
+
+constexpr qreal slack = 0.01;          // points: edges that touch do not overlap
+constexpr qreal columnGap = 72 / 25.4; // 1 mm between texts side by side, or values run together
+
+// The text an item always prints (a heading, a prefix, a page number at its widest), or nothing
+// for a value of the data.
+QString fixedText(const ReportItem &item, const ReportLayout &layout)
+{
+    QString text;
+    switch (item.source) {
+    case ReportItem::Source::Literal:
+        return item.text;
+    case ReportItem::Source::Special:
+        switch (item.special) {
+        case ReportItem::Special::PageNumber:
+        case ReportItem::Special::PageCount:
+            text = item.text.isEmpty() ? QStringLiteral("99") : item.text;
+            break;
+        case ReportItem::Special::PageNofM:
+            text = item.text.isEmpty() ? QStringLiteral("Page 99 of 99") : item.text;
+            break;
+        case ReportItem::Special::PrintDate:
+            text = QStringLiteral("30-Sep-2024");
+            break;
+        case ReportItem::Special::PrintTime:
+            text = QStringLiteral("12:59 PM");
+            break;
+        case ReportItem::Special::Title:
+            text = layout.title;
+            break;
+        case ReportItem::Special::RecordNumber:
+            text = QStringLiteral("999");
+            break;
+        }
+        text.replace(QStringLiteral("{page}"), QStringLiteral("99")).replace(QStringLiteral("{pages}"), "99");
+        return item.prefix + text + item.suffix;
+    default:
+        return item.prefix + item.suffix;
+    }
+}
+
+// The size of a text at the item's font, measured at the PDF's resolution, in points.
+QSizeF textSize(const ReportItem &item, const QString &text)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const QFontMetricsF m(item.font, &device);
+    const qreal k = 72.0 / 1200.0;
+    if (item.wrap)
+        return m.boundingRect(QRectF(0, 0, item.rect.width() / k, 1e6), Qt::TextWordWrap, text).size() * k;
+    return QSizeF(m.horizontalAdvance(text) * k, m.height() * k);
+}
+
+// Holds the other wholly, edges included; a line has no width or no height.
+bool inside(const QRectF &outer, const QRectF &inner)
+{
+    return inner.left() >= outer.left() - slack && inner.right() <= outer.right() + slack &&
+           inner.top() >= outer.top() - slack && inner.bottom() <= outer.bottom() + slack;
+}
+
+// Where an item prints: a fixed text where its alignment puts it in its box, anything else (a value
+// of the data may fill its box) the whole box.
+QRectF reach(const ReportItem &item, const ReportLayout &layout)
+{
+    const QRectF box = item.rect.normalized();
+    if (item.kind != ReportItem::Kind::Text || item.source == ReportItem::Source::Column ||
+        item.source == ReportItem::Source::Formula || item.source == ReportItem::Source::Parameter ||
+        item.source == ReportItem::Source::Total)
+        return box;
+    const QSizeF size = textSize(item, fixedText(item, layout));
+    qreal x = box.left();
+    if (item.align & Qt::AlignRight)
+        x = box.right() - size.width();
+    else if (item.align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    return QRectF(x, box.top(), size.width(), box.height());
+}
+
+// Side by side (sharing height) closer than a column gap.
+bool crowded(const QRectF &a, const QRectF &b)
+{
+    const bool sideBySide = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > slack;
+    const qreal apart = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+    return sideBySide && apart < columnGap - slack;
+}
+
+bool overlaps(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > slack && common.height() > slack;
+}
+
+// A line crosses a box when it runs through its inside; one along an edge only touches it.
+bool crosses(const QRectF &line, const QRectF &box)
+{
+    const QRectF span = QRectF(line.topLeft(), line.bottomRight()).normalized();
+    const bool across = span.right() > box.left() + slack && span.left() < box.right() - slack;
+    const bool down = span.bottom() > box.top() + slack && span.top() < box.bottom() - slack;
+    return across && down;
+}
+
+QString describe(const ReportItem &item, const ReportLayout &layout)
+{
+    QString what;
+    if (item.kind == ReportItem::Kind::Line)
+        what = QStringLiteral("line");
+    else if (item.kind == ReportItem::Kind::Box)
+        what = QStringLiteral("box");
+    else if (!item.column.isEmpty())
+        what = item.column;
+    else if (!item.name.isEmpty())
+        what = item.name;
+    else
+        what = QLatin1Char('"') + fixedText(item, layout) + QLatin1Char('"');
+    return QStringLiteral("%1 at %2,%3 mm")
+        .arg(what)
+        .arg(item.rect.x() * 25.4 / 72, 0, 'f', 1)
+        .arg(item.rect.y() * 25.4 / 72, 0, 'f', 1);
+}
+
+} // namespace
+
+void TestReport::shippedLayoutsDoNotOverlap_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 10);
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Within a band, the boxes of texts, fields, barcodes and pictures share no space, what they print
+// stands at least a column gap from what prints beside it, the text an item always prints fits its
+// box, and no line runs through one; every item stays inside its band and the printable width.
+// Boxes are frames and shaded strips: what they hold lies wholly inside them, and lines may divide
+// them or run along their edges. What a field prints depends on the data, so it counts by its box.
+void TestReport::shippedLayoutsDoNotOverlap()
+{
+    QFETCH(QString, file);
+    Report r = opened(file);
+    QVERIFY(r.isOpen());
+    const ReportLayout &l = r.layout();
+    // The exact size: sizes in points are rounded to whole ones.
+    const QSizeF paper = l.pageSize.size(QPageSize::Millimeter) * (72 / 25.4);
+    const qreal pageWidth = l.orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    const qreal width = l.labels.active() ? l.labels.width : pageWidth - l.leftMargin - l.rightMargin;
+    QList<const ReportBand *> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter,
+                                    &l.pageFooter};
+    for (const ReportGroup &g : l.groups)
+        bands << &g.header << &g.footer;
+    QStringList faults;
+    for (const ReportBand *band : bands) {
+        const QRectF room(0, 0, width, band->height);
+        auto frame = [](const ReportItem &item) {
+            return item.kind == ReportItem::Kind::Box || item.kind == ReportItem::Kind::Line;
+        };
+        for (const ReportItem &item : band->items) {
+            const QRectF box = item.rect.normalized();
+            if (!inside(room, box))
+                faults << describe(item, l) + QStringLiteral(" reaches out of its band");
+            if (item.kind != ReportItem::Kind::Text)
+                continue;
+            const QSizeF needed = textSize(item, fixedText(item, l));
+            if (needed.width() > box.width() + slack || needed.height() > box.height() + slack)
+                faults << describe(item, l) + QStringLiteral(" needs %1 x %2 mm")
+                                                  .arg(needed.width() * 25.4 / 72, 0, 'f', 1)
+                                                  .arg(needed.height() * 25.4 / 72, 0, 'f', 1);
+        }
+        for (qsizetype i = 0; i < band->items.size(); ++i) {
+            for (qsizetype j = i + 1; j < band->items.size(); ++j) {
+                const ReportItem &a = band->items[i], &b = band->items[j];
+                const QRectF ra = a.rect.normalized(), rb = b.rect.normalized();
+                bool fault = false;
+                if (frame(a) && frame(b)) {
+                    // Lines divide frames; frames nest.
+                    if (a.kind == ReportItem::Kind::Box && b.kind == ReportItem::Kind::Box)
+                        fault = overlaps(ra, rb) && !inside(ra, rb) && !inside(rb, ra);
+                } else if (frame(a) || frame(b)) {
+                    const ReportItem &f = frame(a) ? a : b;
+                    const QRectF &fr = frame(a) ? ra : rb, &other = frame(a) ? rb : ra;
+                    fault = f.kind == ReportItem::Kind::Line ? crosses(f.rect, other)
+                                                             : overlaps(fr, other) && !inside(fr, other);
+                } else {
+                    fault = overlaps(ra, rb) || crowded(reach(a, l), reach(b, l));
+                }
+                if (fault)
+                    faults << describe(a, l) + QStringLiteral(" runs into ") + describe(b, l);
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
 QTEST_MAIN(TestReport)
