@@ -18,7 +18,11 @@ bool isReferenceLetter(QChar c)
     return c == QLatin1Char('B') || c == QLatin1Char('b');
 }
 
-// Recursive descent straight into postfix steps.
+// Recursive descent straight into postfix steps. Each parenthesis and each unary sign is one level
+// deeper; a formula nested deeper than any real one is refused like a syntax error, so that a
+// stored formula of thousands of "(" or "-" cannot exhaust the stack.
+constexpr int maxDepth = 100;
+
 class Parser
 {
 public:
@@ -79,12 +83,21 @@ private:
         }
     }
 
+    // Counts one level for the call it guards.
+    struct Level
+    {
+        explicit Level(int &depth) : m_depth(depth) { ++m_depth; }
+        ~Level() { --m_depth; }
+        int &m_depth;
+    };
+
     bool unary()
     {
         const QChar c = peek();
         if (c == QLatin1Char('+') || c == QLatin1Char('-')) {
             ++m_pos;
-            if (!unary())
+            const Level level(m_depth);
+            if (m_depth > maxDepth || !unary())
                 return false;
             if (c == QLatin1Char('-'))
                 m_steps.push_back({Step::Negate});
@@ -98,7 +111,8 @@ private:
         const QChar c = peek();
         if (c == QLatin1Char('(')) {
             ++m_pos;
-            if (!expression() || peek() != QLatin1Char(')'))
+            const Level level(m_depth);
+            if (m_depth > maxDepth || !expression() || peek() != QLatin1Char(')'))
                 return false;
             ++m_pos;
             return true;
@@ -144,6 +158,7 @@ private:
     std::vector<Step> &m_steps;
     QList<int> &m_references;
     int m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -2,8 +2,9 @@
 //
 // A formula names other fields of its test as "B" and a field number ("B1", "b12"), with
 // numbers ("12", "0.5", ".5"), + - * /, parentheses and unary minus or plus; blanks between
-// tokens are skipped. Evaluation gives no value (never inf or nan) for a syntax error, a
-// reference to no field, a referenced text that is not a number, division by zero or a cycle.
+// tokens are skipped; parentheses and unary signs nest at most 100 deep. Evaluation gives no
+// value (never inf or nan) for a syntax error, deeper nesting, a reference to no field, a
+// referenced text that is not a number, division by zero or a cycle.
 // An empty referenced field counts as 0; a referenced formula field is computed first.
 #pragma once
 

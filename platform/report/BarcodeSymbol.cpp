@@ -5,6 +5,20 @@
 
 namespace orvane {
 
+namespace {
+
+// A value as a message quotes it: a long one cut, so that the message stays readable.
+QString quoted(const QString &value)
+{
+    constexpr qsizetype shown = 40;
+    if (value.size() <= shown)
+        return value;
+    const qsizetype cut = value.at(shown - 1).isHighSurrogate() ? shown - 1 : shown;
+    return value.left(cut) + QChar(0x2026);
+}
+
+} // namespace
+
 std::shared_ptr<const std::vector<QRectF>> BarcodeSymbol::encode(ReportItem::Symbology symbology,
                                                                  const QString &value, QString *error)
 {
@@ -23,7 +37,7 @@ std::shared_ptr<const std::vector<QRectF>> BarcodeSymbol::encode(ReportItem::Sym
         symbol, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
     std::shared_ptr<std::vector<QRectF>> bars;
     if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0) {
-        *error = QStringLiteral("Barcode \"%1\": %2").arg(value, QString::fromLatin1(symbol->errtxt));
+        *error = QStringLiteral("Barcode \"%1\": %2").arg(quoted(value), QString::fromLatin1(symbol->errtxt));
     } else {
         bars = std::make_shared<std::vector<QRectF>>();
         const double w = symbol->vector->width;

@@ -9,10 +9,34 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QXmlStreamReader>
+
+#include <cmath>
 
 namespace orvane {
 
 namespace {
+
+// Bounds no real layout comes near. The DOM parser's time grows with the square of the nesting,
+// so depth and size are checked by a streaming pass before it runs.
+constexpr qint64 maxFileBytes = 1 << 20;
+constexpr int maxDepth = 16;
+constexpr int maxElements = 10000;
+constexpr int maxLabelsAcross = 1000; // also down
+constexpr qreal maxLength = 14400;    // points: 200 inches, more than any paper
+constexpr qreal maxFontSize = 500;    // points
+constexpr qreal maxPenWidth = 72;     // points
+
+// The range a length attribute may take, in points.
+struct Bounds
+{
+    qreal lowest;
+    qreal highest;
+    bool aboveLowest = false; // the lowest value itself is refused
+};
+constexpr Bounds position{-maxLength, maxLength};
+constexpr Bounds extent{0, maxLength};
+constexpr Bounds side{0, maxLength, true}; // a page or label side
 
 class Parser
 {
@@ -30,9 +54,18 @@ private:
         return ReportError(ReportError::Kind::InvalidLayout,
                            QStringLiteral("%1, line %2: %3").arg(m_display).arg(e.lineNumber()).arg(what));
     }
-    qreal length(const QDomElement &e, const char *attr, qreal fallback = 0) const;
+    // A length in points; a value that is not a number or is out of bounds sets m_error.
+    qreal length(const QDomElement &e, const char *attr, qreal fallback = 0, Bounds bounds = position);
+    int count(const QDomElement &e, const char *attr, int lowest, int highest);
+    qreal number(const QDomElement &e, const char *attr, qreal lowest, qreal highest, const char *what);
+    ReportError takeError()
+    {
+        ReportError e = m_error;
+        m_error = {};
+        return e;
+    }
     bool flag(const QDomElement &e, const char *attr, bool fallback = false) const;
-    QFont font(const QDomElement &e, const QFont &inherited) const;
+    QFont font(const QDomElement &e, const QFont &inherited);
     ReportError table(const QDomElement &e, const ReportLayout &layout, int *number) const;
     ReportError band(const QDomElement &e, ReportBand::Kind kind, ReportLayout &layout, ReportBand *band);
     ReportError item(const QDomElement &e, ReportBand::Kind kind, ReportLayout &layout, ReportItem *item);
@@ -40,17 +73,63 @@ private:
     QString m_base;
     QString m_display;
     qreal m_unit = 72.0 / 25.4; // points per layout unit
+    QString m_unitName = QStringLiteral("mm");
     QFont m_font;
+    ReportError m_error; // the first attribute refused while reading an element
 };
 
-qreal Parser::length(const QDomElement &e, const char *attr, qreal fallback) const
+qreal Parser::length(const QDomElement &e, const char *attr, qreal fallback, Bounds bounds)
 {
     const QString text = e.attribute(QString::fromLatin1(attr));
     if (text.isEmpty())
         return fallback;
     bool ok = false;
+    const qreal v = text.toDouble(&ok) * m_unit;
+    const bool tooLow = bounds.aboveLowest ? !(v > bounds.lowest) : !(v >= bounds.lowest);
+    if (!ok || !std::isfinite(v) || tooLow || !(v <= bounds.highest)) {
+        if (m_error.ok())
+            m_error = fail(e, (bounds.aboveLowest
+                                   ? QStringLiteral("%1=\"%2\" is not a length above %3, up to %4 %5")
+                                   : QStringLiteral("%1=\"%2\" is not a length from %3 to %4 %5"))
+                                  .arg(QString::fromLatin1(attr), text)
+                                  .arg(bounds.lowest / m_unit, 0, 'g', 6)
+                                  .arg(bounds.highest / m_unit, 0, 'g', 6)
+                                  .arg(m_unitName));
+        return fallback;
+    }
+    return v;
+}
+
+int Parser::count(const QDomElement &e, const char *attr, int lowest, int highest)
+{
+    const QString text = e.attribute(QString::fromLatin1(attr));
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < lowest || v > highest) {
+        if (m_error.ok())
+            m_error = fail(e, QStringLiteral("%1=\"%2\" is not a whole number from %3 to %4")
+                                  .arg(QString::fromLatin1(attr), text)
+                                  .arg(lowest)
+                                  .arg(highest));
+        return lowest;
+    }
+    return v;
+}
+
+qreal Parser::number(const QDomElement &e, const char *attr, qreal lowest, qreal highest, const char *what)
+{
+    const QString text = e.attribute(QString::fromLatin1(attr));
+    bool ok = false;
     const qreal v = text.toDouble(&ok);
-    return ok ? v * m_unit : fallback;
+    if (!ok || !(v >= lowest && v <= highest)) {
+        if (m_error.ok())
+            m_error = fail(e, QStringLiteral("%1=\"%2\" is not %3 from %4 to %5 points")
+                                  .arg(QString::fromLatin1(attr), text, QString::fromLatin1(what))
+                                  .arg(lowest)
+                                  .arg(highest));
+        return lowest;
+    }
+    return v;
 }
 
 bool Parser::flag(const QDomElement &e, const char *attr, bool fallback) const
@@ -61,7 +140,7 @@ bool Parser::flag(const QDomElement &e, const char *attr, bool fallback) const
     return text == u"true" || text == u"yes" || text == u"1";
 }
 
-QFont Parser::font(const QDomElement &e, const QFont &inherited) const
+QFont Parser::font(const QDomElement &e, const QFont &inherited)
 {
     QFont f = inherited;
     // No ligatures: text copied or searched in a PDF must read as it was printed ("fi", not one glyph).
@@ -69,7 +148,7 @@ QFont Parser::font(const QDomElement &e, const QFont &inherited) const
     if (e.hasAttribute(QStringLiteral("font")))
         f.setFamily(e.attribute(QStringLiteral("font")));
     if (e.hasAttribute(QStringLiteral("size")))
-        f.setPointSizeF(e.attribute(QStringLiteral("size")).toDouble());
+        f.setPointSizeF(number(e, "size", 1, maxFontSize, "a font size"));
     if (e.hasAttribute(QStringLiteral("bold")))
         f.setBold(flag(e, "bold"));
     if (e.hasAttribute(QStringLiteral("italic")))
@@ -102,7 +181,7 @@ ReportError Parser::table(const QDomElement &e, const ReportLayout &layout, int 
 ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayout &layout, ReportItem *it)
 {
     const QString tag = e.tagName();
-    it->rect = QRectF(length(e, "x"), length(e, "y"), length(e, "w"), length(e, "h"));
+    it->rect = QRectF(length(e, "x"), length(e, "y"), length(e, "w", 0, extent), length(e, "h", 0, extent));
     it->font = font(e, m_font);
     it->format = e.attribute(QStringLiteral("format"));
     it->prefix = e.attribute(QStringLiteral("prefix"));
@@ -115,7 +194,9 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     if (e.hasAttribute(QStringLiteral("fill")))
         it->fill = QColor(e.attribute(QStringLiteral("fill")));
     if (e.hasAttribute(QStringLiteral("pen")))
-        it->penWidth = e.attribute(QStringLiteral("pen")).toDouble();
+        it->penWidth = number(e, "pen", 0, maxPenWidth, "a pen width");
+    if (!m_error.ok())
+        return takeError();
 
     Qt::Alignment h = Qt::AlignLeft;
     const QString align = e.attribute(QStringLiteral("align")).toLower();
@@ -232,6 +313,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         it->kind = ReportItem::Kind::Line;
         it->rect =
             QRectF(QPointF(length(e, "x1"), length(e, "y1")), QPointF(length(e, "x2"), length(e, "y2")));
+        if (!m_error.ok())
+            return takeError();
     } else if (tag == u"box") {
         it->kind = ReportItem::Kind::Box;
     } else if (tag == u"picture") {
@@ -270,7 +353,9 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
 ReportError Parser::band(const QDomElement &e, ReportBand::Kind kind, ReportLayout &layout, ReportBand *b)
 {
     b->kind = kind;
-    b->height = length(e, "height");
+    b->height = length(e, "height", 0, extent);
+    if (!m_error.ok())
+        return takeError();
     for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
         ReportItem it;
         if (ReportError err = item(c, kind, layout, &it); !err.ok())
@@ -298,6 +383,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
         m_unit = 1.0 / 20.0;
     else
         return fail(root, QStringLiteral("unit \"%1\" is not mm, cm, in, pt or twip").arg(unit));
+    m_unitName = unit;
 
     layout->name = root.attribute(QStringLiteral("name"));
     layout->title = root.attribute(QStringLiteral("title"));
@@ -332,27 +418,38 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
                 if (!size)
                     return fail(c, QStringLiteral("paper code \"%1\" is not 1 to 41").arg(paper));
                 layout->pageSize = *size;
-            } else if (c.hasAttribute(QStringLiteral("width"))) {
+            } else if (c.hasAttribute(QStringLiteral("width")) || c.hasAttribute(QStringLiteral("height"))) {
+                const qreal width = length(c, "width", -1, side);
+                const QSizeF points(width, length(c, "height", -1, side));
+                if (!m_error.ok())
+                    return takeError();
+                if (points.width() < 0 || points.height() < 0)
+                    return fail(c, QStringLiteral("a page of its own size needs a width and a height"));
                 layout->pageSize =
-                    QPageSize(QSizeF(length(c, "width"), length(c, "height")), QPageSize::Point,
-                              QStringLiteral("Custom"), QPageSize::ExactMatch);
+                    QPageSize(points, QPageSize::Point, QStringLiteral("Custom"), QPageSize::ExactMatch);
+                // QPageSize keeps whole points: a page smaller than one is no page.
+                if (!layout->pageSize.isValid())
+                    return fail(c, QStringLiteral("width=\"%1\" and height=\"%2\" make no page")
+                                       .arg(c.attribute(QStringLiteral("width")),
+                                            c.attribute(QStringLiteral("height"))));
             }
             const QString o = c.attribute(QStringLiteral("orientation")).toLower();
             layout->orientation = o == u"landscape" ? QPageLayout::Landscape : QPageLayout::Portrait;
-            layout->topMargin = length(c, "top", layout->topMargin);
-            layout->bottomMargin = length(c, "bottom", layout->bottomMargin);
-            layout->leftMargin = length(c, "left", layout->leftMargin);
-            layout->rightMargin = length(c, "right", layout->rightMargin);
+            layout->topMargin = length(c, "top", layout->topMargin, extent);
+            layout->bottomMargin = length(c, "bottom", layout->bottomMargin, extent);
+            layout->leftMargin = length(c, "left", layout->leftMargin, extent);
+            layout->rightMargin = length(c, "right", layout->rightMargin, extent);
         } else if (tag == u"labels") {
             ReportLabelSheet &l = layout->labels;
-            l.across = c.attribute(QStringLiteral("across")).toInt();
-            l.down = c.attribute(QStringLiteral("down")).toInt();
-            l.width = length(c, "width");
-            l.height = length(c, "height");
-            l.gapX = length(c, "gapX");
-            l.gapY = length(c, "gapY");
-            if (!l.active() || l.width <= 0 || l.height <= 0)
-                return fail(c, QStringLiteral("labels need across, down, width and height"));
+            for (const char *needed : {"across", "down", "width", "height"})
+                if (c.attribute(QString::fromLatin1(needed)).trimmed().isEmpty())
+                    return fail(c, QStringLiteral("labels need across, down, width and height"));
+            l.across = count(c, "across", 1, maxLabelsAcross);
+            l.down = count(c, "down", 1, maxLabelsAcross);
+            l.width = length(c, "width", 0, side);
+            l.height = length(c, "height", 0, side);
+            l.gapX = length(c, "gapX", 0, extent);
+            l.gapY = length(c, "gapY", 0, extent);
         } else if (tag == u"formulas") {
             for (QDomElement f = c.firstChildElement(QStringLiteral("formula")); !f.isNull();
                  f = f.nextSiblingElement(QStringLiteral("formula"))) {
@@ -390,12 +487,53 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
         } else {
             return fail(c, QStringLiteral("<%1> is not a part of a report").arg(tag));
         }
+        if (err.ok())
+            err = takeError();
         if (!err.ok())
             return err;
     }
     if (layout->labels.active())
         layout->detail.height = layout->labels.height;
     return {};
+}
+
+// The streaming pass: no DOM is built for a layout nested deeper or holding more elements than any
+// real one. A file that is not XML is left to the DOM parser, which says where it breaks.
+ReportError checkShape(const QByteArray &xml, const QString &displayName)
+{
+    auto refused = [&displayName](qint64 line, const QString &what) {
+        return ReportError(ReportError::Kind::InvalidLayout,
+                           QStringLiteral("%1, line %2: %3").arg(displayName).arg(line).arg(what));
+    };
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    int elements = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > maxDepth)
+                return refused(reader.lineNumber(),
+                               QStringLiteral("elements are nested more than %1 deep").arg(maxDepth));
+            if (++elements > maxElements)
+                return refused(reader.lineNumber(),
+                               QStringLiteral("the layout has more than %1 elements").arg(maxElements));
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return {};
+}
+
+ReportError tooLarge(const QString &displayName)
+{
+    return ReportError(ReportError::Kind::InvalidLayout,
+                       QStringLiteral("The report file %1 is larger than %2 KB, more than any layout")
+                           .arg(displayName)
+                           .arg(maxFileBytes / 1024));
 }
 
 } // namespace
@@ -410,12 +548,18 @@ ReportError ReportLayoutReader::readFile(const QString &path, ReportLayout *layo
         return ReportError(
             ReportError::Kind::FileCannotBeOpened,
             QStringLiteral("The report file %1 cannot be read: %2").arg(path, file.errorString()));
+    if (file.size() > maxFileBytes)
+        return tooLarge(path);
     return readText(file.readAll(), QFileInfo(path).absolutePath(), path, layout);
 }
 
 ReportError ReportLayoutReader::readText(const QByteArray &xml, const QString &baseFolder,
                                          const QString &displayName, ReportLayout *layout)
 {
+    if (xml.size() > maxFileBytes)
+        return tooLarge(displayName);
+    if (ReportError e = checkShape(xml, displayName); !e.ok())
+        return e;
     QDomDocument doc;
     QString message;
     int line = 0;

@@ -381,11 +381,12 @@ ReportError ReportPaginator::layoutLabels()
 {
     const ReportLabelSheet &sheet = m_in.layout->labels;
     const int n = tableOf(m_in, 1).rowCount();
-    const int perPage = sheet.across * sheet.down;
+    // 64 bits: the product of two int counts cannot overflow to 0.
+    const qint64 perPage = qint64(sheet.across) * qint64(sheet.down);
     startPage(n > 0 ? 0 : -1, 0);
     const qreal cellTop = m_y;
     for (int i = 0; i < n && m_error.ok(); ++i) {
-        const int cell = i % perPage;
+        const qint64 cell = i % perPage;
         if (cell == 0 && i > 0) {
             finishPage(i - 1);
             startPage(i, 0);

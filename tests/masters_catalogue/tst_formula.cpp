@@ -73,6 +73,19 @@ private slots:
         row("two thirds", {"=2/3"}, 1, "0.67");
         row("one decimal gets two", {"4.5", "=B1"}, 2, "4.50");
         row("carry into the units", {"=999.995"}, 1, "1000.00");
+
+        // A stored formula nested too deep gives no value rather than overflowing the stack.
+        const auto nested = [](int depth) {
+            return QStringLiteral("=%1B1%2+1").arg(QString(depth, u'('), QString(depth, u')'));
+        };
+        QTest::newRow("parentheses 100 deep") << QStringList{"2", nested(100)} << 2 << "3.00";
+        QTest::newRow("parentheses 101 deep") << QStringList{"2", nested(101)} << 2 << "";
+        QTest::newRow("50,000 nested parentheses") << QStringList{"2", nested(50000)} << 2 << "";
+        QTest::newRow("a million unary minus signs")
+            << QStringList{"2", u'=' + QString(1000000, u'-') + "B1"} << 2 << "";
+        QTest::newRow("signs and parentheses 120 deep")
+            << QStringList{"2", u'=' + QStringLiteral("-(").repeated(60) + "B1" + QString(60, u')')} << 2
+            << "";
     }
     void evaluate()
     {

@@ -49,4 +49,15 @@ private slots:
     void pictures();
     void printerOutput();
     void previewPages();
+    void layoutValuesOutOfRange_data();
+    void layoutValuesOutOfRange();
+    void labelCountsDoNotOverflow();
+    void layoutTooDeepOrLarge_data();
+    void layoutTooDeepOrLarge();
+    void barcodeMessageCutsTheValue_data();
+    void barcodeMessageCutsTheValue();
+    void commandLineRefusesBadData_data();
+    void commandLineRefusesBadData();
+    void shippedLayoutsDoNotOverlap_data();
+    void shippedLayoutsDoNotOverlap();
 };

@@ -4,6 +4,7 @@
 #include "PdfProbe.h"
 
 #include "platform/report/Report.h"
+#include "platform/report/ReportPaginator.h"
 #include "platform/report/ValueFormatter.h"
 #include "platform/report/WindowsPaperSize.h"
 #include "platform/report/ui/ReportPreview.h"
@@ -11,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlDatabase>
@@ -678,6 +680,416 @@ void TestReport::printerOutput()
     PdfProbe printed(m_dir.filePath("printed.pdf"));
     QCOMPARE(printed.pageCount(), 3);
     QCOMPARE(linesOf(printed.text()), linesOf(PdfProbe(pdfOf(r)).text()));
+}
+
+void TestReport::layoutValuesOutOfRange_data()
+{
+    // A count or length no real layout has is refused, naming the attribute, instead of crashing
+    // the paginator or quietly becoming 0 or Letter paper.
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("named");
+    const QString detail =
+        QStringLiteral(R"(<detail height="10"><field x="0" y="0" w="80" h="10" column="Name"/></detail>)");
+    const QString page = QStringLiteral(R"(<page width="300" height="200"/>)");
+    auto labels = [&detail](const char *attributes) {
+        return QStringLiteral("<labels %1/>").arg(QLatin1String(attributes)) + detail;
+    };
+    QTest::newRow("labels across and down overflow")
+        << page << labels(R"(across="65536" down="65536" width="10" height="10")") << R"(across="65536")";
+    QTest::newRow("no labels down") << page << labels(R"(across="3" down="0" width="10" height="10")")
+                                    << R"(down="0")";
+    QTest::newRow("labels across not a number")
+        << page << labels(R"(across="three" down="2" width="10" height="10")") << R"(across="three")";
+    QTest::newRow("negative label width")
+        << page << labels(R"(across="3" down="2" width="-10" height="10")") << R"(width="-10")";
+    QTest::newRow("label gap beyond any paper")
+        << page << labels(R"(across="3" down="2" width="10" height="10" gapY="1e9")") << R"(gapY="1e9")";
+    QTest::newRow("custom page of 1e308")
+        << R"(<page width="1e308" height="200"/>)" << detail << R"(width="1e308")";
+    QTest::newRow("custom page of -5") << R"(<page width="300" height="-5"/>)" << detail << R"(height="-5")";
+    QTest::newRow("custom page of 0") << R"(<page width="0" height="200"/>)" << detail << R"(width="0")";
+    QTest::newRow("custom page without a height")
+        << R"(<page width="300"/>)" << detail << "needs a width and a height";
+    QTest::newRow("page of infinity") << R"(<page width="inf" height="200"/>)" << detail << R"(width="inf")";
+    QTest::newRow("negative margin") << R"(<page width="300" height="200" top="-20"/>)" << detail
+                                     << R"(top="-20")";
+    QTest::newRow("band height beyond any paper") << page << R"(<detail height="1e308"/>)"
+                                                  << R"(height="1e308")";
+    QTest::newRow("item width not a number")
+        << page << R"(<detail height="10"><text x="0" y="0" w="wide" h="10">A</text></detail>)"
+        << R"(w="wide")";
+    QTest::newRow("negative item height")
+        << page << R"(<detail height="10"><text x="0" y="0" w="10" h="-1">A</text></detail>)"
+        << R"(h="-1")";
+    QTest::newRow("item far off the page")
+        << page << R"(<detail height="10"><text x="1e300" y="0" w="10" h="10">A</text></detail>)"
+        << R"(x="1e300")";
+    QTest::newRow("line end far off the page")
+        << page << R"(<detail height="10"><line x1="0" y1="0" x2="-1e20" y2="0"/></detail>)"
+        << R"(x2="-1e20")";
+    QTest::newRow("font size of 1e308") << page << R"(<font size="1e308"/>)" + detail << R"(size="1e308")";
+    QTest::newRow("item font size 0")
+        << page << R"(<detail height="10"><text x="0" y="0" w="10" h="10" size="0">A</text></detail>)"
+        << R"(size="0")";
+    QTest::newRow("negative pen")
+        << page << R"(<detail height="10"><box x="0" y="0" w="10" h="10" pen="-2"/></detail>)"
+        << R"(pen="-2")";
+}
+
+void TestReport::layoutValuesOutOfRange()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, body);
+    QFETCH(QString, named);
+    Report r;
+    const ReportError e = r.open(layout(body, page));
+    QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
+    QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    QVERIFY(!r.isOpen());
+}
+
+void TestReport::labelCountsDoNotOverflow()
+{
+    // Counts whose product overflows an int: the sheet holds every row on one page.
+    ReportLayout sheet;
+    sheet.labels = {65536, 65536, 10, 10, 0, 0};
+    ReportItem name;
+    name.source = ReportItem::Source::Column;
+    name.column = QStringLiteral("Name");
+    name.rect = QRectF(0, 0, 10, 10);
+    sheet.detail.items << name;
+    const ReportTable rows = namedRows(3);
+    const ReportTable none;
+    ReportInput in;
+    in.layout = &sheet;
+    in.tables = {&rows, &none, &none};
+    in.pageSize = QPageSize(QPageSize::A4);
+    ReportDocument document;
+    ReportPaginator paginator(in);
+    QVERIFY(paginator.run(&document).ok());
+    QCOMPARE(document.pages.size(), std::size_t(1));
+    QCOMPARE(document.pages[0].items.size(), std::size_t(3));
+    QCOMPARE(document.pages[0].items[2].rect.left(), 2 * 10 + sheet.leftMargin);
+}
+
+void TestReport::layoutTooDeepOrLarge_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("named");
+    const QByteArray head = R"(<report unit="pt"><page width="300" height="200"/><detail height="10">)";
+    const QByteArray tail = "</detail></report>";
+    auto nested = [&](int depth) {
+        return head + "<text x=\"0\" y=\"0\" w=\"10\" h=\"10\">" + QByteArray("<b>").repeated(depth) + "A" +
+               QByteArray("</b>").repeated(depth) + "</text>" + tail;
+    };
+    QTest::newRow("100,000 nested elements") << nested(100000) << "nested more than 16 deep";
+    QTest::newRow("17 deep") << nested(14) << "nested more than 16 deep";
+    QTest::newRow("20,000 items") << head + QByteArray("<line/>").repeated(20000) + tail
+                                  << "more than 10000 elements";
+    QTest::newRow("over a megabyte") << head + "<!--" + QByteArray(1100000, 'x') + "-->" + tail
+                                     << "larger than 1024 KB";
+}
+
+void TestReport::layoutTooDeepOrLarge()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, named);
+    const QString path = m_dir.filePath(QStringLiteral("rptHuge%1.rpt").arg(++m_serial));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(xml);
+    f.close();
+    Report r;
+    const ReportError e = r.open(path);
+    QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
+    QVERIFY2(e.message().contains(named) && e.message().contains(path), qPrintable(e.message().left(300)));
+}
+
+void TestReport::barcodeMessageCutsTheValue_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("code39, a sign it cannot encode") << "code39" << QString(100000, u'A') + u'_';
+    QTest::newRow("code128, too long") << "code128" << QString(100000, u'7');
+    // A character outside the first 40 is not split in half.
+    QTest::newRow("code39, surrogate pair at the cut")
+        << "code39" << QString(39, u'B') + QString::fromUtf8("\U0001F9EA") + QString(500, u'C');
+}
+
+void TestReport::barcodeMessageCutsTheValue()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, value);
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <formulas><formula name="LabNoBar"/></formulas>
+  <detail height="60"><barcode type="%1" formula="LabNoBar" x="10" y="0" w="200" h="50"/></detail>)")
+                                 .arg(type)));
+    QVERIFY(r.setFormula(QStringLiteral("LabNoBar"), value).ok());
+    QVERIFY(r.setDataSource(namedRows(1)).ok());
+    const ReportError e = r.exportPdf(m_dir.filePath("refused.pdf"));
+    QCOMPARE(e.kind(), ReportError::Kind::OutputFailed);
+    QVERIFY2(e.message().size() < 200, qPrintable(e.message().left(300)));
+    QString start = value.left(40);
+    if (start.back().isHighSurrogate())
+        start.chop(1);
+    QVERIFY2(e.message().contains(start + QChar(0x2026)), qPrintable(e.message()));
+}
+
+void TestReport::commandLineRefusesBadData_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("named");
+    const QString a4 = QStringLiteral(R"(<page width="300" height="200"/>)");
+    QTest::newRow("a list at the top") << a4 << QByteArray("[1, 2]") << "one JSON object";
+    QTest::newRow("paper size as text") << a4 << QByteArray(R"({"paperSize": "A4"})") << "paperSize";
+    QTest::newRow("paper size with a fraction") << a4 << QByteArray(R"({"paperSize": 9.5})") << "paperSize";
+    QTest::newRow("paper size beyond an int") << a4 << QByteArray(R"({"paperSize": 1e10})") << "paperSize";
+    QTest::newRow("unknown paper size") << a4 << QByteArray(R"({"paperSize": 42})") << "paperSize";
+    QTest::newRow("negative paper size") << a4 << QByteArray(R"({"paperSize": -1})") << "paperSize";
+    QTest::newRow("margin as text") << a4 << QByteArray(R"({"topMargin": "720"})") << "topMargin";
+    QTest::newRow("negative margin") << a4 << QByteArray(R"({"topMargin": -5})") << "topMargin";
+    QTest::newRow("margin beyond an int") << a4 << QByteArray(R"({"bottomMargin": 1e12})") << "bottomMargin";
+    QTest::newRow("margin of a fraction of a twip")
+        << a4 << QByteArray(R"({"bottomMargin": 720.5})") << "bottomMargin";
+    QTest::newRow("margin of null") << a4 << QByteArray(R"({"bottomMargin": null})") << "bottomMargin";
+    QTest::newRow("tables as a list") << a4 << QByteArray(R"({"tables": []})") << "tables";
+    QTest::newRow("columns as text") << a4 << QByteArray(R"({"tables": {"1": {"columns": "Name"}}})")
+                                     << "tables.1.columns";
+    QTest::newRow("a row that is not a list")
+        << a4 << QByteArray(R"({"tables": {"Data": {"columns": ["Name"], "rows": ["Row01"]}}})")
+        << "tables.Data.rows";
+    QTest::newRow("formula value of an object")
+        << a4 << QByteArray(R"({"formulas": {"Who": {}}})") << "formulas.Who";
+    QTest::newRow("parameters as an object")
+        << a4 << QByteArray(R"({"parameters": {"1": "x"}})") << "parameters";
+    QTest::newRow("title as a number") << a4 << QByteArray(R"({"title": 5})") << "title";
+    QTest::newRow("misspelt field") << a4 << QByteArray(R"({"papersize": 9})") << "papersize";
+    QTest::newRow("custom page of 1e308")
+        << R"(<page width="1e308" height="200"/>)" << QByteArray("{}") << R"(width="1e308")";
+    QTest::newRow("custom page of -5")
+        << R"(<page width="-5" height="200"/>)" << QByteArray("{}") << R"(width="-5")";
+}
+
+void TestReport::commandLineRefusesBadData()
+{
+    QFETCH(QString, page);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, named);
+    const QString rpt = layout(QStringLiteral(R"(<formulas><formula name="Who"/></formulas>
+  <detail height="10"><field x="0" y="0" w="200" h="10" column="Name"/></detail>)"),
+                               page);
+    const QString data = m_dir.filePath(QStringLiteral("bad%1.json").arg(++m_serial));
+    QFile f(data);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(json);
+    f.close();
+    const QString out = m_dir.filePath(QStringLiteral("bad%1.pdf").arg(m_serial));
+    QProcess tool;
+    tool.start(QStringLiteral(ORVANE_BIN_DIR "/orvane-report"), {rpt, "--data", data, "--pdf", out});
+    QVERIFY(tool.waitForFinished());
+    const QString error = QString::fromUtf8(tool.readAllStandardError());
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.exitCode(), 1);
+    QVERIFY2(error.contains(named), qPrintable(error));
+    QVERIFY(!QFile::exists(out));
+}
+
+namespace {
+
+constexpr qreal slack = 0.01;          // points: edges that touch do not overlap
+constexpr qreal columnGap = 72 / 25.4; // 1 mm between texts side by side, or values run together
+
+// The text an item always prints (a heading, a prefix, a page number at its widest), or nothing
+// for a value of the data.
+QString fixedText(const ReportItem &item, const ReportLayout &layout)
+{
+    QString text;
+    switch (item.source) {
+    case ReportItem::Source::Literal:
+        return item.text;
+    case ReportItem::Source::Special:
+        switch (item.special) {
+        case ReportItem::Special::PageNumber:
+        case ReportItem::Special::PageCount:
+            text = item.text.isEmpty() ? QStringLiteral("99") : item.text;
+            break;
+        case ReportItem::Special::PageNofM:
+            text = item.text.isEmpty() ? QStringLiteral("Page 99 of 99") : item.text;
+            break;
+        case ReportItem::Special::PrintDate:
+            text = QStringLiteral("30-Sep-2024");
+            break;
+        case ReportItem::Special::PrintTime:
+            text = QStringLiteral("12:59 PM");
+            break;
+        case ReportItem::Special::Title:
+            text = layout.title;
+            break;
+        case ReportItem::Special::RecordNumber:
+            text = QStringLiteral("999");
+            break;
+        }
+        text.replace(QStringLiteral("{page}"), QStringLiteral("99")).replace(QStringLiteral("{pages}"), "99");
+        return item.prefix + text + item.suffix;
+    default:
+        return item.prefix + item.suffix;
+    }
+}
+
+// The size of a text at the item's font, measured at the PDF's resolution, in points.
+QSizeF textSize(const ReportItem &item, const QString &text)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(1200 / 0.0254));
+    device.setDotsPerMeterY(qRound(1200 / 0.0254));
+    const QFontMetricsF m(item.font, &device);
+    const qreal k = 72.0 / 1200.0;
+    if (item.wrap)
+        return m.boundingRect(QRectF(0, 0, item.rect.width() / k, 1e6), Qt::TextWordWrap, text).size() * k;
+    return QSizeF(m.horizontalAdvance(text) * k, m.height() * k);
+}
+
+// Holds the other wholly, edges included; a line has no width or no height.
+bool inside(const QRectF &outer, const QRectF &inner)
+{
+    return inner.left() >= outer.left() - slack && inner.right() <= outer.right() + slack &&
+           inner.top() >= outer.top() - slack && inner.bottom() <= outer.bottom() + slack;
+}
+
+// Where an item prints: a fixed text where its alignment puts it in its box, anything else (a value
+// of the data may fill its box) the whole box.
+QRectF reach(const ReportItem &item, const ReportLayout &layout)
+{
+    const QRectF box = item.rect.normalized();
+    if (item.kind != ReportItem::Kind::Text || item.source == ReportItem::Source::Column ||
+        item.source == ReportItem::Source::Formula || item.source == ReportItem::Source::Parameter ||
+        item.source == ReportItem::Source::Total)
+        return box;
+    const QSizeF size = textSize(item, fixedText(item, layout));
+    qreal x = box.left();
+    if (item.align & Qt::AlignRight)
+        x = box.right() - size.width();
+    else if (item.align & Qt::AlignHCenter)
+        x = box.left() + (box.width() - size.width()) / 2;
+    return QRectF(x, box.top(), size.width(), box.height());
+}
+
+// Side by side (sharing height) closer than a column gap.
+bool crowded(const QRectF &a, const QRectF &b)
+{
+    const bool sideBySide = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top()) > slack;
+    const qreal apart = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+    return sideBySide && apart < columnGap - slack;
+}
+
+bool overlaps(const QRectF &a, const QRectF &b)
+{
+    const QRectF common = a.intersected(b);
+    return common.width() > slack && common.height() > slack;
+}
+
+// A line crosses a box when it runs through its inside; one along an edge only touches it.
+bool crosses(const QRectF &line, const QRectF &box)
+{
+    const QRectF span = QRectF(line.topLeft(), line.bottomRight()).normalized();
+    const bool across = span.right() > box.left() + slack && span.left() < box.right() - slack;
+    const bool down = span.bottom() > box.top() + slack && span.top() < box.bottom() - slack;
+    return across && down;
+}
+
+QString describe(const ReportItem &item, const ReportLayout &layout)
+{
+    QString what;
+    if (item.kind == ReportItem::Kind::Line)
+        what = QStringLiteral("line");
+    else if (item.kind == ReportItem::Kind::Box)
+        what = QStringLiteral("box");
+    else if (!item.column.isEmpty())
+        what = item.column;
+    else if (!item.name.isEmpty())
+        what = item.name;
+    else
+        what = QLatin1Char('"') + fixedText(item, layout) + QLatin1Char('"');
+    return QStringLiteral("%1 at %2,%3 mm")
+        .arg(what)
+        .arg(item.rect.x() * 25.4 / 72, 0, 'f', 1)
+        .arg(item.rect.y() * 25.4 / 72, 0, 'f', 1);
+}
+
+} // namespace
+
+void TestReport::shippedLayoutsDoNotOverlap_data()
+{
+    QTest::addColumn<QString>("file");
+    const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    const QStringList files = folder.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 10);
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+// Within a band, the boxes of texts, fields, barcodes and pictures share no space, what they print
+// stands at least a column gap from what prints beside it, the text an item always prints fits its
+// box, and no line runs through one; every item stays inside its band and the printable width.
+// Boxes are frames and shaded strips: what they hold lies wholly inside them, and lines may divide
+// them or run along their edges. What a field prints depends on the data, so it counts by its box.
+void TestReport::shippedLayoutsDoNotOverlap()
+{
+    QFETCH(QString, file);
+    Report r = opened(file);
+    QVERIFY(r.isOpen());
+    const ReportLayout &l = r.layout();
+    // The exact size: sizes in points are rounded to whole ones.
+    const QSizeF paper = l.pageSize.size(QPageSize::Millimeter) * (72 / 25.4);
+    const qreal pageWidth = l.orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    const qreal width = l.labels.active() ? l.labels.width : pageWidth - l.leftMargin - l.rightMargin;
+    QList<const ReportBand *> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter,
+                                    &l.pageFooter};
+    for (const ReportGroup &g : l.groups)
+        bands << &g.header << &g.footer;
+    QStringList faults;
+    for (const ReportBand *band : bands) {
+        const QRectF room(0, 0, width, band->height);
+        auto frame = [](const ReportItem &item) {
+            return item.kind == ReportItem::Kind::Box || item.kind == ReportItem::Kind::Line;
+        };
+        for (const ReportItem &item : band->items) {
+            const QRectF box = item.rect.normalized();
+            if (!inside(room, box))
+                faults << describe(item, l) + QStringLiteral(" reaches out of its band");
+            if (item.kind != ReportItem::Kind::Text)
+                continue;
+            const QSizeF needed = textSize(item, fixedText(item, l));
+            if (needed.width() > box.width() + slack || needed.height() > box.height() + slack)
+                faults << describe(item, l) + QStringLiteral(" needs %1 x %2 mm")
+                                                  .arg(needed.width() * 25.4 / 72, 0, 'f', 1)
+                                                  .arg(needed.height() * 25.4 / 72, 0, 'f', 1);
+        }
+        for (qsizetype i = 0; i < band->items.size(); ++i) {
+            for (qsizetype j = i + 1; j < band->items.size(); ++j) {
+                const ReportItem &a = band->items[i], &b = band->items[j];
+                const QRectF ra = a.rect.normalized(), rb = b.rect.normalized();
+                bool fault = false;
+                if (frame(a) && frame(b)) {
+                    // Lines divide frames; frames nest.
+                    if (a.kind == ReportItem::Kind::Box && b.kind == ReportItem::Kind::Box)
+                        fault = overlaps(ra, rb) && !inside(ra, rb) && !inside(rb, ra);
+                } else if (frame(a) || frame(b)) {
+                    const ReportItem &f = frame(a) ? a : b;
+                    const QRectF &fr = frame(a) ? ra : rb, &other = frame(a) ? rb : ra;
+                    fault = f.kind == ReportItem::Kind::Line ? crosses(f.rect, other)
+                                                             : overlaps(fr, other) && !inside(fr, other);
+                } else {
+                    fault = overlaps(ra, rb) || crowded(reach(a, l), reach(b, l));
+                }
+                if (fault)
+                    faults << describe(a, l) + QStringLiteral(" runs into ") + describe(b, l);
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
 QTEST_MAIN(TestReport)

@@ -15,6 +15,7 @@
 #include "platform/report/ui/ReportPreview.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace orvane;
 using orvane::test::ReportFixture;
@@ -99,6 +101,8 @@ private slots:
     // The employee list and the report window.
     void employeeListShowsEveryEmployeeInNameOrder();
     void viewerPagesZoomsAndExits();
+    void zoomBoxShowsTheZoomInEffect_data();
+    void zoomBoxShowsTheZoomInEffect();
 
     // Printers by name on the real print system.
     void printerByName_data();
@@ -386,6 +390,87 @@ void ReportWindowTest::viewerPagesZoomsAndExits()
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(driven);
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
+}
+
+void ReportWindowTest::zoomBoxShowsTheZoomInEffect_data()
+{
+    // Steps: "in" and "out" are the zoom buttons, "width" fits the page width, "NN%" is chosen in the box.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qreal>("zoom"); // 0: what the page width gives
+    QTest::newRow("out") << QStringList{"out"} << 0.8;
+    QTest::newRow("out twice") << QStringList{"out", "out"} << 0.64;
+    QTest::newRow("out and in again") << QStringList{"out", "in"} << 1.0;
+    QTest::newRow("in") << QStringList{"in"} << 1.25;
+    QTest::newRow("in twice") << QStringList{"in", "in"} << 1.5625;
+    QTest::newRow("chosen, then out") << QStringList{"200%", "out"} << 1.6;
+    QTest::newRow("out, then chosen") << QStringList{"out", "50%"} << 0.5;
+    QTest::newRow("page width") << QStringList{"width"} << 0.0;
+}
+
+void ReportWindowTest::zoomBoxShowsTheZoomInEffect()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(qreal, zoom);
+    ReportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.error()));
+    f.addEmployees({QStringLiteral("Anil Rao"), QStringLiteral("Bina Shah")});
+    bool driven = false;
+    f.drive = [&](QWidget *w) {
+        auto *viewer = qobject_cast<frmViewer *>(w);
+        if (!viewer)
+            return -1;
+        viewer->show();
+        QApplication::processEvents();
+        [&] {
+            ReportPreview *preview = viewer->CRViewer1;
+            auto *box = preview->findChild<QComboBox *>();
+            QVERIFY(box);
+            const QStringList offered = [box] {
+                QStringList items;
+                for (int i = 0; i < box->count(); ++i)
+                    items << box->itemText(i);
+                return items;
+            }();
+            QCOMPARE(box->currentText(), QStringLiteral("100%"));
+            auto button = [preview](const char *text) {
+                for (QToolButton *b : preview->findChildren<QToolButton *>())
+                    if (b->text() == QLatin1String(text))
+                        return b;
+                return static_cast<QToolButton *>(nullptr);
+            };
+            QVERIFY(button("+") && button("-"));
+            for (const QString &step : steps) {
+                if (step == u"in") {
+                    QTest::mouseClick(button("+"), Qt::LeftButton);
+                } else if (step == u"out") {
+                    QTest::mouseClick(button("-"), Qt::LeftButton);
+                } else if (step == u"width") {
+                    preview->fitWidth();
+                } else {
+                    const int index = box->findText(step);
+                    QVERIFY2(index >= 0, qPrintable(step));
+                    box->setCurrentIndex(index);
+                    emit box->activated(index);
+                }
+            }
+            if (zoom > 0)
+                QVERIFY2(qFuzzyCompare(preview->zoom(), zoom), qPrintable(QString::number(preview->zoom())));
+            else
+                QVERIFY2(qRound(preview->zoom() * 100) != 100, "the page width should not be 100% here");
+            const QString shown = QStringLiteral("%1%").arg(qRound(preview->zoom() * 100));
+            QCOMPARE(box->currentText(), shown);
+            // Nothing but the zoom in effect is added to what the box offers.
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(offered.contains(box->itemText(i)) || box->itemText(i) == shown,
+                         qPrintable(box->itemText(i)));
+            driven = true;
+        }();
+        viewer->close();
+        return viewer->result();
+    };
+    registerReportWindow();
+    runAction(QStringLiteral("mnuEmployeeList"), nullptr);
+    QVERIFY(driven);
 }
 
 void ReportWindowTest::printerByName_data()

@@ -70,6 +70,7 @@ ReportPreview::ReportPreview(QWidget *parent) : QWidget(parent)
             setZoom(z);
         else
             fitWidth();
+        showZoom(); // also when the choice left the zoom as it was
     });
     updateControls();
 }
@@ -150,11 +151,39 @@ void ReportPreview::updateControls()
     m_next->setEnabled(any && m_page < m_pageCount - 1);
     m_last->setEnabled(any && m_page < m_pageCount - 1);
     m_pageLabel->setText(any ? tr("Page %1 of %2").arg(m_page + 1).arg(m_pageCount) : QString());
-    const int index = m_zoomBox->findData(m_zoom);
-    if (index >= 0)
-        m_zoomBox->setCurrentIndex(index);
-    else
-        m_zoomBox->setEditText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));
+    showZoom();
+}
+
+void ReportPreview::showZoom()
+{
+    // The box shows the zoom in effect. A zoom that no entry offers (after zooming in or out, or
+    // fitting the page width) gets an entry of its own among the others, replaced at the next change.
+    constexpr int ownEntry = Qt::UserRole + 1;
+    const int percent = qRound(m_zoom * 100);
+    auto shows = [this, percent](int index) {
+        const qreal z = m_zoomBox->itemData(index).toDouble();
+        return z > 0 && qRound(z * 100) == percent;
+    };
+    for (int i = m_zoomBox->count() - 1; i >= 0; --i)
+        if (m_zoomBox->itemData(i, ownEntry).toBool() && !(i == m_zoomBox->currentIndex() && shows(i)))
+            m_zoomBox->removeItem(i);
+    if (m_zoomBox->currentIndex() >= 0 && shows(m_zoomBox->currentIndex()))
+        return;
+    int at = 0;
+    for (; at < m_zoomBox->count(); ++at) {
+        const qreal offered = m_zoomBox->itemData(at).toDouble();
+        if (offered <= 0) // "Page width" stays last
+            break;
+        if (shows(at)) {
+            m_zoomBox->setCurrentIndex(at);
+            return;
+        }
+        if (qRound(offered * 100) > percent)
+            break;
+    }
+    m_zoomBox->insertItem(at, QStringLiteral("%1%").arg(percent), m_zoom);
+    m_zoomBox->setItemData(at, true, ownEntry);
+    m_zoomBox->setCurrentIndex(at);
 }
 
 } // namespace orvane

@@ -48,6 +48,7 @@ signals:
 private:
     void showPage();
     void updateControls();
+    void showZoom();
 
     Report *m_report = nullptr;
     int m_pageCount = 0;
