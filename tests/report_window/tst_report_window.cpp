@@ -412,7 +412,7 @@ void ReportWindowTest::zoomBoxShowsTheZoomInEffect()
     QFETCH(QStringList, steps);
     QFETCH(qreal, zoom);
     ReportFixture f;
-    QVERIFY2(f.ok(), qPrintable(f.error()));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Anil Rao"), QStringLiteral("Bina Shah")});
     bool driven = false;
     f.drive = [&](QWidget *w) {
