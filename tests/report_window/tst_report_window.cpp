@@ -414,7 +414,7 @@ void ReportWindowTest::printerByName()
     QVERIFY2(f.ok(), qPrintable(f.error()));
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
     QCOMPARE(job.usePrinter(wanted), found);
-    QCOMPARE(job.report().printerName(), chosen);
+    QCOMPARE(job.printer().printerName(), chosen);
     QVERIFY(f.messages.isEmpty()); // a printer that is not installed is no error
 }
 
