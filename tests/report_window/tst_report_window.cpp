@@ -6,7 +6,7 @@
 #include "core/LoginState.h"
 #include "core/ReportPrintingRules.h"
 #include "core/ui/ReportPrinting.h"
-#include "core/ui/ReportWindow.h"
+#include "core/ui/ShellScreens.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frmPrintOuts.h"
 #include "core/ui/frmProcess.h"
@@ -265,7 +265,7 @@ void ReportWindowTest::missingReportFileIsShownAndNothingOpens()
     const QString layout = QDir(f.reportFolder()).filePath(QStringLiteral("rptEmployees.rpt"));
     // The name is kept as given: a file of another letter case is not this one.
     QVERIFY(QFile::rename(layout, QDir(f.reportFolder()).filePath(QStringLiteral("RPTEMPLOYEES.RPT"))));
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(f.modalShown.isEmpty());
     QCOMPARE(f.messages.size(), 1);
@@ -305,7 +305,7 @@ void ReportWindowTest::employeeListShowsEveryEmployeeInNameOrder()
             return 0;
         return viewer->objRep->exportPdf(pdf).ok() ? 1 : 0;
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     QVERIFY(isActionAvailable(QStringLiteral("mnuEmployeeList")));
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
@@ -382,7 +382,7 @@ void ReportWindowTest::viewerPagesZoomsAndExits()
         }();
         return viewer->result();
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(driven);
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
@@ -449,7 +449,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
             viewer->cmdPrint->click();
         return 0;
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QCOMPARE(f.modalShown, (QStringList{QStringLiteral("frmViewer"), QStringLiteral("dlgPrint")}));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
