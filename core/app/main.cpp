@@ -1,8 +1,8 @@
 // Orvane: the main program.
+#include "ProgramScreens.h"
+
 #include "core/ui/Main.h"
 #include "core/ui/Seams.h"
-#include "core/ui/ShellScreens.h"
-#include "masters/ui/MasterScreens.h"
 
 #include <QApplication>
 
@@ -12,8 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     // Each subsystem makes its screens known to the main window's menu.
-    orvane::registerScreens(orvane::shellScreens());
-    orvane::registerScreens(orvane::masterScreens());
+    orvane::registerProgramScreens();
     if (!orvane::Main())
         return orvane::programEndRequested().value_or(0);
     return QApplication::exec();
