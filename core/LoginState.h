@@ -12,8 +12,8 @@ struct LoginState
     QString gCompanyName;
     QString gDataLocation;
     QString gReportLocation;
-    QString gUserName;    // the stored name of the user who logged in
-    qint32 gUserId = 0;   // USERS.userid of that user: rights are looked up by it
+    QString gUserName;  // the stored name of the user who logged in
+    qint32 gUserId = 0; // USERS.userid of that user: rights are looked up by it
     bool gIsAdmin = false;
     QDate gFromDate;
     QDate gToDate;

@@ -55,11 +55,27 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    Statement &i(int col, qint64 v) { sqlite3_bind_int64(m_st, col, v); return *this; }
-    Statement &r(int col, double v) { sqlite3_bind_double(m_st, col, v); return *this; }
-    Statement &n(int col) { sqlite3_bind_null(m_st, col); return *this; }
+    Statement &i(int col, qint64 v)
+    {
+        sqlite3_bind_int64(m_st, col, v);
+        return *this;
+    }
+    Statement &r(int col, double v)
+    {
+        sqlite3_bind_double(m_st, col, v);
+        return *this;
+    }
+    Statement &n(int col)
+    {
+        sqlite3_bind_null(m_st, col);
+        return *this;
+    }
     // Texts that outlive the statement's step (literals, the catalogue).
-    Statement &s(int col, const char *v) { sqlite3_bind_text(m_st, col, v, -1, SQLITE_STATIC); return *this; }
+    Statement &s(int col, const char *v)
+    {
+        sqlite3_bind_text(m_st, col, v, -1, SQLITE_STATIC);
+        return *this;
+    }
     Statement &s(int col, const std::string &v)
     {
         sqlite3_bind_text(m_st, col, v.data(), int(v.size()), SQLITE_TRANSIENT);
@@ -125,8 +141,7 @@ qint64 count(sqlite3 *db, const char *sql)
     return out;
 }
 
-template <typename... Args>
-std::string format(const char *fmt, Args... args)
+template <typename... Args> std::string format(const char *fmt, Args... args)
 {
     char buffer[512];
     const int n = std::snprintf(buffer, sizeof buffer, fmt, args...);
@@ -139,10 +154,10 @@ struct Field
 {
     const char *name;
     const char *unit;
-    double min;      // normal range; max 0 = not marked
+    double min; // normal range; max 0 = not marked
     double max;
     int decimals;
-    int type = 0;    // 0 typed, 1 predefined, 2 formula
+    int type = 0;                 // 0 typed, 1 predefined, 2 formula
     const char *values = nullptr; // predefined values, '|' separated, the usual one first
     const char *formula = nullptr;
     const char *alias = "";
@@ -153,14 +168,14 @@ struct Test
     int id;
     const char *name;
     const char *alias;
-    char type;             // P pathology, R profile, X X-ray, S sonography, H histopathology
+    char type; // P pathology, R profile, X X-ray, S sonography, H histopathology
     double rate;
-    const char *category;  // TESTMST_TestType letter
-    double weight;         // how often it is ordered
+    const char *category; // TESTMST_TestType letter
+    double weight;        // how often it is ordered
     std::vector<Field> fields = {};
     std::vector<int> members = {}; // profiles
-    double lumsum = 0;     // > 0: a special test
-    const char *report = nullptr; // the usual finding of a radiology or histopathology report
+    double lumsum = 0;             // > 0: a special test
+    const char *report = nullptr;  // the usual finding of a radiology or histopathology report
 };
 
 Field num(const char *name, const char *unit, double min, double max, int decimals, const char *alias = "")
@@ -181,17 +196,30 @@ std::vector<Field> bloodCount(int fieldCount)
     // Field numbers as the cell counters write them: 1 HGB, 2 RBC, 3 HCT, 4 MCV, 5 MCH,
     // 6 MCHC, 8 WBC (cells/cumm), 14 platelets.
     std::vector<Field> f = {
-        num("Haemoglobin", "g/dL", 12, 16, 1, "HB"), num("RBC Count", "mill/cumm", 4.2, 5.8, 2, "RBC"),
-        num("Haematocrit (PCV)", "%", 36, 48, 1, "PCV"), num("MCV", "fL", 80, 100, 1, "MCV"),
-        num("MCH", "pg", 27, 32, 1, "MCH"), num("MCHC", "g/dL", 32, 36, 1, "MCHC"),
-        num("RDW-SD", "fL", 39, 46, 1, "RDW"), num("Total WBC Count", "/cumm", 4000, 11000, 0, "TLC"),
-        num("Neutrophils", "%", 40, 75, 0, "N"), num("Lymphocytes", "%", 20, 45, 0, "L"),
-        num("Mixed Cells", "%", 2, 10, 0, "M"), num("Eosinophils", "%", 1, 6, 0, "E"),
-        num("Basophils", "%", 0, 1, 0, "B"), num("Platelet Count", "/cumm", 150000, 450000, 0, "PLT"),
-        num("PDW", "fL", 9, 17, 1), num("PCT", "%", 0.17, 0.35, 2), num("Monocytes", "%", 2, 10, 0),
-        num("P-LCR", "%", 13, 43, 1), num("Absolute Neutrophils", "/cumm", 2000, 7000, 0),
-        num("RDW-CV", "%", 11.5, 14.5, 1), num("MPV", "fL", 7.5, 11.5, 1), num("Absolute Lymphocytes", "/cumm", 1000, 3000, 0),
-        num("Absolute Eosinophils", "/cumm", 20, 500, 0), num("Absolute Monocytes", "/cumm", 200, 1000, 0),
+        num("Haemoglobin", "g/dL", 12, 16, 1, "HB"),
+        num("RBC Count", "mill/cumm", 4.2, 5.8, 2, "RBC"),
+        num("Haematocrit (PCV)", "%", 36, 48, 1, "PCV"),
+        num("MCV", "fL", 80, 100, 1, "MCV"),
+        num("MCH", "pg", 27, 32, 1, "MCH"),
+        num("MCHC", "g/dL", 32, 36, 1, "MCHC"),
+        num("RDW-SD", "fL", 39, 46, 1, "RDW"),
+        num("Total WBC Count", "/cumm", 4000, 11000, 0, "TLC"),
+        num("Neutrophils", "%", 40, 75, 0, "N"),
+        num("Lymphocytes", "%", 20, 45, 0, "L"),
+        num("Mixed Cells", "%", 2, 10, 0, "M"),
+        num("Eosinophils", "%", 1, 6, 0, "E"),
+        num("Basophils", "%", 0, 1, 0, "B"),
+        num("Platelet Count", "/cumm", 150000, 450000, 0, "PLT"),
+        num("PDW", "fL", 9, 17, 1),
+        num("PCT", "%", 0.17, 0.35, 2),
+        num("Monocytes", "%", 2, 10, 0),
+        num("P-LCR", "%", 13, 43, 1),
+        num("Absolute Neutrophils", "/cumm", 2000, 7000, 0),
+        num("RDW-CV", "%", 11.5, 14.5, 1),
+        num("MPV", "fL", 7.5, 11.5, 1),
+        num("Absolute Lymphocytes", "/cumm", 1000, 3000, 0),
+        num("Absolute Eosinophils", "/cumm", 20, 500, 0),
+        num("Absolute Monocytes", "/cumm", 200, 1000, 0),
     };
     f.resize(size_t(fieldCount));
     return f;
@@ -206,75 +234,302 @@ std::vector<Test> catalogue()
         {67, "Haemoglobin", "HB", 'P', 80, "H", 8, {num("Haemoglobin", "g/dL", 12, 16, 1, "HB")}},
         {162, "Blood Count (3-part)", "CBC3", 'P', 300, "H", 3, bloodCount(20)},
         {164, "Blood Count (5-part)", "CBC5", 'P', 450, "H", 3, bloodCount(24)},
-        {1, "Blood Sugar Fasting", "FBS", 'P', 60, "B", 26, {num("Blood Sugar Fasting", "mg/dL", 70, 110, 0, "FBS")}},
-        {2, "Blood Sugar Post Prandial", "PPBS", 'P', 60, "B", 16, {num("Blood Sugar PP", "mg/dL", 80, 140, 0, "PPBS")}},
-        {3, "Blood Sugar Random", "RBS", 'P', 60, "B", 10, {num("Blood Sugar Random", "mg/dL", 70, 140, 0, "RBS")}},
+        {1,
+         "Blood Sugar Fasting",
+         "FBS",
+         'P',
+         60,
+         "B",
+         26,
+         {num("Blood Sugar Fasting", "mg/dL", 70, 110, 0, "FBS")}},
+        {2,
+         "Blood Sugar Post Prandial",
+         "PPBS",
+         'P',
+         60,
+         "B",
+         16,
+         {num("Blood Sugar PP", "mg/dL", 80, 140, 0, "PPBS")}},
+        {3,
+         "Blood Sugar Random",
+         "RBS",
+         'P',
+         60,
+         "B",
+         10,
+         {num("Blood Sugar Random", "mg/dL", 70, 140, 0, "RBS")}},
         {4, "Blood Urea", "UREA", 'P', 120, "B", 10, {num("Blood Urea", "mg/dL", 15, 40, 0, "UREA")}},
-        {5, "Serum Creatinine", "CREAT", 'P', 150, "B", 13, {num("Serum Creatinine", "mg/dL", 0.6, 1.3, 2, "CREAT")}},
-        {6, "Serum Uric Acid", "URIC", 'P', 150, "B", 6, {num("Serum Uric Acid", "mg/dL", 3.5, 7.2, 1, "UA")}},
-        {7, "Total Cholesterol", "CHOL", 'P', 150, "B", 5, {num("Total Cholesterol", "mg/dL", 130, 200, 0, "CHOL")}},
+        {5,
+         "Serum Creatinine",
+         "CREAT",
+         'P',
+         150,
+         "B",
+         13,
+         {num("Serum Creatinine", "mg/dL", 0.6, 1.3, 2, "CREAT")}},
+        {6,
+         "Serum Uric Acid",
+         "URIC",
+         'P',
+         150,
+         "B",
+         6,
+         {num("Serum Uric Acid", "mg/dL", 3.5, 7.2, 1, "UA")}},
+        {7,
+         "Total Cholesterol",
+         "CHOL",
+         'P',
+         150,
+         "B",
+         5,
+         {num("Total Cholesterol", "mg/dL", 130, 200, 0, "CHOL")}},
         {8, "Triglycerides", "TG", 'P', 180, "B", 4, {num("Triglycerides", "mg/dL", 60, 150, 0, "TG")}},
         {9, "HDL Cholesterol", "HDL", 'P', 200, "B", 2, {num("HDL Cholesterol", "mg/dL", 40, 60, 0, "HDL")}},
-        {10, "LDL Cholesterol", "LDL", 'P', 200, "B", 2, {num("LDL Cholesterol", "mg/dL", 60, 130, 0, "LDL")}},
+        {10,
+         "LDL Cholesterol",
+         "LDL",
+         'P',
+         200,
+         "B",
+         2,
+         {num("LDL Cholesterol", "mg/dL", 60, 130, 0, "LDL")}},
         {11, "SGOT (AST)", "SGOT", 'P', 150, "B", 5, {num("SGOT", "U/L", 5, 40, 0, "SGOT")}},
         {12, "SGPT (ALT)", "SGPT", 'P', 150, "B", 6, {num("SGPT", "U/L", 5, 40, 0, "SGPT")}},
-        {13, "Serum Bilirubin", "BIL", 'P', 150, "B", 5,
-         {num("Total Bilirubin", "mg/dL", 0.2, 1.2, 2, "TBIL"), num("Direct Bilirubin", "mg/dL", 0, 0.3, 2, "DBIL"),
+        {13,
+         "Serum Bilirubin",
+         "BIL",
+         'P',
+         150,
+         "B",
+         5,
+         {num("Total Bilirubin", "mg/dL", 0.2, 1.2, 2, "TBIL"),
+          num("Direct Bilirubin", "mg/dL", 0, 0.3, 2, "DBIL"),
           formula("Indirect Bilirubin", "mg/dL", 0.2, 0.9, 2, "B1-B2")}},
-        {14, "Alkaline Phosphatase", "ALP", 'P', 180, "B", 3, {num("Alkaline Phosphatase", "U/L", 40, 130, 0, "ALP")}},
-        {15, "Total Proteins", "TP", 'P', 150, "B", 2,
+        {14,
+         "Alkaline Phosphatase",
+         "ALP",
+         'P',
+         180,
+         "B",
+         3,
+         {num("Alkaline Phosphatase", "U/L", 40, 130, 0, "ALP")}},
+        {15,
+         "Total Proteins",
+         "TP",
+         'P',
+         150,
+         "B",
+         2,
          {num("Total Proteins", "g/dL", 6, 8.3, 1, "TP"), num("Albumin", "g/dL", 3.5, 5.2, 1, "ALB"),
           formula("Globulin", "g/dL", 2, 3.5, 1, "B1-B2")}},
         {16, "ESR", "ESR", 'P', 80, "H", 9, {num("ESR (Westergren)", "mm/1st hr", 0, 20, 0, "ESR")}},
-        {17, "Blood Group", "BG", 'P', 80, "S", 6,
+        {17,
+         "Blood Group",
+         "BG",
+         'P',
+         80,
+         "S",
+         6,
          {pick("Blood Group", "B|O|A|AB"), pick("Rh Factor", "Positive|Negative")}},
-        {18, "Urine Routine", "URINE", 'P', 120, "C", 14,
-         {pick("Colour", "Pale Yellow|Yellow|Dark Yellow|Reddish"), pick("Appearance", "Clear|Slightly Turbid|Turbid"),
-          num("Specific Gravity", "", 1.005, 1.03, 3), num("pH", "", 4.6, 8, 1), pick("Albumin", "Nil|Trace|+|++|+++"),
-          pick("Sugar", "Nil|Trace|+|++|+++"), pick("Ketone Bodies", "Absent|Present"), pick("Bile Pigments", "Absent|Present"),
-          num("Pus Cells", "/hpf", 0, 5, 0), num("Epithelial Cells", "/hpf", 0, 5, 0), num("Red Blood Cells", "/hpf", 0, 2, 0),
+        {18,
+         "Urine Routine",
+         "URINE",
+         'P',
+         120,
+         "C",
+         14,
+         {pick("Colour", "Pale Yellow|Yellow|Dark Yellow|Reddish"),
+          pick("Appearance", "Clear|Slightly Turbid|Turbid"), num("Specific Gravity", "", 1.005, 1.03, 3),
+          num("pH", "", 4.6, 8, 1), pick("Albumin", "Nil|Trace|+|++|+++"),
+          pick("Sugar", "Nil|Trace|+|++|+++"), pick("Ketone Bodies", "Absent|Present"),
+          pick("Bile Pigments", "Absent|Present"), num("Pus Cells", "/hpf", 0, 5, 0),
+          num("Epithelial Cells", "/hpf", 0, 5, 0), num("Red Blood Cells", "/hpf", 0, 2, 0),
           pick("Crystals", "Absent|Calcium Oxalate|Uric Acid|Phosphates")}},
-        {19, "Stool Routine", "STOOL", 'P', 120, "C", 3,
+        {19,
+         "Stool Routine",
+         "STOOL",
+         'P',
+         120,
+         "C",
+         3,
          {pick("Colour", "Brown|Yellow|Green|Black"), pick("Consistency", "Formed|Semi Formed|Loose|Watery"),
-          pick("Mucus", "Absent|Present"), pick("Occult Blood", "Negative|Positive"), pick("Ova / Cyst", "Not Seen|Seen"),
-          num("Pus Cells", "/hpf", 0, 5, 0)}},
-        {20, "Widal Test", "WIDAL", 'P', 180, "S", 6,
+          pick("Mucus", "Absent|Present"), pick("Occult Blood", "Negative|Positive"),
+          pick("Ova / Cyst", "Not Seen|Seen"), num("Pus Cells", "/hpf", 0, 5, 0)}},
+        {20,
+         "Widal Test",
+         "WIDAL",
+         'P',
+         180,
+         "S",
+         6,
          {pick("S. Typhi O", "1:20|1:40|1:80|1:160|1:320"), pick("S. Typhi H", "1:20|1:40|1:80|1:160|1:320"),
           pick("S. Paratyphi AH", "1:20|1:40|1:80|1:160"), pick("S. Paratyphi BH", "1:20|1:40|1:80|1:160")}},
-        {21, "Glycosylated Haemoglobin (HbA1c)", "HBA1C", 'P', 450, "B", 6,
+        {21,
+         "Glycosylated Haemoglobin (HbA1c)",
+         "HBA1C",
+         'P',
+         450,
+         "B",
+         6,
          {num("HbA1c", "%", 4, 5.6, 1, "A1C"), num("Mean Blood Glucose", "mg/dL", 70, 115, 0, "MBG")}},
         {22, "TSH", "TSH", 'P', 350, "I", 4, {num("TSH", "microIU/mL", 0.35, 5.5, 2, "TSH")}},
         {23, "T3 Total", "T3", 'P', 250, "I", 1, {num("T3", "ng/dL", 80, 200, 0, "T3")}},
         {24, "T4 Total", "T4", 'P', 250, "I", 1, {num("T4", "microg/dL", 5, 12, 1, "T4")}},
         {25, "Serum Calcium", "CA", 'P', 200, "B", 3, {num("Serum Calcium", "mg/dL", 8.5, 10.5, 1, "CA")}},
-        {26, "Serum Electrolytes", "ELEC", 'P', 400, "B", 3,
+        {26,
+         "Serum Electrolytes",
+         "ELEC",
+         'P',
+         400,
+         "B",
+         3,
          {num("Sodium", "mmol/L", 135, 145, 0, "NA"), num("Potassium", "mmol/L", 3.5, 5.1, 1, "K"),
           num("Chloride", "mmol/L", 98, 107, 0, "CL")}},
         {27, "Dengue NS1 Antigen", "NS1", 'P', 600, "S", 3, {pick("Dengue NS1 Antigen", posNeg)}, {}, 100},
-        {28, "Malaria Parasite", "MP", 'P', 100, "H", 5, {pick("Malaria Parasite", "Not Found|P. Vivax Seen|P. Falciparum Seen")}},
+        {28,
+         "Malaria Parasite",
+         "MP",
+         'P',
+         100,
+         "H",
+         5,
+         {pick("Malaria Parasite", "Not Found|P. Vivax Seen|P. Falciparum Seen")}},
         {29, "HIV I & II Antibodies", "HIV", 'P', 400, "S", 3, {pick("HIV I & II", reactive)}},
         {30, "HBsAg", "HBSAG", 'P', 300, "S", 3, {pick("HBsAg", reactive)}},
-        {31, "Vitamin D3 (25-OH)", "VITD", 'P', 1200, "I", 2, {num("25-OH Vitamin D", "ng/mL", 30, 100, 1, "VITD")}, {}, 250},
-        {32, "Vitamin B12", "B12", 'P', 900, "I", 2, {num("Vitamin B12", "pg/mL", 211, 911, 0, "B12")}, {}, 200},
-        {33, "Prothrombin Time", "PT", 'P', 300, "H", 2,
-         {num("Test", "sec", 11, 14, 1), num("Control", "sec", 11, 14, 1), num("INR", "", 0.8, 1.2, 2, "INR")}},
+        {31,
+         "Vitamin D3 (25-OH)",
+         "VITD",
+         'P',
+         1200,
+         "I",
+         2,
+         {num("25-OH Vitamin D", "ng/mL", 30, 100, 1, "VITD")},
+         {},
+         250},
+        {32,
+         "Vitamin B12",
+         "B12",
+         'P',
+         900,
+         "I",
+         2,
+         {num("Vitamin B12", "pg/mL", 211, 911, 0, "B12")},
+         {},
+         200},
+        {33,
+         "Prothrombin Time",
+         "PT",
+         'P',
+         300,
+         "H",
+         2,
+         {num("Test", "sec", 11, 14, 1), num("Control", "sec", 11, 14, 1),
+          num("INR", "", 0.8, 1.2, 2, "INR")}},
         {34, "C-Reactive Protein", "CRP", 'P', 350, "S", 4, {num("CRP", "mg/L", 0, 6, 1, "CRP")}},
-        {35, "Urine Culture & Sensitivity", "UCS", 'P', 600, "M", 2,
-         {pick("Organism", "No Growth|E. coli|Klebsiella|Staphylococcus aureus"), pick("Colony Count", "<10^3 CFU/mL|10^5 CFU/mL"),
+        {35,
+         "Urine Culture & Sensitivity",
+         "UCS",
+         'P',
+         600,
+         "M",
+         2,
+         {pick("Organism", "No Growth|E. coli|Klebsiella|Staphylococcus aureus"),
+          pick("Colony Count", "<10^3 CFU/mL|10^5 CFU/mL"),
           pick("Sensitivity", "Not Applicable|Nitrofurantoin|Ciprofloxacin|Amikacin")},
-         {}, 150},
+         {},
+         150},
         {40, "Lipid Profile", "LIPID", 'R', 600, "B", 8, {}, {7, 8, 9, 10}},
         {41, "Liver Function Test", "LFT", 'R', 700, "B", 7, {}, {13, 11, 12, 14, 15}},
         {42, "Kidney Function Test", "KFT", 'R', 650, "B", 6, {}, {4, 5, 6, 26}},
         {43, "Thyroid Profile", "THYROID", 'R', 700, "I", 6, {}, {23, 24, 22}},
-        {50, "X-Ray Chest PA View", "CXR", 'X', 350, "", 6, {}, {}, 0, "Both lung fields are clear. Cardiac size is normal. Impression: Normal study."},
-        {51, "X-Ray Knee AP & Lateral", "XKNEE", 'X', 450, "", 2, {}, {}, 0, "No fracture or dislocation. Joint spaces are maintained."},
-        {52, "X-Ray Lumbar Spine", "XLS", 'X', 500, "", 2, {}, {}, 0, "Mild degenerative changes. No fracture."},
-        {53, "USG Abdomen & Pelvis", "USGAP", 'S', 900, "", 5, {}, {}, 0, "Liver, gall bladder, pancreas, spleen and kidneys are normal. Impression: Normal study."},
-        {54, "USG Obstetric", "USGOBS", 'S', 1000, "", 2, {}, {}, 0, "Single live intrauterine foetus. Placenta posterior. Liquor adequate."},
-        {55, "USG Thyroid", "USGTHY", 'S', 800, "", 1, {}, {}, 0, "Both lobes of thyroid are normal in size and echotexture."},
-        {56, "Biopsy (Small Specimen)", "BIOPSY", 'H', 1200, "", 1, {}, {}, 300, "Sections show chronic non-specific inflammation. No malignancy seen."},
-        {57, "PAP Smear", "PAP", 'H', 600, "", 2, {}, {}, 0, "Negative for intraepithelial lesion or malignancy."},
+        {50,
+         "X-Ray Chest PA View",
+         "CXR",
+         'X',
+         350,
+         "",
+         6,
+         {},
+         {},
+         0,
+         "Both lung fields are clear. Cardiac size is normal. Impression: Normal study."},
+        {51,
+         "X-Ray Knee AP & Lateral",
+         "XKNEE",
+         'X',
+         450,
+         "",
+         2,
+         {},
+         {},
+         0,
+         "No fracture or dislocation. Joint spaces are maintained."},
+        {52,
+         "X-Ray Lumbar Spine",
+         "XLS",
+         'X',
+         500,
+         "",
+         2,
+         {},
+         {},
+         0,
+         "Mild degenerative changes. No fracture."},
+        {53,
+         "USG Abdomen & Pelvis",
+         "USGAP",
+         'S',
+         900,
+         "",
+         5,
+         {},
+         {},
+         0,
+         "Liver, gall bladder, pancreas, spleen and kidneys are normal. Impression: Normal study."},
+        {54,
+         "USG Obstetric",
+         "USGOBS",
+         'S',
+         1000,
+         "",
+         2,
+         {},
+         {},
+         0,
+         "Single live intrauterine foetus. Placenta posterior. Liquor adequate."},
+        {55,
+         "USG Thyroid",
+         "USGTHY",
+         'S',
+         800,
+         "",
+         1,
+         {},
+         {},
+         0,
+         "Both lobes of thyroid are normal in size and echotexture."},
+        {56,
+         "Biopsy (Small Specimen)",
+         "BIOPSY",
+         'H',
+         1200,
+         "",
+         1,
+         {},
+         {},
+         300,
+         "Sections show chronic non-specific inflammation. No malignancy seen."},
+        {57,
+         "PAP Smear",
+         "PAP",
+         'H',
+         600,
+         "",
+         2,
+         {},
+         {},
+         0,
+         "Negative for intraepithelial lesion or malignancy."},
     };
     for (Test &x : t)
         if (x.type == 'X' || x.type == 'S' || x.type == 'H')
@@ -282,28 +537,37 @@ std::vector<Test> catalogue()
     return t;
 }
 
-const char *const kMaleNames[] = {"Rahul", "Amit", "Suresh", "Rajesh", "Vikram", "Arjun", "Sanjay", "Anil", "Ravi", "Manoj",
-                                  "Deepak", "Kiran", "Prakash", "Mohan", "Ashok", "Nitin", "Vijay", "Rohit", "Sunil", "Ganesh",
-                                  "Harish", "Imran", "Joseph", "Farhan", "Naveen", "Pradeep", "Sachin", "Tarun", "Yusuf", "Zubin"};
-const char *const kFemaleNames[] = {"Priya", "Anita", "Sunita", "Kavita", "Meena", "Pooja", "Neha", "Lakshmi", "Asha", "Rekha",
-                                    "Divya", "Shreya", "Geeta", "Fatima", "Mary", "Nisha", "Radha", "Sneha", "Usha", "Vandana",
-                                    "Aarti", "Bhavna", "Chitra", "Deepa", "Esha", "Farida", "Jyoti", "Komal", "Leela", "Mansi"};
-const char *const kLastNames[] = {"Sharma", "Patel", "Iyer", "Reddy", "Nair", "Khan", "Singh", "Gupta", "Das", "Rao",
-                                  "Mehta", "Joshi", "Kulkarni", "Pillai", "Fernandes", "Shaikh", "Menon", "Chopra", "Bose", "Verma",
-                                  "Desai", "Kapoor", "Pandey", "Mishra", "Naidu", "Thomas", "Banerjee", "Jain", "Agarwal", "Saxena"};
-const char *const kCities[] = {"Pune", "Mumbai", "Nashik", "Thane", "Satara", "Kolhapur", "Aurangabad", "Nagpur", "Solapur", "Sangli"};
-const char *const kStreets[] = {"MG Road", "Station Road", "Gandhi Nagar", "Shivaji Nagar", "Nehru Colony", "Market Yard",
-                                "Camp Area", "Model Colony", "Civil Lines", "Tilak Road", "Laxmi Road", "Ambedkar Chowk"};
+const char *const kMaleNames[] = {
+    "Rahul",  "Amit",  "Suresh",  "Rajesh", "Vikram", "Arjun",   "Sanjay", "Anil",  "Ravi",  "Manoj",
+    "Deepak", "Kiran", "Prakash", "Mohan",  "Ashok",  "Nitin",   "Vijay",  "Rohit", "Sunil", "Ganesh",
+    "Harish", "Imran", "Joseph",  "Farhan", "Naveen", "Pradeep", "Sachin", "Tarun", "Yusuf", "Zubin"};
+const char *const kFemaleNames[] = {
+    "Priya", "Anita",  "Sunita", "Kavita", "Meena", "Pooja",  "Neha",  "Lakshmi", "Asha",  "Rekha",
+    "Divya", "Shreya", "Geeta",  "Fatima", "Mary",  "Nisha",  "Radha", "Sneha",   "Usha",  "Vandana",
+    "Aarti", "Bhavna", "Chitra", "Deepa",  "Esha",  "Farida", "Jyoti", "Komal",   "Leela", "Mansi"};
+const char *const kLastNames[] = {"Sharma",   "Patel",  "Iyer",      "Reddy",  "Nair",    "Khan",
+                                  "Singh",    "Gupta",  "Das",       "Rao",    "Mehta",   "Joshi",
+                                  "Kulkarni", "Pillai", "Fernandes", "Shaikh", "Menon",   "Chopra",
+                                  "Bose",     "Verma",  "Desai",     "Kapoor", "Pandey",  "Mishra",
+                                  "Naidu",    "Thomas", "Banerjee",  "Jain",   "Agarwal", "Saxena"};
+const char *const kCities[] = {"Pune",     "Mumbai",     "Nashik", "Thane",   "Satara",
+                               "Kolhapur", "Aurangabad", "Nagpur", "Solapur", "Sangli"};
+const char *const kStreets[] = {"MG Road",      "Station Road", "Gandhi Nagar", "Shivaji Nagar",
+                                "Nehru Colony", "Market Yard",  "Camp Area",    "Model Colony",
+                                "Civil Lines",  "Tilak Road",   "Laxmi Road",   "Ambedkar Chowk"};
 const char *const kUsers[] = {"admin", "reception", "reception2", "lab"};
-const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char *const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-template <typename T, size_t N>
-constexpr int countOf(T (&)[N])
+template <typename T, size_t N> constexpr int countOf(T (&)[N])
 {
     return int(N);
 }
 
-double round10(double v) { return std::round(v / 10.0) * 10.0; }
+double round10(double v)
+{
+    return std::round(v / 10.0) * 10.0;
+}
 
 struct Doctor
 {
@@ -336,7 +600,7 @@ struct Payment
 
 struct Doc
 {
-    int test;      // catalogue index
+    int test; // catalogue index
     qint64 id;
     int profileId; // 0 single, -1 header, else the profile's test id
     double rate;
@@ -346,7 +610,8 @@ struct Doc
 class Generator
 {
 public:
-    Generator(sqlite3 *db, const Options &o, Counts &c) : m_db(db), m_o(o), m_c(c), m_rng{o.seed * 0x2545F4914F6CDD1Dull + 7}
+    Generator(sqlite3 *db, const Options &o, Counts &c)
+        : m_db(db), m_o(o), m_c(c), m_rng{o.seed * 0x2545F4914F6CDD1Dull + 7}
     {
     }
 
@@ -382,26 +647,47 @@ void Generator::masters()
     for (size_t k = 0; k < m_tests.size(); ++k)
         m_testIndex[size_t(m_tests[k].id)] = int(k);
 
-    Statement test(m_db, "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, TESTMST_Rate, "
-                         "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, "
-                         "Active, TESTMST_Companyid, TESTMST_TestType, SpecialTest) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement test(
+        m_db,
+        "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, TESTMST_Rate, "
+        "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, "
+        "Comments, "
+        "Active, TESTMST_Companyid, TESTMST_TestType, SpecialTest) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Statement field(m_db, "INSERT INTO TESTDET VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Statement value(m_db, "INSERT INTO PREDEFVAL VALUES (?,?,?,?)");
     Statement member(m_db, "INSERT INTO PROFDET VALUES (?,?)");
-    Statement templateRow(m_db, "INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo, TEST_FieldName) VALUES (?,?,?)");
+    Statement templateRow(
+        m_db,
+        "INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo, TEST_FieldName) VALUES (?,?,?)");
     Statement reg(m_db, "INSERT INTO TESTREGISTER VALUES (?,?)");
     qint64 fieldId = 0, valueId = 0;
     int pathologyFormat = 0;
     for (const Test &t : m_tests) {
         const char type[2] = {t.type, 0};
         const bool radiology = t.type == 'X' || t.type == 'S' || t.type == 'H';
-        std::string printFormat = t.type == 'X' ? "FORMATXRAY" : t.type == 'S' ? "FORMATSONO" : t.type == 'H' ? "FORMATHISTO"
-                                  : t.type == 'R'                            ? "FORMAT01"
-                                  : t.id == 94 || t.id == 162 || t.id == 164 ? "FORMAT15"
-                                                                             : format("FORMAT%02d", 1 + (pathologyFormat++ % 12));
-        test.i(1, t.id).s(2, t.name).s(3, std::string(type)).s(4, printFormat).r(5, t.rate).s(6, t.name).s(7, t.alias)
-            .r(8, round10(t.rate * 0.35)).r(9, t.type == 'R' ? 0 : 10).r(10, t.lumsum).s(11, "").s(12, "Y").i(13, 1)
-            .s(14, t.category).s(15, t.lumsum > 0 ? "S" : "R").run();
+        std::string printFormat = t.type == 'X'   ? "FORMATXRAY"
+                                  : t.type == 'S' ? "FORMATSONO"
+                                  : t.type == 'H' ? "FORMATHISTO"
+                                  : t.type == 'R' ? "FORMAT01"
+                                  : t.id == 94 || t.id == 162 || t.id == 164
+                                      ? "FORMAT15"
+                                      : format("FORMAT%02d", 1 + (pathologyFormat++ % 12));
+        test.i(1, t.id)
+            .s(2, t.name)
+            .s(3, std::string(type))
+            .s(4, printFormat)
+            .r(5, t.rate)
+            .s(6, t.name)
+            .s(7, t.alias)
+            .r(8, round10(t.rate * 0.35))
+            .r(9, t.type == 'R' ? 0 : 10)
+            .r(10, t.lumsum)
+            .s(11, "")
+            .s(12, "Y")
+            .i(13, 1)
+            .s(14, t.category)
+            .s(15, t.lumsum > 0 ? "S" : "R")
+            .run();
         int fieldNo = 0;
         for (const Field &f : t.fields) {
             ++fieldNo;
@@ -412,7 +698,13 @@ void Generator::masters()
                 field.s(6, format("%.*f - %.*f", f.decimals, f.min, f.decimals, f.max));
             else
                 field.s(6, "");
-            field.s(7, "").s(8, "").i(9, 0).i(10, f.type == 1 || radiology ? 0 : 1).i(11, 0).r(12, f.max).r(13, f.min);
+            field.s(7, "")
+                .s(8, "")
+                .i(9, 0)
+                .i(10, f.type == 1 || radiology ? 0 : 1)
+                .i(11, 0)
+                .r(12, f.max)
+                .r(13, f.min);
             if (radiology)
                 field.s(14, std::string(t.report));
             else
@@ -444,19 +736,26 @@ void Generator::masters()
 
     Statement narration(m_db, "INSERT INTO NARRATIONS VALUES (?,?)");
     const char *const narrations[] = {"Kindly correlate clinically.", "Repeat test advised after one week.",
-                                      "Sample haemolysed; fresh sample requested.", "Values confirmed on repeat analysis.",
+                                      "Sample haemolysed; fresh sample requested.",
+                                      "Values confirmed on repeat analysis.",
                                       "Please consult your physician with this report."};
     for (int k = 0; k < countOf(narrations); ++k)
         narration.i(1, k + 1).s(2, narrations[k]).run();
 
     Statement group(m_db, "INSERT INTO LABELGROUP VALUES (?,?,?,?,?)");
     Statement groupMember(m_db, "INSERT INTO GROUPDET VALUES (?,?)");
-    struct LabelGroup { const char *name; const char *prefix; std::vector<int> tests; };
-    const LabelGroup groups[] = {{"EDTA", "E", {94, 67, 162, 164, 16, 17, 21, 28}},
-                                 {"Serum", "S", {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 22, 23, 24, 25, 26, 29, 30, 31, 32, 34}},
-                                 {"Fluoride", "F", {1, 2, 3}},
-                                 {"Urine", "U", {18, 35}},
-                                 {"Citrate", "C", {33}}};
+    struct LabelGroup
+    {
+        const char *name;
+        const char *prefix;
+        std::vector<int> tests;
+    };
+    const LabelGroup groups[] = {
+        {"EDTA", "E", {94, 67, 162, 164, 16, 17, 21, 28}},
+        {"Serum", "S", {4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 22, 23, 24, 25, 26, 29, 30, 31, 32, 34}},
+        {"Fluoride", "F", {1, 2, 3}},
+        {"Urine", "U", {18, 35}},
+        {"Citrate", "C", {33}}};
     int groupId = 0;
     for (const LabelGroup &g : groups) {
         group.i(1, ++groupId).s(2, g.name).s(3, "Y").i(4, 1).s(5, g.prefix).run();
@@ -464,26 +763,37 @@ void Generator::masters()
             groupMember.i(1, groupId).i(2, t).run();
     }
 
-    Statement employee(m_db, "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name, EMPLOYEE_City, EMPLOYEE_MobileNo, "
-                             "EMPLOYEE_DateofJoining, EMPLOYEE_Status, EMPLOYEE_Gender, EMPLOYEE_Qualification, EMPLOYEE_Salary, "
-                             "EMPLOYEE_SalaryType, EMPLOYEE_Companyid) VALUES (?,?,?,?,?,?,?,?,?,?,1)");
+    Statement employee(
+        m_db,
+        "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name, EMPLOYEE_City, EMPLOYEE_MobileNo, "
+        "EMPLOYEE_DateofJoining, EMPLOYEE_Status, EMPLOYEE_Gender, EMPLOYEE_Qualification, EMPLOYEE_Salary, "
+        "EMPLOYEE_SalaryType, EMPLOYEE_Companyid) VALUES (?,?,?,?,?,?,?,?,?,?,1)");
     for (int k = 1; k <= 10; ++k) {
         const bool male = m_rng.chance(0.4);
         employee.i(1, k)
-            .s(2, std::string(male ? kMaleNames[m_rng.below(30)] : kFemaleNames[m_rng.below(30)]) + " " + kLastNames[m_rng.below(30)])
-            .s(3, kCities[m_rng.below(3)]).s(4, format("98%08d", m_rng.below(100000000)))
-            .s(5, format("20%02d-%02d-01 00:00:00", 5 + m_rng.below(15), 1 + m_rng.below(12))).i(6, m_rng.below(2))
-            .i(7, male ? 1 : 0).s(8, k <= 3 ? "MD Pathology" : "DMLT").r(9, k <= 3 ? 60000 : 18000 + 1000 * m_rng.below(10))
-            .s(10, "N").run();
+            .s(2, std::string(male ? kMaleNames[m_rng.below(30)] : kFemaleNames[m_rng.below(30)]) + " " +
+                      kLastNames[m_rng.below(30)])
+            .s(3, kCities[m_rng.below(3)])
+            .s(4, format("98%08d", m_rng.below(100000000)))
+            .s(5, format("20%02d-%02d-01 00:00:00", 5 + m_rng.below(15), 1 + m_rng.below(12)))
+            .i(6, m_rng.below(2))
+            .i(7, male ? 1 : 0)
+            .s(8, k <= 3 ? "MD Pathology" : "DMLT")
+            .r(9, k <= 3 ? 60000 : 18000 + 1000 * m_rng.below(10))
+            .s(10, "N")
+            .run();
     }
 
     const qint64 doctorCount = std::clamp<qint64>(m_o.patients / 1500, 15, 600);
-    Statement doctor(m_db, "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Qualification, DOCTOR_Address1, DOCTOR_City, "
-                           "DOCTOR_State, DOCTOR_Country, DOCTOR_Pincode, DOCTOR_Telno, DOCTOR_MobileNo, DOCTOR_Email, "
-                           "OFFICE_Address1, OFFICE_City, DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
-                           "DOCTOR_RCommission, DOCTOR_HCommission, DOCTOR_Permanent, DOCTOR_Companyid) "
-                           "VALUES (?,?,?,?,?,'Maharashtra','India',?,?,?,?,?,?,?,?,?,?,?,?,1)");
-    const char *const degrees[] = {"MBBS", "MBBS, MD (Medicine)", "MBBS, MS (Surgery)", "MBBS, DGO", "MBBS, DCH", "BAMS", "BHMS"};
+    Statement doctor(
+        m_db,
+        "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Qualification, DOCTOR_Address1, DOCTOR_City, "
+        "DOCTOR_State, DOCTOR_Country, DOCTOR_Pincode, DOCTOR_Telno, DOCTOR_MobileNo, DOCTOR_Email, "
+        "OFFICE_Address1, OFFICE_City, DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
+        "DOCTOR_RCommission, DOCTOR_HCommission, DOCTOR_Permanent, DOCTOR_Companyid) "
+        "VALUES (?,?,?,?,?,'Maharashtra','India',?,?,?,?,?,?,?,?,?,?,?,?,1)");
+    const char *const degrees[] = {
+        "MBBS", "MBBS, MD (Medicine)", "MBBS, MS (Surgery)", "MBBS, DGO", "MBBS, DCH", "BAMS", "BHMS"};
     for (qint64 k = 1; k <= doctorCount; ++k) {
         const bool male = m_rng.chance(0.6);
         const char *first = male ? kMaleNames[m_rng.below(30)] : kFemaleNames[m_rng.below(30)];
@@ -491,14 +801,27 @@ void Generator::masters()
         Doctor d{format("Dr %s %s", first, last)};
         const char *city = kCities[m_rng.below(countOf(kCities))];
         const double commission = double(5 * m_rng.below(5));
-        std::string email = m_rng.chance(0.5) ? format("dr.%s.%s%lld@example.com", first, last, k) : std::string();
-        std::transform(email.begin(), email.end(), email.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-        doctor.i(1, k).s(2, d.name).s(3, degrees[m_rng.below(countOf(degrees))])
-            .s(4, format("%d, %s", 1 + m_rng.below(200), kStreets[m_rng.below(countOf(kStreets))])).s(5, city)
-            .s(6, format("41%04d", m_rng.below(10000))).s(7, format("020-%08d", m_rng.below(100000000)))
-            .s(8, format("9%09d", m_rng.below(1000000000))).s(9, email)
-            .s(10, format("%s Clinic, %s", last, kStreets[m_rng.below(countOf(kStreets))])).s(11, city).r(12, commission)
-            .r(13, commission / 2).r(14, commission / 2).r(15, commission).r(16, commission / 2).s(17, k <= doctorCount * 9 / 10 ? "Y" : "N")
+        std::string email =
+            m_rng.chance(0.5) ? format("dr.%s.%s%lld@example.com", first, last, k) : std::string();
+        std::transform(email.begin(), email.end(), email.begin(),
+                       [](unsigned char ch) { return char(std::tolower(ch)); });
+        doctor.i(1, k)
+            .s(2, d.name)
+            .s(3, degrees[m_rng.below(countOf(degrees))])
+            .s(4, format("%d, %s", 1 + m_rng.below(200), kStreets[m_rng.below(countOf(kStreets))]))
+            .s(5, city)
+            .s(6, format("41%04d", m_rng.below(10000)))
+            .s(7, format("020-%08d", m_rng.below(100000000)))
+            .s(8, format("9%09d", m_rng.below(1000000000)))
+            .s(9, email)
+            .s(10, format("%s Clinic, %s", last, kStreets[m_rng.below(countOf(kStreets))]))
+            .s(11, city)
+            .r(12, commission)
+            .r(13, commission / 2)
+            .r(14, commission / 2)
+            .r(15, commission)
+            .r(16, commission / 2)
+            .s(17, k <= doctorCount * 9 / 10 ? "Y" : "N")
             .run();
         m_doctors.push_back(std::move(d));
     }
@@ -510,14 +833,23 @@ void Generator::masters()
     for (int k = 1; k <= centreCount + 3; ++k) {
         const bool outside = k > centreCount;
         const char *city = kCities[m_rng.below(countOf(kCities))];
-        Centre c{k, outside ? format("%s Reference Laboratory", kLastNames[(k * 7) % 30])
-                            : k == 1 ? std::string("Main Laboratory")
-                                     : format("%s Collection Centre %d", city, k),
+        Centre c{k,
+                 outside  ? format("%s Reference Laboratory", kLastNames[(k * 7) % 30])
+                 : k == 1 ? std::string("Main Laboratory")
+                          : format("%s Collection Centre %d", city, k),
                  outside, std::vector<double>(m_tests.size(), -1.0)};
-        centre.i(1, k).s(2, c.name).s(3, format("%d, %s", 1 + m_rng.below(200), kStreets[m_rng.below(countOf(kStreets))])).s(4, "")
-            .s(5, city).s(6, "West").s(7, format("41%04d", m_rng.below(10000)))
-            .s(8, m_rng.chance(0.6) ? format("centre%d@example.com", k) : std::string()).s(9, format("020-%08d", m_rng.below(100000000)))
-            .r(10, outside ? 0 : 10).i(11, outside ? 1 : 0).run();
+        centre.i(1, k)
+            .s(2, c.name)
+            .s(3, format("%d, %s", 1 + m_rng.below(200), kStreets[m_rng.below(countOf(kStreets))]))
+            .s(4, "")
+            .s(5, city)
+            .s(6, "West")
+            .s(7, format("41%04d", m_rng.below(10000)))
+            .s(8, m_rng.chance(0.6) ? format("centre%d@example.com", k) : std::string())
+            .s(9, format("020-%08d", m_rng.below(100000000)))
+            .r(10, outside ? 0 : 10)
+            .i(11, outside ? 1 : 0)
+            .run();
         for (size_t t = 0; t < m_tests.size(); ++t) {
             const Test &test = m_tests[t];
             double r = -1;
@@ -541,25 +873,35 @@ void Generator::flushPayments(const QDate &upTo)
         const Payment p = m_later.top();
         m_later.pop();
         const std::string day = p.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        m_payment->i(1, ++m_paymentId).i(2, p.patientId).s(3, day + " 00:00:00").r(4, p.amount).s(5, kUsers[m_rng.below(3)])
-            .s(6, format("%s %02d:%02d:%02d", day.c_str(), p.minute / 60, p.minute % 60, m_rng.below(60))).run();
+        m_payment->i(1, ++m_paymentId)
+            .i(2, p.patientId)
+            .s(3, day + " 00:00:00")
+            .r(4, p.amount)
+            .s(5, kUsers[m_rng.below(3)])
+            .s(6, format("%s %02d:%02d:%02d", day.c_str(), p.minute / 60, p.minute % 60, m_rng.below(60)))
+            .run();
         ++m_c.payments;
     }
 }
 
 void Generator::patients()
 {
-    Statement patient(m_db,
-                      "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Address1, PATIENT_Address2, PATIENT_Age, "
-                      "PATIENT_SampleCollected, PATIENT_City, PATIENT_Country, PATIENT_State, PATIENT_Pincode, PATIENT_Region, "
-                      "PATIENT_Telno, PATIENT_Gender, PATIENT_Date, Sample_Date, PATIENT_Doctorid, PATIENT_Companyid, Doctorid2, "
-                      "labno, Wardno, HospType, blnCommission, TotalAmount, EmergencyCharges, EmergencyChargesPecent, Discount, "
-                      "PATIENT_AmountPaid, Remarks, userid, CurrentDate) "
-                      "VALUES (?,?,?,?,?,?,?,?,'Maharashtra',?,'',?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,'',?,?)");
+    Statement patient(
+        m_db,
+        "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Address1, PATIENT_Address2, PATIENT_Age, "
+        "PATIENT_SampleCollected, PATIENT_City, PATIENT_Country, PATIENT_State, PATIENT_Pincode, "
+        "PATIENT_Region, "
+        "PATIENT_Telno, PATIENT_Gender, PATIENT_Date, Sample_Date, PATIENT_Doctorid, PATIENT_Companyid, "
+        "Doctorid2, "
+        "labno, Wardno, HospType, blnCommission, TotalAmount, EmergencyCharges, EmergencyChargesPecent, "
+        "Discount, "
+        "PATIENT_AmountPaid, Remarks, userid, CurrentDate) "
+        "VALUES (?,?,?,?,?,?,?,?,'Maharashtra',?,'',?,?,?,?,?,1,?,?,?,?,?,?,?,?,?,?,'',?,?)");
     Statement header(m_db, "INSERT INTO DOCHDR VALUES (?,?,?,?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     Statement detail(m_db, "INSERT INTO DOCDET VALUES (?,?,?,?,?)");
     Statement outside(m_db, "INSERT INTO TSTOUTSIDE VALUES (?,?,?,?,?,?,?,?,?,?,?)");
-    Statement bill(m_db, "INSERT INTO PATIENT_BILL_DETAILS VALUES (?,?,?,?,?,NULL,?,?,?,?,?,'Maharashtra',?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement bill(m_db, "INSERT INTO PATIENT_BILL_DETAILS VALUES "
+                         "(?,?,?,?,?,NULL,?,?,?,?,?,'Maharashtra',?,'',?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     m_payment = std::make_unique<Statement>(m_db, "INSERT INTO AMOUNTPAID VALUES (?,?,?,?,?,?)");
 
     const QDate end = m_o.endDate.isValid() ? m_o.endDate : QDate::currentDate();
@@ -594,7 +936,8 @@ void Generator::patients()
     for (qint64 d = 0; d < days; ++d) {
         const QDate day = start.addDays(d);
         cumulative += weight[size_t(d)];
-        const qint64 upTo = d + 1 == days ? m_o.patients : qint64(std::llround(double(m_o.patients) * cumulative / total));
+        const qint64 upTo =
+            d + 1 == days ? m_o.patients : qint64(std::llround(double(m_o.patients) * cumulative / total));
         const qint64 today = upTo - patientId;
         const std::string iso = day.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
         const std::string isoDate = iso + " 00:00:00";
@@ -616,31 +959,38 @@ void Generator::patients()
             ++patientId;
             ++labno;
             const int minute = 8 * 60 + int(j * 12 * 60 / std::max<qint64>(today, 1));
-            const std::string now = format("%s %02d:%02d:%02d", iso.c_str(), minute / 60, minute % 60, m_rng.below(60));
+            const std::string now =
+                format("%s %02d:%02d:%02d", iso.c_str(), minute / 60, minute % 60, m_rng.below(60));
 
             const bool male = m_rng.chance(0.48);
             const char *first = male ? kMaleNames[m_rng.below(30)] : kFemaleNames[m_rng.below(30)];
             const char *last = kLastNames[m_rng.below(30)];
             const std::string name = format("%s %s", first, last);
             const int years = m_rng.chance(0.08) ? m_rng.below(12) : 14 + m_rng.below(72);
-            const std::string ageText = years == 0 ? format("0;%d;0", 1 + m_rng.below(11)) : format("%d;0;0", years);
+            const std::string ageText =
+                years == 0 ? format("0;%d;0", 1 + m_rng.below(11)) : format("%d;0;0", years);
             const std::string sex = male ? "Male" : "Female";
             const char *city = kCities[m_rng.below(countOf(kCities))];
             std::string email;
             if (m_rng.chance(0.2)) {
                 email = format("%s.%s%lld@example.com", first, last, patientId % 1000);
-                std::transform(email.begin(), email.end(), email.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+                std::transform(email.begin(), email.end(), email.begin(),
+                               [](unsigned char ch) { return char(std::tolower(ch)); });
             }
-            const int doctorIndex = m_rng.chance(0.15) ? -1 : int(double(m_doctors.size()) * std::pow(m_rng.unit(), 2.0));
+            const int doctorIndex =
+                m_rng.chance(0.15) ? -1 : int(double(m_doctors.size()) * std::pow(m_rng.unit(), 2.0));
             const qint64 doctorId = doctorIndex < 0 ? 0 : doctorIndex + 1;
-            const qint64 doctor2 = doctorId && m_rng.chance(0.05) ? 1 + m_rng.below(int(m_doctors.size())) : 0;
+            const qint64 doctor2 =
+                doctorId && m_rng.chance(0.05) ? 1 + m_rng.below(int(m_doctors.size())) : 0;
             const int centreIndex = m_rng.chance(0.55) ? 0 : m_rng.below(normalCentres);
             const Centre &centre = m_centres[size_t(centreIndex)];
             const double hosp = m_rng.unit();
             const char *hospType = hosp < 0.85 ? "OPD" : hosp < 0.95 ? "IPD" : "";
-            const std::string ward = hosp >= 0.85 && hosp < 0.95 ? format("W-%d", 1 + m_rng.below(20)) : std::string();
+            const std::string ward =
+                hosp >= 0.85 && hosp < 0.95 ? format("W-%d", 1 + m_rng.below(20)) : std::string();
             const bool commission = doctorId != 0 && m_rng.chance(0.7);
-            const std::string address = format("%d, %s", 1 + m_rng.below(300), kStreets[m_rng.below(countOf(kStreets))]);
+            const std::string address =
+                format("%d, %s", 1 + m_rng.below(300), kStreets[m_rng.below(countOf(kStreets))]);
             const std::string phone = format("%d%09d", 7 + m_rng.below(3), m_rng.below(1000000000));
             const std::string pincode = format("41%04d", m_rng.below(10000));
 
@@ -657,12 +1007,14 @@ void Generator::patients()
             chosen.clear();
             for (int attempt = 0; int(chosen.size()) < items && attempt < items * 4; ++attempt) {
                 const double x = m_rng.unit() * m_cumulative.back();
-                const int k = m_orderable[size_t(std::upper_bound(m_cumulative.begin(), m_cumulative.end(), x) - m_cumulative.begin())];
+                const int k = m_orderable[size_t(
+                    std::upper_bound(m_cumulative.begin(), m_cumulative.end(), x) - m_cumulative.begin())];
                 bool clash = false;
                 for (int c : chosen) {
                     const Test &a = m_tests[size_t(c)];
                     const Test &b = m_tests[size_t(k)];
-                    clash = clash || c == k || std::find(a.members.begin(), a.members.end(), b.id) != a.members.end() ||
+                    clash = clash || c == k ||
+                            std::find(a.members.begin(), a.members.end(), b.id) != a.members.end() ||
                             std::find(b.members.begin(), b.members.end(), a.id) != b.members.end();
                 }
                 if (!clash)
@@ -686,11 +1038,33 @@ void Generator::patients()
             const double pay = m_rng.unit();
             const double paid = pay < 0.75 ? billAmount : pay < 0.92 ? round10(billAmount * 0.5) : 0;
 
-            patient.i(1, patientId).s(2, name)
-                .s(3, address).s(4, "").s(5, ageText).i(6, centre.id).s(7, city).s(8, email).s(9, pincode).s(10, phone).s(11, sex).s(12, isoDate).s(13, isoDate)
-                .i(14, doctorId).i(15, doctor2).i(16, labno).s(17, ward).s(18, hospType).s(19, commission ? "Y" : "N")
-                .r(20, totalAmount).r(21, emergency).r(22, 0).r(23, discount).r(24, paid).s(25, kUsers[m_rng.below(3)])
-                .s(26, now).run();
+            patient.i(1, patientId)
+                .s(2, name)
+                .s(3, address)
+                .s(4, "")
+                .s(5, ageText)
+                .i(6, centre.id)
+                .s(7, city)
+                .s(8, email)
+                .s(9, pincode)
+                .s(10, phone)
+                .s(11, sex)
+                .s(12, isoDate)
+                .s(13, isoDate)
+                .i(14, doctorId)
+                .i(15, doctor2)
+                .i(16, labno)
+                .s(17, ward)
+                .s(18, hospType)
+                .s(19, commission ? "Y" : "N")
+                .r(20, totalAmount)
+                .r(21, emergency)
+                .r(22, 0)
+                .r(23, discount)
+                .r(24, paid)
+                .s(25, kUsers[m_rng.below(3)])
+                .s(26, now)
+                .run();
             ++m_c.patients;
 
             // Results are in for all but the last two days; most reports have been printed.
@@ -699,16 +1073,37 @@ void Generator::patients()
                 const Test &t = m_tests[size_t(doc.test)];
                 const bool radiology = t.type == 'X' || t.type == 'S' || t.type == 'H';
                 const bool carriesResults = doc.profileId != -1;
-                const int prints = !filled || !carriesResults ? 0 : m_rng.chance(0.05) ? 0 : m_rng.chance(0.05) ? 2 : 1;
-                header.i(1, doc.id).s(2, format("%s-%lld", docPrefix.c_str(), doc.headerId)).i(3, patientId).i(4, doctorId)
-                    .s(5, isoDate).i(6, t.id).s(7, sex).s(8, ageText).i(9, centre.id).r(10, doc.rate).i(11, commission ? 1 : 0);
+                const int prints = !filled || !carriesResults ? 0
+                                   : m_rng.chance(0.05)       ? 0
+                                   : m_rng.chance(0.05)       ? 2
+                                                              : 1;
+                header.i(1, doc.id)
+                    .s(2, format("%s-%lld", docPrefix.c_str(), doc.headerId))
+                    .i(3, patientId)
+                    .i(4, doctorId)
+                    .s(5, isoDate)
+                    .i(6, t.id)
+                    .s(7, sex)
+                    .s(8, ageText)
+                    .i(9, centre.id)
+                    .r(10, doc.rate)
+                    .i(11, commission ? 1 : 0);
                 if (filled && carriesResults && !radiology)
                     header.i(12, 1 + m_rng.below(10));
                 else
                     header.n(12);
-                header.i(13, prints).s(14, filled && carriesResults ? "Y" : "N").i(15, doctor2).i(16, labno).s(17, ward)
-                    .s(18, hospType).s(19, isoDate).s(20, kUsers[m_rng.below(3)]).s(21, now).i(22, doc.profileId)
-                    .s(23, doc.profileId == 0 ? "N" : "Y").run();
+                header.i(13, prints)
+                    .s(14, filled && carriesResults ? "Y" : "N")
+                    .i(15, doctor2)
+                    .i(16, labno)
+                    .s(17, ward)
+                    .s(18, hospType)
+                    .s(19, isoDate)
+                    .s(20, kUsers[m_rng.below(3)])
+                    .s(21, now)
+                    .i(22, doc.profileId)
+                    .s(23, doc.profileId == 0 ? "N" : "Y")
+                    .run();
                 ++m_c.documents;
                 if (!carriesResults)
                     continue;
@@ -742,8 +1137,9 @@ void Generator::patients()
                             else {
                                 const double span = field.max - field.min;
                                 v = m_rng.chance(0.82) ? m_rng.between(field.min, field.max)
-                                                       : m_rng.chance(0.5) ? field.max + span * m_rng.between(0, 0.6)
-                                                                           : std::max(0.0, field.min - span * m_rng.between(0, 0.4));
+                                    : m_rng.chance(0.5)
+                                        ? field.max + span * m_rng.between(0, 0.6)
+                                        : std::max(0.0, field.min - span * m_rng.between(0, 0.4));
                             }
                             values[f] = v;
                             value = format("%.*f", field.decimals, v);
@@ -754,15 +1150,31 @@ void Generator::patients()
                 }
                 // Special tests are often sent to an outside laboratory.
                 if (t.lumsum > 0 && !outsideLabs.empty() && m_rng.chance(0.4)) {
-                    const Centre &lab = m_centres[size_t(outsideLabs[size_t(m_rng.below(int(outsideLabs.size())))])];
-                    outside.i(1, patientId).s(2, name).i(3, t.id).s(4, t.name).r(5, std::max(0.0, lab.rate[size_t(doc.test)]))
-                        .i(6, lab.id).s(7, lab.name).s(8, isoDate).s(9, kUsers[m_rng.below(3)]).s(10, isoDate)
-                        .s(11, format("%02d:%02d:%02d", minute / 60, minute % 60, m_rng.below(60))).run();
+                    const Centre &lab =
+                        m_centres[size_t(outsideLabs[size_t(m_rng.below(int(outsideLabs.size())))])];
+                    outside.i(1, patientId)
+                        .s(2, name)
+                        .i(3, t.id)
+                        .s(4, t.name)
+                        .r(5, std::max(0.0, lab.rate[size_t(doc.test)]))
+                        .i(6, lab.id)
+                        .s(7, lab.name)
+                        .s(8, isoDate)
+                        .s(9, kUsers[m_rng.below(3)])
+                        .s(10, isoDate)
+                        .s(11, format("%02d:%02d:%02d", minute / 60, minute % 60, m_rng.below(60)))
+                        .run();
                 }
             }
 
             // The payment at registration, and the rest (or a refund) some days later.
-            m_payment->i(1, ++m_paymentId).i(2, patientId).s(3, isoDate).r(4, paid).s(5, kUsers[m_rng.below(3)]).s(6, now).run();
+            m_payment->i(1, ++m_paymentId)
+                .i(2, patientId)
+                .s(3, isoDate)
+                .r(4, paid)
+                .s(5, kUsers[m_rng.below(3)])
+                .s(6, now)
+                .run();
             ++m_c.payments;
             if (paid < billAmount && m_rng.chance(0.85)) {
                 const QDate later = day.addDays(1 + m_rng.below(15));
@@ -782,25 +1194,51 @@ void Generator::patients()
                 bool any = false;
                 for (const Doc &doc : docs) {
                     const Test &t = m_tests[size_t(doc.test)];
-                    any = any || (letter == 'A' ? doc.profileId <= 0 : doc.profileId == 0 && t.type == letter);
+                    any =
+                        any || (letter == 'A' ? doc.profileId <= 0 : doc.profileId == 0 && t.type == letter);
                 }
                 if (!any || !m_rng.chance(share))
                     continue;
                 const qint64 number = ++billNo[size_t(cat)];
                 ++m_c.bills;
                 const char category[2] = {letter, 0};
-                const std::string key = format("%lld/%s/%d/%s/%c", patientId, name.c_str(), labno, shown.c_str(), letter);
+                const std::string key =
+                    format("%lld/%s/%d/%s/%c", patientId, name.c_str(), labno, shown.c_str(), letter);
                 const double discountPercent = totalAmount > 0 ? discount * 100.0 / totalAmount : 0;
                 for (const Doc &doc : docs) {
                     const Test &t = m_tests[size_t(doc.test)];
                     if (!(letter == 'A' ? doc.profileId <= 0 : doc.profileId == 0 && t.type == letter))
                         continue;
-                    bill.i(1, ++billId).i(2, number).s(3, isoDate).s(4, isoDate).i(5, patientId).s(6, name).s(7, address)
-                        .s(8, t.alias).s(9, city).s(10, email).s(11, ageText).s(12, sex).s(13, phone).s(14, pincode)
-                        .s(15, centre.name).s(16, doctorId ? m_doctors[size_t(doctorId - 1)].name : std::string())
-                        .s(17, doctor2 ? m_doctors[size_t(doctor2 - 1)].name : std::string()).r(18, emergency).r(19, 0)
-                        .r(20, discount).r(21, discountPercent).r(22, doc.rate).s(23, t.name).r(24, paid).r(25, doc.rate)
-                        .i(26, labno).r(27, paid).s(28, key).s(29, std::string(category)).run();
+                    bill.i(1, ++billId)
+                        .i(2, number)
+                        .s(3, isoDate)
+                        .s(4, isoDate)
+                        .i(5, patientId)
+                        .s(6, name)
+                        .s(7, address)
+                        .s(8, t.alias)
+                        .s(9, city)
+                        .s(10, email)
+                        .s(11, ageText)
+                        .s(12, sex)
+                        .s(13, phone)
+                        .s(14, pincode)
+                        .s(15, centre.name)
+                        .s(16, doctorId ? m_doctors[size_t(doctorId - 1)].name : std::string())
+                        .s(17, doctor2 ? m_doctors[size_t(doctor2 - 1)].name : std::string())
+                        .r(18, emergency)
+                        .r(19, 0)
+                        .r(20, discount)
+                        .r(21, discountPercent)
+                        .r(22, doc.rate)
+                        .s(23, t.name)
+                        .r(24, paid)
+                        .r(25, doc.rate)
+                        .i(26, labno)
+                        .r(27, paid)
+                        .s(28, key)
+                        .s(29, std::string(category))
+                        .run();
                     ++m_c.billLines;
                 }
             }
@@ -817,7 +1255,8 @@ void Generator::run()
     std::vector<std::string> indexes;
     {
         Statement list(m_db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                             "AND tbl_name IN ('PATIENT', 'DOCHDR', 'DOCDET', 'AMOUNTPAID', 'PATIENT_BILL_DETAILS', 'TSTOUTSIDE')");
+                             "AND tbl_name IN ('PATIENT', 'DOCHDR', 'DOCDET', 'AMOUNTPAID', "
+                             "'PATIENT_BILL_DETAILS', 'TSTOUTSIDE')");
         std::vector<std::string> names;
         while (list.row()) {
             names.push_back(list.text(0));
@@ -845,7 +1284,8 @@ QString generate(QSqlDatabase db, const Options &options, Counts *counts)
     if (options.patients < 0)
         return QStringLiteral("The number of patients cannot be negative.");
     if (count(h, "SELECT count(*) FROM PATIENT") != 0 || count(h, "SELECT count(*) FROM TESTMST") != 0)
-        return QStringLiteral("The database already holds a laboratory (or lacks its tables); generate into a new one.");
+        return QStringLiteral(
+            "The database already holds a laboratory (or lacks its tables); generate into a new one.");
 
     Counts local;
     Counts &c = counts ? *counts : local;

@@ -1,11 +1,8 @@
 // Orvane: the main program.
+#include "ProgramScreens.h"
+
 #include "core/ui/Main.h"
-#include "core/ui/ReportWindow.h"
 #include "core/ui/Seams.h"
-#include "core/ui/ShellServices.h"
-#include "core/ui/UserScreens.h"
-#include "masters/ui/TestCatalogueScreens.h"
-#include "masters/ui/PartyScreens.h"
 
 #include <QApplication>
 
@@ -15,11 +12,7 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Orvane"));
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     // Each subsystem makes its screens known to the main window's menu.
-    orvane::registerShellServices();
-    orvane::registerTestCatalogueScreens();
-    orvane::registerPartyScreens();
-    orvane::registerReportWindow();
-    orvane::registerUserScreens();
+    orvane::registerProgramScreens();
     if (!orvane::Main())
         return orvane::programEndRequested().value_or(0);
     return QApplication::exec();

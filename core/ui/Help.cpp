@@ -87,11 +87,12 @@ void openHelpTopic(int topic)
     }
     // A compiled help viewer takes the topic as its context id; any other handler opens the file.
     const QString viewer = QStandardPaths::findExecutable(QStringLiteral("xchm"));
-    if (!viewer.isEmpty() && topic > 0 && startProgram(viewer, {QStringLiteral("-c"), QString::number(topic), path}))
+    if (!viewer.isEmpty() && topic > 0 &&
+        startProgram(viewer, {QStringLiteral("-c"), QString::number(topic), path}))
         return;
     if (!openWithDesktop(path))
-        showMessage(QStringLiteral("No program is set up to open the help file %1.").arg(path), QMessageBox::Ok,
-                    MessageIcon::Information);
+        showMessage(QStringLiteral("No program is set up to open the help file %1.").arg(path),
+                    QMessageBox::Ok, MessageIcon::Information);
 }
 
 void setHelpHandler(HelpHandler handler)

@@ -2,10 +2,10 @@
 #include "Main.h"
 
 #include "Seams.h"
-#include "frmLogin.h"
-#include "frmMainform.h"
 #include "core/Clock.h"
 #include "core/LoginState.h"
+#include "frmLogin.h"
+#include "frmMainform.h"
 
 #include <QFileInfo>
 #include <QLocale>

@@ -98,7 +98,7 @@ void ReportPrinting::setTitle(const QString &title)
 
 bool ReportPrinting::usePrinter(const QString &deviceName)
 {
-    return ok() && m_report.selectPrinter(deviceName);
+    return ok() && m_printer.selectPrinter(deviceName);
 }
 
 bool ReportPrinting::preview(QWidget *parent)
@@ -109,6 +109,7 @@ bool ReportPrinting::preview(QWidget *parent)
     if (!check(viewer.CRViewer1->setReport(&m_report)))
         return false;
     viewer.objRep = &m_report;
+    viewer.printer = m_printer;
     restoreCursor();
     showModal(&viewer);
     return true;
@@ -116,7 +117,7 @@ bool ReportPrinting::preview(QWidget *parent)
 
 bool ReportPrinting::print(int copies)
 {
-    if (!ok() || !check(m_report.printOut(copies)))
+    if (!ok() || !check(m_printer.printOut(m_report, copies)))
         return false;
     restoreCursor();
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/ReportPrintingRules.h"
 #include "platform/report/Report.h"
+#include "platform/report/print/ReportPrinter.h"
 
 #include <QSet>
 #include <QString>
@@ -36,6 +37,7 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     const QString &message() const { return m_error; }
     Report &report() { return m_report; }
+    const ReportPrinter &printer() const { return m_printer; }
 
     // Runs a statement on a named connection, every value bound, and binds its rows as table 1..3.
     bool bindQuery(int table, const QString &connectionName, const QString &sql,
@@ -61,6 +63,7 @@ private:
     void restoreCursor();
 
     Report m_report;
+    ReportPrinter m_printer;
     QString m_error;
     bool m_cursor = false;
     QSet<QString> m_connections;

@@ -2,7 +2,6 @@
 #include "ReportWindow.h"
 
 #include "ReportPrinting.h"
-#include "ScreenRegistry.h"
 #include "core/Connections.h"
 
 namespace orvane {
@@ -14,11 +13,6 @@ void printEmployeeList(QWidget *mainWindow)
     job.bindQuery(1, QLatin1String(DataConnectionName),
                   QStringLiteral("Select  * from Employee order by Employee_Name "));
     job.preview(mainWindow);
-}
-
-void registerReportWindow()
-{
-    registerAction(QStringLiteral("mnuEmployeeList"), printEmployeeList);
 }
 
 } // namespace orvane

@@ -1,12 +1,9 @@
-// Registers the report window's commands with the main window's menu.
+// The shell's own report, run by the menu's command "mnuEmployeeList" (ShellScreens).
 #pragma once
 
 class QWidget;
 
 namespace orvane {
-
-// "mnuEmployeeList": the employee list in the report window.
-void registerReportWindow();
 
 // Reports > Employee List: every employee by name, previewed modally.
 void printEmployeeList(QWidget *mainWindow);

@@ -9,14 +9,25 @@
 namespace orvane {
 
 namespace {
-QHash<QString, ScreenFactory> &factories()
+struct Registered
 {
-    static QHash<QString, ScreenFactory> map;
+    ShowMode mode;
+    ScreenFactory make;
+    const void *table; // the table that declared it, to tell a second table from the same again
+};
+QHash<QString, Registered> &factories()
+{
+    static QHash<QString, Registered> map;
     return map;
 }
-QHash<QString, Action> &actions()
+struct RegisteredAction
 {
-    static QHash<QString, Action> map;
+    Action run;
+    const void *table;
+};
+QHash<QString, RegisteredAction> &actions()
+{
+    static QHash<QString, RegisteredAction> map;
     return map;
 }
 ChildWindowHost &host()
@@ -24,16 +35,41 @@ ChildWindowHost &host()
     static ChildWindowHost h;
     return h;
 }
+
+template <typename Map, typename Value> void add(Map &map, const char *name, Value value)
+{
+    const QString key = QLatin1String(name);
+    const auto it = map.constFind(key);
+    if (it != map.constEnd() && it->table != value.table)
+        qFatal("%s is registered by two screen tables", name);
+    map.insert(key, value);
+}
 } // namespace
 
-void registerScreen(const QString &formName, ScreenFactory factory)
+void registerScreens(const ScreenTable &table)
 {
-    factories().insert(formName, std::move(factory));
+    for (const ScreenEntry &e : table.screens)
+        add(factories(), e.formName, Registered{e.mode, e.make, table.screens.data()});
+    for (const CommandEntry &e : table.commands)
+        add(actions(), e.name, RegisteredAction{e.run, table.commands.data()});
 }
 
 bool isScreenAvailable(const QString &formName)
 {
     return factories().contains(formName);
+}
+
+std::optional<ShowMode> screenShowMode(const QString &formName)
+{
+    const auto it = factories().constFind(formName);
+    if (it == factories().constEnd())
+        return std::nullopt;
+    return it->mode;
+}
+
+void openScreen(const QString &formName, QWidget *mainWindow, const QVariant &argument)
+{
+    openScreen(formName, screenShowMode(formName).value_or(ShowMode::Modeless), mainWindow, argument);
 }
 
 void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument)
@@ -45,7 +81,7 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, con
         return;
     }
     if (mode == ShowMode::Modal) {
-        QWidget *window = it.value()(mainWindow, argument);
+        QWidget *window = it->make(mainWindow, argument);
         if (!window)
             return;
         window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -53,7 +89,7 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, con
         delete window;
         return;
     }
-    QWidget *window = it.value()(nullptr, argument);
+    QWidget *window = it->make(nullptr, argument);
     if (!window)
         return;
     window->setAttribute(Qt::WA_DeleteOnClose, true);
@@ -61,11 +97,6 @@ void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, con
         host()(window);
     else
         window->show();
-}
-
-void registerAction(const QString &name, Action action)
-{
-    actions().insert(name, std::move(action));
 }
 
 bool isActionAvailable(const QString &name)
@@ -81,7 +112,7 @@ void runAction(const QString &name, QWidget *mainWindow)
                     MessageIcon::Information);
         return;
     }
-    it.value()(mainWindow);
+    it->run(mainWindow);
 }
 
 void setChildWindowHost(ChildWindowHost h)

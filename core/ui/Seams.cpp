@@ -81,7 +81,8 @@ QMessageBox::StandardButton showMessage(const QString &text, QMessageBox::Standa
         boxIcon = QMessageBox::Question;
         break;
     }
-    QMessageBox box(boxIcon, request.title, request.text, buttons, parent ? parent : QApplication::activeWindow());
+    QMessageBox box(boxIcon, request.title, request.text, buttons,
+                    parent ? parent : QApplication::activeWindow());
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -28,7 +28,8 @@ void setProgramTitle(const QString &title);
 QString programTitle();
 
 // Shows a message box and returns the button pressed.
-QMessageBox::StandardButton showMessage(const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+QMessageBox::StandardButton showMessage(const QString &text,
+                                        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         MessageIcon icon = MessageIcon::None, const QString &title = {},
                                         QWidget *parent = nullptr);
 

@@ -37,10 +37,12 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
         label->setWordWrap(true);
         texts->addWidget(label);
     };
-    wrapped(QStringLiteral("Congratulations ! By selecting this software you now have access to a complete selection "
-                           "of business forms"));
-    wrapped(QStringLiteral("For technical support, contact the laboratory's system administrator or the supplier "
-                           "of this installation."));
+    wrapped(QStringLiteral(
+        "Congratulations ! By selecting this software you now have access to a complete selection "
+        "of business forms"));
+    wrapped(
+        QStringLiteral("For technical support, contact the laboratory's system administrator or the supplier "
+                       "of this installation."));
     wrapped(QStringLiteral("Warning: this program is protected by copyright law. Unauthorised copying or "
                            "distribution of it, or of any part of it, is not permitted."));
     auto *buttons = new QHBoxLayout;
@@ -63,7 +65,8 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
 QString frmAbout::systemInformationProgram()
 {
     // The desktop's own system-information tools, in the order a user would want them.
-    static const char *const candidates[] = {"hardinfo", "kinfocenter", "gnome-system-monitor", "xfce4-taskmanager"};
+    static const char *const candidates[] = {"hardinfo", "kinfocenter", "gnome-system-monitor",
+                                             "xfce4-taskmanager"};
     for (const char *name : candidates) {
         const QString path = QStandardPaths::findExecutable(QLatin1String(name));
         if (!path.isEmpty())

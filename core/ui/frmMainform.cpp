@@ -428,10 +428,12 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         return;
     const QString command = item->property("command").toString();
     const QVariant argument = item->property("argument");
+    // The menu's "modal:" or "modeless:" is what the item expects; the screen's own table decides,
+    // and the main window test holds the two together.
     if (command.startsWith(QLatin1String("modeless:"))) {
-        openScreen(command.mid(9), ShowMode::Modeless, this, argument);
+        openScreen(command.mid(9), this, argument);
     } else if (command.startsWith(QLatin1String("modal:"))) {
-        openScreen(command.mid(6), ShowMode::Modal, this, argument);
+        openScreen(command.mid(6), this, argument);
     } else if (command.startsWith(QLatin1String("action:"))) {
         runAction(command.mid(7), this);
     } else if (command == QLatin1String("login")) {

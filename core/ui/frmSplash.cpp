@@ -43,16 +43,18 @@ frmSplash::frmSplash(const QString &companyName, QWidget *parent)
     titles->addWidget(named(lblVersion, "lblVersion", {}));
     top->addLayout(titles, 1);
     layout->addLayout(top);
-    layout->addWidget(named(Label1, "Label1",
-                            QStringLiteral("Make Easy Reports of Pathology, X-Ray, Sonography , Histopathology and  "
-                                           "many more...")));
+    layout->addWidget(
+        named(Label1, "Label1",
+              QStringLiteral("Make Easy Reports of Pathology, X-Ray, Sonography , Histopathology and  "
+                             "many more...")));
     Label1->setWordWrap(true);
     layout->addWidget(named(lblLicenseTo, "lblLicenseTo", QStringLiteral(" LicenseTo : - ") + companyName));
     auto *user = new QHBoxLayout;
     user->addWidget(named(Label4, "Label4", QStringLiteral("User :")));
     user->addWidget(named(Label3, "Label3", {}), 1);
     layout->addLayout(user);
-    layout->addWidget(named(lblWarning, "lblWarning", QStringLiteral("Please wait system logging on the database")));
+    layout->addWidget(
+        named(lblWarning, "lblWarning", QStringLiteral("Please wait system logging on the database")));
     ProgressBar1 = new QProgressBar(Frame1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);

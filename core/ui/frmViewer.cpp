@@ -10,7 +10,6 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -55,17 +54,11 @@ frmViewer::frmViewer(QWidget *parent) : QDialog(parent)
 
 frmViewer::~frmViewer() = default;
 
-QPrinter &frmViewer::printer()
+QPrinter &frmViewer::dialogPrinter()
 {
-    if (!m_printer) {
-        const QString name = objRep ? objRep->printerName() : QString();
-        const QPrinterInfo info =
-            name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
-        m_printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (objRep)
-            m_printer->setPageLayout(objRep->pageLayout());
-    }
+    // Only the buttons call this, and they do nothing without objRep.
+    if (!m_printer)
+        m_printer = printer.makePrinter(*objRep);
     return *m_printer;
 }
 
@@ -73,11 +66,11 @@ void frmViewer::cmdPrint_Click()
 {
     if (!objRep)
         return;
-    QPrintDialog dialog(&printer(), this);
+    QPrintDialog dialog(&dialogPrinter(), this);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (showModal(&dialog) != QDialog::Accepted)
         return;
-    if (const ReportError e = objRep->printOn(printer(), m_setUp); !e.ok())
+    if (const ReportError e = ReportPrinter::printOn(*objRep, dialogPrinter(), m_setUp); !e.ok())
         showMessage(e.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
@@ -85,13 +78,13 @@ void frmViewer::cmdSetup_Click()
 {
     if (!objRep)
         return;
-    QPageSetupDialog dialog(&printer(), this);
+    QPageSetupDialog dialog(&dialogPrinter(), this);
     dialog.setObjectName(QStringLiteral("dlgPrinterSetup"));
     if (showModal(&dialog) != QDialog::Accepted)
         return;
     m_setUp = true;
     // The preview follows the chosen paper where it is one of the report's paper codes.
-    const QPageSize::PageSizeId chosen = printer().pageLayout().pageSize().id();
+    const QPageSize::PageSizeId chosen = dialogPrinter().pageLayout().pageSize().id();
     for (int code = WindowsPaperSize::firstCode; code <= WindowsPaperSize::lastCode; ++code) {
         const auto size = WindowsPaperSize::pageSize(code);
         if (size && size->id() == chosen) {

@@ -1,6 +1,8 @@
 // The report window: the pages of one report with paging, zoom, print and printer set-up.
 #pragma once
 
+#include "platform/report/print/ReportPrinter.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -24,6 +26,8 @@ public:
     // The report shown; the caller sets it with CRViewer1's report and keeps it alive.
     Report *objRep = nullptr;
     QString strFormRights; // kept for callers; the window does not read it
+    // The printer chosen for the report; the print and set-up dialogs start on it.
+    ReportPrinter printer;
 
     ReportPreview *CRViewer1 = nullptr;
     QWidget *Picture1 = nullptr;
@@ -36,9 +40,9 @@ public:
     void cmdExit_Click();
 
 private:
-    QPrinter &printer();
+    QPrinter &dialogPrinter();
 
-    std::unique_ptr<QPrinter> m_printer; // made on first use, on the report's printer
+    std::unique_ptr<QPrinter> m_printer; // made on first use, on the chosen printer
     bool m_setUp = false;                // the set-up dialog's paper stands for printing
 };
 

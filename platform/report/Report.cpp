@@ -1,4 +1,4 @@
-// Binding, settings and the three outputs (pages for the preview, printer, PDF file) of a report.
+// Binding, settings and the outputs (pages for the preview and for a printer, a PDF file) of a report.
 #include "platform/report/Report.h"
 
 #include "platform/report/ReportLayoutReader.h"
@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSqlQuery>
 
 namespace orvane {
@@ -154,18 +152,6 @@ void Report::setPrintTime(const QDateTime &time)
     invalidate();
 }
 
-bool Report::selectPrinter(const QString &deviceName)
-{
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo &p : printers) {
-        if (p.printerName().compare(deviceName, Qt::CaseInsensitive) == 0) {
-            m_printer = p.printerName();
-            return true;
-        }
-    }
-    return false;
-}
-
 ReportError Report::render()
 {
     if (!m_open)
@@ -262,43 +248,6 @@ QPageLayout Report::pageLayout()
 {
     const ReportDocument *d = document();
     return d ? d->pageLayout : QPageLayout();
-}
-
-ReportError Report::printOut(int copies)
-{
-    const QPrinterInfo info =
-        m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
-    if (info.isNull())
-        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("No printer is installed"));
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setCopyCount(std::max(1, copies));
-    return printOn(printer);
-}
-
-ReportError Report::printOn(QPrinter &printer, bool keepPageLayout)
-{
-    if (ReportError e = render(); !e.ok())
-        return e;
-    printer.setFullPage(true);
-    if (!keepPageLayout)
-        printer.setPageLayout(m_document->pageLayout);
-    if (printer.docName().isEmpty())
-        printer.setDocName(title().isEmpty() ? QFileInfo(m_path).completeBaseName() : title());
-    const QString name = printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("The report cannot be printed on %1").arg(name));
-    const qreal k = printer.resolution() / 72.0;
-    for (int i = 0; i < int(m_document->pages.size()); ++i) {
-        if (i > 0 && !printer.newPage()) {
-            painter.end();
-            return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("Printing on %1 failed").arg(name));
-        }
-        ReportPainter::paint(painter, *m_document, i, k);
-    }
-    if (!painter.end())
-        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("Printing on %1 failed").arg(name));
-    return {};
 }
 
 } // namespace orvane

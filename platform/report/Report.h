@@ -16,7 +16,6 @@
 #include <optional>
 
 class QPainter;
-class QPrinter;
 class QSqlQuery;
 
 namespace orvane {
@@ -56,14 +55,7 @@ public:
     void setBottomMargin(qint32 twips);
     void setPrintTime(const QDateTime &time); // the print date fields; now when never set
 
-    // Case-insensitive, first match in the system's order; false (and the default printer) when none.
-    bool selectPrinter(const QString &deviceName);
-    QString printerName() const { return m_printer; }
-
-    ReportError printOut(int copies = 1);
-    // On a printer the caller set up (the report window's print and set-up dialogs); the report's page
-    // layout is applied unless keepPageLayout, when the dialog's paper stands.
-    ReportError printOn(QPrinter &printer, bool keepPageLayout = false);
+    // The page the pages are laid out on. Printing on a printer is print/ReportPrinter's.
     QPageLayout pageLayout();
     ReportError exportPdf(const QString &fileName);
 
@@ -91,7 +83,6 @@ private:
     std::optional<qreal> m_topMargin; // points
     std::optional<qreal> m_bottomMargin;
     QDateTime m_printTime;
-    QString m_printer;
     std::unique_ptr<ReportDocument> m_document;
 };
 

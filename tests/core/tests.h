@@ -11,5 +11,5 @@ using TestFactory = std::function<QObject *()>;
 int registerTest(TestFactory factory);
 } // namespace orvane::test
 
-#define ORVANE_TEST(Class) \
+#define ORVANE_TEST(Class)                                                                                   \
     static const int Class##_registered = orvane::test::registerTest([] { return new Class; });

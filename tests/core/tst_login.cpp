@@ -8,8 +8,8 @@
 #include "core/ui/FrmSetup.h"
 #include "core/ui/Help.h"
 #include "core/ui/Main.h"
-#include "core/ui/frmLogin.h"
 #include "core/ui/frmChangeDate.h"
+#include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
 
 #include <QAction>
@@ -80,7 +80,8 @@ void LoginTest::missingCompanyList()
     test::MessageRecorder messages;
     test::ModalDriver modal;
     QVERIFY(!Main());
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Incomplete Setup \nFew important files are missing")});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Incomplete Setup \nFew important files are missing")});
     QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
     QVERIFY(modal.shown.isEmpty()); // no window at all
     qunsetenv("ORVANE_HOME");
@@ -92,13 +93,27 @@ void LoginTest::firstLoginPaths_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message"); // empty: the login succeeds
-    QTest::newRow("no company") << -1 << "admin" << "secret" << "Select Company First";
-    QTest::newRow("unknown user") << 0 << "nobody" << "secret" << "Invalid user ";
-    QTest::newRow("wrong password") << 0 << "admin" << "Secret" << "Invalid user Password";
-    QTest::newRow("empty password") << 0 << "admin" << "" << "Invalid user Password";
-    QTest::newRow("right") << 0 << "admin" << "secret" << "";
-    QTest::newRow("name in other case") << 0 << "ADMIN" << "secret" << "";
-    QTest::newRow("blanks around both") << 0 << "  admin " << " secret  " << "";
+    QTest::newRow("no company") << -1 << "admin"
+                                << "secret"
+                                << "Select Company First";
+    QTest::newRow("unknown user") << 0 << "nobody"
+                                  << "secret"
+                                  << "Invalid user ";
+    QTest::newRow("wrong password") << 0 << "admin"
+                                    << "Secret"
+                                    << "Invalid user Password";
+    QTest::newRow("empty password") << 0 << "admin"
+                                    << ""
+                                    << "Invalid user Password";
+    QTest::newRow("right") << 0 << "admin"
+                           << "secret"
+                           << "";
+    QTest::newRow("name in other case") << 0 << "ADMIN"
+                                        << "secret"
+                                        << "";
+    QTest::newRow("blanks around both") << 0 << "  admin "
+                                        << " secret  "
+                                        << "";
 }
 
 void LoginTest::firstLoginPaths()
@@ -164,7 +179,8 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
 {
     test::Installation inst;
     QSqlQuery q(inst.system());
-    QVERIFY(q.exec(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = '/nowhere', COMPANY_ReportLoc = '/nowhere'")));
+    QVERIFY(q.exec(
+        QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = '/nowhere', COMPANY_ReportLoc = '/nowhere'")));
     test::MessageRecorder messages;
     test::ModalDriver modal([](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w))
@@ -175,7 +191,8 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
-    QCOMPARE(messages.texts(), QStringList{QStringLiteral("Database Path Set Successfully...\nPlease Login Again")});
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("Database Path Set Successfully...\nPlease Login Again")});
     QVERIFY(programEndRequested());
     QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) && q.next());
     QCOMPARE(q.value(0).toString(), QDir(inst.folder()).filePath(QStringLiteral("Templates")));
@@ -223,7 +240,8 @@ void LoginTest::failedReLoginKeepsTheSession()
     for (int company : {0, 1}) {
         frmLogin again(true);
         QVERIFY(FillCompanyList(&again));
-        submit(again, company, QStringLiteral("admin"), company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
+        submit(again, company, QStringLiteral("admin"),
+               company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
         QVERIFY(!again.loggedIn());
         QCOMPARE(loginState().gCompanyId, before.gCompanyId);
         QCOMPARE(loginState().gDataLocation, before.gDataLocation);
@@ -321,8 +339,10 @@ void LoginTest::administratorSeesEverything()
     for (int i = 1; i <= 39; ++i)
         QVERIFY(form->toolbarButton(i)->isEnabled());
     QVERIFY(form->menuItem(QStringLiteral("mnuReportModification"))->isVisible());
-    QCOMPARE(form->menuItem(QStringLiteral("mnuMasterPatients"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    QCOMPARE(form->menuItem(QStringLiteral("mnuCompactRepair"))->text(), QStringLiteral("&Compact && Repair Database"));
+    QCOMPARE(form->menuItem(QStringLiteral("mnuMasterPatients"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+P")));
+    QCOMPARE(form->menuItem(QStringLiteral("mnuCompactRepair"))->text(),
+             QStringLiteral("&Compact && Repair Database"));
     QCOMPARE(form->toolbarButton(30)->toolTip(), QStringLiteral("RS232 Caputre Data"));
     QCOMPARE(form->tlbMain->actions().size(), 39);
 }
@@ -342,9 +362,10 @@ void LoginTest::rightsOfAnOrdinaryUser()
     QVERIFY(form);
     const QSet<QString> granted{QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),
                                 QStringLiteral("mnuReportModification"), QStringLiteral("mnuOrvaneHelp")};
-    const QSet<QString> fixed{QStringLiteral("mnuFileLOgin"), QStringLiteral("mnuFileExit"),
+    const QSet<QString> fixed{QStringLiteral("mnuFileLOgin"),      QStringLiteral("mnuFileExit"),
                               QStringLiteral("mnuChangePassword"), QStringLiteral("mnuAbout"),
-                              QStringLiteral("mnuWindow"), QStringLiteral("mnuHelp"), QStringLiteral("mnuMaster")};
+                              QStringLiteral("mnuWindow"),         QStringLiteral("mnuHelp"),
+                              QStringLiteral("mnuMaster")};
     for (QAction *a : form->menuItems()) {
         if (a->isSeparator() || !a->isVisible())
             continue; // hidden items (switched off, administrators only) are checked below

@@ -8,7 +8,7 @@
 #include "core/LoginState.h"
 #include "core/ui/MaintenanceCommands.h"
 #include "core/ui/ScreenRegistry.h"
-#include "core/ui/ShellServices.h"
+#include "core/ui/ShellScreens.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <QCryptographicHash>
@@ -233,7 +233,7 @@ private slots:
     // What the main window's menu finds by name.
     void theMenuFindsTheServices()
     {
-        registerShellServices();
+        registerScreens(shellScreens());
         QVERIFY(isScreenAvailable(QStringLiteral("frmcounter")));
         QVERIFY(isScreenAvailable(QStringLiteral("frmDeleteTransactions")));
         QVERIFY(isActionAvailable(QStringLiteral("mnuTorvikBackup")));

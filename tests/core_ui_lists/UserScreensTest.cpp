@@ -5,7 +5,7 @@
 #include "core/Passwords.h"
 #include "core/UserStore.h"
 #include "core/ui/ScreenRegistry.h"
-#include "core/ui/UserScreens.h"
+#include "core/ui/ShellScreens.h"
 #include "core/ui/frmChangePassword.h"
 #include "core/ui/frmMainform.h"
 #include "core/ui/frmUser.h"
@@ -564,7 +564,7 @@ void UserScreensTest::changePassword()
 
 void UserScreensTest::menuOpensTheScreens()
 {
-    registerUserScreens();
+    registerScreens(shellScreens());
     frmMainform *main = frmMainform::instance();
     ModalDriver modal([](QWidget *w) {
         if (auto *list = qobject_cast<frmUserList *>(w))

@@ -15,7 +15,7 @@
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
-#include "masters/ui/PartyScreens.h"
+#include "masters/ui/MasterScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -553,7 +553,7 @@ void PeopleTest::screensAreRegisteredWithTheirHelp()
 {
     PartiesFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    registerPartyScreens();
+    registerScreens(masterScreens());
     const QList<QPair<QString, int>> screens{{QStringLiteral("frmDoctorList"), 1012},
                                              {QStringLiteral("frmEmployeeList"), 1013},
                                              {QStringLiteral("frmCollectionCenterList"), 1014},

@@ -90,7 +90,7 @@ PrintingFixture::PrintingFixture()
         if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep) {
             PreviewedReport shown;
             shown.pdf = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(modalShown.size()));
-            shown.printer = viewer->objRep->printerName();
+            shown.printer = viewer->printer.printerName();
             shown.pages = viewer->objRep->pageCount();
             if (!viewer->objRep->exportPdf(shown.pdf).ok())
                 shown.pdf.clear();

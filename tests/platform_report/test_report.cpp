@@ -7,6 +7,7 @@
 #include "platform/report/ReportPaginator.h"
 #include "platform/report/ValueFormatter.h"
 #include "platform/report/WindowsPaperSize.h"
+#include "platform/report/print/ReportPrinter.h"
 #include "platform/report/ui/ReportPreview.h"
 
 #include <QBuffer>
@@ -661,22 +662,23 @@ void TestReport::printerOutput()
 {
     Report r = opened(layout(pageBands));
     QVERIFY(r.setDataSource(namedRows(30)).ok());
-    QVERIFY(!r.selectPrinter(QStringLiteral("No Such Printer 7f3a")));
-    QVERIFY(r.printerName().isEmpty());
+    ReportPrinter chosen;
+    QVERIFY(!chosen.selectPrinter(QStringLiteral("No Such Printer 7f3a")));
+    QVERIFY(chosen.printerName().isEmpty());
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     if (printers.isEmpty()) {
         // No print system: an error to show, never a crash or a silent success.
-        QCOMPARE(r.printOut(2).kind(), ReportError::Kind::OutputFailed);
+        QCOMPARE(chosen.printOut(r, 2).kind(), ReportError::Kind::OutputFailed);
     } else {
         const QString name = printers.first().printerName();
-        QVERIFY(r.selectPrinter(name.toUpper() == name ? name.toLower() : name.toUpper()));
-        QCOMPARE(r.printerName(), name);
+        QVERIFY(chosen.selectPrinter(name.toUpper() == name ? name.toLower() : name.toUpper()));
+        QCOMPARE(chosen.printerName(), name);
     }
     // The printer path paints with the same code as the PDF export.
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_dir.filePath("printed.pdf"));
-    QVERIFY(r.printOn(printer).ok());
+    QVERIFY(ReportPrinter::printOn(r, printer).ok());
     PdfProbe printed(m_dir.filePath("printed.pdf"));
     QCOMPARE(printed.pageCount(), 3);
     QCOMPARE(linesOf(printed.text()), linesOf(PdfProbe(pdfOf(r)).text()));

@@ -6,8 +6,8 @@
 #include "core/LoginState.h"
 #include "core/ReportPrintingRules.h"
 #include "core/ui/ReportPrinting.h"
-#include "core/ui/ReportWindow.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/ShellScreens.h"
 #include "core/ui/frmPrintOuts.h"
 #include "core/ui/frmProcess.h"
 #include "core/ui/frmViewer.h"
@@ -269,7 +269,7 @@ void ReportWindowTest::missingReportFileIsShownAndNothingOpens()
     const QString layout = QDir(f.reportFolder()).filePath(QStringLiteral("rptEmployees.rpt"));
     // The name is kept as given: a file of another letter case is not this one.
     QVERIFY(QFile::rename(layout, QDir(f.reportFolder()).filePath(QStringLiteral("RPTEMPLOYEES.RPT"))));
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(f.modalShown.isEmpty());
     QCOMPARE(f.messages.size(), 1);
@@ -309,7 +309,7 @@ void ReportWindowTest::employeeListShowsEveryEmployeeInNameOrder()
             return 0;
         return viewer->objRep->exportPdf(pdf).ok() ? 1 : 0;
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     QVERIFY(isActionAvailable(QStringLiteral("mnuEmployeeList")));
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
@@ -386,7 +386,7 @@ void ReportWindowTest::viewerPagesZoomsAndExits()
         }();
         return viewer->result();
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(driven);
     QCOMPARE(f.modalShown, QStringList{QStringLiteral("frmViewer")});
@@ -468,7 +468,7 @@ void ReportWindowTest::zoomBoxShowsTheZoomInEffect()
         viewer->close();
         return viewer->result();
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QVERIFY(driven);
 }
@@ -499,7 +499,7 @@ void ReportWindowTest::printerByName()
     QVERIFY2(f.ok(), qPrintable(f.message()));
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
     QCOMPARE(job.usePrinter(wanted), found);
-    QCOMPARE(job.report().printerName(), chosen);
+    QCOMPARE(job.printer().printerName(), chosen);
     QVERIFY(f.messages.isEmpty()); // a printer that is not installed is no error
 }
 
@@ -534,7 +534,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
             viewer->cmdPrint->click();
         return 0;
     };
-    registerReportWindow();
+    registerScreens(shellScreens());
     runAction(QStringLiteral("mnuEmployeeList"), nullptr);
     QCOMPARE(f.modalShown, (QStringList{QStringLiteral("frmViewer"), QStringLiteral("dlgPrint")}));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));

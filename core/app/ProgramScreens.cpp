@@ -1,0 +1,21 @@
+// The main program's screen tables.
+#include "ProgramScreens.h"
+
+#include "core/ui/ShellScreens.h"
+#include "masters/ui/MasterScreens.h"
+
+namespace orvane {
+
+const QList<const ScreenTable *> &programScreenTables()
+{
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens()};
+    return tables;
+}
+
+void registerProgramScreens()
+{
+    for (const ScreenTable *table : programScreenTables())
+        registerScreens(*table);
+}
+
+} // namespace orvane

@@ -1,0 +1,281 @@
+// Every menu item and toolbar button of the main window, triggered as the administrator: each opens
+// its screen (a child window of the frame, or a modal window) or says that it is not built yet.
+#include "MainWindowFixture.h"
+#include "ProgramScreens.h"
+
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/ui/Help.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/frmMainform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QSqlDatabase>
+#include <QTest>
+
+#include <memory>
+
+namespace orvane::test {
+
+namespace {
+
+// The menu item whose command each toolbar button runs, by button index (separators left out).
+const QList<QPair<int, const char *>> toolbarCommands = {
+    {1, "mnuFileLOgin"},           {3, "mnuMasterPatients"}, {4, "mnuMasterDoctors"},
+    {5, "mnuMasterEmployees"},     {6, "mnuCollections"},    {7, "mnuRateList"},
+    {8, "mnuMasterTests"},         {9, "mnuXrayList"},       {10, "mnuProfileMaster"},
+    {11, "mnuNarrations"},         {12, "mnusmsset"},        {13, "mnuChangeDate"},
+    {15, "mnuTransactionsTest"},   {16, "mnuPatient"},       {17, "mnuAllTestEntries"},
+    {18, "mnuPayments"},           {19, "mnubilldetails"},   {20, "mnuDeleteTransactions"},
+    {22, "mnuChangePassword"},     {24, "mnuSearchReports"}, {25, "mnuPrintallRpts"},
+    {26, "mnusms2patient"},        {27, "mnuBackupdata"},    {28, "mnuCompactRepair"},
+    {29, "mnuExportData"},         {30, "mnuCaptureData"},   {31, "mnuDashBoard"},
+    {33, "mnuWorkSheet"},          {35, "mnuAccountBook"},   {36, "mnuRefchgRptDoct"},
+    {37, "mnuCollectionRegister"}, {39, "mnuFileExit"},
+};
+
+// Items that end the program: they close the main window, so they have a test of their own.
+const QStringList endsTheProgram = {QStringLiteral("mnuFileExit")};
+
+// Commands of the shell's table that the main window runs under its own command names.
+const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
+                                        QStringLiteral("mnuCompactRepair")};
+
+QString formOf(const QString &command)
+{
+    if (command.startsWith(QLatin1String("modeless:")))
+        return command.mid(9);
+    if (command.startsWith(QLatin1String("modal:")))
+        return command.mid(6);
+    return {};
+}
+
+// What a command is expected to do; false in *anyText when only "it says it is not built yet" is known.
+bool expectedEffects(const QString &command, bool fromToolbar, Effects *e, bool *anyText)
+{
+    *anyText = false;
+    const QString form = formOf(command);
+    if (!form.isEmpty()) {
+        if (!isScreenAvailable(form)) {
+            *anyText = true;
+            e->messages << MessageRequest{{}, {}, QMessageBox::Ok, MessageIcon::Information};
+        } else if (command.startsWith(QLatin1String("modal:"))) {
+            e->modal << form;
+        } else {
+            e->children << form;
+        }
+        return true;
+    }
+    if (command.startsWith(QLatin1String("action:"))) {
+        const QString name = command.mid(7);
+        if (!isActionAvailable(name)) {
+            *anyText = true;
+            e->messages << MessageRequest{{}, {}, QMessageBox::Ok, MessageIcon::Information};
+        } else if (name == QLatin1String("mnuEmployeeList")) {
+            e->modal << QStringLiteral("frmViewer");
+        } else {
+            return false;
+        }
+        return true;
+    }
+    const QString home = programFolder();
+    if (command == QLatin1String("login")) {
+        e->modal << QStringLiteral("frmLogin");
+    } else if (command == QLatin1String("changedate")) {
+        // The toolbar shows the working period inside the frame, the menu item modally.
+        (fromToolbar ? e->children : e->modal) << QStringLiteral("frmChangeDate");
+    } else if (command == QLatin1String("backup")) {
+        e->modal << QStringLiteral("BrowseForFolder");
+        e->messages << MessageRequest{
+            QStringLiteral("No Folder Path Selected"), {}, QMessageBox::Ok, MessageIcon::Information};
+    } else if (command == QLatin1String("compact")) {
+        const QString data = pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName));
+        e->messages << MessageRequest{QDir::toNativeSeparators(data) +
+                                          QStringLiteral(" is Compacted Successfully"),
+                                      {},
+                                      QMessageBox::Ok,
+                                      MessageIcon::None};
+    } else if (command == QLatin1String("about")) {
+        e->modal << QStringLiteral("frmAbout");
+    } else if (command == QLatin1String("help")) {
+        e->help << pathIn(home, QLatin1String(HelpFileName)) + QStringLiteral("#0");
+    } else if (command == QLatin1String("interface")) {
+        e->programs << pathIn(pathIn(home, QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void everyTableScreenIsOnTheMenuAsItShows();
+    void menuItemOpensItsScreen_data();
+    void menuItemOpensItsScreen();
+    void toolbarButtonDoesWhatItsMenuItemDoes_data();
+    void toolbarButtonDoesWhatItsMenuItemDoes();
+    void exitEndsTheProgram_data();
+    void exitEndsTheProgram();
+
+private:
+    std::unique_ptr<MainWindowFixture> m_fixture;
+};
+
+void MainWindowTest::initTestCase()
+{
+    registerProgramScreens();
+    m_fixture = std::make_unique<MainWindowFixture>();
+    QVERIFY2(m_fixture->ok(), qPrintable(m_fixture->message()));
+}
+
+void MainWindowTest::init()
+{
+    // The exit tests close the main window; the next one logs in again.
+    if (!frmMainform::instance()) {
+        m_fixture.reset();
+        m_fixture = std::make_unique<MainWindowFixture>();
+    }
+    QVERIFY2(m_fixture->ok(), qPrintable(m_fixture->message()));
+    QVERIFY(frmMainform::instance());
+}
+
+void MainWindowTest::cleanupTestCase()
+{
+    m_fixture.reset();
+}
+
+void MainWindowTest::everyTableScreenIsOnTheMenuAsItShows()
+{
+    // A table's misspelt form name would leave its menu item saying "not built yet".
+    QHash<QString, QString> menuCommands; // form or command name -> the menu's command
+    for (const QAction *a : frmMainform::instance()->menuItems()) {
+        const QString command = a->property("command").toString();
+        if (const QString form = formOf(command); !form.isEmpty())
+            menuCommands.insert(form, command);
+        else if (command.startsWith(QLatin1String("action:")))
+            menuCommands.insert(command.mid(7), command);
+    }
+    QSet<QString> seen;
+    for (const ScreenTable *table : programScreenTables()) {
+        for (const ScreenEntry &e : table->screens) {
+            const QString name = QLatin1String(e.formName);
+            QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" is in two tables")));
+            seen.insert(name);
+            const QString expected =
+                (e.mode == ShowMode::Modal ? QStringLiteral("modal:") : QStringLiteral("modeless:")) + name;
+            QCOMPARE(menuCommands.value(name), expected);
+        }
+        for (const CommandEntry &e : table->commands) {
+            const QString name = QLatin1String(e.name);
+            QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" is in two tables")));
+            seen.insert(name);
+            if (!runByTheMainWindow.contains(name))
+                QCOMPARE(menuCommands.value(name), QStringLiteral("action:") + name);
+        }
+    }
+}
+
+void MainWindowTest::menuItemOpensItsScreen_data()
+{
+    QTest::addColumn<QString>("item");
+    QList<QAction *> items = frmMainform::instance()->menuItems();
+    std::sort(items.begin(), items.end(),
+              [](const QAction *a, const QAction *b) { return a->objectName() < b->objectName(); });
+    for (const QAction *a : std::as_const(items)) {
+        // Top-level menus carry no command; switched-off items cannot be reached.
+        if (a->isSeparator() || !a->property("command").isValid() || !a->isVisible())
+            continue;
+        if (endsTheProgram.contains(a->objectName()))
+            continue;
+        QTest::newRow(qPrintable(a->objectName())) << a->objectName();
+    }
+}
+
+void MainWindowTest::menuItemOpensItsScreen()
+{
+    QFETCH(QString, item);
+    QAction *action = frmMainform::instance()->menuItem(item);
+    QVERIFY(action->isEnabled());
+    Effects expected;
+    bool anyText = false;
+    const QString command = action->property("command").toString();
+    QVERIFY2(expectedEffects(command, false, &expected, &anyText),
+             qPrintable(QStringLiteral("no expectation for the command ") + command));
+    const Effects seen = triggerRecorded(action);
+    QCOMPARE(seen.lines(anyText), expected.lines(anyText));
+    QVERIFY(frmMainform::instance()->mdiArea()->subWindowList().isEmpty());
+}
+
+void MainWindowTest::toolbarButtonDoesWhatItsMenuItemDoes_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("item");
+    for (const auto &[index, item] : toolbarCommands)
+        if (!endsTheProgram.contains(QLatin1String(item)))
+            QTest::addRow("tlbMain_%d %s", index, item) << index << QString::fromLatin1(item);
+}
+
+void MainWindowTest::toolbarButtonDoesWhatItsMenuItemDoes()
+{
+    QFETCH(int, index);
+    QFETCH(QString, item);
+    frmMainform *main = frmMainform::instance();
+    QAction *button = main->toolbarButton(index);
+    QVERIFY(button && !button->isSeparator());
+    QVERIFY(button->isEnabled());
+    Effects expected;
+    bool anyText = false;
+    const QString command = main->menuItem(item)->property("command").toString();
+    QVERIFY2(expectedEffects(command, true, &expected, &anyText),
+             qPrintable(QStringLiteral("no expectation for the command ") + command));
+    const Effects fromButton = triggerRecorded(button);
+    QCOMPARE(fromButton.lines(anyText), expected.lines(anyText));
+    // The same screen as the menu item, message texts included (the frame's working period aside).
+    if (command != QLatin1String("changedate"))
+        QCOMPARE(fromButton.lines(), triggerRecorded(main->menuItem(item)).lines());
+}
+
+void MainWindowTest::exitEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("index"); // 0: the menu item itself
+    QTest::newRow("menu") << QStringLiteral("mnuFileExit") << 0;
+    QTest::newRow("toolbar") << QStringLiteral("mnuFileExit") << 39;
+}
+
+void MainWindowTest::exitEndsTheProgram()
+{
+    QFETCH(QString, item);
+    QFETCH(int, index);
+    frmMainform *main = frmMainform::instance();
+    QAction *action = index ? main->toolbarButton(index) : main->menuItem(item);
+    QVERIFY(action->isEnabled());
+    const Effects seen = triggerRecorded(action);
+    QCOMPARE(seen.lines(), QStringList{QStringLiteral("end 0")});
+    QVERIFY(!QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+    QVERIFY(!QSqlDatabase::database(QLatin1String(ReportConnectionName), false).isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!frmMainform::instance());
+}
+
+} // namespace orvane::test
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    orvane::setProgramTitle(QStringLiteral("Orvane"));
+    orvane::test::MainWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_main_window.moc"
