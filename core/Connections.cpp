@@ -3,11 +3,15 @@
 
 #include "schema/SchemaSteps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace orvane {
 
@@ -45,30 +49,122 @@ QSqlDatabase addSqlite(const QString &connectionName, const QString &path, bool 
     return db;
 }
 
-Outcome openAndUpgrade(QSqlDatabase db, DatabaseKind kind)
+QString fileName(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString sqliteText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+Outcome faulty(DatabaseFileFault kind, const QString &message, DatabaseFileFault *fault)
+{
+    if (fault)
+        *fault = kind;
+    return Outcome::failure(message);
+}
+
+// SQLite's text alone ("file is not a database") leaves the user guessing which file and what next.
+Outcome fromSqlError(const QSqlError &error, const QString &path, DatabaseFileFault *fault)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const QString text = sqliteText(error);
+    switch (code) {
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return faulty(DatabaseFileFault::Damaged,
+                      QStringLiteral("The database file %1 is damaged (%2). Restore it from a backup.")
+                          .arg(fileName(path), text),
+                      fault);
+    case 8: // SQLITE_READONLY
+        return faulty(DatabaseFileFault::ReadOnly,
+                      QStringLiteral("The database file %1 cannot be written (%2). Give the program's users "
+                                     "write access to the file and its folder, then try again.")
+                          .arg(fileName(path), text),
+                      fault);
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("The database file %1 is locked by another program (%2). Try again when "
+                                     "it has finished.")
+                          .arg(fileName(path), text),
+                      fault);
+    default:
+        break;
+    }
+    return faulty(DatabaseFileFault::Other,
+                  QStringLiteral("The database file %1 could not be opened (%2). Check that the file and its "
+                                 "folder exist and can be read and written.")
+                      .arg(fileName(path), text),
+                  fault);
+}
+
+Outcome openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path, DatabaseFileFault *fault)
 {
     if (!db.open())
-        return Outcome::failure(db.lastError().text());
+        return fromSqlError(db.lastError(), path, fault);
     QSqlQuery q(db);
     // The first statement is where SQLite notices a file that is not a database.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return Outcome::failure(q.lastError().text());
+        return fromSqlError(q.lastError(), path, fault);
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     const QString upgraded = schema::upgrade(db, schemaOf(kind));
     if (!upgraded.isEmpty())
-        return Outcome::failure(upgraded);
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("The database file %1 could not be brought up to date: %2")
+                          .arg(fileName(path), upgraded),
+                      fault);
+    return {};
+}
+
+// Checked before SQLite sees the file: SQLite takes an empty file for a new database and
+// opens a write-protected one for reading without a word.
+Outcome checkExistingFile(const QString &path, DatabaseFileFault *fault)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return faulty(
+            DatabaseFileFault::Missing,
+            QStringLiteral("The database file %1 is missing. Check the folders set for the company, "
+                           "or restore the file from a backup.")
+                .arg(fileName(path)),
+            fault);
+    if (!info.isFile())
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("%1 is not a database file but a folder or a device. Check the folders "
+                                     "set for the company.")
+                          .arg(fileName(path)),
+                      fault);
+    if (info.size() == 0)
+        return faulty(
+            DatabaseFileFault::Damaged,
+            QStringLiteral("The database file %1 is empty: it is damaged. Restore it from a backup.")
+                .arg(fileName(path)),
+            fault);
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(native.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
+        return faulty(
+            DatabaseFileFault::ReadOnly,
+            QStringLiteral("The database file %1 is read-only. Give the program's users write access "
+                           "to the file and to its folder, then try again.")
+                .arg(fileName(path)),
+            fault);
     return {};
 }
 
 Outcome openIfClosed(const QString &name)
 {
     if (!QSqlDatabase::contains(name))
-        return Outcome::failure(QStringLiteral("The connection %1 does not exist: nobody has logged in.").arg(name));
+        return Outcome::failure(
+            QStringLiteral("The connection %1 does not exist: nobody has logged in.").arg(name));
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen())
         return {};
     if (!db.open())
-        return Outcome::failure(db.lastError().text());
+        return fromSqlError(db.lastError(), QUrl(db.databaseName()).toLocalFile(), nullptr);
     return {};
 }
 
@@ -83,14 +179,17 @@ void closeIfIdle(const QString &name)
 
 } // namespace
 
-Outcome openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind)
+Outcome openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
+                         DatabaseFileFault *fault)
 {
-    if (!QFileInfo::exists(path)) {
+    if (fault)
+        *fault = DatabaseFileFault::None;
+    if (Outcome checked = checkExistingFile(path, fault); !checked) {
         if (QSqlDatabase::contains(connectionName))
             dropConnection(connectionName);
-        return Outcome::failure(QStringLiteral("Could not find file '%1'.").arg(path));
+        return checked;
     }
-    Outcome outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind);
+    Outcome outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind, path, fault);
     if (!outcome)
         QSqlDatabase::database(connectionName, false).close();
     return outcome;
@@ -101,7 +200,7 @@ Outcome createDatabaseFile(const QString &path, DatabaseKind kind)
     if (QFileInfo::exists(path))
         return Outcome::failure(QStringLiteral("The file '%1' exists already.").arg(path));
     const QString name = QStringLiteral("create:") + path;
-    Outcome outcome = openAndUpgrade(addSqlite(name, path, true), kind);
+    Outcome outcome = openAndUpgrade(addSqlite(name, path, true), kind, path, nullptr);
     dropConnection(name);
     return outcome;
 }

@@ -8,12 +8,50 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace orvane {
+
+namespace {
+
+// The folder of the last backup, in a small file beside the database, so every workstation
+// on the same data knows where its backups went.
+QString backupRecordOf(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".lastbackup");
+}
+
+void rememberBackupFolder(const QString &databasePath, const QString &folder)
+{
+    QSaveFile record(backupRecordOf(databasePath));
+    // Only a hint for a later emergency: the backup itself has succeeded either way.
+    if (record.open(QIODevice::WriteOnly) && record.write(QDir(folder).absolutePath().toUtf8()) >= 0)
+        record.commit();
+}
+
+} // namespace
+
+QString lastKnownBackup(const QString &databasePath)
+{
+    QFile record(backupRecordOf(databasePath));
+    if (!record.open(QIODevice::ReadOnly))
+        return {};
+    const QString folder = QString::fromUtf8(record.readAll()).trimmed();
+    if (folder.isEmpty())
+        return {};
+    const QFileInfoList archives =
+        QDir(folder).entryInfoList(QStringList{QStringLiteral("*_Brantoft.zip")}, QDir::Files, QDir::Time);
+    const QString entry = QFileInfo(databasePath).fileName();
+    for (const QFileInfo &archive : archives)
+        if (zip::listEntries(archive.absoluteFilePath()).entries.contains(entry))
+            return archive.absoluteFilePath();
+    return {};
+}
 
 QString backupArchiveName(const QDate &day)
 {
@@ -51,6 +89,7 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
     const QString archive = pathIn(folder, backupArchiveName(Clock::today()));
     if (const QString error = zip::addFile(archive, entryName, snapshot); !error.isEmpty())
         return R::failure(error);
+    rememberBackupFolder(databasePath, folder);
     return archive;
 }
 

@@ -16,4 +16,9 @@ QString backupArchiveName(const QDate &day);
 // folder names. An archive of the same day is updated. Returns the archive's path.
 Result<QString> BackupDatabase(const QString &databasePath, const QString &folder);
 
+// The newest backup archive known for a database file: the newest "*_Brantoft.zip" holding
+// an entry named like the file in the folder the file's last backup went to (recorded beside
+// the file). Empty when none is known.
+QString lastKnownBackup(const QString &databasePath);
+
 } // namespace orvane

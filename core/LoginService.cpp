@@ -24,16 +24,17 @@ class PrivateConnection
 public:
     PrivateConnection(const char *name, const QString &path, DatabaseKind kind) : m_name(QLatin1String(name))
     {
-        m_outcome = openDatabaseFile(m_name, path, kind);
+        m_outcome = openDatabaseFile(m_name, path, kind, &m_fault);
     }
     ~PrivateConnection() { dropConnection(m_name); }
     const Outcome &outcome() const { return m_outcome; }
+    bool damaged() const { return m_fault == DatabaseFileFault::Damaged; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    QString nativeError() const { return db().lastError().nativeErrorCode(); }
 
 private:
     QString m_name;
     Outcome m_outcome;
+    DatabaseFileFault m_fault = DatabaseFileFault::None;
 };
 
 QString text(const QSqlRecord &r, const char *column)
@@ -63,7 +64,8 @@ Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 }
 
 LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const QString &companyName,
-                          const QString &typedUserName, const QString &typedPassword, const LoginState &current)
+                          const QString &typedUserName, const QString &typedPassword,
+                          const LoginState &current)
 {
     LoginAttempt a;
     a.state = current;
@@ -82,7 +84,8 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
         if (!q.exec())
             return fail(a, LoginStatus::Error, q.lastError().text());
         if (!q.next())
-            return fail(a, LoginStatus::Error, QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
+            return fail(a, LoginStatus::Error,
+                        QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
         const QSqlRecord r = q.record();
         // Null values read as empty text or 0, so a half-filled company row still logs in.
         s.gCompanyId = companyId;
@@ -109,8 +112,7 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
 
     PrivateConnection data(DataCheck, dataFile, DatabaseKind::Data);
     if (!data.outcome()) {
-        if (isDamagedDatabaseError(data.nativeError()) || data.outcome().error().contains(QLatin1String("not a database")) ||
-            data.outcome().error().contains(QLatin1String("malformed")))
+        if (data.damaged())
             return fail(a, LoginStatus::DamagedDatabase, data.outcome().error(), dataFile);
         return fail(a, LoginStatus::Error, data.outcome().error());
     }
@@ -166,7 +168,8 @@ Outcome setDefaultFolders(const QString &programFolder, qint32 companyId)
     if (!company.outcome())
         return company.outcome();
     QSqlQuery q(company.db());
-    q.prepare(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
+    q.prepare(QStringLiteral(
+        "UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
     q.addBindValue(pathIn(programFolder, QStringLiteral("Templates")));
     q.addBindValue(pathIn(programFolder, QStringLiteral("Reports")));
     q.addBindValue(companyId);

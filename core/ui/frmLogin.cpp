@@ -1,18 +1,20 @@
 // Login: company, user and password; a new session is built aside and switched only when it checks out.
 #include "frmLogin.h"
 
+#include "FormUtilities.h"
 #include "FrmSetup.h"
 #include "Help.h"
-#include "FormUtilities.h"
 #include "Seams.h"
-#include "frmMainform.h"
-#include "frmSplash.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmMainform.h"
+#include "frmSplash.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +28,13 @@ namespace orvane {
 
 namespace {
 const QString LoginTitle = QStringLiteral("Brantoft Data Inc.");
-}
+
+struct BusyPointer
+{
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
 
 frmLogin::frmLogin(bool reLogin, QWidget *parent) : QDialog(parent), m_reLogin(reLogin)
 {
@@ -94,7 +102,8 @@ void frmLogin::cmdCancel_Click()
 void frmLogin::cmdLogin_Click()
 {
     if (cboCompany->currentIndex() < 0) {
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     }
     const qint32 companyId = cboCompany->currentData().toInt();
@@ -102,7 +111,8 @@ void frmLogin::cmdLogin_Click()
                                               txtusername->text(), txtpassword->text(), loginState());
     switch (attempt.status) {
     case LoginStatus::SelectCompanyFirst:
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     case LoginStatus::DataDatabaseMissing: {
         FrmSetup setup(companyId, this);
@@ -124,24 +134,20 @@ void frmLogin::cmdLogin_Click()
         txtusername->setFocus();
         return;
     case LoginStatus::InvalidPassword:
-        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         txtpassword->setFocus();
         return;
     case LoginStatus::DamagedDatabase: {
-        // Keep a copy of the damaged file before anything tries to repair it.
-        const Result<QString> copy = CopyDamagedFileAside(attempt.path);
-        if (!copy) {
-            showMessage(copy.error(), QMessageBox::Ok, MessageIcon::Critical);
-            return;
-        }
         CloseDataConnection();
         CloseReportConnection();
-        const Outcome repaired = CompactAndRepairDatabase(attempt.path);
-        if (!repaired)
-            showMessage(QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
-                                       "kept as %3.")
-                            .arg(attempt.path, repaired.error(), copy.value()),
-                        QMessageBox::Ok, MessageIcon::Critical);
+        RepairOutcome repair;
+        {
+            BusyPointer busy;
+            repair = RepairDamagedDatabase(attempt.path);
+        }
+        showMessage(damagedFileReport(attempt.path, repair), QMessageBox::Ok,
+                    repair.repaired ? MessageIcon::Exclamation : MessageIcon::Critical);
         showMessage(QStringLiteral("Please Login Again"), QMessageBox::Ok, MessageIcon::Information,
                     QStringLiteral("Orvane"));
         reject();
@@ -169,8 +175,19 @@ void frmLogin::cmdLogin_Click()
 bool FillCompanyList(frmLogin *login)
 {
     const QString path = pathIn(programFolder(), QLatin1String(SystemDatabaseName));
-    if (const Outcome o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System); !o) {
-        showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
+    DatabaseFileFault fault = DatabaseFileFault::None;
+    if (const Outcome o =
+            openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System, &fault);
+        !o) {
+        QString text = o.error();
+        // Kept once before anyone restores over it; the same damaged file is not copied again.
+        if (fault == DatabaseFileFault::Damaged) {
+            const Result<QString> copy = CopyDamagedFileAside(path);
+            text += copy ? QStringLiteral("\nA copy of it was kept as %1.")
+                               .arg(QDir::toNativeSeparators(copy.value()))
+                         : QStringLiteral("\n") + copy.error();
+        }
+        showMessage(text, QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }
     const auto companies = companyList(gSystemConnection());
