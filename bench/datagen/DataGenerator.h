@@ -11,12 +11,13 @@ namespace datagen {
 struct Options
 {
     qint64 patients = 1000;
-    int years = 1;       // registrations spread over this many years ...
-    QDate endDate;       // ... ending on this day (invalid: today)
+    int years = 1; // registrations spread over this many years ...
+    QDate endDate; // ... ending on this day (invalid: today)
     quint64 seed = 1;
     // synchronous=OFF and journal_mode=OFF while generating (the previous modes are restored
-    // afterwards). Without a journal a failure can leave part of the rows behind.
-    bool fastWrites = true;
+    // afterwards). Without a journal a failure or a killed run leaves a damaged file: only for
+    // a new file that may be thrown away.
+    bool fastWrites = false;
 };
 
 struct Counts
@@ -27,7 +28,7 @@ struct Counts
     qint64 payments = 0;     // AMOUNTPAID rows
     qint64 billLines = 0;    // PATIENT_BILL_DETAILS rows
     qint64 bills = 0;
-    qint64 tests = 0;        // TESTMST rows
+    qint64 tests = 0; // TESTMST rows
     qint64 doctors = 0;
     qint64 centres = 0;
 };

@@ -1,5 +1,6 @@
-// orvane-datagen PATH --patients N --years Y --seed S [--end yyyy-MM-dd]
-// Makes (or upgrades) the data file at PATH and fills it with a generated laboratory.
+// orvane-datagen PATH --patients N --years Y --seed S [--end yyyy-MM-dd] [--fast]
+// Makes (or upgrades) the data file at PATH and fills it with a generated laboratory. Writes
+// are safe unless --fast asks for journal and sync off, which is allowed for a new file only.
 #include "DataGenerator.h"
 #include "schema/SchemaSteps.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -19,11 +22,20 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Fills a new data file with a generated laboratory."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("the data file to make"));
-    const QCommandLineOption patients(QStringLiteral("patients"), QStringLiteral("number of patients"), QStringLiteral("N"), QStringLiteral("1000"));
-    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("years of registrations"), QStringLiteral("Y"), QStringLiteral("1"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"), QStringLiteral("1"));
-    const QCommandLineOption end(QStringLiteral("end"), QStringLiteral("last registration day (default: today)"), QStringLiteral("yyyy-MM-dd"));
-    parser.addOptions({patients, years, seed, end});
+    const QCommandLineOption patients(QStringLiteral("patients"), QStringLiteral("number of patients"),
+                                      QStringLiteral("N"), QStringLiteral("1000"));
+    const QCommandLineOption years(QStringLiteral("years"), QStringLiteral("years of registrations"),
+                                   QStringLiteral("Y"), QStringLiteral("1"));
+    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"),
+                                  QStringLiteral("1"));
+    const QCommandLineOption end(QStringLiteral("end"),
+                                 QStringLiteral("last registration day (default: today)"),
+                                 QStringLiteral("yyyy-MM-dd"));
+    const QCommandLineOption fast(
+        QStringLiteral("fast"),
+        QStringLiteral("journal and sync off while generating, into a new file only: a "
+                       "killed or failed run leaves that file damaged"));
+    parser.addOptions({patients, years, seed, end, fast});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -35,17 +47,43 @@ int main(int argc, char **argv)
     options.seed = parser.value(seed).toULongLong(&ok3);
     if (parser.isSet(end))
         options.endDate = QDate::fromString(parser.value(end), QStringLiteral("yyyy-MM-dd"));
-    if (!ok1 || !ok2 || !ok3 || options.patients < 0 || options.years < 1 || (parser.isSet(end) && !options.endDate.isValid())) {
+    if (!ok1 || !ok2 || !ok3 || options.patients < 0 || options.years < 1 ||
+        (parser.isSet(end) && !options.endDate.isValid())) {
         std::fprintf(stderr, "Invalid --patients, --years, --seed or --end.\n");
         return 2;
     }
 
     const QString path = parser.positionalArguments().first();
+    const bool existed = QFileInfo::exists(path);
+    options.fastWrites = parser.isSet(fast);
+    if (options.fastWrites && existed) {
+        std::fprintf(stderr,
+                     "%s exists: --fast writes only into a new file, since a failed run would damage it.\n",
+                     qPrintable(path));
+        return 2;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("datagen"));
     db.setDatabaseName(path);
     if (!db.open()) {
         std::fprintf(stderr, "Cannot open %s: %s\n", qPrintable(path), qPrintable(db.lastError().text()));
         return 1;
+    }
+    if (existed) {
+        // A damaged file (a killed fast run, say) is named, not filled further.
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
+            std::fprintf(stderr, "%s cannot be checked: %s\n", qPrintable(path),
+                         qPrintable(check.lastError().text()));
+            return 1;
+        }
+        QStringList problems;
+        while (check.next())
+            problems << check.value(0).toString();
+        if (problems != QStringList{QStringLiteral("ok")}) {
+            std::fprintf(stderr, "%s failed its integrity check; it is damaged:\n%s\n", qPrintable(path),
+                         qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+            return 1;
+        }
     }
     const QString upgradeError = schema::upgrade(db, schema::DatabaseFile::Data);
     if (!upgradeError.isEmpty()) {
@@ -65,8 +103,8 @@ int main(int argc, char **argv)
     db.close();
     std::printf("%lld patients, %lld documents, %lld result fields, %lld payments, %lld bills (%lld lines); "
                 "%lld tests, %lld doctors, %lld centres\n",
-                counts.patients, counts.documents, counts.resultFields, counts.payments, counts.bills, counts.billLines,
-                counts.tests, counts.doctors, counts.centres);
+                counts.patients, counts.documents, counts.resultFields, counts.payments, counts.bills,
+                counts.billLines, counts.tests, counts.doctors, counts.centres);
     std::printf("generated in %.1f s; file %.0f MB\n", seconds, double(QFileInfo(path).size()) / 1e6);
     return 0;
 }
