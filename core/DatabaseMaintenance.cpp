@@ -421,9 +421,19 @@ QString damagedFileReport(const QString &databasePath, const RepairOutcome &outc
 
 CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutMs)
 {
+    const QString file = QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath());
     if (!QFileInfo(databasePath).isFile())
-        return failed(QStringLiteral("Could not find file '%1'.").arg(QDir::toNativeSeparators(databasePath)),
-                      ENOENT);
+        return failed(
+            QStringLiteral("The database file %1 is missing. Check the data folder of the company, or "
+                           "restore the file from a backup.")
+                .arg(file),
+            ENOENT);
+    // SQLite would compact an empty file into an empty database and put that in place.
+    if (QFileInfo(databasePath).size() == 0)
+        return failed(
+            QStringLiteral("The database file %1 is empty: it is damaged. Restore it from a backup.")
+                .arg(file),
+            11);
     const QString temporary = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("chngMe.mdb"));
     // A copy left by an earlier failure is stale: the original was never given up for it.
     if (QFileInfo::exists(temporary) && !QFile::remove(temporary))
@@ -443,6 +453,18 @@ CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutM
     }
     if (!outcome.ok())
         QFile::remove(temporary);
+    // SQLite's text alone does not say which file, nor what to do.
+    const int code = outcome.errorNumber & 0xff;
+    if (outcome.kind == CompactOutcome::Kind::Failed && (code == 11 || code == 26) &&
+        !outcome.description.contains(file))
+        outcome.description = QStringLiteral("The database file %1 is damaged (%2). Log in again to have it "
+                                             "repaired, or restore it from a backup.")
+                                  .arg(file, outcome.description);
+    else if (outcome.kind == CompactOutcome::Kind::Failed && code == 8)
+        outcome.description =
+            QStringLiteral("The database file %1 cannot be written (%2). Give the program's "
+                           "users write access to the file and its folder, then try again.")
+                .arg(file, outcome.description);
     return outcome;
 }
 

@@ -493,6 +493,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("number");
         QTest::newRow("not a database") << QStringLiteral("garbage") << QStringLiteral("26");
+        QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("11");
         QTest::newRow("temporary name taken by a folder") << QStringLiteral("blocked") << QString();
     }
     void aFailedCompactLeavesTheOriginal()
@@ -502,11 +503,12 @@ private slots:
         QString path;
         QTemporaryDir dir;
         std::optional<DataDatabase> data;
-        if (failure == QLatin1String("garbage")) {
+        if (failure == QLatin1String("garbage") || failure == QLatin1String("empty")) {
             path = dir.filePath(QStringLiteral("Quelvar.mdb"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(8192, 'x'));
+            if (failure == QLatin1String("garbage"))
+                f.write(QByteArray(8192, 'x'));
         } else {
             data.emplace(QStringLiteral("blocked"));
             QVERIFY(addPatient(*data, 1, QStringLiteral("Kept")));
@@ -522,7 +524,12 @@ private slots:
         const QString text = messages.shown.first().text;
         QVERIFY2(text.startsWith(QLatin1String("Error Description :- ")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("\nError Number :- ") + number), qPrintable(text));
-        QCOMPARE(fileHash(path), before);
+        // A damaged file is named, and the user told what to do.
+        if (failure != QLatin1String("blocked"))
+            QVERIFY2(text.contains(QStringLiteral("The database file %1 ").arg(path)) &&
+                         text.contains(QLatin1String("restore it from a backup"), Qt::CaseInsensitive),
+                     qPrintable(text));
+        QCOMPARE(fileHash(path), before); // an empty file stays empty, never a new database
     }
 };
 
