@@ -3,11 +3,15 @@
 
 #include "schema/SchemaSteps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace orvane {
 
@@ -45,16 +49,109 @@ QSqlDatabase addSqlite(const QString &connectionName, const QString &path, bool 
     return db;
 }
 
-Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind)
+QString fileName(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+QString sqliteText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+Result<> faulty(DatabaseFileFault kind, const QString &message, DatabaseFileFault *fault)
+{
+    if (fault)
+        *fault = kind;
+    return Result<>::failed(message);
+}
+
+// SQLite's text alone ("file is not a database") leaves the user guessing which file and what next.
+Result<> fromSqlError(const QSqlError &error, const QString &path, DatabaseFileFault *fault)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    const QString text = sqliteText(error);
+    switch (code) {
+    case 11: // SQLITE_CORRUPT
+    case 26: // SQLITE_NOTADB
+        return faulty(DatabaseFileFault::Damaged,
+                      QStringLiteral("The database file %1 is damaged (%2). Restore it from a backup.")
+                          .arg(fileName(path), text),
+                      fault);
+    case 8: // SQLITE_READONLY
+        return faulty(DatabaseFileFault::ReadOnly,
+                      QStringLiteral("The database file %1 cannot be written (%2). Give the program's users "
+                                     "write access to the file and its folder, then try again.")
+                          .arg(fileName(path), text),
+                      fault);
+    case 5: // SQLITE_BUSY
+    case 6: // SQLITE_LOCKED
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("The database file %1 is locked by another program (%2). Try again when "
+                                     "it has finished.")
+                          .arg(fileName(path), text),
+                      fault);
+    default:
+        break;
+    }
+    return faulty(DatabaseFileFault::Other,
+                  QStringLiteral("The database file %1 could not be opened (%2). Check that the file and its "
+                                 "folder exist and can be read and written.")
+                      .arg(fileName(path), text),
+                  fault);
+}
+
+Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path, DatabaseFileFault *fault)
 {
     if (!db.open())
-        return Result<>::failed(db.lastError().text());
+        return fromSqlError(db.lastError(), path, fault);
     QSqlQuery q(db);
     // The first statement is where SQLite notices a file that is not a database.
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return Result<>::failed(q.lastError().text());
+        return fromSqlError(q.lastError(), path, fault);
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
-    return schema::upgrade(db, schemaOf(kind));
+    if (const Result<> upgraded = schema::upgrade(db, schemaOf(kind)); !upgraded)
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("The database file %1 could not be brought up to date: %2")
+                          .arg(fileName(path), upgraded.message()),
+                      fault);
+    return {};
+}
+
+// Checked before SQLite sees the file: SQLite takes an empty file for a new database and
+// opens a write-protected one for reading without a word.
+Result<> checkExistingFile(const QString &path, DatabaseFileFault *fault)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return faulty(
+            DatabaseFileFault::Missing,
+            QStringLiteral("The database file %1 is missing. Check the folders set for the company, "
+                           "or restore the file from a backup.")
+                .arg(fileName(path)),
+            fault);
+    if (!info.isFile())
+        return faulty(DatabaseFileFault::Other,
+                      QStringLiteral("%1 is not a database file but a folder or a device. Check the folders "
+                                     "set for the company.")
+                          .arg(fileName(path)),
+                      fault);
+    if (info.size() == 0)
+        return faulty(
+            DatabaseFileFault::Damaged,
+            QStringLiteral("The database file %1 is empty: it is damaged. Restore it from a backup.")
+                .arg(fileName(path)),
+            fault);
+    const QByteArray native = QFile::encodeName(info.absoluteFilePath());
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(native.constData(), W_OK) != 0 || ::access(folder.constData(), W_OK) != 0)
+        return faulty(
+            DatabaseFileFault::ReadOnly,
+            QStringLiteral("The database file %1 is read-only. Give the program's users write access "
+                           "to the file and to its folder, then try again.")
+                .arg(fileName(path)),
+            fault);
+    return {};
 }
 
 Result<> openIfClosed(const QString &name)
@@ -66,7 +163,7 @@ Result<> openIfClosed(const QString &name)
     if (db.isOpen())
         return {};
     if (!db.open())
-        return Result<>::failed(db.lastError().text());
+        return fromSqlError(db.lastError(), QUrl(db.databaseName()).toLocalFile(), nullptr);
     return {};
 }
 
@@ -81,14 +178,17 @@ void closeIfIdle(const QString &name)
 
 } // namespace
 
-Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind)
+Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
+                          DatabaseFileFault *fault)
 {
-    if (!QFileInfo::exists(path)) {
+    if (fault)
+        *fault = DatabaseFileFault::None;
+    if (Result<> checked = checkExistingFile(path, fault); !checked) {
         if (QSqlDatabase::contains(connectionName))
             dropConnection(connectionName);
-        return Result<>::failed(QStringLiteral("Could not find file '%1'.").arg(path));
+        return checked;
     }
-    Result<> outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind);
+    Result<> outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind, path, fault);
     if (!outcome)
         QSqlDatabase::database(connectionName, false).close();
     return outcome;
@@ -99,7 +199,7 @@ Result<> createDatabaseFile(const QString &path, DatabaseKind kind)
     if (QFileInfo::exists(path))
         return Result<>::failed(QStringLiteral("The file '%1' exists already.").arg(path));
     const QString name = QStringLiteral("create:") + path;
-    Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind);
+    Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind, path, nullptr);
     dropConnection(name);
     return outcome;
 }

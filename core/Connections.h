@@ -15,9 +15,13 @@ inline constexpr const char *SessionConnectionName = "gSessionConnection";
 
 // Opens an existing SQLite file under a connection name (replacing one of that name):
 // WAL, a busy time-out so several programs share the file, and the schema brought up to
-// date. A missing file is an error; it is never created here.
+// date. A missing file is an error; it is never created here, and an empty one is damage,
+// never a new database. The message names the file and says what to do; `fault`, when
+// given, says what kind of trouble it was.
 enum class DatabaseKind { System, Data, Session };
-Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
+enum class DatabaseFileFault { None, Missing, Damaged, ReadOnly, Other };
+Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
+                          DatabaseFileFault *fault = nullptr);
 // Creates a new database file with the latest schema of its kind (installation, tests).
 Result<> createDatabaseFile(const QString &path, DatabaseKind kind);
 // Removes a named connection (closing it first).

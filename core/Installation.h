@@ -17,6 +17,9 @@ struct InstallationRequest
 };
 
 // Refuses to touch a folder that already holds any of the databases; never overwrites a file.
+// The installation is laid out in a folder beside the target and moved in when complete, so
+// a failed setup leaves nothing behind and can simply be run again. Its folders and files are
+// for their owner and group only (no access for others), whatever the umask.
 Result<> layOutInstallation(const InstallationRequest &request);
 
 // Where the shipped files are found: beside the executables, else the source tree's install/.

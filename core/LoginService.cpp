@@ -24,16 +24,17 @@ class PrivateConnection
 public:
     PrivateConnection(const char *name, const QString &path, DatabaseKind kind) : m_name(QLatin1String(name))
     {
-        m_outcome = openDatabaseFile(m_name, path, kind);
+        m_outcome = openDatabaseFile(m_name, path, kind, &m_fault);
     }
     ~PrivateConnection() { dropConnection(m_name); }
     const Result<> &outcome() const { return m_outcome; }
+    bool damaged() const { return m_fault == DatabaseFileFault::Damaged; }
     QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-    QString nativeError() const { return db().lastError().nativeErrorCode(); }
 
 private:
     QString m_name;
     Result<> m_outcome;
+    DatabaseFileFault m_fault = DatabaseFileFault::None;
 };
 
 QString text(const QSqlRecord &r, const char *column)
@@ -111,9 +112,7 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
 
     PrivateConnection data(DataCheck, dataFile, DatabaseKind::Data);
     if (!data.outcome()) {
-        if (isDamagedDatabaseError(data.nativeError()) ||
-            data.outcome().message().contains(QLatin1String("not a database")) ||
-            data.outcome().message().contains(QLatin1String("malformed")))
+        if (data.damaged())
             return fail(a, LoginStatus::DamagedDatabase, data.outcome().message(), dataFile);
         return fail(a, LoginStatus::Error, data.outcome().message());
     }

@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace orvane {
 
@@ -23,22 +24,17 @@ struct Gateway
     bool enabled = false;
 };
 
-// The password travels in the query string (the gateway's protocol), so any text that may
-// echo the address is cleaned before a person sees it.
-QString withoutSecret(QString text, const QString &secret)
-{
-    if (secret.isEmpty())
-        return text;
-    const QString mask = QStringLiteral("********");
-    text.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)), mask, Qt::CaseInsensitive);
-    text.replace(secret, mask);
-    return text;
-}
-
-QByteArray encoded(const QString &value)
+QString encoded(const QString &value)
 {
     // RFC 3986: letters, digits and - . _ ~ pass; every other UTF-8 byte becomes %XX.
-    return QUrl::toPercentEncoding(value);
+    // QUrlQuery keeps such a value as it is, "+" included (it would leave a bare "+").
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+// The gateway as the user knows it: host and port, never the query that holds the password.
+QString gatewayName(const QUrl &url)
+{
+    return url.port() < 0 ? url.host() : QStringLiteral("%1:%2").arg(url.host()).arg(url.port());
 }
 
 Result<Gateway> readGateway(QSqlDatabase db)
@@ -72,18 +68,38 @@ Result<> sendThrough(const Gateway &gateway, const QString &mobileNumber, const 
         return Result<>::failed(
             QStringLiteral("The SMS gateway address in the SMS settings is not an http or https address."));
 
-    // The URL is taken as it stands; the parameters follow it directly.
+    // The parameters join whatever query the address brings. A fragment ("#") would keep
+    // them in the program: it is never sent to the gateway.
+    QUrl address = configured;
+    address.setFragment(QString());
+    QUrlQuery query(address);
+    query.addQueryItem(QStringLiteral("user"), encoded(gateway.userName));
+    query.addQueryItem(QStringLiteral("password"), encoded(gateway.password));
+    query.addQueryItem(QStringLiteral("msisdn"), encoded(mobileNumber));
+    query.addQueryItem(QStringLiteral("sid"), encoded(gateway.sender));
+    query.addQueryItem(QStringLiteral("msg"), encoded(messageText));
+    query.addQueryItem(QStringLiteral("fl"), QStringLiteral("0"));
+    query.addQueryItem(QStringLiteral("gwid"), QStringLiteral("2"));
+    address.setQuery(query);
+
     http::GetRequest request;
-    request.url = gateway.url.toUtf8() + "user=" + encoded(gateway.userName) +
-                  "&password=" + encoded(gateway.password) + "&msisdn=" + encoded(mobileNumber) +
-                  "&sid=" + encoded(gateway.sender) + "&msg=" + encoded(messageText) + "&fl=0&gwid=2";
+    request.url = address.toEncoded(QUrl::FullyEncoded);
     request.headers.append({QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")});
     request.connectTimeoutMs = timeouts.connectMs;
     request.totalTimeoutMs = timeouts.totalMs;
 
     const http::GetResponse response = http::get(request);
+    // The texts name the gateway by host only: the address with its query is never echoed,
+    // so nothing has to be masked out of them.
+    if (response.timedOut)
+        return Result<>::failed(
+            QStringLiteral("The SMS gateway %1 did not answer in time (timed out); the message was "
+                           "not sent.")
+                .arg(gatewayName(address)));
     if (!response.answered)
-        return Result<>::failed(withoutSecret(response.error, gateway.password));
+        return Result<>::failed(
+            QStringLiteral("The SMS gateway %1 could not be reached (%2); the message was not sent.")
+                .arg(gatewayName(address), response.error));
     if (response.status < 200 || response.status > 299)
         return Result<>::failed(
             QStringLiteral("The SMS gateway answered with HTTP status %1; the message was not sent.")

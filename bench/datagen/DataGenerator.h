@@ -15,8 +15,9 @@ struct Options
     QDate endDate; // ... ending on this day (invalid: today)
     quint64 seed = 1;
     // synchronous=OFF and journal_mode=OFF while generating (the previous modes are restored
-    // afterwards). Without a journal a failure can leave part of the rows behind.
-    bool fastWrites = true;
+    // afterwards). Without a journal a failure or a killed run leaves a damaged file: only for
+    // a new file that may be thrown away.
+    bool fastWrites = false;
 };
 
 struct Counts

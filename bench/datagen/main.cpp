@@ -1,5 +1,6 @@
-// orvane-datagen PATH --patients N --years Y --seed S [--end yyyy-MM-dd]
-// Makes (or upgrades) the data file at PATH and fills it with a generated laboratory.
+// orvane-datagen PATH --patients N --years Y --seed S [--end yyyy-MM-dd] [--fast]
+// Makes (or upgrades) the data file at PATH and fills it with a generated laboratory. Writes
+// are safe unless --fast asks for journal and sync off, which is allowed for a new file only.
 #include "DataGenerator.h"
 #include "schema/SchemaSteps.h"
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
 
 #include <cstdio>
 
@@ -28,7 +31,11 @@ int main(int argc, char **argv)
     const QCommandLineOption end(QStringLiteral("end"),
                                  QStringLiteral("last registration day (default: today)"),
                                  QStringLiteral("yyyy-MM-dd"));
-    parser.addOptions({patients, years, seed, end});
+    const QCommandLineOption fast(
+        QStringLiteral("fast"),
+        QStringLiteral("journal and sync off while generating, into a new file only: a "
+                       "killed or failed run leaves that file damaged"));
+    parser.addOptions({patients, years, seed, end, fast});
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
         parser.showHelp(2);
@@ -47,14 +54,38 @@ int main(int argc, char **argv)
     }
 
     const QString path = parser.positionalArguments().first();
+    const bool existed = QFileInfo::exists(path);
+    options.fastWrites = parser.isSet(fast);
+    if (options.fastWrites && existed) {
+        std::fprintf(stderr,
+                     "%s exists: --fast writes only into a new file, since a failed run would damage it.\n",
+                     qPrintable(path));
+        return 2;
+    }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("datagen"));
     db.setDatabaseName(path);
     if (!db.open()) {
         std::fprintf(stderr, "Cannot open %s: %s\n", qPrintable(path), qPrintable(db.lastError().text()));
         return 1;
     }
-    const orvane::Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data);
-    if (!upgraded) {
+    if (existed) {
+        // A damaged file (a killed fast run, say) is named, not filled further.
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA integrity_check"))) {
+            std::fprintf(stderr, "%s cannot be checked: %s\n", qPrintable(path),
+                         qPrintable(check.lastError().text()));
+            return 1;
+        }
+        QStringList problems;
+        while (check.next())
+            problems << check.value(0).toString();
+        if (problems != QStringList{QStringLiteral("ok")}) {
+            std::fprintf(stderr, "%s failed its integrity check; it is damaged:\n%s\n", qPrintable(path),
+                         qPrintable(problems.mid(0, 10).join(QLatin1Char('\n'))));
+            return 1;
+        }
+    }
+    if (const orvane::Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data); !upgraded) {
         std::fprintf(stderr, "%s\n", qPrintable(upgraded.message()));
         return 1;
     }

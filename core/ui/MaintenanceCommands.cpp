@@ -1,6 +1,7 @@
-// The maintenance commands: folder choice, hourglass and the messages around the core routines.
+// The maintenance commands: folder choice, progress or hourglass, and the messages around the core routines.
 #include "MaintenanceCommands.h"
 
+#include "BackupProgressWindow.h"
 #include "BrowseForFolder.h"
 #include "Seams.h"
 
@@ -32,11 +33,15 @@ bool RunDatabaseBackup(QWidget *mainWindow)
         return false;
     }
     const QString source = pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName));
-    Result<QString> archive = Result<QString>::failed({});
-    {
-        BusyPointer busy;
-        archive = BackupDatabase(source, folder);
+    // The window runs the backup while it is shown, with its progress and Cancel.
+    BackupProgressWindow progress(source, folder, mainWindow);
+    showModal(&progress);
+    if (progress.cancelled()) {
+        showMessage(progress.result().message(), QMessageBox::Ok, MessageIcon::Information, BackupTitle,
+                    mainWindow);
+        return false;
     }
+    const Result<QString> &archive = progress.result();
     if (!archive) {
         showMessage(archive.message(), QMessageBox::Ok, MessageIcon::None, {}, mainWindow);
         return false;

@@ -7,8 +7,9 @@ class QWidget;
 
 namespace orvane {
 
-// Asks for a folder and backs the data database up into today's archive there.
-// True when the archive was written.
+// Asks for a folder and backs the data database up into today's archive there, showing its
+// progress with a Cancel (BackupProgressWindow, through the modal seam). True when the
+// archive was written.
 bool RunDatabaseBackup(QWidget *mainWindow);
 
 // Compacts a database file and tells the user the outcome; true when it was compacted.

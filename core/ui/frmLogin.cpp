@@ -12,7 +12,9 @@
 #include "frmMainform.h"
 #include "frmSplash.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,7 +28,13 @@ namespace orvane {
 
 namespace {
 const QString LoginTitle = QStringLiteral("Brantoft Data Inc.");
-}
+
+struct BusyPointer
+{
+    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
 
 frmLogin::frmLogin(bool reLogin, QWidget *parent) : QDialog(parent), m_reLogin(reLogin)
 {
@@ -131,21 +139,15 @@ void frmLogin::cmdLogin_Click()
         txtpassword->setFocus();
         return;
     case LoginStatus::DamagedDatabase: {
-        // Keep a copy of the damaged file before anything tries to repair it.
-        const Result<QString> copy = CopyDamagedFileAside(attempt.path);
-        if (!copy) {
-            showMessage(copy.message(), QMessageBox::Ok, MessageIcon::Critical);
-            return;
-        }
         CloseDataConnection();
         CloseReportConnection();
-        const Result<> repaired = CompactAndRepairDatabase(attempt.path);
-        if (!repaired)
-            showMessage(
-                QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
-                               "kept as %3.")
-                    .arg(attempt.path, repaired.message(), copy.value()),
-                QMessageBox::Ok, MessageIcon::Critical);
+        RepairOutcome repair;
+        {
+            BusyPointer busy;
+            repair = RepairDamagedDatabase(attempt.path);
+        }
+        showMessage(damagedFileReport(attempt.path, repair), QMessageBox::Ok,
+                    repair.repaired ? MessageIcon::Exclamation : MessageIcon::Critical);
         showMessage(QStringLiteral("Please Login Again"), QMessageBox::Ok, MessageIcon::Information,
                     QStringLiteral("Orvane"));
         reject();
@@ -173,9 +175,19 @@ void frmLogin::cmdLogin_Click()
 bool FillCompanyList(frmLogin *login)
 {
     const QString path = pathIn(programFolder(), QLatin1String(SystemDatabaseName));
-    if (const Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System);
+    DatabaseFileFault fault = DatabaseFileFault::None;
+    if (const Result<> o =
+            openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System, &fault);
         !o) {
-        showMessage(o.message(), QMessageBox::Ok, MessageIcon::Critical);
+        QString text = o.message();
+        // Kept once before anyone restores over it; the same damaged file is not copied again.
+        if (fault == DatabaseFileFault::Damaged) {
+            const Result<QString> copy = CopyDamagedFileAside(path);
+            text += copy ? QStringLiteral("\nA copy of it was kept as %1.")
+                               .arg(QDir::toNativeSeparators(copy.value()))
+                         : QStringLiteral("\n") + copy.message();
+        }
+        showMessage(text, QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }
     const auto companies = companyList(gSystemConnection());

@@ -40,7 +40,6 @@ GetResponse get(const GetRequest &request)
         list = curl_slist_append(list, QByteArray(name + ": " + value).constData());
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(list, curl_slist_free_all);
 
-    char errorText[CURL_ERROR_SIZE] = {};
     CURL *h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
@@ -52,13 +51,14 @@ GetResponse get(const GetRequest &request)
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max(1, request.connectTimeoutMs)));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, request.totalTimeoutMs)));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, dropBody);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     if (headers)
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     const CURLcode code = curl_easy_perform(h);
     if (code != CURLE_OK) {
-        response.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(code)).trimmed();
+        // Not the error buffer: its texts quote the address ("Could not resolve host: ...").
+        response.timedOut = code == CURLE_OPERATION_TIMEDOUT;
+        response.error = QString::fromUtf8(curl_easy_strerror(code));
         return response;
     }
     long status = 0;

@@ -20,7 +20,10 @@ struct GetResponse
 {
     bool answered = false; // the server sent an HTTP answer; `status` holds its code
     int status = 0;
-    QString error; // libcurl's description when no answer came (refused, time-out, bad address)
+    bool timedOut = false; // no answer within the time-outs
+    // libcurl's fixed description of why no answer came (refused, time-out, bad address). It
+    // never holds the address: an address may carry secrets in its query.
+    QString error;
 };
 
 // Sends the request and waits for the answer; the answer's body is read and dropped.

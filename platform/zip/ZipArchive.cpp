@@ -23,9 +23,28 @@ QString archiveError(zip_t *archive)
     return QString::fromUtf8(zip_error_strerror(zip_get_error(archive)));
 }
 
+struct Watch
+{
+    const ZipProgress *progress = nullptr;
+    bool cancelled = false;
+};
+
+void onProgress(zip_t *, double done, void *state)
+{
+    auto *watch = static_cast<Watch *>(state);
+    if (!watch->cancelled && !(*watch->progress)(done))
+        watch->cancelled = true;
+}
+
+int onCancel(zip_t *, void *state)
+{
+    return static_cast<Watch *>(state)->cancelled ? 1 : 0;
+}
+
 } // namespace
 
-QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath)
+QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
+                const ZipProgress &progress)
 {
     if (!QFile::exists(sourcePath))
         return QStringLiteral("Could not find file '%1'.").arg(sourcePath);
@@ -47,8 +66,17 @@ QString addFile(const QString &archivePath, const QString &entryName, const QStr
         zip_discard(archive);
         return QStringLiteral("Could not add %1 to the archive %2: %3").arg(entryName, archivePath, message);
     }
+    Watch watch{&progress};
+    if (progress) {
+        zip_register_progress_callback_with_state(archive, 0.001, onProgress, nullptr, &watch);
+        zip_register_cancel_callback_with_state(archive, onCancel, nullptr, &watch);
+    }
     // The file is read and the archive written only here.
     if (zip_close(archive) != 0) {
+        if (watch.cancelled) {
+            zip_discard(archive); // libzip has removed its partial output
+            return QStringLiteral("The writing of the archive %1 was cancelled.").arg(archivePath);
+        }
         const QString message = archiveError(archive);
         zip_discard(archive);
         return QStringLiteral("Could not write the archive %1: %2").arg(archivePath, message);

@@ -4,13 +4,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvane::zip {
 
 // Puts a file into an archive as one entry (no folder names), creating the archive when it
 // does not exist and replacing an entry of the same name when it does; other entries stay.
 // The archive is rewritten through a temporary file, so a failure leaves an existing archive
 // as it was. Returns an empty text on success, otherwise what went wrong.
-QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath);
+// `progress`, when given, is told how far the writing has come (0 to 1); when it returns
+// false the writing stops, the partial archive is removed and an existing one stays as it was.
+using ZipProgress = std::function<bool(double done)>;
+QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
+                const ZipProgress &progress = {});
 
 struct Listing
 {

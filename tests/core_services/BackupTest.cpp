@@ -6,6 +6,7 @@
 #include "core/DatabaseBackup.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginState.h"
+#include "core/ui/BackupProgressWindow.h"
 #include "core/ui/MaintenanceCommands.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ShellScreens.h"
@@ -13,12 +14,18 @@
 
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <zip.h>
 
+#include <algorithm>
 #include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace orvane;
 
@@ -72,6 +79,73 @@ QByteArray fileHash(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Random bytes do not compress, so writing the archive takes long enough to be watched.
+bool addFiller(const DataDatabase &data, int kilobytes)
+{
+    return data.exec(QStringLiteral("CREATE TABLE filler (b BLOB)")) &&
+           data.exec(
+               QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                              "INSERT INTO filler SELECT randomblob(1024) FROM n"),
+               {kilobytes});
+}
+
+int modeOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+QStringList everythingIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Points the temporary folder at a folder of the test while it lives.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder() : m_old(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", m_dir.path().toLocal8Bit());
+    }
+    ~TemporaryFolder()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_old;
+    bool m_had;
+};
+
+// The progress window through the modal seam: runs the backup, clicking Cancel once the
+// percentage reaches `cancelAt` (never when negative).
+int driveBackup(QWidget *window, const QString &folder, int cancelAt, QList<int> *seen)
+{
+    if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
+        dialog->setDirectory(folder);
+        return int(QDialog::Accepted);
+    }
+    auto *progress = qobject_cast<BackupProgressWindow *>(window);
+    if (!progress)
+        return int(QDialog::Rejected);
+    QObject::connect(progress, &BackupProgressWindow::progressed, progress, [=](int percent) {
+        if (seen)
+            *seen << percent;
+        if (cancelAt >= 0 && percent >= cancelAt && progress->cmdCancel->isEnabled())
+            progress->cmdCancel->click();
+    });
+    progress->start();
+    return progress->result().ok() ? int(QDialog::Accepted) : int(QDialog::Rejected);
 }
 
 bool addPatient(const DataDatabase &data, int id, const QString &name)
@@ -204,7 +278,7 @@ private slots:
         setModalHandler([&](QWidget *window) {
             auto *dialog = qobject_cast<QFileDialog *>(window);
             if (!dialog)
-                return int(QDialog::Rejected);
+                return driveBackup(window, target.path(), -1, nullptr);
             asked = dialog->windowTitle();
             dialog->setDirectory(target.path());
             return int(chooseFolder ? QDialog::Accepted : QDialog::Rejected);
@@ -228,6 +302,124 @@ private slots:
         }
         QCOMPARE(QFileInfo::exists(archive), done);
         loginState().gDataLocation.clear();
+    }
+
+    // Cancel while the copy is taken or while the archive is written: an archive of the same
+    // day stays as it was, no partial archive and no scratch copy is left.
+    void cancelLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::addColumn<bool>("earlierArchive");
+        QTest::newRow("not cancelled") << -1 << false;
+        QTest::newRow("at once") << 0 << false;
+        QTest::newRow("while zipping") << 60 << false;
+        QTest::newRow("while zipping over the morning's archive") << 60 << true;
+    }
+    void cancelLeavesNothingBehind()
+    {
+        QFETCH(int, cancelAt);
+        QFETCH(bool, earlierArchive);
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(data.isReady());
+        QVERIFY(addFiller(data, 6 * 1024));
+        QTemporaryDir target;
+        const QString archive = target.filePath(QStringLiteral("01052026_Brantoft.zip"));
+        if (earlierArchive)
+            QVERIFY(BackupDatabase(data.path(), target.path()).ok());
+        const QByteArray before = fileHash(archive);
+        loginState().gDataLocation = data.folder();
+        QList<int> seen;
+        setModalHandler([&](QWidget *window) { return driveBackup(window, target.path(), cancelAt, &seen); });
+        MessageRecorder messages;
+
+        QCOMPARE(RunDatabaseBackup(nullptr), cancelAt < 0);
+        loginState().gDataLocation.clear();
+        QVERIFY(!seen.isEmpty());
+        QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+        if (cancelAt < 0) {
+            QCOMPARE(seen.last(), 100);
+            QVERIFY2(seen.size() > 3, "the archive's writing was not reported");
+            QCOMPARE(messages.texts(), QStringList{QDir::toNativeSeparators(archive) +
+                                                   QStringLiteral(" is created Successfully")});
+        } else {
+            QVERIFY(seen.last() >= cancelAt && seen.last() < 100);
+            QCOMPARE(messages.texts(),
+                     QStringList{QStringLiteral("The backup was cancelled; nothing was written.")});
+            QCOMPARE(fileHash(archive), before);
+        }
+        QCOMPARE(everythingIn(target.path()),
+                 cancelAt < 0 || earlierArchive ? QStringList{QFileInfo(archive).fileName()} : QStringList{});
+        QCOMPARE(everythingIn(backupScratchFolder()), QStringList{});
+    }
+
+    // The copy is made in a folder only this user can read, never beside the archives; a
+    // killed run's copy and partial archive go at the next backup, others' work stays.
+    void scratchIsPrivateAndLeftoversOfKilledRunsGo()
+    {
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QTemporaryDir target;
+        const QString archive = target.filePath(QStringLiteral("01052026_Brantoft.zip"));
+        const QString base = backupScratchFolder();
+        QVERIFY(base.startsWith(temporary.path()));
+
+        // A run that was killed: its process is gone, its copy and partial archive are left.
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString killed = QDir(base).filePath(QStringLiteral("backup-%1-AbCdEf").arg(deadPid));
+        QVERIFY(QDir().mkpath(killed));
+        QVERIFY(QFile::copy(data.path(), QDir(killed).filePath(QStringLiteral("Quelvar.mdb"))));
+        {
+            QFile note(QDir(killed).filePath(QStringLiteral("archive")));
+            QVERIFY(note.open(QIODevice::WriteOnly));
+            note.write(archive.toUtf8());
+        }
+        const QString partial = archive + QStringLiteral(".Xy12Zw");
+        const QString beingWritten = archive + QStringLiteral(".Qr34St"); // another workstation's
+        for (const QString &path : {partial, beingWritten}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'p'));
+        }
+        {
+            QFile f(partial);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+        }
+        // A run of a process that is still alive stays.
+        const QString alive = QDir(base).filePath(QStringLiteral("backup-1-GhIjKl"));
+        QVERIFY(QDir().mkpath(alive));
+
+        QStringList scratchDuringCopy;
+        QStringList targetDuringCopy;
+        int modeDuringCopy = -1;
+        const Result<QString> made = BackupDatabase(data.path(), target.path(), [&](int percent) {
+            if (percent == 50 && modeDuringCopy < 0) {
+                modeDuringCopy = modeOf(base);
+                for (const QString &run : everythingIn(base))
+                    scratchDuringCopy << run + QLatin1Char(':') +
+                                             everythingIn(QDir(base).filePath(run)).join(QLatin1Char(','));
+                targetDuringCopy = everythingIn(target.path());
+            }
+            return true;
+        });
+        QVERIFY2(made.ok(), qPrintable(made.message()));
+        QCOMPARE(modeDuringCopy, 0700);
+        QCOMPARE(scratchDuringCopy.size(), 2);
+        QVERIFY2(scratchDuringCopy.filter(QStringLiteral("backup-%1-").arg(::getpid()))
+                     .value(0)
+                     .contains(QLatin1String("Quelvar.mdb")),
+                 qPrintable(scratchDuringCopy.join(QLatin1Char('|'))));
+        QCOMPARE(targetDuringCopy, QStringList{QFileInfo(beingWritten).fileName()});
+        QCOMPARE(everythingIn(base), QStringList{QFileInfo(alive).fileName()});
+        QCOMPARE(everythingIn(target.path()),
+                 (QStringList{QFileInfo(archive).fileName(), QFileInfo(beingWritten).fileName()}));
     }
 
     // What the main window's menu finds by name.
@@ -301,6 +493,7 @@ private slots:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("number");
         QTest::newRow("not a database") << QStringLiteral("garbage") << QStringLiteral("26");
+        QTest::newRow("empty file") << QStringLiteral("empty") << QStringLiteral("11");
         QTest::newRow("temporary name taken by a folder") << QStringLiteral("blocked") << QString();
     }
     void aFailedCompactLeavesTheOriginal()
@@ -310,11 +503,12 @@ private slots:
         QString path;
         QTemporaryDir dir;
         std::optional<DataDatabase> data;
-        if (failure == QLatin1String("garbage")) {
+        if (failure == QLatin1String("garbage") || failure == QLatin1String("empty")) {
             path = dir.filePath(QStringLiteral("Quelvar.mdb"));
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(8192, 'x'));
+            if (failure == QLatin1String("garbage"))
+                f.write(QByteArray(8192, 'x'));
         } else {
             data.emplace(QStringLiteral("blocked"));
             QVERIFY(addPatient(*data, 1, QStringLiteral("Kept")));
@@ -330,7 +524,12 @@ private slots:
         const QString text = messages.shown.first().text;
         QVERIFY2(text.startsWith(QLatin1String("Error Description :- ")), qPrintable(text));
         QVERIFY2(text.contains(QLatin1String("\nError Number :- ") + number), qPrintable(text));
-        QCOMPARE(fileHash(path), before);
+        // A damaged file is named, and the user told what to do.
+        if (failure != QLatin1String("blocked"))
+            QVERIFY2(text.contains(QStringLiteral("The database file %1 ").arg(path)) &&
+                         text.contains(QLatin1String("restore it from a backup"), Qt::CaseInsensitive),
+                     qPrintable(text));
+        QCOMPARE(fileHash(path), before); // an empty file stays empty, never a new database
     }
 };
 

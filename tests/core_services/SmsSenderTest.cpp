@@ -68,6 +68,66 @@ private slots:
         }));
     }
 
+    // Whatever the configured address ends with, the parameters arrive in the query.
+    void parametersReachTheGatewayWhateverTheAddressEnds_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("target");
+        const QByteArray parameters =
+            "user=lab%20user&password=S3cr%26t%20pw&msisdn=98765&sid=LAB&msg=Hi&fl=0&gwid=2";
+        QTest::newRow("query start and fragment mark") << QStringLiteral("/send?#") << "/send?" + parameters;
+        QTest::newRow("fragment mark only") << QStringLiteral("/send#") << "/send?" + parameters;
+        QTest::newRow("no query start") << QStringLiteral("/send") << "/send?" + parameters;
+        QTest::newRow("own parameter and separator")
+            << QStringLiteral("/send?key=a%2Bb&") << "/send?key=a%2Bb&" + parameters;
+        QTest::newRow("own parameter without separator")
+            << QStringLiteral("/send?key=abc") << "/send?key=abc&" + parameters;
+    }
+    void parametersReachTheGatewayWhateverTheAddressEnds()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, target);
+        DataDatabase data(QStringLiteral("sms"));
+        LoopbackHttpServer server(200);
+        QVERIFY(configure(data, QStringLiteral("http://127.0.0.1:%1").arg(server.port()) + path));
+
+        const Result<> outcome = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        const QList<QByteArray> requests = server.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests.first().split('\n').first().trimmed(), "GET " + target + " HTTP/1.1");
+    }
+
+    // A password of a letter or two must not be masked all through the text: the text never
+    // holds the address, so it says plainly what happened.
+    void aShortPasswordLeavesTheMessageReadable_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("one letter") << QStringLiteral("e");
+        QTest::newRow("one digit") << QStringLiteral("1");
+        QTest::newRow("two letters") << QStringLiteral("on");
+    }
+    void aShortPasswordLeavesTheMessageReadable()
+    {
+        QFETCH(QString, password);
+        quint16 closedPort = 0;
+        {
+            LoopbackHttpServer gone;
+            closedPort = gone.port();
+        }
+        DataDatabase data(QStringLiteral("sms"));
+        QVERIFY(configure(data, gatewayUrl(closedPort)));
+        QVERIFY(data.exec(QStringLiteral("UPDATE SMSAPI SET password = ?"), {password}));
+
+        const Result<> outcome =
+            SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"), SmsTimeouts{1000, 2000});
+        QVERIFY(outcome.isFailed());
+        QCOMPARE(outcome.message(),
+                 QStringLiteral("The SMS gateway 127.0.0.1:%1 could not be reached (Couldn't "
+                                "connect to server); the message was not sent.")
+                     .arg(closedPort));
+    }
+
     void onlyA2xxAnswerCountsAsSent_data()
     {
         QTest::addColumn<int>("status");

@@ -1,0 +1,133 @@
+// orvane-datagen as a program: safe writes unless asked, and no filling of a damaged file.
+#include "tests.h"
+
+#include "core/Connections.h"
+#include "core/ScratchConnection.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvane;
+
+namespace {
+
+QString datagen()
+{
+    return QDir(QStringLiteral(ORVANE_BIN_DIR)).filePath(QStringLiteral("orvane-datagen"));
+}
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
+}
+
+QString integrityOf(const QString &path)
+{
+    ScratchConnection db(path);
+    QSqlQuery q(db.database());
+    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
+        return QStringLiteral("not checked");
+    return q.value(0).toString();
+}
+
+} // namespace
+
+class DataGeneratorTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!QFileInfo(datagen()).isExecutable())
+            QSKIP("orvane-datagen is not built (ORVANE_BUILD_BENCH off)");
+    }
+    void aKilledRunLeavesASoundFile();
+    void anExistingFileIsRefused_data();
+    void anExistingFileIsRefused();
+};
+
+// Killed in the middle of its one transaction, the run leaves the file as it was before it.
+void DataGeneratorTest::aKilledRunLeavesASoundFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    QProcess run;
+    run.start(datagen(), {path, QStringLiteral("--patients"), QStringLiteral("5000000"),
+                          QStringLiteral("--seed"), QStringLiteral("7")});
+    QVERIFY(run.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    // Well past SQLite's page cache, so rows have reached the file itself.
+    while (QFileInfo(path).size() < 48 * 1024 * 1024 && run.state() == QProcess::Running &&
+           clock.elapsed() < 60000)
+        QTest::qWait(20);
+    QCOMPARE(run.state(), QProcess::Running);
+    run.kill();
+    QVERIFY(run.waitForFinished());
+    QCOMPARE(integrityOf(path), QStringLiteral("ok"));
+    ScratchConnection db(path);
+    QSqlQuery q(db.database());
+    QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM PATIENT")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
+}
+
+void DataGeneratorTest::anExistingFileIsRefused_data()
+{
+    QTest::addColumn<bool>("damaged");
+    QTest::addColumn<bool>("fast");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("fast writes into an existing file")
+        << false << true << 2 << "--fast writes only into a new file";
+    QTest::newRow("a damaged file") << true << false << 1 << "failed its integrity check";
+}
+
+void DataGeneratorTest::anExistingFileIsRefused()
+{
+    QFETCH(bool, damaged);
+    QFETCH(bool, fast);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    QVERIFY(createDatabaseFile(path, DatabaseKind::Data).ok());
+    if (damaged) {
+        {
+            ScratchConnection db(path);
+            QSqlQuery q(db.database());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE filler (b BLOB)")));
+            QVERIFY(q.exec(QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                "INSERT INTO filler SELECT randomblob(2000) FROM n")));
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.seek(f.size() - 3 * 4096)); // a page of the filler, the last table written
+        f.write(QByteArray(4096, '\x5a'));
+        f.close();
+        QVERIFY(integrityOf(path) != QLatin1String("ok"));
+    }
+    const QByteArray before = fileHash(path);
+    QStringList arguments{path, QStringLiteral("--patients"), QStringLiteral("10")};
+    if (fast)
+        arguments << QStringLiteral("--fast");
+    QProcess run;
+    run.start(datagen(), arguments);
+    QVERIFY(run.waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(run.readAllStandardError());
+    QCOMPARE(run.exitCode(), exitCode);
+    QVERIFY2(errors.contains(path) && errors.contains(said), qPrintable(errors));
+    QCOMPARE(fileHash(path), before);
+}
+
+ORVANE_TEST(DataGeneratorTest)
+#include "tst_datagen.moc"
