@@ -139,13 +139,14 @@ int onSnapshotProgress(void *state)
 
 // A consistent copy of the live file: VACUUM INTO runs in one read transaction, so the copy is
 // the database as of one moment, never torn, while others go on writing.
-QString takeSnapshot(const QString &databasePath, const QString &snapshot, const BackupProgress &report,
-                     bool *stopped)
+Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, const BackupProgress &report,
+                      bool *stopped)
 {
     ScratchConnection source(databasePath);
     if (!source.isOpen())
-        return QStringLiteral("The database file %1 could not be opened for the backup: %2")
-            .arg(QDir::toNativeSeparators(databasePath), source.database().lastError().text());
+        return Result<>::failed(
+            QStringLiteral("The database file %1 could not be opened for the backup: %2")
+                .arg(QDir::toNativeSeparators(databasePath), source.database().lastError().text()));
     QSqlQuery q(source.database());
     SnapshotWatch watch;
     watch.report = &report;
@@ -168,8 +169,8 @@ QString takeSnapshot(const QString &databasePath, const QString &snapshot, const
         sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     *stopped = watch.stopped;
     if (!done)
-        return QStringLiteral("The copy of %1 could not be taken: %2")
-            .arg(QDir::toNativeSeparators(databasePath), q.lastError().text());
+        return Result<>::failed(QStringLiteral("The copy of %1 could not be taken: %2")
+                                    .arg(QDir::toNativeSeparators(databasePath), q.lastError().text()));
     return {};
 }
 
@@ -187,7 +188,7 @@ QString lastKnownBackup(const QString &databasePath)
         QDir(folder).entryInfoList(QStringList{QStringLiteral("*_Brantoft.zip")}, QDir::Files, QDir::Time);
     const QString entry = QFileInfo(databasePath).fileName();
     for (const QFileInfo &archive : archives)
-        if (zip::listEntries(archive.absoluteFilePath()).entries.contains(entry))
+        if (zip::listEntries(archive.absoluteFilePath()).valueOr({}).contains(entry))
             return archive.absoluteFilePath();
     return {};
 }
@@ -239,19 +240,19 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
     const QString entryName = QFileInfo(databasePath).fileName();
     const QString snapshot = scratch.filePath(entryName);
     bool stopped = false;
-    if (const QString error = takeSnapshot(databasePath, snapshot, report, &stopped); !error.isEmpty())
-        return R::failed(stopped ? cancelled : error);
+    if (const Result<> taken = takeSnapshot(databasePath, snapshot, report, &stopped); !taken)
+        return R::failed(stopped ? cancelled : taken.message());
     if (!report(50))
         return R::failed(cancelled);
     stopped = false;
-    const QString error = zip::addFile(archive, entryName, snapshot, [&](double done) {
+    const Result<> zipped = zip::addFile(archive, entryName, snapshot, [&](double done) {
         if (report(50 + qBound(0, int(done * 50), 49)))
             return true;
         stopped = true;
         return false;
     });
-    if (!error.isEmpty())
-        return R::failed(stopped ? cancelled : error);
+    if (!zipped)
+        return R::failed(stopped ? cancelled : zipped.message());
     rememberBackupFolder(databasePath, folder);
     report(100);
     return archive;

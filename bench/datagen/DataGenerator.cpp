@@ -1273,19 +1273,19 @@ void Generator::run()
 
 } // namespace
 
-QString generate(QSqlDatabase db, const Options &options, Counts *counts)
+orvane::Result<> generate(QSqlDatabase db, const Options &options, Counts *counts)
 {
     QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return QStringLiteral("The data generator needs an open SQLite database.");
+        return orvane::Result<>::failed(QStringLiteral("The data generator needs an open SQLite database."));
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     if (!h)
-        return QStringLiteral("The data generator needs an open SQLite database.");
+        return orvane::Result<>::failed(QStringLiteral("The data generator needs an open SQLite database."));
     if (options.patients < 0)
-        return QStringLiteral("The number of patients cannot be negative.");
+        return orvane::Result<>::failed(QStringLiteral("The number of patients cannot be negative."));
     if (count(h, "SELECT count(*) FROM PATIENT") != 0 || count(h, "SELECT count(*) FROM TESTMST") != 0)
-        return QStringLiteral(
-            "The database already holds a laboratory (or lacks its tables); generate into a new one.");
+        return orvane::Result<>::failed(QStringLiteral(
+            "The database already holds a laboratory (or lacks its tables); generate into a new one."));
 
     Counts local;
     Counts &c = counts ? *counts : local;
@@ -1318,7 +1318,7 @@ QString generate(QSqlDatabase db, const Options &options, Counts *counts)
             sqlite3_exec(h, ("PRAGMA synchronous = " + synchronous).c_str(), nullptr, nullptr, nullptr);
             sqlite3_exec(h, ("PRAGMA journal_mode = " + journal).c_str(), nullptr, nullptr, nullptr);
         }
-        return QString::fromStdString(f.message);
+        return orvane::Result<>::failed(QString::fromStdString(f.message));
     }
     sqlite3_exec(h, ("PRAGMA cache_size = " + cacheSize).c_str(), nullptr, nullptr, nullptr);
     if (options.fastWrites) {

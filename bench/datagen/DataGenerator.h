@@ -2,8 +2,10 @@
 // documents and results, payments and bills. Deterministic from the seed.
 #pragma once
 
+#include "platform/base/Result.h"
 #include <QDate>
 #include <QSqlDatabase>
+
 #include <QString>
 
 namespace datagen {
@@ -35,8 +37,7 @@ struct Counts
 
 // db: open, upgraded to the latest data schema, without patients or tests yet. Everything
 // is written in one transaction. Lab numbers follow the monthly series "M"; bill numbers run
-// per category and financial year. Returns an empty text on success, else why it failed
-// (the transaction is rolled back; see fastWrites).
-QString generate(QSqlDatabase db, const Options &options, Counts *counts = nullptr);
+// per category and financial year. A failure rolls the transaction back (see fastWrites).
+orvane::Result<> generate(QSqlDatabase db, const Options &options, Counts *counts = nullptr);
 
 } // namespace datagen

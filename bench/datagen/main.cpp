@@ -93,10 +93,10 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     datagen::Counts counts;
-    const QString error = datagen::generate(db, options, &counts);
+    const orvane::Result<> generated = datagen::generate(db, options, &counts);
     const double seconds = double(timer.elapsed()) / 1000.0;
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (!generated) {
+        std::fprintf(stderr, "%s\n", qPrintable(generated.message()));
         return 1;
     }
     db.close();

@@ -54,9 +54,9 @@ QString benchFolder()
     QElapsedTimer timer;
     timer.start();
     std::fprintf(stderr, "generating %lld patients over 5 years in %s ...\n", patients, qPrintable(folder));
-    const QString failed = datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
-    if (!failed.isEmpty())
-        qFatal("%s", qPrintable(failed));
+    const Result<> generated = datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
+    if (!generated)
+        qFatal("%s", qPrintable(generated.message()));
     std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
     dropConnection(QStringLiteral("generate"));
     return folder;

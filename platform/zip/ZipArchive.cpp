@@ -43,28 +43,30 @@ int onCancel(zip_t *, void *state)
 
 } // namespace
 
-QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
-                const ZipProgress &progress)
+Result<> addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
+                 const ZipProgress &progress)
 {
     if (!QFile::exists(sourcePath))
-        return QStringLiteral("Could not find file '%1'.").arg(sourcePath);
+        return Result<>::failed(QStringLiteral("Could not find file '%1'.").arg(sourcePath));
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE, &code);
     if (!archive)
-        return QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code));
+        return Result<>::failed(
+            QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code)));
 
     zip_source_t *source = zip_source_file(archive, QFile::encodeName(sourcePath).constData(), 0, -1);
     if (!source) {
         const QString message = archiveError(archive);
         zip_discard(archive);
-        return QStringLiteral("Could not read %1: %2").arg(sourcePath, message);
+        return Result<>::failed(QStringLiteral("Could not read %1: %2").arg(sourcePath, message));
     }
     if (zip_file_add(archive, entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) <
         0) {
         const QString message = archiveError(archive);
         zip_source_free(source);
         zip_discard(archive);
-        return QStringLiteral("Could not add %1 to the archive %2: %3").arg(entryName, archivePath, message);
+        return Result<>::failed(
+            QStringLiteral("Could not add %1 to the archive %2: %3").arg(entryName, archivePath, message));
     }
     Watch watch{&progress};
     if (progress) {
@@ -75,36 +77,37 @@ QString addFile(const QString &archivePath, const QString &entryName, const QStr
     if (zip_close(archive) != 0) {
         if (watch.cancelled) {
             zip_discard(archive); // libzip has removed its partial output
-            return QStringLiteral("The writing of the archive %1 was cancelled.").arg(archivePath);
+            return Result<>::failed(
+                QStringLiteral("The writing of the archive %1 was cancelled.").arg(archivePath));
         }
         const QString message = archiveError(archive);
         zip_discard(archive);
-        return QStringLiteral("Could not write the archive %1: %2").arg(archivePath, message);
+        return Result<>::failed(
+            QStringLiteral("Could not write the archive %1: %2").arg(archivePath, message));
     }
     return {};
 }
 
-Listing listEntries(const QString &archivePath)
+Result<QStringList> listEntries(const QString &archivePath)
 {
-    Listing listing;
     int code = 0;
     zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
-    if (!archive) {
-        listing.error = QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code));
-        return listing;
-    }
+    if (!archive)
+        return Result<QStringList>::failed(
+            QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code)));
+    QStringList entries;
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char *name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (!name) {
-            listing.error = archiveError(archive);
-            listing.entries.clear();
-            break;
+            const QString message = archiveError(archive);
+            zip_discard(archive);
+            return Result<QStringList>::failed(message);
         }
-        listing.entries << QString::fromUtf8(name);
+        entries << QString::fromUtf8(name);
     }
     zip_discard(archive);
-    return listing;
+    return entries;
 }
 
 } // namespace orvane::zip

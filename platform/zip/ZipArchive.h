@@ -1,6 +1,8 @@
 // Writing files into zip archives and listing them, over libzip.
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,20 +13,14 @@ namespace orvane::zip {
 // Puts a file into an archive as one entry (no folder names), creating the archive when it
 // does not exist and replacing an entry of the same name when it does; other entries stay.
 // The archive is rewritten through a temporary file, so a failure leaves an existing archive
-// as it was. Returns an empty text on success, otherwise what went wrong.
+// as it was.
 // `progress`, when given, is told how far the writing has come (0 to 1); when it returns
 // false the writing stops, the partial archive is removed and an existing one stays as it was.
 using ZipProgress = std::function<bool(double done)>;
-QString addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
-                const ZipProgress &progress = {});
-
-struct Listing
-{
-    QStringList entries;
-    QString error; // empty when the archive could be read
-};
+Result<> addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
+                 const ZipProgress &progress = {});
 
 // The entry names of an archive, in the archive's order.
-Listing listEntries(const QString &archivePath);
+Result<QStringList> listEntries(const QString &archivePath);
 
 } // namespace orvane::zip

@@ -199,7 +199,7 @@ private slots:
         QVERIFY2(first.ok(), qPrintable(first.message()));
         QVERIFY(data.exec(QStringLiteral("COMMIT")));
         QCOMPARE(first.value(), target.filePath(QStringLiteral("01052026_Brantoft.zip")));
-        QCOMPARE(zip::listEntries(first.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
+        QCOMPARE(zip::listEntries(first.value()).valueOr({}), QStringList{QStringLiteral("Quelvar.mdb")});
         QVERIFY(extractEntry(first.value(), QStringLiteral("Quelvar.mdb"),
                              target.filePath(QStringLiteral("a.mdb"))));
         QCOMPARE(namesIn(target.filePath(QStringLiteral("a.mdb"))), QStringList{QStringLiteral("First")});
@@ -207,7 +207,7 @@ private slots:
         const Result<QString> second = BackupDatabase(data.path(), target.path());
         QVERIFY2(second.ok(), qPrintable(second.message()));
         QCOMPARE(second.value(), first.value());
-        QCOMPARE(zip::listEntries(second.value()).entries, QStringList{QStringLiteral("Quelvar.mdb")});
+        QCOMPARE(zip::listEntries(second.value()).valueOr({}), QStringList{QStringLiteral("Quelvar.mdb")});
         QVERIFY(extractEntry(second.value(), QStringLiteral("Quelvar.mdb"),
                              target.filePath(QStringLiteral("b.mdb"))));
         QCOMPARE(namesIn(target.filePath(QStringLiteral("b.mdb"))),
