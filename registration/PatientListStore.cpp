@@ -1,27 +1,73 @@
 // The patient list's rows and the patient delete.
 #include "PatientListStore.h"
 
+#include "core/DateFormat.h"
+#include "core/ListRows.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace orvane {
 
-Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &, const QDate &, const QString &,
-                                                             const QString &) const
+namespace {
+
+QString dayStart(const QDate &date)
 {
-    return QList<QStringList>();
+    return isoDateTime(QDateTime(date, QTime(0, 0)));
 }
 
-Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32) const
+} // namespace
+
+Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, const QDate &to,
+                                                             const QString &StrSearch,
+                                                             const QString &StrSearchBy) const
 {
-    return PatientDeletionCheck{};
+    // Stored dates may carry a time: the day after `to` is the first one left out.
+    QString sql = QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, substr(PATIENT_Date, 1, 10) "
+                                 "FROM PATIENT WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
+    QVariantList values{dayStart(from), dayStart(to.addDays(1))};
+    if (StrSearch.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+    } else if (StrSearchBy == QLatin1String("Patient")) {
+        sql += QStringLiteral(
+            " AND PATIENT_Name LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+        values << likePrefixPattern(StrSearch);
+    } else {
+        // The lab number's text equals the search text: 12 finds 12, never 120.
+        sql += QStringLiteral(" AND CAST(labno AS TEXT) = ? ORDER BY labno DESC, PATIENT_Date DESC");
+        values << StrSearch;
+    }
+    return readRows(m_db, sql, values);
 }
 
-Result<DeletionReport> PatientListStore::deletePatient(qint32, const QString &) const
+Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32 patientId) const
 {
-    return Result<DeletionReport>::failed(QStringLiteral("Not built yet."));
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_lPatientId = ?), "
+                             "(SELECT COUNT(*) FROM PATIENT_BILL_DETAILS WHERE Patient_id = ?)"));
+    q.addBindValue(patientId);
+    q.addBindValue(patientId);
+    if (!q.exec() || !q.next())
+        return Result<PatientDeletionCheck>::failed(q.lastError().text());
+    return PatientDeletionCheck{q.value(0).toInt(), q.value(1).toInt()};
 }
 
-QString PatientListStore::secondQuestion(const PatientDeletionCheck &)
+Result<DeletionReport> PatientListStore::deletePatient(qint32 patientId, const QString &reportLocation) const
 {
-    return QString();
+    return TransactionDeletion(m_db).deletePatients({patientId}, reportLocation);
+}
+
+QString PatientListStore::secondQuestion(const PatientDeletionCheck &check)
+{
+    QStringList lines;
+    if (check.documents > 0)
+        lines << QStringLiteral("The action may delete all tests entered for this patient");
+    if (check.bills > 0)
+        lines << QStringLiteral("The patient has bills; they are deleted with the patient.");
+    if (lines.isEmpty())
+        return QString();
+    lines << QStringLiteral("Do you want to proceed further ? ");
+    return lines.join(QLatin1Char('\n'));
 }
 
 } // namespace orvane

@@ -39,6 +39,7 @@ struct RemovedDocument
     qint32 documentId = 0;
     qint32 testId = 0;
     QString testName;
+    QString profileName; // the profile a member document belongs to; "" for a single test
     bool hasValue = false;
     bool complete = false; // MarkComplete "Y"
     bool printed = false;  // NoOfPrintOuts above 0
