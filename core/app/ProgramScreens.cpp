@@ -3,12 +3,13 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/RegistrationScreens.h"
 
 namespace orvane {
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens()};
     return tables;
 }
 
