@@ -91,7 +91,7 @@ const QStringList kDataTables = {
     "GROUPDET",        "LABELGROUP",       "NARRATIONS", "PATIENT",      "PATIENT_BILL_DETAILS",
     "PREDEFVAL",       "PROFDET",          "RATELIST",   "SMSAPI",       "SMS_SET",
     "TALLYSETTING",    "TESTDET",          "TESTMST",    "TESTREGISTER", "TESTVALIDATION",
-    "TEST_Format_DET", "TSTOUTSIDE",       "USERRIGHTS", "USERS"};
+    "TESTMST_VERSION", "TEST_Format_DET",  "TSTOUTSIDE", "USERRIGHTS",   "USERS"};
 
 const QStringList kDataViews = {
     "QER_Amountpaid",   "QER_BILL",          "QER_Collection",           "QER_DAILYREGISTER",
