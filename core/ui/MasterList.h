@@ -150,6 +150,7 @@ private:
     MasterListDeclaration m_declaration;
     QTableWidget *m_grid = nullptr;
     QVBoxLayout *m_buttons = nullptr;
+    bool m_tabOrderSet = false;
 };
 
 // Odd rows (the first, third ...) on the tooltip colour, even rows white, all text black.

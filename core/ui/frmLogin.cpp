@@ -1,16 +1,16 @@
 // Login: company, user and password; a new session is built aside and switched only when it checks out.
 #include "frmLogin.h"
 
+#include "FormUtilities.h"
 #include "FrmSetup.h"
 #include "Help.h"
-#include "FormUtilities.h"
 #include "Seams.h"
-#include "frmMainform.h"
-#include "frmSplash.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmMainform.h"
+#include "frmSplash.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -81,6 +81,8 @@ frmLogin::frmLogin(bool reLogin, QWidget *parent) : QDialog(parent), m_reLogin(r
     installHelp(this, 1009);
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    setEnterAndEscapeButtons(this, cmdLogin, cmdCancel);
+    setTabOrderByLayout(this);
 }
 
 void frmLogin::cmdCancel_Click()
@@ -94,7 +96,8 @@ void frmLogin::cmdCancel_Click()
 void frmLogin::cmdLogin_Click()
 {
     if (cboCompany->currentIndex() < 0) {
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     }
     const qint32 companyId = cboCompany->currentData().toInt();
@@ -102,7 +105,8 @@ void frmLogin::cmdLogin_Click()
                                               txtusername->text(), txtpassword->text(), loginState());
     switch (attempt.status) {
     case LoginStatus::SelectCompanyFirst:
-        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Select Company First"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         return;
     case LoginStatus::DataDatabaseMissing: {
         FrmSetup setup(companyId, this);
@@ -124,7 +128,8 @@ void frmLogin::cmdLogin_Click()
         txtusername->setFocus();
         return;
     case LoginStatus::InvalidPassword:
-        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information, LoginTitle);
+        showMessage(QStringLiteral("Invalid user Password"), QMessageBox::Ok, MessageIcon::Information,
+                    LoginTitle);
         txtpassword->setFocus();
         return;
     case LoginStatus::DamagedDatabase: {
@@ -138,10 +143,11 @@ void frmLogin::cmdLogin_Click()
         CloseReportConnection();
         const Outcome repaired = CompactAndRepairDatabase(attempt.path);
         if (!repaired)
-            showMessage(QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
-                                       "kept as %3.")
-                            .arg(attempt.path, repaired.error(), copy.value()),
-                        QMessageBox::Ok, MessageIcon::Critical);
+            showMessage(
+                QStringLiteral("The database %1 is damaged and could not be repaired: %2\nA copy of it was "
+                               "kept as %3.")
+                    .arg(attempt.path, repaired.error(), copy.value()),
+                QMessageBox::Ok, MessageIcon::Critical);
         showMessage(QStringLiteral("Please Login Again"), QMessageBox::Ok, MessageIcon::Information,
                     QStringLiteral("Orvane"));
         reject();
@@ -169,7 +175,8 @@ void frmLogin::cmdLogin_Click()
 bool FillCompanyList(frmLogin *login)
 {
     const QString path = pathIn(programFolder(), QLatin1String(SystemDatabaseName));
-    if (const Outcome o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System); !o) {
+    if (const Outcome o = openDatabaseFile(QLatin1String(SystemConnectionName), path, DatabaseKind::System);
+        !o) {
         showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
         return false;
     }
