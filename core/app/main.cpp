@@ -1,11 +1,12 @@
 // Orvane: the main program.
 #include "core/ui/Main.h"
+#include "core/ui/ProgramIcon.h"
 #include "core/ui/ReportWindow.h"
 #include "core/ui/Seams.h"
 #include "core/ui/ShellServices.h"
 #include "core/ui/UserScreens.h"
-#include "masters/ui/TestCatalogueScreens.h"
 #include "masters/ui/PartyScreens.h"
+#include "masters/ui/TestCatalogueScreens.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setWindowIcon(orvane::programIcon());
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     // Each subsystem makes its screens known to the main window's menu.
     orvane::registerShellServices();

@@ -36,11 +36,13 @@ bool isScreenAvailable(const QString &formName)
     return factories().contains(formName);
 }
 
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument)
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument,
+                const QString &caption)
 {
     const auto it = factories().constFind(formName);
     if (it == factories().constEnd()) {
-        showMessage(QStringLiteral("The screen %1 is not available yet in this version.").arg(formName),
+        showMessage(QStringLiteral("\"%1\" is not available yet in this version.")
+                        .arg(caption.isEmpty() ? formName : caption),
                     QMessageBox::Ok, MessageIcon::Information);
         return;
     }

@@ -19,8 +19,10 @@ bool isScreenAvailable(const QString &formName);
 
 enum class ShowMode { Modeless, Modal };
 // Shows a screen by its form name: modal ones through the modal seam, the others inside
-// the main window. A screen that is not built yet is reported plainly.
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument = {});
+// the main window. A screen that is not built yet is reported plainly, by `caption` (the
+// menu's caption) when the caller gives one.
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument = {},
+                const QString &caption = {});
 
 // Commands of other subsystems that a menu item runs without a screen of its own
 // (printing a list, the backup).

@@ -2,16 +2,17 @@
 #include "frmMainform.h"
 
 #include "Help.h"
+#include "LockKeyState.h"
 #include "ScreenRegistry.h"
 #include "Seams.h"
-#include "frmAbout.h"
-#include "frmChangeDate.h"
-#include "frmLogin.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "frmAbout.h"
+#include "frmChangeDate.h"
+#include "frmLogin.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -45,12 +47,12 @@ constexpr const char *HelpContextProperty = "HelpContextID";
 // What a menu item does: open a screen by form name, or one of the main window's own commands.
 struct MenuEntry
 {
-    const char *menu;     // control name of the top-level menu
-    const char *name;     // control name of the item; "-" items are separators
+    const char *menu; // control name of the top-level menu
+    const char *name; // control name of the item; "-" items are separators
     const char *caption;
     const char *shortcut; // QKeySequence text, empty for none
     int helpContext;
-    const char *command;  // "modeless:<form>", "modal:<form>", "action:<name>" or a command of this window
+    const char *command; // "modeless:<form>", "modal:<form>", "action:<name>" or a command of this window
     const char *argument = nullptr;
     bool switchedOff = false; // switched off at design
 };
@@ -62,9 +64,15 @@ struct TopMenu
 };
 
 constexpr TopMenu topMenus[] = {
-    {"mnuFile", "&File"},         {"mnuMaster", "&Master"},   {"mnuTransactions", "&Transactions"},
-    {"mnuUsers", "Users"},        {"mnuUtilities", "&Utilities"}, {"mnuReports", "&Reports"},
-    {"mnuMisReports", "M&IS Reports"}, {"mnuWindow", "&Window"}, {"mnuHelp", "&Help"},
+    {"mnuFile", "&File"},
+    {"mnuMaster", "&Master"},
+    {"mnuTransactions", "&Transactions"},
+    {"mnuUsers", "Users"},
+    {"mnuUtilities", "&Utilities"},
+    {"mnuReports", "&Reports"},
+    {"mnuMisReports", "M&IS Reports"},
+    {"mnuWindow", "&Window"},
+    {"mnuHelp", "&Help"},
 };
 
 const MenuEntry menuTable[] = {
@@ -88,13 +96,16 @@ const MenuEntry menuTable[] = {
     {"mnuMaster", "mnusetFTPDetail", "Set FTP Detail", "", Governed, "modal:frmConfigureFTP"},
     {"mnuMaster", "mnuTallySetting", "Set Tally Parameter", "", Governed, "modeless:frmTallySetting"},
     {"mnuTransactions", "mnuChangeDate", "Change Date Selection", "", Governed, "changedate"},
-    {"mnuTransactions", "mnuTransactionsTest", "Test wise E&ntry", "Ctrl+A", Governed, "modeless:frmMaintainDocuments"},
-    {"mnuTransactions", "mnuPatient", "Pat&ient Wise Entry", "Ctrl+I", Governed, "modeless:frmPatientSelection"},
+    {"mnuTransactions", "mnuTransactionsTest", "Test wise E&ntry", "Ctrl+A", Governed,
+     "modeless:frmMaintainDocuments"},
+    {"mnuTransactions", "mnuPatient", "Pat&ient Wise Entry", "Ctrl+I", Governed,
+     "modeless:frmPatientSelection"},
     {"mnuTransactions", "mnuAllTestEntries", "All Test Entries", "", Governed, "modeless:frmDocument_All"},
     {"mnuTransactions", "mnusep21", "-", "", Fixed, ""},
     {"mnuTransactions", "mnuPayments", "Payments", "", Governed, "modeless:frmPayments"},
     {"mnuTransactions", "mnubilldetails", "&Bill Details", "", Governed, "modal:frmPatientBillLIst"},
-    {"mnuTransactions", "mnuDeleteTransactions", "Delete Transactions", "Ctrl+H", Governed, "modal:frmDeleteTransactions"},
+    {"mnuTransactions", "mnuDeleteTransactions", "Delete Transactions", "Ctrl+H", Governed,
+     "modal:frmDeleteTransactions"},
     {"mnuTransactions", "mnusms", "SMS TO Patient", "", Governed, "modal:frmSMSMain", nullptr, true},
     {"mnuTransactions", "mnuOutsourceTest", "Outsource Test", "", Governed, "modal:frmOutSource"},
     {"mnuUsers", "mnuUser", "Manage Users", "", Governed, "modal:frmUserList"},
@@ -105,8 +116,10 @@ const MenuEntry menuTable[] = {
     {"mnuUtilities", "seps1", "-", "", Fixed, ""},
     {"mnuUtilities", "mnusms2patient", "&Bulk SMS", "", Governed, "modal:frmBulkSMS"},
     {"mnuUtilities", "mnuTD2WEB", "Transfer Data to &Web", "", Governed, "modal:frmwebtransfer"},
-    {"mnuUtilities", "mnuEmailReports", "Pathology Email Reports", "", Governed, "modeless:frmEmailSmartReport"},
-    {"mnuUtilities", "mnuRadioEmailReports", "Radiology Email Reports", "", Governed, "modeless:frmEmailSmartReportRadio"},
+    {"mnuUtilities", "mnuEmailReports", "Pathology Email Reports", "", Governed,
+     "modeless:frmEmailSmartReport"},
+    {"mnuUtilities", "mnuRadioEmailReports", "Radiology Email Reports", "", Governed,
+     "modeless:frmEmailSmartReportRadio"},
     {"mnuUtilities", "mnuUploadFTP", "Upload FTP", "", Governed, "modal:frmUploadFTP"},
     {"mnuUtilities", "mnusep2", "-", "", Fixed, ""},
     {"mnuUtilities", "mnuBackupdata", "&Back Up Database", "", Governed, "backup"},
@@ -133,12 +146,17 @@ const MenuEntry menuTable[] = {
     {"mnuMisReports", "mnuBalShtRpt", "&Balance Sheet Reports", "", Governed, "", nullptr, true},
     {"mnuMisReports", "mnuAccountBook", "&Account Book", "", Governed, "modal:frmDailyCollection"},
     {"mnuMisReports", "mnusep3", "-", "", Fixed, ""},
-    {"mnuMisReports", "mnuRefchgRptDoct", "&Reference Charges Report [Doctor]", "", Governed, "modal:frmDoctorWise", "1"},
-    {"mnuMisReports", "mnuRefchgRptTest", "Re&ference Charges Report [Test Wise]", "", Governed, "modal:frmDoctorWise", "2"},
-    {"mnuMisReports", "mnuRefchgRptAll", "&Reference Charges Report  [ALL]", "", Governed, "modal:frmDoctorWise", "3"},
+    {"mnuMisReports", "mnuRefchgRptDoct", "&Reference Charges Report [Doctor]", "", Governed,
+     "modal:frmDoctorWise", "1"},
+    {"mnuMisReports", "mnuRefchgRptTest", "Re&ference Charges Report [Test Wise]", "", Governed,
+     "modal:frmDoctorWise", "2"},
+    {"mnuMisReports", "mnuRefchgRptAll", "&Reference Charges Report  [ALL]", "", Governed,
+     "modal:frmDoctorWise", "3"},
     {"mnuMisReports", "mnusep5", "-", "", Fixed, ""},
-    {"mnuMisReports", "mnuCollCentreMonBill", "&Collection Centre Wise Monthly Bill", "", Governed, "modal:frmCollectionReport"},
-    {"mnuMisReports", "mnuCollectionRegister", "&Collection Centre Register", "", Governed, "modal:frmCollectionRegister"},
+    {"mnuMisReports", "mnuCollCentreMonBill", "&Collection Centre Wise Monthly Bill", "", Governed,
+     "modal:frmCollectionReport"},
+    {"mnuMisReports", "mnuCollectionRegister", "&Collection Centre Register", "", Governed,
+     "modal:frmCollectionRegister"},
     {"mnuMisReports", "mnusep6", "-", "", Fixed, ""},
     {"mnuMisReports", "mnuPendingTest", "Pending Test", "", Governed, "modeless:frmPendingTest"},
     {"mnuHelp", "mnuAbout", "&About", "Shift+F1", Fixed, "about"},
@@ -189,11 +207,44 @@ const ToolbarEntry toolbarTable[] = {
 };
 constexpr int separatorButtons[] = {2, 14, 21, 23, 32, 34, 38};
 
-// Status bar panels that report the keyboard's lock state as the key events show it.
 QString panelText(const QString &text, int blanks)
 {
     return text + QString(blanks, QLatin1Char(' '));
 }
+
+// Takes a screen's frame away once the screen has closed itself (Exit, Cancel, Done): a frame
+// is never left empty. Minimizing the frame hides the screen too, and keeps both.
+class FrameFollower : public QObject
+{
+public:
+    FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), m_frame(frame), m_screen(screen)
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_screen && event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, &FrameFollower::closeEmptyFrame, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void closeEmptyFrame()
+    {
+        if (!m_frame || m_frame->isHidden() || m_frame->isMinimized() || m_frame->isShaded())
+            return;
+        if (m_screen && !m_screen->isHidden())
+            return; // the screen refused to close, or shows again
+        // The screen closed already: gone first, so the frame does not ask it a second time.
+        delete m_screen.data();
+        m_frame->close();
+    }
+
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QWidget> m_screen;
+};
 
 } // namespace
 
@@ -207,18 +258,104 @@ frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
     buildMenu();
     buildToolbar();
     buildStatusBar();
-    setChildWindowHost([this](QWidget *window) {
-        QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        window->show();
-    });
+    setChildWindowHost([this](QWidget *window) { showInFrame(window); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMainform::refreshWindowMenuLater);
     resize(1100, 760);
+    // The lock panels follow the keyboard: every key and every change of focus reads it again.
+    m_lockRefresh = new QTimer(this);
+    m_lockRefresh->setSingleShot(true);
+    m_lockRefresh->setInterval(0);
+    connect(m_lockRefresh, &QTimer::timeout, this, &frmMainform::refreshLockPanels);
+    qApp->installEventFilter(this);
 }
 
 frmMainform::~frmMainform()
 {
+    qApp->removeEventFilter(this);
     setChildWindowHost({});
+}
+
+void frmMainform::showInFrame(QWidget *screen)
+{
+    QMdiSubWindow *frame = m_mdi->addSubWindow(screen);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    new FrameFollower(frame, screen);
+    connect(frame, &QObject::destroyed, this, &frmMainform::refreshWindowMenuLater);
+    connect(screen, &QWidget::windowTitleChanged, this, &frmMainform::refreshWindowMenuLater);
+    frame->show();
+    screen->show();
+    refreshWindowMenuLater();
+}
+
+bool frmMainform::activateOpenScreen(const QString &formName)
+{
+    const auto frames = m_mdi->subWindowList();
+    for (QMdiSubWindow *frame : frames) {
+        QWidget *screen = frame->widget();
+        if (!screen || screen->objectName() != formName || frame->isHidden())
+            continue;
+        if (frame->isMinimized() || frame->isShaded())
+            frame->showNormal();
+        m_mdi->setActiveSubWindow(frame);
+        return true;
+    }
+    return false;
+}
+
+void frmMainform::refreshWindowMenuLater()
+{
+    // Not at once: the signal may come from an item of the menu being rebuilt.
+    if (m_windowMenuPending)
+        return;
+    m_windowMenuPending = true;
+    QMetaObject::invokeMethod(this, &frmMainform::refreshWindowMenu, Qt::QueuedConnection);
+}
+
+void frmMainform::refreshWindowMenu()
+{
+    m_windowMenuPending = false;
+    m_windowMenu->clear();
+    const auto frames = m_mdi->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *frame : frames) {
+        if (frame->isHidden())
+            continue; // closing
+        QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(frame->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(frame == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (!frame)
+                return;
+            if (frame->isMinimized() || frame->isShaded())
+                frame->showNormal();
+            m_mdi->setActiveSubWindow(frame);
+        });
+    }
+}
+
+bool frmMainform::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::ApplicationActivate:
+        m_lockRefresh->start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMainform::refreshLockPanels()
+{
+    // Left empty where the keyboard's state cannot be read; an unlit lock shows dimmed.
+    const std::optional<LockKeyState> state = readLockKeyState();
+    m_panels[2]->setText(state ? QStringLiteral("NUM") : QString());
+    m_panels[3]->setText(state ? QStringLiteral("CAPS") : QString());
+    m_panels[2]->setEnabled(state && state->numLock);
+    m_panels[3]->setEnabled(state && state->capsLock);
 }
 
 frmMainform *frmMainform::instance()
@@ -237,18 +374,10 @@ void frmMainform::buildMenu()
         menus.insert(QLatin1String(top.name), menu);
         m_items.insert(QLatin1String(top.name), menu->menuAction());
     }
+    // The Window menu is kept up to date as frames open, close and take turns, so that it
+    // never shows empty or stale, whichever way it is opened.
     m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
-        m_windowMenu->clear();
-        const auto windows = m_mdi->subWindowList();
-        int n = 0;
-        for (QMdiSubWindow *sub : windows) {
-            QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
-            a->setCheckable(true);
-            a->setChecked(sub == m_mdi->activeSubWindow());
-            connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
-        }
-    });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMainform::refreshWindowMenu);
 
     for (const MenuEntry &e : menuTable) {
         QMenu *menu = menus.value(QLatin1String(e.menu));
@@ -321,8 +450,9 @@ void frmMainform::buildStatusBar()
             StatusBar1->addPermanentWidget(panel);
         m_panels.append(panel);
     }
-    m_panels[2]->setText(QStringLiteral("NUM"));
-    m_panels[3]->setText(QStringLiteral("CAPS"));
+    m_panels[2]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12);
+    m_panels[3]->setMinimumWidth(m_panels[2]->minimumWidth());
+    refreshLockPanels();
     m_panels[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *clock = new QTimer(this);
     auto tick = [this] {
@@ -348,14 +478,23 @@ void frmMainform::refreshForLogin()
 void frmMainform::showAfterLogin()
 {
     frmMainform *form = theMainForm();
-    if (!form) {
+    const bool first = !form;
+    if (first) {
         form = new frmMainform;
         form->setAttribute(Qt::WA_DeleteOnClose);
         theMainForm() = form;
     }
     form->refreshForLogin();
     form->applyRights();
-    form->show();
+    if (first) {
+        // The whole screen, so that every toolbar button shows; also without a window manager
+        // that would carry out the maximizing.
+        if (QScreen *screen = form->screen())
+            form->setGeometry(screen->availableGeometry());
+        form->showMaximized();
+    } else {
+        form->show();
+    }
 }
 
 QList<frmMainform::GovernedItem> frmMainform::governedMenuItems()
@@ -412,10 +551,14 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         return;
     const QString command = item->property("command").toString();
     const QVariant argument = item->property("argument");
+    // The screen by its menu caption, "&" marks taken away.
+    const QString caption = item->iconText();
     if (command.startsWith(QLatin1String("modeless:"))) {
-        openScreen(command.mid(9), ShowMode::Modeless, this, argument);
+        // One window per screen: choosing it again brings the open one forward.
+        if (!activateOpenScreen(command.mid(9)))
+            openScreen(command.mid(9), ShowMode::Modeless, this, argument, caption);
     } else if (command.startsWith(QLatin1String("modal:"))) {
-        openScreen(command.mid(6), ShowMode::Modal, this, argument);
+        openScreen(command.mid(6), ShowMode::Modal, this, argument, caption);
     } else if (command.startsWith(QLatin1String("action:"))) {
         runAction(command.mid(7), this);
     } else if (command == QLatin1String("login")) {
@@ -426,11 +569,11 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         shutdown();
     } else if (command == QLatin1String("changedate")) {
         if (fromToolbar) {
-            auto *window = new frmChangeDate;
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-            connect(window, &QDialog::finished, sub, &QWidget::close);
-            sub->show();
+            if (!activateOpenScreen(QStringLiteral("frmChangeDate"))) {
+                auto *window = new frmChangeDate;
+                window->setAttribute(Qt::WA_DeleteOnClose);
+                showInFrame(window);
+            }
         } else {
             frmChangeDate window(this);
             showModal(&window);
@@ -443,12 +586,14 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         if (isActionAvailable(QStringLiteral("mnuCompactRepair"))) {
             runAction(QStringLiteral("mnuCompactRepair"), this);
         } else {
-            const Outcome o = CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+            const Outcome o =
+                CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
             if (!o)
                 showMessage(o.error(), QMessageBox::Ok, MessageIcon::Critical);
         }
     } else if (command == QLatin1String("interface")) {
-        const QString path = pathIn(pathIn(programFolder(), QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
+        const QString path =
+            pathIn(pathIn(programFolder(), QStringLiteral("Integration")), QStringLiteral("Integration.Exe"));
         if (!startProgram(path))
             showMessage(QStringLiteral("The program %1 could not be started.").arg(path), QMessageBox::Ok,
                         MessageIcon::Information);
