@@ -6,6 +6,7 @@
 #include "core/Connections.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -137,6 +138,9 @@ void collectTabStops(QWidget *widget, QList<QWidget *> &stops)
         collectTabStops(scroll->widget(), stops);
         return;
     }
+    // A grid is one stop: the arrows move inside it, Tab goes on (it would go round its cells).
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget))
+        view->setTabKeyNavigation(false);
     if (widget->focusPolicy() & Qt::TabFocus)
         stops.append(widget);
     // A box of controls (a frame, a group) holds its own rows.

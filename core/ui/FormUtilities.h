@@ -23,8 +23,8 @@ void installNumericKeyFilter(QLineEdit *box);
 // Chains the Tab order of a window's controls as its layouts place them: the rows of a grid
 // top to bottom and left to right in each row, a nested layout as one cell, the pages of a
 // tab control after the controls above it. Tab headers take no Tab stop (Ctrl+Tab and the
-// access keys turn the pages). The first control of the chain gets the focus for when the
-// window opens; the chain is returned.
+// access keys turn the pages); a grid is one stop (the arrow keys move in it). The first
+// control of the chain gets the focus for when the window opens; the chain is returned.
 QList<QWidget *> setTabOrderByLayout(QWidget *window);
 
 // Enter presses `defaultButton` and Escape presses `cancelButton` wherever the focus is in the
