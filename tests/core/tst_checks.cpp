@@ -9,9 +9,12 @@
 #include "core/ui/FormUtilities.h"
 #include "core/ui/frmChangeDate.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -30,6 +33,8 @@ private slots:
     void numericKeyPress_data();
     void numericKeyPress();
     void numericBoxFiltersTyping();
+    void numericBoxLeavesTheWindowItsKeys_data();
+    void numericBoxLeavesTheWindowItsKeys();
     void isBlank_data();
     void isBlank();
     void xmlEscape_data();
@@ -84,6 +89,116 @@ void ChecksTest::numericBoxFiltersTyping()
     QCOMPARE(box.text(), QStringLiteral("12.3456"));
 }
 
+void ChecksTest::numericBoxLeavesTheWindowItsKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");    // the box's text afterwards, from "12"
+    QTest::addColumn<QString>("focus");   // the control that has the focus afterwards
+    QTest::addColumn<QString>("outcome"); // "open", "done" (Done pressed) or "cancelled"
+    const int none = Qt::NoModifier;
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "127"
+                           << "number"
+                           << "open";
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "125"
+                                  << "number"
+                                  << "open";
+    QTest::newRow("point") << int(Qt::Key_Period) << none << "12."
+                           << "number"
+                           << "open";
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "12"
+                            << "number"
+                            << "open";
+    QTest::newRow("blank") << int(Qt::Key_Space) << none << "12"
+                           << "number"
+                           << "open";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "12"
+                           << "number"
+                           << "open";
+    QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "12"
+                                   << "number"
+                                   << "open";
+    QTest::newRow("letter with Alt and no shortcut") << int(Qt::Key_Q) << int(Qt::AltModifier) << "12"
+                                                     << "number"
+                                                     << "open";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "1"
+                               << "number"
+                               << "open";
+    QTest::newRow("delete after Home") << int(Qt::Key_Delete) << -1 << "2"
+                                       << "number"
+                                       << "open";
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "12"
+                         << "after"
+                         << "open";
+    QTest::newRow("shift tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "12"
+                               << "before"
+                               << "open";
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "12"
+                            << "number"
+                            << "cancelled";
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << "12"
+                           << "number"
+                           << "done";
+    QTest::newRow("access key of Done") << int(Qt::Key_D) << int(Qt::AltModifier) << "12"
+                                        << "number"
+                                        << "done";
+    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "12"
+                           << "number"
+                           << "open";
+}
+
+void ChecksTest::numericBoxLeavesTheWindowItsKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    QFETCH(QString, outcome);
+    // A dialog as the edit screens have it: boxes around a number box, Done the default.
+    QDialog window;
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *number = new QLineEdit(&window);
+    number->setObjectName(QStringLiteral("number"));
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    auto *done = new QPushButton(QStringLiteral("&Done"), &window);
+    done->setAutoDefault(false);
+    done->setDefault(true);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(number),
+                       static_cast<QWidget *>(after), static_cast<QWidget *>(done)})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(done, &QPushButton::clicked, &window, [&] { ++pressed; });
+    installNumericKeyFilter(number);
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    number->setText(QStringLiteral("12"));
+    number->setFocus();
+    QCOMPARE(QApplication::focusWidget(), number);
+    if (modifiers < 0) { // the key after Home
+        QTest::keyClick(number, Qt::Key_Home);
+        modifiers = Qt::NoModifier;
+    }
+    QTest::keyClick(number, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(number->text(), text);
+    const auto got = [&] {
+        return pressed > 0          ? QStringLiteral("done")
+               : window.isVisible() ? QStringLiteral("open")
+                                    : QStringLiteral("cancelled");
+    };
+    // An access key clicks its button a moment later, as a click the eye can follow.
+    if (outcome == QLatin1String("done"))
+        QTRY_COMPARE(got(), outcome);
+    else
+        QCOMPARE(got(), outcome);
+    if (outcome == QLatin1String("open"))
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+}
+
 void ChecksTest::isBlank_data()
 {
     QTest::addColumn<QString>("text");
@@ -106,12 +221,18 @@ void ChecksTest::xmlEscape_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
-    QTest::newRow("example") << "  Tom & Jerry's <shop>  " << "Tom &amp; Jerry&apos;s &lt;shop&gt;";
-    QTest::newRow("quote") << "say \"hi\"" << "say &quot;hi&quot;";
-    QTest::newRow("entity typed") << "&amp;" << "&amp;amp;";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("only blanks") << "    " << "";
-    QTest::newRow("letters beyond ASCII") << "Müller & Søn" << "Müller &amp; Søn";
+    QTest::newRow("example") << "  Tom & Jerry's <shop>  "
+                             << "Tom &amp; Jerry&apos;s &lt;shop&gt;";
+    QTest::newRow("quote") << "say \"hi\""
+                           << "say &quot;hi&quot;";
+    QTest::newRow("entity typed") << "&amp;"
+                                  << "&amp;amp;";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("only blanks") << "    "
+                                 << "";
+    QTest::newRow("letters beyond ASCII") << "Müller & Søn"
+                                          << "Müller &amp; Søn";
 }
 
 void ChecksTest::xmlEscape()
@@ -149,7 +270,8 @@ void ChecksTest::testValidation_data()
     QTest::addColumn<bool>("passes");
     QTest::newRow("adds up") << QStringList{"60", "30", "5", "4", "1"} << "8,9,10,11,12" << true;
     QTest::newRow("does not") << QStringList{"60", "30", "5", "4", "2"} << "8,9,10,11,12" << false;
-    QTest::newRow("empty field adds nothing") << QStringList{"60", "30", "", "9", "1"} << "8,9,10,11,12" << true;
+    QTest::newRow("empty field adds nothing")
+        << QStringList{"60", "30", "", "9", "1"} << "8,9,10,11,12" << true;
     QTest::newRow("float noise") << QStringList{"70.1", "20.1", "9.8", "", ""} << "8,9,10" << true;
     QTest::newRow("final comma") << QStringList{"60", "40", "", "", ""} << "8,9," << true;
     QTest::newRow("text in a cell") << QStringList{"60", "40", "abc", "", ""} << "8,9,10" << true;
@@ -162,8 +284,9 @@ void ChecksTest::testValidation()
     QFETCH(bool, passes);
     test::Installation inst;
     QSqlQuery q(inst.data());
-    q.prepare(QStringLiteral("INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal, Msg, FieldNos) VALUES (5, '100', "
-                             "'Differential count must total 100', ?)"));
+    q.prepare(QStringLiteral(
+        "INSERT INTO TESTVALIDATION (TESTMST_CurrentId, TotalVal, Msg, FieldNos) VALUES (5, '100', "
+        "'Differential count must total 100', ?)"));
     q.addBindValue(fieldNos);
     QVERIFY(q.exec());
     int asked = 0;
@@ -201,10 +324,12 @@ void ChecksTest::fillCombo()
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QSqlQuery q(gDataConnection());
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (3, 'Asha'), (1, 'Ravi')")));
+    QVERIFY(q.exec(
+        QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (3, 'Asha'), (1, 'Ravi')")));
     QComboBox box;
     box.addItem(QStringLiteral("stale"));
-    QVERIFY(FillCombo(&box, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name")));
+    QVERIFY(FillCombo(
+        &box, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name")));
     QCOMPARE(box.count(), 2);
     QCOMPARE(box.itemText(0), QStringLiteral("Asha"));
     QCOMPARE(box.itemData(0).toInt(), 3);
@@ -300,7 +425,8 @@ void ChecksTest::changeDate()
     QCOMPARE(loginState().gFromDate, changes ? start : QDate(2024, 1, 1));
     QCOMPARE(loginState().gToDate, changes ? end : QDate(2024, 1, 2));
     if (start > end) {
-        QCOMPARE(messages.texts(), QStringList{QStringLiteral("Start Date can not be greater than End Date")});
+        QCOMPARE(messages.texts(),
+                 QStringList{QStringLiteral("Start Date can not be greater than End Date")});
         QCOMPARE(messages.shown.first().title, QStringLiteral("Select Date"));
         QVERIFY(window.result() != QDialog::Accepted);
     }
