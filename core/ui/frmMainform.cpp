@@ -273,6 +273,9 @@ frmMainform::~frmMainform()
 {
     qApp->removeEventFilter(this);
     setChildWindowHost({});
+    // The frames go while this window is whole: their going updates its Window menu.
+    delete m_mdi;
+    m_mdi = nullptr;
 }
 
 void frmMainform::showInFrame(QWidget *screen)
