@@ -173,6 +173,7 @@ private:
     QList<QPointer<MasterEdit>> m_modeless;
     QPointer<MasterEdit> m_modal;
     bool m_closeWhenEditorReturns = false;
+    bool m_tabOrderSet = false;
 };
 
 // Odd rows (the first, third ...) on the tooltip colour, even rows white, all text black.

@@ -3,6 +3,7 @@
 #include "company_setup/CompanyRules.h"
 #include "company_setup/CompanyStore.h"
 #include "company_setup/PaperSizes.h"
+#include "company_setup/ui/CompanyProgram.h"
 #include "company_setup/ui/frmCompany.h"
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
@@ -11,16 +12,20 @@
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -140,6 +145,10 @@ private slots:
     void driveNotReadyKeepsTheFolder();
     void createFolder_data();
     void createFolder();
+
+    void recordWindowFromTheKeyboard_data();
+    void recordWindowFromTheKeyboard();
+    void programEndsWithItsConnectionFree();
 };
 
 void tst_Company::initTestCase()
@@ -709,6 +718,84 @@ void tst_Company::createFolder()
             listed |= picker.Dir1->item(i)->data(Qt::UserRole).toString() == QDir(lab).filePath(created);
         QVERIFY(listed);
     }
+}
+
+void tst_Company::recordWindowFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("chain"); // what Tab visits from where the focus is
+    QTest::newRow("general") << 0
+                             << "txtCompanyName txtAddress1 txtAddress2 txtCity txtState txtPostalCode "
+                                "txtCountry txtPhoneNumber txtFaxNumber txtEmail txtUrl cmdDone cmdCancel";
+    QTest::newRow("data location")
+        << 1
+        << "txtPathologist txtUsername txtPathoDegree txtPassword txtRadiologist "
+           "txtAbnormal txtRadDegree txtSeries txtSonologist txtSonoDegree txtRemarks "
+           "txtDataLoc cmdDataLoc txtReportLoc cmdReportLoc cmdDone cmdCancel";
+    QTest::newRow("print setup") << 2 << "txtTopMargin txtBotMargin cboPaperSize cmdDone cmdCancel";
+}
+
+void tst_Company::recordWindowFromTheKeyboard()
+{
+    QFETCH(int, page);
+    QFETCH(QString, chain);
+    frmCompanyList list(m_db);
+    frmCompany f(m_db, list.folderPicker(), &list);
+    f.SSTab1->setCurrentIndex(page);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The first box of the page shown: the window opens on its first page.
+    QWidget *first = page == 0   ? static_cast<QWidget *>(f.txtCompanyName)
+                     : page == 1 ? static_cast<QWidget *>(f.txtPathologist)
+                                 : static_cast<QWidget *>(f.txtTopMargin);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(start);
+    QStringList visited{start->objectName()};
+    for (QWidget *at = start; visited.size() < 40;) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        if (!next || next == start || next == at)
+            break;
+        visited << next->objectName();
+        at = next;
+    }
+    QCOMPARE(visited, chain.split(u' '));
+
+    // Enter in a box presses Done (here refused: no name), Escape presses Cancel.
+    f.txtCompanyName->setFocus();
+    QTest::keyClick(f.txtCompanyName, Qt::Key_Return);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(f.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    QCOMPARE(countRows(), 0);
+}
+
+void tst_Company::programEndsWithItsConnectionFree()
+{
+    addCompany(QStringLiteral("Apex Labs"));
+    m_db = QSqlDatabase();
+    company::closeDatabase();
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    // The person opens the program and leaves it by Exit.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<frmCompanyList *>(w); list && list->isVisible())
+                QTest::mouseClick(list->cmdExit, Qt::LeftButton);
+    });
+    QTimer guard; // never hang the run
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(10000);
+    const int code = company::runCompanyProgram();
+    qunsetenv("ORVANE_HOME");
+    QCOMPARE(code, 0);
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(company::ConnectionName)));
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(tst_Company)

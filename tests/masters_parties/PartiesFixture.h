@@ -70,5 +70,7 @@ int runPeopleTest(int argc, char **argv);
 int runCentersTest(int argc, char **argv);
 int runRateListTest(int argc, char **argv);
 int runNarrationsTest(int argc, char **argv);
+int runMainWindowScreensTest(int argc, char **argv);
+int runKeyboardTest(int argc, char **argv);
 
 } // namespace orvane::test

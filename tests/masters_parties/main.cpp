@@ -11,7 +11,8 @@ int main(int argc, char **argv)
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     int failures = 0;
     for (auto run : {orvane::test::runValuesTest, orvane::test::runPeopleTest, orvane::test::runCentersTest,
-                     orvane::test::runRateListTest, orvane::test::runNarrationsTest})
+                     orvane::test::runRateListTest, orvane::test::runNarrationsTest,
+                     orvane::test::runMainWindowScreensTest, orvane::test::runKeyboardTest})
         failures += run(argc, argv);
     return failures;
 }

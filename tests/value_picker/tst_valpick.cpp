@@ -88,6 +88,7 @@ private slots:
     void selectReturnsEveryColumnOfTheRow();
     void enterInSearchBoxDoesNothing();
     void columnPropertiesAreTheGrid();
+    void shownColumnsKeepTheCallersWidths();
     void queryRowsAndNulls();
     void emptyListOpensEmptyPicker();
 };
@@ -236,6 +237,33 @@ void tst_Valpick::columnPropertiesAreTheGrid()
         w->cmdCancel_Click();
     });
     QCOMPARE(freshCaption, QStringLiteral(" "));
+}
+
+void tst_Valpick::shownColumnsKeepTheCallersWidths()
+{
+    clsValpick picker;
+    setUpAsCallersDo(picker); // the name column 1000 wide, in a grid much wider
+    clsValpick three;
+    three.setMaxcols(3);
+    three.setColWidth(2, 1200);
+    three.setColWidth(3, 800);
+    for (clsValpick *p : {&picker, &three}) {
+        QList<int> widths, wanted;
+        pick(*p, kDoctors, [&](frmValpick *w) {
+            // Laid out, and laid out again after the user widens the window.
+            for (int width : {w->width(), w->width() + 200}) {
+                w->resize(width, w->height());
+                QCoreApplication::processEvents();
+                for (int c = 1; c < w->grdValpick->columnCount(); ++c)
+                    widths << w->grdValpick->columnWidth(c);
+            }
+            wanted = p == &picker ? QList<int>{w->twipsToPixels(1000), w->twipsToPixels(1000)}
+                                  : QList<int>{w->twipsToPixels(1200), w->twipsToPixels(800),
+                                               w->twipsToPixels(1200), w->twipsToPixels(800)};
+            w->cmdCancel_Click();
+        });
+        QCOMPARE(widths, wanted);
+    }
 }
 
 void tst_Valpick::queryRowsAndNulls()
