@@ -100,4 +100,9 @@ void setHelpHandler(HelpHandler handler)
     helpHandler() = std::move(handler);
 }
 
+HelpHandler currentHelpHandler()
+{
+    return helpHandler();
+}
+
 } // namespace orvane
