@@ -1,4 +1,5 @@
 // A patient's papers rendered from a real installation: texts and barcodes read back from the PDFs.
+#include "support/TestRunner.h"
 #include "PrintingFixture.h"
 
 #include "core/Connections.h"
@@ -390,5 +391,5 @@ void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
     QVERIFY(xray.contains(QLatin1String(PrintingFixture::AshaName)));
 }
 
-QTEST_MAIN(PatientPrintingTest)
+ORVANE_TEST(PatientPrintingTest)
 #include "tst_patient_printing.moc"

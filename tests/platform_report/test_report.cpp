@@ -1,4 +1,5 @@
 // The report engine end to end: layouts written to files, rendered to PDF and read back.
+#include "support/TestRunner.h"
 #include "TestReport.h"
 
 #include "PdfProbe.h"
@@ -1094,4 +1095,4 @@ void TestReport::shippedLayoutsDoNotOverlap()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_MAIN(TestReport)
+ORVANE_TEST(TestReport)

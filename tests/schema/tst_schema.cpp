@@ -1,5 +1,6 @@
 // The schema steps on real SQLite files: fresh files, upgrades over kept rows, the column
 // orders that code writes by position, the views over a small laboratory, and failed steps.
+#include "support/TestRunner.h"
 #include "schema/Columns.h"
 #include "schema/SchemaSteps.h"
 
@@ -702,5 +703,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+ORVANE_TEST(TestSchema)
 #include "tst_schema.moc"

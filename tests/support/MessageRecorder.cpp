@@ -79,6 +79,14 @@ QStringList MessageRecorder::texts() const
     return list;
 }
 
+void MessageRecorder::clear()
+{
+    shown.clear();
+    answers.clear();
+    m_expected.clear();
+    m_unexpected.clear();
+}
+
 bool MessageRecorder::verifyNoneUnexpected() const
 {
     if (!m_unexpected.isEmpty())

@@ -32,6 +32,8 @@ public:
     std::function<void(const MessageRequest &)> onShown;        // told of each message as it comes
 
     QStringList texts() const;
+    // Forgets the messages shown, the answers and expectations queued (a new test function).
+    void clear();
     // Messages nobody expected (each already failed the running test), and false when there are any.
     const QStringList &unexpected() const { return m_unexpected; }
     bool verifyNoneUnexpected() const;

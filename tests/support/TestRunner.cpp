@@ -118,13 +118,13 @@ int runTests(int argc, char **argv)
     for (const Registered &r : std::as_const(registered())) {
         if (onlyClass.isEmpty() ? r.onDemand : !named(r, onlyClass))
             continue;
+        installFallbacks(); // before the class, whose members may stand in for the seams
         QObject *test = r.factory();
         const QStringList own = ownFunctions(test, names);
         if (!names.isEmpty() && own.isEmpty()) {
             delete test;
             continue;
         }
-        installFallbacks();
         QStringList args{QString::fromLocal8Bit(argv[0])};
         args << options << own;
         ++ran;

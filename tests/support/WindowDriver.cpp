@@ -49,6 +49,13 @@ int WindowDriver::drive(QWidget *window)
     return 0;
 }
 
+void WindowDriver::clear()
+{
+    shown.clear();
+    m_expected.clear();
+    m_unexpected.clear();
+}
+
 bool WindowDriver::verifyNoneUnexpected() const
 {
     if (!m_unexpected.isEmpty())

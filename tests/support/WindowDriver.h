@@ -34,6 +34,9 @@ public:
     // A driver that closes each window at once with `result`.
     static Drive closeWith(int result);
 
+    // Forgets the windows shown and expected (a new test function).
+    void clear();
+
     const QStringList &unexpected() const { return m_unexpected; }
     bool verifyNoneUnexpected() const;
     int pending() const { return int(m_expected.size()); }
