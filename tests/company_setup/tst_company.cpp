@@ -1,5 +1,4 @@
 // The company program: store round trip, rules, and the screens driven through the seams.
-#include "support/TestRunner.h"
 #include "company_setup/CompanyDatabase.h"
 #include "company_setup/CompanyRules.h"
 #include "company_setup/CompanyStore.h"
@@ -8,6 +7,7 @@
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
 #include "core/ui/frmSelect.h"
+#include "support/TestRunner.h"
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"

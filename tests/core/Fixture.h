@@ -2,11 +2,11 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "platform/base/Result.h"
 #include "support/ClockGuard.h"
 #include "support/EndGuard.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
-#include "platform/base/Result.h"
 
 #include <QList>
 #include <QSqlDatabase>

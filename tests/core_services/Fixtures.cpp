@@ -65,6 +65,7 @@ int DataDatabase::count(const QString &sql, const QVariantList &values) const
 // The listeners are on loopback; a proxy from the environment must not stand between.
 ORVANE_TEST_SETUP
 {
-    for (const char *name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+    for (const char *name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
         qunsetenv(name);
 }

@@ -36,4 +36,3 @@ private:
     QString m_connection;
     bool m_ready = false;
 };
-

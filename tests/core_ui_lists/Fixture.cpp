@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>

@@ -2,8 +2,8 @@
 // its screen (a child window of the frame, or a modal window) or says that it is not built yet.
 #include "MainWindowFixture.h"
 
-#include "support/TestRunner.h"
 #include "ProgramScreens.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"

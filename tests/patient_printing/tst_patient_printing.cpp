@@ -1,6 +1,6 @@
 // A patient's papers rendered from a real installation: texts and barcodes read back from the PDFs.
-#include "support/TestRunner.h"
 #include "PrintingFixture.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"

@@ -1,6 +1,6 @@
 // The report engine end to end: layouts written to files, rendered to PDF and read back.
-#include "support/TestRunner.h"
 #include "TestReport.h"
+#include "support/TestRunner.h"
 
 #include "PdfProbe.h"
 

@@ -1,7 +1,7 @@
 // The printing convention, the report window, the progress window and the employee list.
+#include "ReportFixture.h"
 #include "support/SeamGuard.h"
 #include "support/TestRunner.h"
-#include "ReportFixture.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"

@@ -1,8 +1,8 @@
 // The schema steps on real SQLite files: fresh files, upgrades over kept rows, the column
 // orders that code writes by position, the views over a small laboratory, and failed steps.
-#include "support/TestRunner.h"
 #include "schema/Columns.h"
 #include "schema/SchemaSteps.h"
+#include "support/TestRunner.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

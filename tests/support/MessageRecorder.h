@@ -26,8 +26,8 @@ public:
     // The next message: its text (empty: any) and the button pressed on it.
     void expect(const QString &text = {}, QMessageBox::StandardButton press = QMessageBox::Ok);
 
-    QList<MessageRequest> shown;                // every message, in order
-    QList<QMessageBox::StandardButton> answers; // the coming questions' answers, in turn
+    QList<MessageRequest> shown;                                // every message, in order
+    QList<QMessageBox::StandardButton> answers;                 // the coming questions' answers, in turn
     QMessageBox::StandardButton answer = QMessageBox::NoButton; // then every question's; NoButton: none
     std::function<void(const MessageRequest &)> onShown;        // told of each message as it comes
 

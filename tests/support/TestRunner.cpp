@@ -46,7 +46,8 @@ void installFallbacks()
         return (request.buttons & QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     });
     setModalHandler([](QWidget *window) {
-        failRunningTest(QStringLiteral("The window %1 shown with nobody driving windows").arg(window->objectName()));
+        failRunningTest(
+            QStringLiteral("The window %1 shown with nobody driving windows").arg(window->objectName()));
         return 0;
     });
 }
@@ -105,9 +106,8 @@ int runTests(int argc, char **argv)
         }
     }
     QString onlyClass;
-    if (!names.isEmpty()
-        && std::any_of(registered().cbegin(), registered().cend(),
-                       [&](const Registered &r) { return named(r, names.first()); }))
+    if (!names.isEmpty() && std::any_of(registered().cbegin(), registered().cend(),
+                                        [&](const Registered &r) { return named(r, names.first()); }))
         onlyClass = names.takeFirst();
 
     for (const auto &setup : std::as_const(setups()))
@@ -140,7 +140,8 @@ int runTests(int argc, char **argv)
         }
     }
     if (ran == 0 && (!onlyClass.isEmpty() || !names.isEmpty()))
-        qWarning("no test class runs %s", qPrintable((QStringList{onlyClass} + names).join(QLatin1Char(' '))));
+        qWarning("no test class runs %s",
+                 qPrintable((QStringList{onlyClass} + names).join(QLatin1Char(' '))));
     return failed == 0 ? 0 : 1;
 }
 

@@ -32,8 +32,8 @@ int runTests(int argc, char **argv);
         orvane::test::registerTest(&Class::staticMetaObject, [] { return new Class; });
 // Registers a class that runs only when named on the command line (tests of the test machinery).
 #define ORVANE_TEST_ON_DEMAND(Class)                                                                         \
-    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __LINE__) =                                    \
-        orvane::test::registerTest(&Class::staticMetaObject, [] { return new Class; }, true);
+    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __LINE__) = orvane::test::registerTest(        \
+        &Class::staticMetaObject, [] { return new Class; }, true);
 // Registers a set-up step: ORVANE_TEST_SETUP { orvane::setProgramTitle(...); }
 #define ORVANE_TEST_SETUP                                                                                    \
     static void ORVANE_TEST_CONCAT(orvaneTestSetup, __LINE__)();                                             \

@@ -40,9 +40,11 @@ void SupportTest::questionsTakeTheQueueThenTheStandingAnswer()
     const auto yesNo = QMessageBox::Yes | QMessageBox::No;
     QCOMPARE(showMessage(QStringLiteral("first?"), yesNo, MessageIcon::Question), QMessageBox::No);
     QCOMPARE(showMessage(QStringLiteral("second?"), yesNo), QMessageBox::Yes);
-    QCOMPARE(showMessage(QStringLiteral("done"), QMessageBox::Ok, MessageIcon::Information, QStringLiteral("T")),
-             QMessageBox::Ok);
-    QCOMPARE(messages.texts(), (QStringList{QStringLiteral("first?"), QStringLiteral("second?"), QStringLiteral("done")}));
+    QCOMPARE(
+        showMessage(QStringLiteral("done"), QMessageBox::Ok, MessageIcon::Information, QStringLiteral("T")),
+        QMessageBox::Ok);
+    QCOMPARE(messages.texts(),
+             (QStringList{QStringLiteral("first?"), QStringLiteral("second?"), QStringLiteral("done")}));
     QCOMPARE(messages.shown.at(0).icon, MessageIcon::Question);
     QCOMPARE(messages.shown.at(0).buttons, yesNo);
     QCOMPARE(messages.shown.at(2).title, QStringLiteral("T"));
@@ -89,7 +91,8 @@ void SupportTest::windowsTakeTheQueueThenEach()
     QCOMPARE(showModal(&first), int(QDialog::Accepted));
     QCOMPARE(showModal(&second), 6);
     QCOMPARE(showModal(&third), 7);
-    QCOMPARE(windows.shown, (QStringList{QStringLiteral("frmFirst"), QStringLiteral("frmTwo"), QStringLiteral("frmThird")}));
+    QCOMPARE(windows.shown,
+             (QStringList{QStringLiteral("frmFirst"), QStringLiteral("frmTwo"), QStringLiteral("frmThird")}));
     QCOMPARE(windows.pending(), 0);
     QVERIFY(windows.verifyNoneUnexpected());
 }
@@ -153,13 +156,20 @@ void SupportTest::failsInAChildRun_data()
 {
     QTest::addColumn<QString>("function");
     QTest::addColumn<QString>("says");
-    QTest::newRow("question") << "questionNobodyAnswers" << "Unexpected message \"Delete it?\"";
-    QTest::newRow("strict") << "plainMessageWhenStrict" << "Unexpected message \"Saved.\"";
-    QTest::newRow("other text") << "otherMessageThanExpected" << "Unexpected message \"Not saved.\"";
-    QTest::newRow("no recorder") << "messageWithoutRecorder" << "nobody recording messages: \"Nobody listens.\"";
-    QTest::newRow("no handler") << "windowNobodyDrives" << "Unexpected window frmLonely";
-    QTest::newRow("no driver") << "windowWithoutDriver" << "frmStray shown with nobody driving";
-    QTest::newRow("other window") << "otherWindowThanExpected" << "Unexpected window frmOther";
+    QTest::newRow("question") << "questionNobodyAnswers"
+                              << "Unexpected message \"Delete it?\"";
+    QTest::newRow("strict") << "plainMessageWhenStrict"
+                            << "Unexpected message \"Saved.\"";
+    QTest::newRow("other text") << "otherMessageThanExpected"
+                                << "Unexpected message \"Not saved.\"";
+    QTest::newRow("no recorder") << "messageWithoutRecorder"
+                                 << "nobody recording messages: \"Nobody listens.\"";
+    QTest::newRow("no handler") << "windowNobodyDrives"
+                                << "Unexpected window frmLonely";
+    QTest::newRow("no driver") << "windowWithoutDriver"
+                               << "frmStray shown with nobody driving";
+    QTest::newRow("other window") << "otherWindowThanExpected"
+                                  << "Unexpected window frmOther";
 }
 
 namespace {
@@ -188,7 +198,8 @@ void SupportTest::failsInAChildRun()
     int code = 0;
     QVERIFY2(runChild({function}, &output, &code), "the child run blocked or crashed");
     QVERIFY2(code != 0, qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("FAIL!  : orvane::test::MustFail::%1()").arg(function)), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : orvane::test::MustFail::%1()").arg(function)),
+             qPrintable(output));
     QVERIFY2(output.contains(says), qPrintable(output));
 }
 
@@ -196,10 +207,13 @@ void SupportTest::guardsRestoreAfterAFailedCheck()
 {
     QString output;
     int code = 0;
-    QVERIFY(runChild({QStringLiteral("guardsLeftByAFailedCheck"), QStringLiteral("seesTheGuardsRestored")}, &output, &code));
+    QVERIFY(runChild({QStringLiteral("guardsLeftByAFailedCheck"), QStringLiteral("seesTheGuardsRestored")},
+                     &output, &code));
     QVERIFY2(code != 0, qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("FAIL!  : orvane::test::MustFail::guardsLeftByAFailedCheck()")), qPrintable(output));
-    QVERIFY2(output.contains(QStringLiteral("PASS   : orvane::test::MustFail::seesTheGuardsRestored()")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : orvane::test::MustFail::guardsLeftByAFailedCheck()")),
+             qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("PASS   : orvane::test::MustFail::seesTheGuardsRestored()")),
+             qPrintable(output));
 }
 
 ORVANE_TEST(SupportTest)
