@@ -120,4 +120,9 @@ void setHelpHandler(HelpHandler handler)
     helpHandler() = std::move(handler);
 }
 
+HelpHandler currentHelpHandler()
+{
+    return helpHandler();
+}
+
 } // namespace orvane

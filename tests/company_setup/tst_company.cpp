@@ -8,9 +8,12 @@
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
 #include "core/ui/frmSelect.h"
+#include "support/TestRunner.h"
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,14 +33,6 @@
 #include <functional>
 
 namespace {
-
-struct Shown
-{
-    QString text;
-    QString title;
-    orvane::MessageIcon icon;
-    QMessageBox::StandardButtons buttons;
-};
 
 CompanyRecord fullRecord(const QString &tag)
 {
@@ -80,10 +75,10 @@ class tst_Company : public QObject
 
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
-    QList<Shown> m_messages;
-    QList<QMessageBox::StandardButton> m_answers;
-    QList<std::function<int(QWidget *)>> m_windows; // drivers of the next modal windows, in order
-    int m_unexpectedWindows = 0;
+    orvane::test::MessageRecorder m_recorder;
+    QList<orvane::MessageRequest> &m_messages = m_recorder.shown;
+    QList<QMessageBox::StandardButton> &m_answers = m_recorder.answers;
+    orvane::test::WindowDriver m_windows; // drivers of the next modal windows, in order
 
     QString dbPath() const { return m_dir.filePath(QStringLiteral("RerereRuzedor.mdb")); }
 
@@ -155,17 +150,6 @@ void tst_Company::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     orvane::setProgramTitle(QStringLiteral("Company"));
-    orvane::setMessageHandler([this](const orvane::MessageRequest &m) {
-        m_messages.append({m.text, m.title, m.icon, m.buttons});
-        return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
-    });
-    orvane::setModalHandler([this](QWidget *w) {
-        if (m_windows.isEmpty()) {
-            ++m_unexpectedWindows;
-            return int(QDialog::Rejected);
-        }
-        return m_windows.takeFirst()(w);
-    });
 }
 
 void tst_Company::init()
@@ -174,16 +158,14 @@ void tst_Company::init()
     const auto db = company::createDatabase(dbPath());
     QVERIFY2(db.ok(), qPrintable(db.message()));
     m_db = db.value();
-    m_messages.clear();
-    m_answers.clear();
+    m_recorder.clear();
     m_windows.clear();
-    m_unexpectedWindows = 0;
 }
 
 void tst_Company::cleanup()
 {
-    QCOMPARE(m_unexpectedWindows, 0);
-    QVERIFY2(m_windows.isEmpty(), "a window the test expected was not shown");
+    QVERIFY(m_windows.verifyNoneUnexpected());
+    QVERIFY2(m_windows.pending() == 0, "a window the test expected was not shown");
     m_db = QSqlDatabase();
     company::closeDatabase();
 }
@@ -368,7 +350,7 @@ void tst_Company::addThroughTheScreens()
 {
     frmCompanyList list(m_db);
     QCOMPARE(list.grdCompanyList->rowCount(), 0);
-    m_windows.append([](QWidget *w) {
+    m_windows.expect({}, [](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -417,7 +399,7 @@ void tst_Company::editThroughTheScreens()
     QString shownName;
     QString shownPaper;
     int shownFlag = -1;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -504,7 +486,7 @@ void tst_Company::doneRefusesBlankNameAndBadSeries()
     QFETCH(QString, message);
     frmCompanyList list(m_db);
     bool stillOpen = false;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -566,7 +548,7 @@ void tst_Company::noRecordSelected()
     QTest::mouseClick(list.cmdEdit, Qt::LeftButton);
     QTest::mouseClick(list.cmdDelete, Qt::LeftButton);
     QCOMPARE(m_messages.size(), 2);
-    for (const Shown &m : m_messages) {
+    for (const orvane::MessageRequest &m : m_messages) {
         QCOMPARE(m.text, QStringLiteral("No Record Selected"));
         QCOMPARE(m.icon, orvane::MessageIcon::Information);
         QCOMPARE(m.title, QStringLiteral("Company"));
@@ -623,14 +605,14 @@ void tst_Company::folderPickerCancelChangesNothing()
     picker.useCompanyProgramLook();
     frmCompany window(m_db, &picker, nullptr);
     const QString dataFolder = QDir::cleanPath(m_dir.filePath("lab/data"));
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p || !p->Dir1->setPath(dataFolder))
             return 0;
         QTest::mouseClick(p->cmdOk, Qt::LeftButton);
         return p->result();
     });
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p)
             return 0;
@@ -693,7 +675,7 @@ void tst_Company::createFolder()
     picker.useCompanyProgramLook();
     QVERIFY(picker.Dir1->setPath(lab));
     QString prompt;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *input = qobject_cast<QInputDialog *>(w);
         if (!input)
             return 0;
@@ -798,5 +780,5 @@ void tst_Company::programEndsWithItsConnectionFree()
     QVERIFY(m_messages.isEmpty());
 }
 
-QTEST_MAIN(tst_Company)
+ORVANE_TEST(tst_Company)
 #include "tst_company.moc"

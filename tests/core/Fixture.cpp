@@ -14,29 +14,6 @@
 
 namespace orvane::test {
 
-MessageRecorder::MessageRecorder()
-{
-    setMessageHandler([this](const MessageRequest &r) {
-        shown.append({r.text, r.title, r.icon});
-        if (r.buttons & answer)
-            return answer;
-        return QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const auto &m : shown)
-        list << m.text;
-    return list;
-}
-
 Installation::Installation(const QString &admin, const QString &password)
 {
     InstallationRequest r;
@@ -131,19 +108,6 @@ qint32 Installation::addCompany(const QString &name, const QString &dataFolder, 
     if (!q.exec())
         qFatal("addCompany: %s", qPrintable(q.lastError().text()));
     return id;
-}
-
-ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
-{
-    setModalHandler([this, drive](QWidget *w) {
-        shown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
-}
-
-ModalDriver::~ModalDriver()
-{
-    setModalHandler({});
 }
 
 void resetSession()

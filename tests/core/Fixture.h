@@ -3,6 +3,10 @@
 
 #include "core/ui/Seams.h"
 #include "platform/base/Result.h"
+#include "support/ClockGuard.h"
+#include "support/EndGuard.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -13,24 +17,6 @@
 #include <memory>
 
 namespace orvane::test {
-
-struct ShownMessage
-{
-    QString text;
-    QString title;
-    MessageIcon icon;
-};
-
-// Records every message box and answers questions with `answer`.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<ShownMessage> shown;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList texts() const;
-};
 
 // A program folder laid out as orvane-setup lays it out, with ORVANE_HOME pointing at it.
 class Installation
@@ -53,15 +39,6 @@ public:
 private:
     QTemporaryDir m_dir;
     QStringList m_connections;
-};
-
-// Runs a modal window through a handler instead of blocking; records the windows shown.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<int(QWidget *)> drive = {});
-    ~ModalDriver();
-    QStringList shown; // object names in the order shown
 };
 
 void resetSession();

@@ -1,6 +1,6 @@
 // The shared checks, conversions and form utilities.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Checks.h"
 #include "core/Clock.h"
@@ -379,7 +379,7 @@ void ChecksTest::resetDatePicker_data()
 void ChecksTest::resetDatePicker()
 {
     QFETCH(QDate, today);
-    Clock::set(QDateTime(today, QTime(9, 0)));
+    test::ClockGuard clock(QDateTime(today, QTime(9, 0)));
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *text = new QLineEdit(QStringLiteral("typed"), &window);
@@ -403,7 +403,6 @@ void ChecksTest::resetDatePicker()
     QCOMPARE(date->date(), today);
     QCOMPARE(date->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(QApplication::focusWidget(), focus);
-    Clock::set({});
 }
 
 void ChecksTest::stepProgressCycles()

@@ -1,6 +1,6 @@
 // Damaged, empty, read-only and missing database files: what the login and the connections do with them.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -157,8 +157,8 @@ void DamagedFilesTest::anEmptyFileIsDamageNotANewDatabase()
     const QString path = file == QLatin1String("data") ? inst.dataFile() : inst.systemFile();
     writeFile(path, {});
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     if (file == QLatin1String("data"))
         logIn();
     else
@@ -197,8 +197,8 @@ void DamagedFilesTest::anUnrepairableFileIsKeptOnceAndTheLastBackupNamed()
     const QByteArray garbage(8192, 'x');
     writeFile(inst.dataFile(), garbage);
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
 
     for (int login = 1; login <= 2; ++login) {
         messages.shown.clear();
@@ -258,8 +258,8 @@ void DamagedFilesTest::damagedPagesAreRecoveredAndTheFileSwappedIn()
         f.write(QByteArray(pageSize, '\xee'));
     }
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
+    test::EndGuard ending;
     logIn(QStringLiteral("clerk01500"), QStringLiteral("x")); // its row is on the damaged page
     QVERIFY2(programEndRequested(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QVERIFY(!messages.shown.isEmpty());

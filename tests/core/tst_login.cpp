@@ -1,6 +1,6 @@
 // Start-up and login: every path through frmLogin, the re-login rules and the main window's rights.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginService.h"
@@ -78,7 +78,7 @@ void LoginTest::missingCompanyList()
     QTemporaryDir empty;
     qputenv("ORVANE_HOME", empty.path().toLocal8Bit());
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal;
     QVERIFY(!Main());
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Incomplete Setup \nFew important files are missing")});
@@ -124,7 +124,7 @@ void LoginTest::firstLoginPaths()
     QFETCH(QString, message);
     test::Installation inst;
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     QCOMPARE(login.cboCompany->count(), 1);
@@ -157,14 +157,14 @@ void LoginTest::missingDataDatabaseOffersSetup()
     QFile::remove(inst.dataFile());
     test::MessageRecorder messages;
     QObject *shownSetup = nullptr;
-    test::ModalDriver modal([&](QWidget *w) {
+    test::WindowDriver modal([&](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w)) {
             shownSetup = setup;
             setup->cmdExit->click();
         }
         return 0;
     });
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
@@ -172,7 +172,6 @@ void LoginTest::missingDataDatabaseOffersSetup()
     QCOMPARE(modal.shown, QStringList{QStringLiteral("FrmSetup")});
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(programEndRequested()); // Exit in the setup window closes the first login as well
-    setEndHandler({});
 }
 
 void LoginTest::setupAutomaticPointsAtDefaultFolders()
@@ -182,12 +181,12 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
     QVERIFY(q.exec(
         QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = '/nowhere', COMPANY_ReportLoc = '/nowhere'")));
     test::MessageRecorder messages;
-    test::ModalDriver modal([](QWidget *w) {
+    test::WindowDriver modal([](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w))
             setup->CmdAuto->click();
         return 0;
     });
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
@@ -197,7 +196,6 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
     QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) && q.next());
     QCOMPARE(q.value(0).toString(), QDir(inst.folder()).filePath(QStringLiteral("Templates")));
     QCOMPARE(q.value(1).toString(), QDir(inst.folder()).filePath(QStringLiteral("Reports")));
-    setEndHandler({});
 }
 
 void LoginTest::missingSessionDatabase()
@@ -205,8 +203,8 @@ void LoginTest::missingSessionDatabase()
     test::Installation inst;
     QFile::remove(inst.sessionFile());
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
@@ -214,7 +212,6 @@ void LoginTest::missingSessionDatabase()
              QStringList{QStringLiteral("Incomplete Setup,\n%1 is Missing").arg(inst.sessionFile())});
     QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
     QVERIFY(programEndRequested());
-    setEndHandler({});
 }
 
 void LoginTest::failedReLoginKeepsTheSession()
@@ -223,7 +220,7 @@ void LoginTest::failedReLoginKeepsTheSession()
     QTemporaryDir other;
     inst.addCompany(QStringLiteral("Second Lab"), other.path(), other.path()); // no databases there
     test::MessageRecorder messages;
-    test::ModalDriver modal([](QWidget *w) {
+    test::WindowDriver modal([](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w))
             setup->cmdExit->click();
         return 0;
@@ -235,7 +232,7 @@ void LoginTest::failedReLoginKeepsTheSession()
         QVERIFY(first.loggedIn());
     }
     const LoginState before = loginState();
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     // Wrong password for the same company, then a company without databases.
     for (int company : {0, 1}) {
         frmLogin again(true);
@@ -252,7 +249,6 @@ void LoginTest::failedReLoginKeepsTheSession()
     }
     QVERIFY(!programEndRequested()); // the main window stays
     QVERIFY(frmMainform::instance());
-    setEndHandler({});
 }
 
 void LoginTest::reLoginSwitchesCompany()
@@ -263,7 +259,7 @@ void LoginTest::reLoginSwitchesCompany()
     inst.addCompany(QStringLiteral("Second Lab"), QDir(second.folder()).filePath(QStringLiteral("Templates")),
                     QDir(second.folder()).filePath(QStringLiteral("Reports")));
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     {
         frmLogin first;
         QVERIFY(FillCompanyList(&first));
@@ -282,11 +278,11 @@ void LoginTest::reLoginSwitchesCompany()
 void LoginTest::cancelAtReLoginKeepsTheSession()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin first;
     QVERIFY(FillCompanyList(&first));
     submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     frmLogin again(true);
     again.cmdCancel_Click();
     QVERIFY(!programEndRequested());
@@ -294,7 +290,6 @@ void LoginTest::cancelAtReLoginKeepsTheSession()
     frmLogin firstTime;
     firstTime.cmdCancel_Click();
     QVERIFY(programEndRequested());
-    setEndHandler({});
 }
 
 void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
@@ -306,8 +301,8 @@ void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
         f.write(QByteArray(4096, 'x')); // not a database any more
     }
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
@@ -320,13 +315,12 @@ void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
     QFile copy(QFileInfo(inst.dataFile()).absoluteDir().filePath(copies.first()));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray(4096, 'x'));
-    setEndHandler({});
 }
 
 void LoginTest::administratorSeesEverything()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
@@ -354,7 +348,7 @@ void LoginTest::rightsOfAnOrdinaryUser()
     inst.addUser(QStringLiteral("other"), QStringLiteral("pw"), false);
     inst.grant(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),
                        QStringLiteral("mnuReportModification"), QStringLiteral("mnuOrvaneHelp")});
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     submit(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));

@@ -1,6 +1,6 @@
 // The main window's frame after a login: its size, its status bar, its icon, screens not built yet.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/LoginService.h"
 #include "core/LoginState.h"
@@ -65,7 +65,7 @@ void MainWindowTest::cleanup()
 void MainWindowTest::opensOverTheWholeScreen()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmMainform *form = logInAsAdministrator();
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -88,7 +88,7 @@ void MainWindowTest::opensOverTheWholeScreen()
 void MainWindowTest::lockPanelsStayEmptyWhereTheKeyboardCannotBeRead()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmMainform *form = logInAsAdministrator();
     QVERIFY(form);
     // Offscreen there is no keyboard state to read: no panel pretends the locks are on.
@@ -123,7 +123,7 @@ void MainWindowTest::screenNotBuiltIsNamedByItsCaption()
     QFETCH(QString, item);
     QFETCH(QString, message);
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmMainform *form = logInAsAdministrator();
     QVERIFY(form);
     test::MessageRecorder messages;

@@ -293,11 +293,7 @@ void KeyboardTest::enterPressesTheDefaultAndEscapeCancels()
     QVERIFY(!e->window->isVisible());
 }
 
-int runKeyboardTest(int argc, char **argv)
-{
-    KeyboardTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(KeyboardTest)
 
 } // namespace orvane::test
 

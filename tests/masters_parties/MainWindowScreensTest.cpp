@@ -214,11 +214,7 @@ void MainWindowScreensTest::f1InAScreenOpensItsTopic()
     QVERIFY(f.modalShown.isEmpty());
 }
 
-int runMainWindowScreensTest(int argc, char **argv)
-{
-    MainWindowScreensTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(MainWindowScreensTest)
 
 } // namespace orvane::test
 

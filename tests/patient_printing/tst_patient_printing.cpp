@@ -1,5 +1,6 @@
 // A patient's papers rendered from a real installation: texts and barcodes read back from the PDFs.
 #include "PrintingFixture.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -396,5 +397,5 @@ void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
     QVERIFY(xray.contains(QLatin1String(PrintingFixture::AshaName)));
 }
 
-QTEST_MAIN(PatientPrintingTest)
+ORVANE_TEST(PatientPrintingTest)
 #include "tst_patient_printing.moc"

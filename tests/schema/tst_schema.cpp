@@ -2,6 +2,7 @@
 // orders that code writes by position, the views over a small laboratory, and failed steps.
 #include "schema/Columns.h"
 #include "schema/SchemaSteps.h"
+#include "support/TestRunner.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -702,5 +703,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+ORVANE_TEST(TestSchema)
 #include "tst_schema.moc"

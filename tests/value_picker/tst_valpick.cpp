@@ -1,4 +1,6 @@
 // The value picker: search, keys, the returned row, hidden columns and an empty list.
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 #include "value_picker/clsValpick.h"
 #include "value_picker/frmValpick.h"
 
@@ -60,7 +62,7 @@ class tst_Valpick : public QObject
     {
         m_shown = false;
         m_stillOpen = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = w != nullptr;
             if (!w)
@@ -76,7 +78,6 @@ class tst_Valpick : public QObject
             return w->result();
         });
         picker.PopulateValues(rows);
-        orvane::setModalHandler({});
         return picker.Fields();
     }
 
@@ -285,7 +286,7 @@ void tst_Valpick::queryRowsAndNulls()
         picker.setColHidden(1, true);
         int rows = 0;
         m_shown = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = true;
             rows = w->grdValpick->rowCount();
@@ -294,7 +295,6 @@ void tst_Valpick::queryRowsAndNulls()
             return w->result();
         });
         picker.PopulateValues(q);
-        orvane::setModalHandler({});
         QVERIFY(m_shown);
         QCOMPARE(rows, 2);
         QCOMPARE(picker.Fields().value_or(QStringList{}), (QStringList{"7", "Rao", ""}));
@@ -319,7 +319,7 @@ void tst_Valpick::emptyListOpensEmptyPicker()
         picker.setFields(QStringList{"stale"});
         int rows = -1;
         m_shown = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = true;
             rows = w->grdValpick->rowCount();
@@ -328,7 +328,6 @@ void tst_Valpick::emptyListOpensEmptyPicker()
             return w->result();
         });
         picker.PopulateValues(q);
-        orvane::setModalHandler({});
         QVERIFY(m_shown);
         QCOMPARE(rows, 0);
         QVERIFY(!picker.Fields().has_value());
@@ -338,5 +337,5 @@ void tst_Valpick::emptyListOpensEmptyPicker()
     QSqlDatabase::removeDatabase(QStringLiteral("empty"));
 }
 
-QTEST_MAIN(tst_Valpick)
+ORVANE_TEST(tst_Valpick)
 #include "tst_valpick.moc"
