@@ -5,6 +5,11 @@
 #include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/Passwords.h"
+#include "core/ui/frmLogin.h"
+#include "core/ui/frmMainform.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QDir>
 #include <QSqlError>
@@ -118,6 +123,32 @@ void resetSession()
             dropConnection(QLatin1String(name));
     loginState() = LoginState{};
     clearProgramEndRequest();
+}
+
+void submitLogin(frmLogin &login, int companyIndex, const QString &user, const QString &password)
+{
+    login.cboCompany->setCurrentIndex(companyIndex);
+    login.txtusername->setText(user);
+    login.txtpassword->setText(password);
+    login.cmdLogin_Click();
+}
+
+frmMainform *logInFirstCompany(const QString &user, const QString &password)
+{
+    frmLogin login;
+    if (!FillCompanyList(&login))
+        return nullptr;
+    submitLogin(login, 0, user, password);
+    return frmMainform::instance();
+}
+
+void closeMainForm()
+{
+    if (frmMainform *form = frmMainform::instance()) {
+        setEndHandler([](int) {});
+        delete form;
+        setEndHandler({});
+    }
 }
 
 } // namespace orvane::test

@@ -16,6 +16,11 @@
 #include <functional>
 #include <memory>
 
+namespace orvane {
+class frmLogin;
+class frmMainform;
+} // namespace orvane
+
 namespace orvane::test {
 
 // A program folder laid out as orvane-setup lays it out, with ORVANE_HOME pointing at it.
@@ -42,5 +47,13 @@ private:
 };
 
 void resetSession();
+
+// Chooses the company at `companyIndex` in a filled login window and presses Login.
+void submitLogin(frmLogin &login, int companyIndex, const QString &user, const QString &password);
+// One login on the first company from a freshly filled login window; the main window when one opened.
+frmMainform *logInFirstCompany(const QString &user = QStringLiteral("admin"),
+                               const QString &password = QStringLiteral("secret"));
+// Ends the main window of a test's login without ending the test program.
+void closeMainForm();
 
 } // namespace orvane::test

@@ -43,26 +43,6 @@ QStringList keptCopies(const QString &path)
         {QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
 }
 
-// One login attempt on the first company, from a freshly filled login window.
-void logIn(const QString &user = QStringLiteral("admin"), const QString &password = QStringLiteral("secret"))
-{
-    frmLogin login;
-    QVERIFY(FillCompanyList(&login));
-    login.cboCompany->setCurrentIndex(0);
-    login.txtusername->setText(user);
-    login.txtpassword->setText(password);
-    login.cmdLogin_Click();
-}
-
-void closeMainForm()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
-        delete form;
-        setEndHandler({});
-    }
-}
-
 // chattr +i: write-protected even for root, who ignores the permission bits.
 class Immutable
 {
@@ -92,7 +72,7 @@ private slots:
     void init() { Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0))); }
     void cleanup()
     {
-        closeMainForm();
+        test::closeMainForm();
         test::resetSession();
         setEndHandler({});
         Clock::set({});
@@ -160,7 +140,7 @@ void DamagedFilesTest::anEmptyFileIsDamageNotANewDatabase()
     test::WindowDriver modal;
     test::EndGuard ending;
     if (file == QLatin1String("data"))
-        logIn();
+        test::logInFirstCompany();
     else
         QVERIFY(!Main());
     QVERIFY(!frmMainform::instance());
@@ -203,7 +183,7 @@ void DamagedFilesTest::anUnrepairableFileIsKeptOnceAndTheLastBackupNamed()
     for (int login = 1; login <= 2; ++login) {
         messages.shown.clear();
         clearProgramEndRequest();
-        logIn();
+        test::logInFirstCompany();
         QVERIFY(programEndRequested());
         QCOMPARE(messages.shown.size(), 2);
         const QString told = messages.shown.first().text;
@@ -260,7 +240,8 @@ void DamagedFilesTest::damagedPagesAreRecoveredAndTheFileSwappedIn()
     test::MessageRecorder messages;
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     test::EndGuard ending;
-    logIn(QStringLiteral("clerk01500"), QStringLiteral("x")); // its row is on the damaged page
+    test::logInFirstCompany(QStringLiteral("clerk01500"),
+                            QStringLiteral("x")); // its row is on the damaged page
     QVERIFY2(programEndRequested(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QVERIFY(!messages.shown.isEmpty());
     const QString told = messages.shown.first().text;
@@ -283,7 +264,7 @@ void DamagedFilesTest::damagedPagesAreRecoveredAndTheFileSwappedIn()
 
     test::resetSession();
     messages.shown.clear();
-    logIn();
+    test::logInFirstCompany();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QVERIFY(frmMainform::instance());
     QCOMPARE(loginState().gUserName, QStringLiteral("admin"));

@@ -27,22 +27,6 @@ using namespace orvane;
 namespace {
 
 // Fills and submits a login window; the splash is closed at once through the modal seam.
-void submit(frmLogin &login, int companyIndex, const QString &user, const QString &password)
-{
-    login.cboCompany->setCurrentIndex(companyIndex);
-    login.txtusername->setText(user);
-    login.txtpassword->setText(password);
-    login.cmdLogin_Click();
-}
-
-void closeMainForm()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
-        delete form;
-        setEndHandler({});
-    }
-}
 
 } // namespace
 
@@ -69,7 +53,7 @@ private slots:
 
 void LoginTest::cleanup()
 {
-    closeMainForm();
+    test::closeMainForm();
     test::resetSession();
 }
 
@@ -129,7 +113,7 @@ void LoginTest::firstLoginPaths()
     QVERIFY(FillCompanyList(&login));
     QCOMPARE(login.cboCompany->count(), 1);
     QCOMPARE(login.cboCompany->currentIndex(), -1);
-    submit(login, company, user, password);
+    test::submitLogin(login, company, user, password);
     if (message.isEmpty()) {
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QVERIFY(login.loggedIn());
@@ -167,7 +151,7 @@ void LoginTest::missingDataDatabaseOffersSetup()
     test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QVERIFY(shownSetup);
     QCOMPARE(modal.shown, QStringList{QStringLiteral("FrmSetup")});
     QVERIFY(messages.shown.isEmpty());
@@ -189,7 +173,7 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
     test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Database Path Set Successfully...\nPlease Login Again")});
     QVERIFY(programEndRequested());
@@ -207,7 +191,7 @@ void LoginTest::missingSessionDatabase()
     test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Incomplete Setup,\n%1 is Missing").arg(inst.sessionFile())});
     QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
@@ -228,7 +212,7 @@ void LoginTest::failedReLoginKeepsTheSession()
     {
         frmLogin first;
         QVERIFY(FillCompanyList(&first));
-        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(first.loggedIn());
     }
     const LoginState before = loginState();
@@ -237,8 +221,8 @@ void LoginTest::failedReLoginKeepsTheSession()
     for (int company : {0, 1}) {
         frmLogin again(true);
         QVERIFY(FillCompanyList(&again));
-        submit(again, company, QStringLiteral("admin"),
-               company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
+        test::submitLogin(again, company, QStringLiteral("admin"),
+                          company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
         QVERIFY(!again.loggedIn());
         QCOMPARE(loginState().gCompanyId, before.gCompanyId);
         QCOMPARE(loginState().gDataLocation, before.gDataLocation);
@@ -263,12 +247,12 @@ void LoginTest::reLoginSwitchesCompany()
     {
         frmLogin first;
         QVERIFY(FillCompanyList(&first));
-        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(first.loggedIn());
     }
     frmLogin again(true);
     QVERIFY(FillCompanyList(&again));
-    submit(again, 1, QStringLiteral("clerk"), QStringLiteral("pass"));
+    test::submitLogin(again, 1, QStringLiteral("clerk"), QStringLiteral("pass"));
     QVERIFY2(again.loggedIn(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(loginState().gCompanyName, QStringLiteral("Second Lab"));
     QCOMPARE(loginState().gUserName, QStringLiteral("clerk"));
@@ -281,7 +265,7 @@ void LoginTest::cancelAtReLoginKeepsTheSession()
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin first;
     QVERIFY(FillCompanyList(&first));
-    submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     test::EndGuard ending;
     frmLogin again(true);
     again.cmdCancel_Click();
@@ -305,7 +289,7 @@ void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
     test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QVERIFY(!login.loggedIn());
     QVERIFY(programEndRequested());
     QCOMPARE(messages.texts().last(), QStringLiteral("Please Login Again"));
@@ -323,7 +307,7 @@ void LoginTest::administratorSeesEverything()
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     frmMainform *form = frmMainform::instance();
     QVERIFY(form);
     for (QAction *a : form->menuItems())
@@ -351,7 +335,7 @@ void LoginTest::rightsOfAnOrdinaryUser()
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));
+    test::submitLogin(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));
     frmMainform *form = frmMainform::instance();
     QVERIFY(form);
     const QSet<QString> granted{QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),

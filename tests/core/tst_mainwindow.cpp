@@ -21,28 +21,6 @@ using namespace orvane;
 
 namespace {
 
-// The main window of a login as the administrator; the splash is closed through the seam.
-frmMainform *logInAsAdministrator()
-{
-    frmLogin login;
-    if (!FillCompanyList(&login))
-        return nullptr;
-    login.cboCompany->setCurrentIndex(0);
-    login.txtusername->setText(QStringLiteral("admin"));
-    login.txtpassword->setText(QStringLiteral("secret"));
-    login.cmdLogin_Click();
-    return frmMainform::instance();
-}
-
-void closeMainForm()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
-        delete form;
-        setEndHandler({});
-    }
-}
-
 } // namespace
 
 class MainWindowTest : public QObject
@@ -59,14 +37,14 @@ private slots:
 
 void MainWindowTest::cleanup()
 {
-    closeMainForm();
+    test::closeMainForm();
 }
 
 void MainWindowTest::opensOverTheWholeScreen()
 {
     test::Installation inst;
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
-    frmMainform *form = logInAsAdministrator();
+    frmMainform *form = test::logInFirstCompany();
     QVERIFY(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
     QVERIFY(form->isMaximized());
@@ -89,7 +67,7 @@ void MainWindowTest::lockPanelsStayEmptyWhereTheKeyboardCannotBeRead()
 {
     test::Installation inst;
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
-    frmMainform *form = logInAsAdministrator();
+    frmMainform *form = test::logInFirstCompany();
     QVERIFY(form);
     // Offscreen there is no keyboard state to read: no panel pretends the locks are on.
     QTest::keyClick(form, Qt::Key_NumLock);
@@ -124,7 +102,7 @@ void MainWindowTest::screenNotBuiltIsNamedByItsCaption()
     QFETCH(QString, message);
     test::Installation inst;
     test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
-    frmMainform *form = logInAsAdministrator();
+    frmMainform *form = test::logInFirstCompany();
     QVERIFY(form);
     test::MessageRecorder messages;
     QAction *action = item.startsWith(QLatin1String("tlbMain_")) ? form->toolbarButton(item.mid(8).toInt())
