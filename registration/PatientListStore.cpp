@@ -29,8 +29,10 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
     if (StrSearch.isEmpty()) {
         sql += QStringLiteral(" ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
     } else if (StrSearchBy == QLatin1String("Patient")) {
+        // "+" keeps the name index out: a short prefix matches a large share of all patients,
+        // while the period holds a month of them.
         sql += QStringLiteral(
-            " AND PATIENT_Name LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+            " AND +PATIENT_Name LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
         values << likePrefixPattern(StrSearch);
     } else {
         // The lab number's text equals the search text: 12 finds 12, never 120.

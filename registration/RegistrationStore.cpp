@@ -87,10 +87,19 @@ bool prepare(QSqlQuery &q, const QString &sql, QString *message)
     return false;
 }
 
+// An empty text is stored as "", never as Null: only a value made Null on purpose (a variant
+// without content) binds as Null.
+QVariant bound(const QVariant &v)
+{
+    if (!v.isNull() && v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
+        return QStringLiteral("");
+    return v;
+}
+
 bool run(QSqlQuery &q, const QVariantList &values, QString *message)
 {
     for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+        q.bindValue(i, bound(values.at(i)));
     if (q.exec())
         return true;
     *message = failure(q);
