@@ -746,8 +746,9 @@ void RegistrationScreenTest::dateChangeDrawsALabNumberInAddModeOnly()
 {
     ScreenFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    f.exec(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno) VALUES "
-                          "(1, 'August one', '2025-08-03', 5), (2, 'July one', '2025-07-01', 3)"));
+    f.exec(QStringLiteral(
+        "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno) VALUES "
+        "(1, 'August one', '2025-08-03 00:00:00', 5), (2, 'July one', '2025-07-01 00:00:00', 3)"));
     frmPatient *s = f.newRegistration();
     RegistrationPanel *p = s->panel;
     QCOMPARE(p->txtLabno->text(), QStringLiteral("4"));
