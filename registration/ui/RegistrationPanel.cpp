@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -73,6 +74,7 @@ QDateEdit *makeDatePicker(QWidget *parent, const char *name)
     picker->setLocale(QLocale::c());
     picker->setDisplayFormat(QLatin1String(ShortDateFormat));
     picker->setDate(Clock::today());
+    passWindowKeys(picker); // Tab moves on rather than through day, month and year
     return picker;
 }
 
@@ -219,6 +221,7 @@ void RegistrationPanel::buildLayout()
     // Test choice: five check lists, each with its quick search.
     tab1 = new QTabWidget(this);
     tab1->setObjectName(QStringLiteral("tab1"));
+    tab1->setFocusPolicy(Qt::NoFocus); // its tab bar takes the one Tab stop, in the layout's order
     tab1->addTab(buildTestPage(QStringLiteral("P"), &lstLists, "lstLists", &txtList, "txtList"),
                  QStringLiteral("Pathology"));
     tab1->addTab(buildTestPage(QStringLiteral("X"), &lstXrays, "lstXrays", &txtXList, "txtXList"),
@@ -260,8 +263,8 @@ void RegistrationPanel::buildLayout()
     txtTotalAmount->setReadOnly(true);
     txtEmergecyPercent = makeBox(fraPayments, "txtEmergecyPercent", 10);
     txtEmergecyPercent->setToolTip(QStringLiteral("Enter charges in %"));
-    txtEmergecyPercent->setMaximumWidth(
-        txtEmergecyPercent->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12);
+    txtEmergecyPercent->setFixedWidth(
+        txtEmergecyPercent->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 16);
     txtEmgCharges = makeBox(fraPayments, "txtEmgCharges", 10);
     txtConcession = makeBox(fraPayments, "txtConcession", 10);
     txtBillAmount = makeBox(fraPayments, "txtBillAmount", 10);
@@ -277,6 +280,8 @@ void RegistrationPanel::buildLayout()
     for (QLineEdit *box : {txtTotalAmount, txtEmergecyPercent, txtEmgCharges, txtConcession, txtBillAmount,
                            txtAmountPaid, txtBalanceAmount}) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (box != txtEmergecyPercent)
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9999999.99")) + 16);
         makeAmountBox(box);
     }
     // The computed boxes are read, not typed into: Tab passes them by.
@@ -360,7 +365,7 @@ void RegistrationPanel::buildLayout()
                                  txtState,
                                  txtCountry,
                                  txtPincode,
-                                 tab1,
+                                 tab1->tabBar(),
                                  txtList,
                                  lstLists,
                                  txtXList,

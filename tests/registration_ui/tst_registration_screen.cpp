@@ -116,6 +116,7 @@ private slots:
     void closingABegunRegistrationAsks();
     void dateChangeDrawsALabNumberInAddModeOnly();
     void loadRoundTrip();
+    void tabFollowsTheLayout();
     void editRemovingResultsAsks();
     void labNumberTakenMeanwhileIsReplaced();
 };
@@ -944,6 +945,61 @@ void RegistrationScreenTest::labNumberTakenMeanwhileIsReplaced()
              (QStringList{QStringLiteral("First|1"), QStringLiteral("Second|2")}));
     delete first;
     delete second;
+}
+
+void RegistrationScreenTest::tabFollowsTheLayout()
+{
+    ScreenFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPatient *s = f.newRegistration();
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->panel->txtLabno->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 40; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        chain << (w ? w->objectName() : QStringLiteral("(none)"));
+        if (chain.size() > 1 && chain.last() == chain.first())
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    // Down the left column, then the right one; the tab headers take no stop (Ctrl+Tab turns the
+    // pages) and the computed amounts are passed by.
+    const QStringList expected{"txtLabno",
+                               "dtpDate",
+                               "txtPatientName",
+                               "txtAge",
+                               "cboGender",
+                               "txtDoctorName",
+                               "txtDoc2",
+                               "chkCommission",
+                               "cboCollectionCenter",
+                               "dtpSampleDate",
+                               "txtTelNo",
+                               "cboOpdIpd",
+                               "txtWardNo",
+                               "txtAddress1",
+                               "txtAddress2",
+                               "txtCity",
+                               "txtState",
+                               "txtCountry",
+                               "txtPincode",
+                               "txtList",
+                               "lstLists",
+                               "grdTestList",
+                               "txtEmergecyPercent",
+                               "txtEmgCharges",
+                               "txtConcession",
+                               "txtAmountPaid",
+                               "txtRemarks",
+                               "cmdSave",
+                               "cmdSaveNew",
+                               "cmdCancel",
+                               "cmdBarcode",
+                               "txtLabno"};
+    QCOMPARE(chain.mid(20).join(u' '), expected.mid(20).join(u' '));
+    QCOMPARE(chain, expected);
+    delete s;
 }
 
 ORVANE_TEST(RegistrationScreenTest)
