@@ -221,7 +221,10 @@ void RegistrationPanel::buildLayout()
     // Test choice: five check lists, each with its quick search.
     tab1 = new QTabWidget(this);
     tab1->setObjectName(QStringLiteral("tab1"));
-    tab1->setFocusPolicy(Qt::NoFocus); // its tab bar takes the one Tab stop, in the layout's order
+    // The tab bar is the one Tab stop of the tab control (the arrows turn the pages; Ctrl+Tab
+    // belongs to the main window's frame, which turns its windows with it).
+    tab1->setFocusPolicy(Qt::NoFocus);
+    tab1->setFocusProxy(nullptr);
     tab1->addTab(buildTestPage(QStringLiteral("P"), &lstLists, "lstLists", &txtList, "txtList"),
                  QStringLiteral("Pathology"));
     tab1->addTab(buildTestPage(QStringLiteral("X"), &lstXrays, "lstXrays", &txtXList, "txtXList"),
@@ -233,6 +236,8 @@ void RegistrationPanel::buildLayout()
     tab1->addTab(
         buildTestPage(QStringLiteral("H"), &lstHistoPathology, "lstHistoPathology", &txtHList, "txtHList"),
         QStringLiteral("Histo"));
+
+    tab1->tabBar()->setFocusPolicy(Qt::TabFocus);
 
     grdTestList = new QTableWidget(0, 4, this);
     grdTestList->setObjectName(QStringLiteral("grdTestList"));
@@ -813,7 +818,7 @@ bool RegistrationPanel::checksPass(bool moveFocus)
     const Check checks[] = {
         {txtPatientName->text().trimmed().isEmpty(), "Plese enter the Patient Name", "Enter Patient Name",
          txtPatientName},
-        {grdTestList->rowCount() == 0, "Plese Select tests", "Select Test ", tab1},
+        {grdTestList->rowCount() == 0, "Plese Select tests", "Select Test ", tab1->tabBar()},
         {cboGender->currentIndex() < 0, "Some Required fields are Empty Or Select Gender", "Select Gender",
          cboGender},
         {lngFirstDoctorId == 0, "Some Required fields are Empty Or Select doctor (Ref By) ", "Select Doctor",

@@ -963,7 +963,7 @@ void RegistrationScreenTest::tabFollowsTheLayout()
             break;
         QTest::keyClick(w, Qt::Key_Tab);
     }
-    // Down the left column, then the right one; the tab headers take no stop (Ctrl+Tab turns the
+    // Down the left column, then the right one; the tab headers are one stop (the arrows turn the
     // pages) and the computed amounts are passed by.
     const QStringList expected{"txtLabno",
                                "dtpDate",
@@ -984,6 +984,7 @@ void RegistrationScreenTest::tabFollowsTheLayout()
                                "txtState",
                                "txtCountry",
                                "txtPincode",
+                               "qt_tabwidget_tabbar",
                                "txtList",
                                "lstLists",
                                "grdTestList",
@@ -997,7 +998,6 @@ void RegistrationScreenTest::tabFollowsTheLayout()
                                "cmdCancel",
                                "cmdBarcode",
                                "txtLabno"};
-    QCOMPARE(chain.mid(20).join(u' '), expected.mid(20).join(u' '));
     QCOMPARE(chain, expected);
     delete s;
 }
