@@ -248,6 +248,7 @@ void RegistrationPanel::buildLayout()
     grdTestList->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     grdTestList->horizontalHeader()->setSectionResizeMode(RateColumn, QHeaderView::Fixed);
     grdTestList->setColumnWidth(RateColumn, 100);
+    grdTestList->verticalHeader()->hide();
     grdTestList->verticalHeader()->setDefaultSectionSize(grdTestList->fontMetrics().height() + 6);
     grdTestList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTestList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -495,7 +496,7 @@ void RegistrationPanel::startNewRegistration()
         else
             showFailure(next.message());
     }
-    showTrueBalance(std::nullopt);
+    setLaterPayments(std::nullopt);
     markUnchanged();
 }
 
@@ -687,15 +688,27 @@ void RegistrationPanel::showAmounts()
     for (const auto &[box, text] : boxes)
         if (box->text() != text)
             box->setText(text);
+    showTrueBalance();
 }
 
-void RegistrationPanel::showTrueBalance(std::optional<double> balance)
+void RegistrationPanel::setLaterPayments(std::optional<double> laterPayments)
 {
-    lblAmountPaid->setText(balance ? QStringLiteral("Paid at Registration") : QStringLiteral("Amount Paid"));
-    lblTrueBalance->setVisible(balance.has_value());
-    if (balance)
-        lblTrueBalance->setText(
-            QStringLiteral("Balance after all payments : %1").arg(RegistrationAmounts::amountText(*balance)));
+    m_laterPayments = laterPayments;
+    lblAmountPaid->setText(laterPayments ? QStringLiteral("Paid at Registration")
+                                         : QStringLiteral("Amount Paid"));
+    lblTrueBalance->setVisible(laterPayments.has_value());
+    showTrueBalance();
+}
+
+void RegistrationPanel::showTrueBalance()
+{
+    if (!m_laterPayments)
+        return;
+    // The bill as the boxes now show it, less the registration payment and every later one.
+    const double balance = RegistrationAmounts::numericValue(txtBillAmount->text()) -
+                           RegistrationAmounts::numericValue(txtAmountPaid->text()) - *m_laterPayments;
+    lblTrueBalance->setText(
+        QStringLiteral("Balance after all payments : %1").arg(RegistrationAmounts::amountText(balance)));
 }
 
 // --- Dates and doctors ---
@@ -943,7 +956,7 @@ void RegistrationPanel::ClearForm()
     cboGender->setCurrentIndex(-1);
     dtpDate->setDate(Clock::today());
     dtpSampleDate->setDate(Clock::today());
-    showTrueBalance(std::nullopt);
+    setLaterPayments(std::nullopt);
 }
 
 Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
@@ -1016,7 +1029,7 @@ Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
                                                  QString::number(item->data(TestIdRole).toInt())));
         }
     }
-    showTrueBalance(l.trueBalance);
+    setLaterPayments(l.paymentsTotal - p.PATIENT_AmountPaid);
     blnLoading = false;
     markUnchanged();
     return {};

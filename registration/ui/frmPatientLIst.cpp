@@ -81,6 +81,7 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
     grdPatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPatientList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPatientList->setTabKeyNavigation(false);
+    grdPatientList->verticalHeader()->hide();
     grdPatientList->verticalHeader()->setDefaultSectionSize(grdPatientList->fontMetrics().height() + 6);
     grdPatientList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdPatientList->setColumnWidth(

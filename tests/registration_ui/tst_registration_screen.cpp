@@ -858,6 +858,10 @@ void RegistrationScreenTest::loadRoundTrip()
     for (const auto &[shown, stored] : boxes)
         QCOMPARE(shown, stored);
     QVERIFY(!l->lblTrueBalance->isHidden());
+    // The true balance follows the boxes: a larger concession lowers it.
+    typeInto(l->txtConcession, QStringLiteral("57"));
+    QCOMPARE(l->lblTrueBalance->text(), QStringLiteral("Balance after all payments : 200.00"));
+    typeInto(l->txtConcession, QStringLiteral("7"));
     // Pathology first, profiles last, each at its stored rate; the X-ray no longer offered is kept.
     QCOMPARE(gridRows(l->grdTestList), (QStringList{QStringLiteral("P 1 Glucose Fasting 120.00"),
                                                     QStringLiteral("X 3 Chest X-Ray PA 300.00"),
