@@ -2,12 +2,12 @@
 #include "frmPatientLIst.h"
 
 #include "ChildWindows.h"
+#include "PatientListModel.h"
 #include "frmPatient.h"
 
 #include "registration/PatientListStore.h"
 
 #include "core/Connections.h"
-#include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
@@ -24,7 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -72,16 +72,17 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
     heading.setPointSizeF(heading.pointSizeF() * 1.3);
     Label1->setFont(heading);
 
-    grdPatientList = new QTableWidget(0, 4, this);
+    grdPatientList = new QTableView(this);
     grdPatientList->setObjectName(QStringLiteral("grdPatientList"));
-    grdPatientList->setHorizontalHeaderLabels(
-        {QString(), QStringLiteral("Patient Name"), QStringLiteral("Lab No"), QStringLiteral("Date")});
+    patientRows = new PatientListModel(palette().color(QPalette::ToolTipBase), this);
+    grdPatientList->setModel(patientRows);
     grdPatientList->setColumnHidden(0, true);
     grdPatientList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdPatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPatientList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPatientList->setTabKeyNavigation(false);
     grdPatientList->verticalHeader()->hide();
+    grdPatientList->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdPatientList->verticalHeader()->setDefaultSectionSize(grdPatientList->fontMetrics().height() + 6);
     grdPatientList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdPatientList->setColumnWidth(
@@ -148,7 +149,7 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
     connect(cmdRefresh, &QPushButton::clicked, this, &frmPatientLIst::cmdRefresh_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmPatientLIst::cmdExit_Click);
     connect(txtQs, &QLineEdit::textChanged, this, &frmPatientLIst::txtQs_Change);
-    connect(grdPatientList, &QTableWidget::cellDoubleClicked, this, [this] { grdPatientList_DblClick(); });
+    connect(grdPatientList, &QTableView::doubleClicked, this, [this] { grdPatientList_DblClick(); });
     connect(grdPatientList->horizontalHeader(), &QHeaderView::sectionClicked, this,
             &frmPatientLIst::grdPatientList_HeadingClick);
     installHelp(this, 1011);
@@ -194,46 +195,17 @@ void frmPatientLIst::LoadPatientlist(const QString &StrSearch, const QString &St
         showFailure(rows.message());
         return;
     }
-    const QList<QStringList> &list = rows.value();
-    grdPatientList->setUpdatesEnabled(false);
-    grdPatientList->clearContents();
-    grdPatientList->setRowCount(int(list.size()));
-    for (int r = 0; r < list.size(); ++r) {
-        const QStringList &row = list.at(r);
-        const QDate date = QDate::fromString(row.value(3).left(10), Qt::ISODate);
-        const QStringList cells{row.value(0), row.value(1), row.value(2),
-                                date.isValid() ? formatShortDate(date) : row.value(3)};
-        for (int c = 0; c < 4; ++c) {
-            auto *cell = new QTableWidgetItem(cells.at(c));
-            if (c == 3)
-                cell->setData(Qt::UserRole, date);
-            grdPatientList->setItem(r, c, cell);
-        }
-    }
-    paintRows();
-    grdPatientList->setUpdatesEnabled(true);
-    if (!list.isEmpty())
-        grdPatientList->setCurrentCell(0, 1);
-}
-
-void frmPatientLIst::paintRows()
-{
-    // Odd rows on the tooltip colour, even rows white, black text on both.
-    const QColor odd = palette().color(QPalette::ToolTipBase);
-    for (int r = 0; r < grdPatientList->rowCount(); ++r)
-        for (int c = 0; c < grdPatientList->columnCount(); ++c)
-            if (QTableWidgetItem *cell = grdPatientList->item(r, c)) {
-                cell->setBackground(r % 2 == 0 ? odd : QColor(Qt::white));
-                cell->setForeground(QColor(Qt::black));
-            }
+    // The model keeps the rows as they came: a month goes in at the speed of its query.
+    const bool any = !rows.value().isEmpty();
+    patientRows->setRows(std::move(rows).value());
+    if (any)
+        grdPatientList->setCurrentIndex(patientRows->index(0, 1));
 }
 
 qint32 frmPatientLIst::selectedPatientId() const
 {
-    const int r = grdPatientList->currentRow();
-    if (r < 0 || r >= grdPatientList->rowCount() || !grdPatientList->item(r, 0))
-        return 0;
-    return grdPatientList->item(r, 0)->text().toInt();
+    const QModelIndex current = grdPatientList->currentIndex();
+    return current.isValid() ? patientRows->patientIdAt(current.row()) : 0;
 }
 
 qint32 frmPatientLIst::requireSelection()
@@ -302,7 +274,7 @@ void frmPatientLIst::cmdDelete_Click()
     const qint32 id = requireSelection();
     if (id == 0)
         return;
-    const int row = grdPatientList->currentRow();
+    const int row = grdPatientList->currentIndex().row();
     if (showMessage(QStringLiteral("Do you want to delete this record ?"), QMessageBox::Yes | QMessageBox::No,
                     MessageIcon::Question) != QMessageBox::Yes)
         return;
@@ -330,8 +302,7 @@ void frmPatientLIst::cmdDelete_Click()
         showFailure(report.message());
         return;
     }
-    grdPatientList->removeRow(row);
-    paintRows();
+    patientRows->removeRows(row, 1);
     if (!report.value().filesNotRemoved.isEmpty()) {
         QStringList files;
         for (const QString &file : report.value().filesNotRemoved)

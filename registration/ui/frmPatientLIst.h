@@ -8,10 +8,11 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace orvane {
 
+class PatientListModel;
 class frmPatient;
 
 class frmPatientLIst : public QWidget
@@ -36,7 +37,8 @@ public:
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtQs = nullptr;
-    QTableWidget *grdPatientList = nullptr;
+    QTableView *grdPatientList = nullptr;
+    PatientListModel *patientRows = nullptr;
     QPushButton *cmdAdd = nullptr;
     QPushButton *cmdQuickAdd = nullptr;
     QPushButton *cmdEdit = nullptr;
@@ -73,7 +75,6 @@ protected:
 private:
     // The active row's id, or "No Record Selected" and 0.
     qint32 requireSelection();
-    void paintRows();
 
     QWidget *m_lastOpened = nullptr;
     bool m_watchingFrame = false;

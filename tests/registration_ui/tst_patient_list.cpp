@@ -9,6 +9,7 @@
 #include "registration/RegistrationStore.h"
 #include "support/TestRunner.h"
 
+#include "registration/ui/PatientListModel.h"
 #include <QApplication>
 #include <QDateEdit>
 #include <QDir>
@@ -17,20 +18,24 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace orvane::test {
 
 namespace {
 
+QString cell(const frmPatientLIst *list, int row, int column)
+{
+    return list->patientRows->index(row, column).data().toString();
+}
+
 // Names and lab numbers of the grid, in order.
 QStringList shown(const frmPatientLIst *list)
 {
     QStringList rows;
-    for (int r = 0; r < list->grdPatientList->rowCount(); ++r)
-        rows << list->grdPatientList->item(r, 1)->text() + QLatin1Char('/') +
-                    list->grdPatientList->item(r, 2)->text();
+    for (int r = 0; r < list->patientRows->rowCount(); ++r)
+        rows << cell(list, r, 1) + QLatin1Char('/') + cell(list, r, 2);
     return rows;
 }
 
@@ -72,7 +77,7 @@ void PatientListTest::listsThePeriodNewestFirst()
     QVERIFY2(f.ok(), qPrintable(f.message()));
     {
         frmPatientLIst empty;
-        QCOMPARE(empty.grdPatientList->rowCount(), 0);
+        QCOMPARE(empty.patientRows->rowCount(), 0);
         QCOMPARE(empty.windowTitle(), QStringLiteral("Patient"));
         QVERIFY(empty.grdPatientList->isColumnHidden(0));
     }
@@ -81,12 +86,17 @@ void PatientListTest::listsThePeriodNewestFirst()
     QCOMPARE(shown(&list),
              (QStringList{QStringLiteral("Maria O'Brien/13"), QStringLiteral("asha kulkarni/120"),
                           QStringLiteral("Ravi Shah/1"), QStringLiteral("Asha Rao/12")}));
-    QCOMPARE(list.grdPatientList->item(0, 0)->text(), QStringLiteral("4"));
-    QCOMPARE(list.grdPatientList->item(0, 3)->text(), QStringLiteral("01-Jul-2025"));
-    // Odd rows on the tooltip colour, even rows white.
-    QCOMPARE(list.grdPatientList->item(0, 1)->background().color(),
-             list.palette().color(QPalette::ToolTipBase));
-    QCOMPARE(list.grdPatientList->item(1, 1)->background().color(), QColor(Qt::white));
+    QCOMPARE(cell(&list, 0, 0), QStringLiteral("4"));
+    QCOMPARE(cell(&list, 0, 3), QStringLiteral("01-Jul-2025"));
+    QVERIFY(list.grdPatientList->isColumnHidden(0));
+    // Odd rows on the tooltip colour, even rows white, black text.
+    const auto colour = [&](int row, int role) {
+        return list.patientRows->index(row, 1).data(role).value<QColor>();
+    };
+    QCOMPARE(colour(0, Qt::BackgroundRole), list.palette().color(QPalette::ToolTipBase));
+    QCOMPARE(colour(1, Qt::BackgroundRole), QColor(Qt::white));
+    QCOMPARE(colour(2, Qt::BackgroundRole), list.palette().color(QPalette::ToolTipBase));
+    QCOMPARE(colour(1, Qt::ForegroundRole), QColor(Qt::black));
     QCOMPARE(list.selectedPatientId(), 4);
 }
 
@@ -173,7 +183,7 @@ void PatientListTest::editAndDeleteNeedAnAdministrator()
     QVERIFY(!list.cmdEdit->isEnabled());
     QVERIFY(!list.cmdDelete->isEnabled());
     QVERIFY(list.cmdAdd->isEnabled());
-    emit list.grdPatientList->cellDoubleClicked(0, 1);
+    emit list.grdPatientList->doubleClicked(list.patientRows->index(0, 1));
     QCOMPARE(f.messages.texts(),
              QStringList{QStringLiteral(" You are not Allowed to Change the Patient Entry")});
     QCOMPARE(f.messages.shown.first().icon, MessageIcon::Critical);
@@ -181,7 +191,7 @@ void PatientListTest::editAndDeleteNeedAnAdministrator()
     // An administrator's double-click edits.
     loginState().gIsAdmin = true;
     frmPatientLIst admin;
-    emit admin.grdPatientList->cellDoubleClicked(0, 1);
+    emit admin.grdPatientList->doubleClicked(admin.patientRows->index(0, 1));
     QVERIFY(admin.lastOpened());
     QCOMPARE(admin.lastOpened()->panel->txtPatientName->text(), QStringLiteral("Maria O'Brien"));
     delete admin.lastOpened();
@@ -294,7 +304,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     QCOMPARE(added->panel->txtLabno->text(), QStringLiteral("121"));
     QCOMPARE(added->panel->dtpDate->date(), f.today());
     // Each command opens a screen of its own; the list stays usable beside them.
-    list.grdPatientList->setCurrentCell(2, 1);
+    list.grdPatientList->setCurrentIndex(list.patientRows->index(2, 1));
     list.cmdEdit->click();
     QPointer<frmPatient> edited = list.lastOpened();
     QVERIFY(edited && edited != added && edited->isVisible());

@@ -3,6 +3,7 @@
 #include "PrintedJobs.h"
 #include "ScreenFixture.h"
 #include "registration/ui/AmountValidator.h"
+#include "registration/ui/PatientListModel.h"
 #include "registration/ui/frmPatient.h"
 #include "registration/ui/frmPatientLIst.h"
 
@@ -394,7 +395,7 @@ void RegistrationScreenTest::saveStoresClosesAndReloadsTheList()
     QVERIFY2(f.ok(), qPrintable(f.message()));
     auto *list = new frmPatientLIst;
     list->setAttribute(Qt::WA_DeleteOnClose);
-    QCOMPARE(list->grdPatientList->rowCount(), 0);
+    QCOMPARE(list->patientRows->rowCount(), 0);
     QPointer<frmPatient> s = f.newRegistration();
     f.fillRequired(s, QStringLiteral("Meera Nair"));
     s->cmdSave->click();
@@ -404,9 +405,9 @@ void RegistrationScreenTest::saveStoresClosesAndReloadsTheList()
     QCOMPARE(f.rows(QStringLiteral(
                  "SELECT PATIENT_Name, labno, PATIENT_SampleCollected, TotalAmount FROM PATIENT")),
              QStringList{QStringLiteral("Meera Nair|1|1|120")});
-    QCOMPARE(list->grdPatientList->rowCount(), 1);
-    QCOMPARE(list->grdPatientList->item(0, 1)->text(), QStringLiteral("Meera Nair"));
-    QCOMPARE(list->grdPatientList->item(0, 3)->text(), QStringLiteral("01-Jul-2025"));
+    QCOMPARE(list->patientRows->rowCount(), 1);
+    QCOMPARE(list->patientRows->index(0, 1).data().toString(), QStringLiteral("Meera Nair"));
+    QCOMPARE(list->patientRows->index(0, 3).data().toString(), QStringLiteral("01-Jul-2025"));
     delete list;
 }
 
@@ -452,7 +453,7 @@ void RegistrationScreenTest::saveAndNewClearsForTheNextPatient()
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QVERIFY(s->isVisible());
     // The list is not reloaded by Save & New.
-    QCOMPARE(list->grdPatientList->rowCount(), 0);
+    QCOMPARE(list->patientRows->rowCount(), 0);
     delete s;
     delete list;
 }

@@ -1,0 +1,145 @@
+// The patient list of one month filled into its grid, the same rows only queried, and a registration
+// loaded into the registration screen, on the data database of a big laboratory.
+//   QT_QPA_PLATFORM=offscreen bench_registration_ui [--benchmark_...]
+//   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR (default /tmp/orvane-bench-N, generated once
+//   and only read here, as the shell benchmark does)
+#include "bench/datagen/DataGenerator.h"
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "registration/ui/frmPatient.h"
+#include "registration/ui/frmPatientLIst.h"
+
+#include "registration/ui/PatientListModel.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+QString benchFolder()
+{
+    const qint64 patients = qEnvironmentVariableIsSet("ORVANE_BENCH_PATIENTS")
+                                ? qEnvironmentVariable("ORVANE_BENCH_PATIENTS").toLongLong()
+                                : 1000000;
+    QString folder = qEnvironmentVariable("ORVANE_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp/orvane-bench-%1").arg(patients);
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("RerereRuzedor.mdb"))))
+        return folder;
+    InstallationRequest r;
+    r.folder = folder;
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("bench");
+    if (Result<> o = layOutInstallation(r); !o)
+        qFatal("%s", qPrintable(o.message()));
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    datagen::Options options;
+    options.patients = patients;
+    options.years = 5;
+    options.endDate = endDate;
+    std::fprintf(stderr, "generating %lld patients over 5 years in %s ...\n", patients, qPrintable(folder));
+    if (const Result<> generated =
+            datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
+        !generated)
+        qFatal("%s", qPrintable(generated.message()));
+    dropConnection(QStringLiteral("generate"));
+    return folder;
+}
+
+void openData()
+{
+    const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    LoginState &s = loginState();
+    s.gIsAdmin = true;
+    s.gUserName = QStringLiteral("admin");
+    s.gFromDate = QDate(2026, 10, 1);
+    s.gToDate = QDate(2026, 10, 31);
+}
+
+void BM_PatientListMonthIntoGrid(benchmark::State &state)
+{
+    frmPatientLIst list;
+    for (auto _ : state)
+        list.LoadPatientlist(QString(), QStringLiteral("Patient"));
+    state.counters["rows"] = double(list.patientRows->rowCount());
+}
+BENCHMARK(BM_PatientListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+// The same rows stepped through with their values read, nothing kept.
+void BM_PatientListMonthBare(benchmark::State &state)
+{
+    QSqlDatabase db = gDataConnection();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, PATIENT_Date FROM PATIENT "
+                                 "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id DESC, "
+                                 "PATIENT_Date DESC"));
+        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
+        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
+        q.exec();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 4; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
+
+// A stored registration loaded into a registration screen whose lists are filled, as Edit does.
+void BM_FetchPatientIntoScreen(benchmark::State &state)
+{
+    QList<qint32> ids;
+    QSqlQuery q(gDataConnection());
+    q.exec(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= '2026-11-01' LIMIT 2000"));
+    while (q.next())
+        ids << q.value(0).toInt();
+    if (ids.isEmpty()) {
+        state.SkipWithError("no registrations");
+        return;
+    }
+    frmPatient screen;
+    screen.load();
+    qsizetype i = 0;
+    for (auto _ : state)
+        if (!screen.FetchPatient(ids.at(i++ % ids.size()))) {
+            state.SkipWithError("the registration did not load");
+            break;
+        }
+}
+BENCHMARK(BM_FetchPatientIntoScreen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    openData();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// The patient list's rows: the date cell is formatted when it is painted, so a month of
+// registrations goes into the grid in the time of the query.
+#include "PatientListModel.h"
+
+#include "core/DateFormat.h"
+
+namespace orvane {
+
+PatientListModel::PatientListModel(QColor oddRows, QObject *parent)
+    : QAbstractTableModel(parent), m_oddRows(oddRows)
+{
+}
+
+void PatientListModel::setRows(QList<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+qint32 PatientListModel::patientIdAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(0).toInt() : 0;
+}
+
+int PatientListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int PatientListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant PatientListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+        const QString text = m_rows.at(index.row()).value(index.column());
+        if (index.column() != 3)
+            return text;
+        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+        return date.isValid() ? formatShortDate(date) : text;
+    }
+    case Qt::BackgroundRole:
+        return index.row() % 2 == 0 ? m_oddRows : QColor(Qt::white);
+    case Qt::ForegroundRole:
+        return QColor(Qt::black);
+    default:
+        return {};
+    }
+}
+
+QVariant PatientListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    static const char *const headings[] = {"", "Patient Name", "Lab No", "Date"};
+    return section >= 0 && section < 4 ? QString::fromLatin1(headings[section]) : QString();
+}
+
+bool PatientListModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count < 1 || row + count > m_rows.size())
+        return false;
+    beginRemoveRows(parent, row, row + count - 1);
+    m_rows.remove(row, count);
+    endRemoveRows();
+    // The shading of the rows below changes with their place.
+    if (row < m_rows.size())
+        emit dataChanged(index(row, 0), index(int(m_rows.size()) - 1, 3), {Qt::BackgroundRole});
+    return true;
+}
+
+} // namespace orvane

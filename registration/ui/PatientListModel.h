@@ -1,0 +1,32 @@
+// The rows of the patient list's grid, kept as the store gives them and shown on demand.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+
+namespace orvane {
+
+class PatientListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Odd rows (the first, third ...) on `oddRows`, even rows white, all text black.
+    explicit PatientListModel(QColor oddRows, QObject *parent = nullptr);
+
+    // PATIENT_id, PATIENT_Name, labno and PATIENT_Date ("yyyy-MM-dd...") per row.
+    void setRows(QList<QStringList> rows);
+    qint32 patientIdAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
+
+private:
+    QList<QStringList> m_rows;
+    QColor m_oddRows;
+};
+
+} // namespace orvane
