@@ -118,6 +118,7 @@ private slots:
     void dateChangeDrawsALabNumberInAddModeOnly();
     void loadRoundTrip();
     void tabFollowsTheLayout();
+    void handlerFailuresAreShownAndTheScreenGoesOn();
     void editRemovingResultsAsks();
     void labNumberTakenMeanwhileIsReplaced();
 };
@@ -1004,6 +1005,39 @@ void RegistrationScreenTest::tabFollowsTheLayout()
                                "cmdBarcode",
                                "txtLabno"};
     QCOMPARE(chain, expected);
+    delete s;
+}
+
+void RegistrationScreenTest::handlerFailuresAreShownAndTheScreenGoesOn()
+{
+    ScreenFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPatient *s = f.newRegistration();
+    RegistrationPanel *p = s->panel;
+    f.tick(s, f.haemoglobin);
+    p->cboCollectionCenter->setCurrentIndex(0);
+    f.exec(QStringLiteral("ALTER TABLE RATELIST RENAME TO RATELIST_GONE"));
+    // A tick that cannot be priced is taken back; a centre change that cannot price keeps the rates.
+    f.tick(s, f.glucose);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY2(f.messages.shown.first().text.contains(QStringLiteral("RATELIST")),
+             qPrintable(f.messages.texts().join(u'\n')));
+    QVERIFY(!ticked(p->lstLists).contains(QStringLiteral("Glucose Fasting")));
+    p->cboCollectionCenter->setCurrentIndex(1);
+    QCOMPARE(f.messages.shown.size(), 2);
+    QCOMPARE(gridRows(p->grdTestList), QStringList{QStringLiteral("P 2 Haemoglobin 100.00")});
+    QCOMPARE(p->txtTotalAmount->text(), QStringLiteral("100.00"));
+    // The doctor picker's list cannot be read: said, and no picker.
+    f.exec(QStringLiteral("ALTER TABLE DOCTOR RENAME TO DOCTOR_GONE"));
+    QTest::keyClick(p->txtDoctorName, Qt::Key_Return);
+    QCOMPARE(f.messages.shown.size(), 3);
+    QVERIFY(f.windows.shown.isEmpty());
+    // Mended, the same screen carries on.
+    f.exec(QStringLiteral("ALTER TABLE RATELIST_GONE RENAME TO RATELIST"));
+    f.exec(QStringLiteral("ALTER TABLE DOCTOR_GONE RENAME TO DOCTOR"));
+    f.tick(s, f.glucose);
+    QCOMPARE(p->grdTestList->rowCount(), 2);
+    f.messages.answer = QMessageBox::Yes;
     delete s;
 }
 
