@@ -38,19 +38,27 @@ void WordPageSetup::apply(const QList<XmlNode *> &sections, const PageSettings &
     beforeMargins << QStringLiteral("w:pgSz");
     for (XmlNode *sectPr : sections) {
         if (settings.paper && settings.paper->isValid()) {
-            XmlNode *size = ensureInOrder(sectPr, QStringLiteral("w:pgSz"), beforeSize);
-            const QSizeF points = settings.paper->size(QPageSize::Point);
-            int w = int(std::nearbyint(points.width() * 20.0));
-            int h = int(std::nearbyint(points.height() * 20.0));
-            const bool landscape = size->attribute(QStringLiteral("w:orient")) == QLatin1String("landscape");
+            XmlNode *pgSz = ensureInOrder(sectPr, QStringLiteral("w:pgSz"), beforeSize);
+            // From the paper's own units: points are rounded to whole ones and would miss A4 by 6 twips.
+            QSizeF size = settings.paper->definitionSize();
+            double perUnit = 1440.0;
+            if (settings.paper->definitionUnits() == QPageSize::Millimeter)
+                perUnit = 1440.0 / 25.4;
+            else if (settings.paper->definitionUnits() != QPageSize::Inch) {
+                size = settings.paper->size(QPageSize::Point);
+                perUnit = 20.0;
+            }
+            int w = int(std::nearbyint(size.width() * perUnit));
+            int h = int(std::nearbyint(size.height() * perUnit));
+            const bool landscape = pgSz->attribute(QStringLiteral("w:orient")) == QLatin1String("landscape");
             if (landscape != (w > h))
                 std::swap(w, h);
-            size->setAttribute(QStringLiteral("w:w"), QString::number(w));
-            size->setAttribute(QStringLiteral("w:h"), QString::number(h));
+            pgSz->setAttribute(QStringLiteral("w:w"), QString::number(w));
+            pgSz->setAttribute(QStringLiteral("w:h"), QString::number(h));
             if (settings.windowsPaperCode > 0)
-                size->setAttribute(QStringLiteral("w:code"), QString::number(settings.windowsPaperCode));
+                pgSz->setAttribute(QStringLiteral("w:code"), QString::number(settings.windowsPaperCode));
             else
-                size->removeAttribute(QStringLiteral("w:code"));
+                pgSz->removeAttribute(QStringLiteral("w:code"));
         }
         XmlNode *margins = ensureInOrder(sectPr, QStringLiteral("w:pgMar"), beforeMargins);
         // A section without margins gets the usual ones, which the schema asks for in full.

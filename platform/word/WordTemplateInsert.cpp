@@ -580,13 +580,11 @@ Result<> WordTemplateInsert::insertAtBookmark(WordDocument &target, WordDocument
         const QList<XmlNode *> blocks = container->childElements();
         if (blocks.isEmpty() || !blocks.last()->is(QStringLiteral("w:p")))
             container->append(XmlNode::element(QStringLiteral("w:p")));
-    } else if (container == body) {
-        const QList<XmlNode *> blocks = body->childElements();
-        const int n = int(blocks.size());
-        if (n >= 2 && blocks.last()->is(QStringLiteral("w:sectPr")) &&
-            blocks[n - 2]->is(QStringLiteral("w:tbl")))
-            body->insert(blocks.last()->indexInParent(), XmlNode::element(QStringLiteral("w:p")));
     }
+    const QList<XmlNode *> blocks = body->childElements();
+    const int n = int(blocks.size());
+    if (n >= 2 && blocks.last()->is(QStringLiteral("w:sectPr")) && blocks[n - 2]->is(QStringLiteral("w:tbl")))
+        body->insert(blocks.last()->indexInParent(), XmlNode::element(QStringLiteral("w:p")));
     dropUnpairedBookmarks(body);
     return {};
 }
