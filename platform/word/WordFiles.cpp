@@ -2,11 +2,14 @@
 #include "platform/word/WordFiles.h"
 
 #include "platform/word/LibreOfficeRunner.h"
+#include "platform/word/WordDocument.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace orvane::word {
 
@@ -23,6 +26,41 @@ QString entryIn(const QString &folder, const QString &name, QDir::Filters filter
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return {};
+}
+
+// LibreOffice reads a document variable of a ".doc" as a document property and writes it so; the
+// converted copy gets its document-variable fields back.
+Result<> restoreVariableFields(const QString &docx)
+{
+    Result<WordDocument> opened = WordDocument::open(docx);
+    if (!opened)
+        return opened.outcome();
+    WordDocument doc = std::move(opened).value();
+    static const QRegularExpression property(QStringLiteral("^(\\s*)DOCPROPERTY(?=\\s|\")"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto restore = [](XmlNode *root) {
+        root->walk([](XmlNode *n) {
+            if (n->is(QStringLiteral("w:instrText"))) {
+                for (const auto &c : n->children())
+                    if (c->kind() == XmlNode::Kind::Text)
+                        c->setValue(QString(c->value()).replace(property, QStringLiteral("\\1DOCVARIABLE")));
+            } else if (n->is(QStringLiteral("w:fldSimple"))) {
+                n->setAttribute(QStringLiteral("w:instr"),
+                                n->attribute(QStringLiteral("w:instr"))
+                                    .replace(property, QStringLiteral("\\1DOCVARIABLE")));
+            }
+            return true;
+        });
+    };
+    restore(doc.document());
+    for (const QString &kind : {QStringLiteral("w:headerReference"), QStringLiteral("w:footerReference")})
+        for (const QString &type :
+             {QStringLiteral("default"), QStringLiteral("first"), QStringLiteral("even")})
+            for (const QString &part : doc.sectionParts(kind, type))
+                if (!part.isEmpty())
+                    if (const Result<XmlNode *> root = doc.part(part))
+                        restore(root.value());
+    return doc.saveAs(docx);
 }
 
 } // namespace
@@ -70,8 +108,18 @@ Result<QString> WordFiles::asDocx(const QString &path, LibreOfficeRunner &runner
     const QString cached = QDir(cacheFolder).filePath(name);
     if (QFileInfo::exists(cached))
         return Result<QString>(cached);
-    if (Result<> o = runner.convert(path, QStringLiteral("docx"), cached); !o)
+    // Converted and mended under a name of its own, then renamed: the cache holds finished files only.
+    const QString converting = cached + QStringLiteral(".part.docx");
+    if (Result<> o = runner.convert(path, QStringLiteral("docx"), converting); !o)
         return o;
+    if (Result<> o = restoreVariableFields(converting); !o) {
+        QFile::remove(converting);
+        return o;
+    }
+    if (!QFile::rename(converting, cached)) {
+        QFile::remove(converting);
+        return Result<QString>::failed(QStringLiteral("%1 can not be written").arg(cached));
+    }
     return Result<QString>(cached);
 }
 

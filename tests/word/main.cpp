@@ -2,6 +2,7 @@
 #include "tests.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace orvane::test {
@@ -19,6 +20,9 @@ int registerTest(TestFactory factory)
 
 int main(int argc, char **argv)
 {
+    // Converted legacy files are cached per user; the tests keep theirs to themselves.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     QString only;
