@@ -86,13 +86,37 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
     }
 }
 
-const QStringList kDataTables = {
-    "AMOUNTPAID",      "COLLECTIONCENTER", "COMSETTING", "DOCDET",       "DOCHDR",
-    "DOCHISTO",        "DOCTOR",           "EMAILLOG",   "EMPLOYEE",     "FTP",
-    "GROUPDET",        "LABELGROUP",       "NARRATIONS", "PATIENT",      "PATIENT_BILL_DETAILS",
-    "PREDEFVAL",       "PROFDET",          "RATELIST",   "SMSAPI",       "SMS_SET",
-    "TALLYSETTING",    "TESTDET",          "TESTMST",    "TESTREGISTER", "TESTVALIDATION",
-    "TESTMST_VERSION", "TEST_Format_DET",  "TSTOUTSIDE", "USERRIGHTS",   "USERS"};
+const QStringList kDataTables = {"AMOUNTPAID",
+                                 "COLLECTIONCENTER",
+                                 "COMSETTING",
+                                 "DOCDET",
+                                 "DOCHDR",
+                                 "DOCHISTO",
+                                 "DOCTOR",
+                                 "EMAILLOG",
+                                 "EMPLOYEE",
+                                 "FTP",
+                                 "KEYFLOOR",
+                                 "GROUPDET",
+                                 "LABELGROUP",
+                                 "NARRATIONS",
+                                 "PATIENT",
+                                 "PATIENT_BILL_DETAILS",
+                                 "PREDEFVAL",
+                                 "PROFDET",
+                                 "RATELIST",
+                                 "SMSAPI",
+                                 "SMS_SET",
+                                 "TALLYSETTING",
+                                 "TESTDET",
+                                 "TESTMST",
+                                 "TESTREGISTER",
+                                 "TESTVALIDATION",
+                                 "TESTMST_VERSION",
+                                 "TEST_Format_DET",
+                                 "TSTOUTSIDE",
+                                 "USERRIGHTS",
+                                 "USERS"};
 
 const QStringList kDataViews = {
     "QER_Amountpaid",   "QER_BILL",          "QER_Collection",           "QER_DAILYREGISTER",
