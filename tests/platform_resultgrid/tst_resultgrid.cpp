@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 using namespace orvane;
 using Content = ResultGridModel::Content;
@@ -48,9 +48,12 @@ clsTest testOf(const QList<clsField> &fields)
 }
 
 const QList<ResultGridModel::Column> singleTestColumns{
-    {Content::FieldName, QString(), 18.25},      {Content::Value, QStringLiteral("Values"), 40.5},
-    {Content::NormalValues, QStringLiteral("Normal Values"), 20.25}, {Content::Compulsory, QString(), 0},
-    {Content::MinValue, QString(), 0},           {Content::MaxValue, QString(), 0},
+    {Content::FieldName, QString(), 18.25},
+    {Content::Value, QStringLiteral("Values"), 40.5},
+    {Content::NormalValues, QStringLiteral("Normal Values"), 20.25},
+    {Content::Compulsory, QString(), 0},
+    {Content::MinValue, QString(), 0},
+    {Content::MaxValue, QString(), 0},
     {Content::FieldType, QString(), 0}};
 
 constexpr int ValueColumn = 1;
@@ -111,23 +114,26 @@ void tst_ResultGrid::cellKindFromDefinition_data()
               DropDown = int(ResultCell::Kind::DropDown), Formula = int(ResultCell::Kind::Formula);
     const QStringList none;
     const QStringList values{QStringLiteral("Positive"), QStringLiteral("Negative")};
-    QTest::newRow("alphanumeric") << 0 << 0 << none << QString() << 0.0 << 0.0 << Text << 255 << false << false;
-    QTest::newRow("numeric with range") << 1 << 0 << none << QString() << 2.0 << 10.0 << Number << 0 << true << false;
-    QTest::newRow("numeric, max 0: no range") << 1 << 0 << none << QString() << 5.0 << 0.0 << Number << 0 << false
-                                              << false;
-    QTest::newRow("numeric, negative max: a range") << 1 << 0 << none << QString() << -9.0 << -1.0 << Number << 0
-                                                    << true << false;
-    QTest::newRow("other style: plain text") << 2 << 0 << none << QString() << 0.0 << 0.0 << Text << 0 << false
-                                             << false;
-    QTest::newRow("formula") << 1 << 2 << none << QStringLiteral("B1+B2") << 0.0 << 0.0 << Formula << 0 << false
-                             << true;
-    QTest::newRow("formula of a text field") << 0 << 2 << none << QStringLiteral("B1*2") << 0.0 << 0.0 << Formula
-                                             << 0 << false << true;
-    QTest::newRow("predefined") << 0 << 1 << values << QString() << 0.0 << 0.0 << DropDown << 255 << false << false;
-    QTest::newRow("predefined on a numeric field") << 1 << 1 << values << QString() << 1.0 << 5.0 << DropDown << 255
-                                                   << false << false;
-    QTest::newRow("predefined values win over a formula") << 1 << 2 << values << QStringLiteral("B1") << 0.0 << 0.0
-                                                          << DropDown << 255 << false << false;
+    QTest::newRow("alphanumeric") << 0 << 0 << none << QString() << 0.0 << 0.0 << Text << 255 << false
+                                  << false;
+    QTest::newRow("numeric with range")
+        << 1 << 0 << none << QString() << 2.0 << 10.0 << Number << 0 << true << false;
+    QTest::newRow("numeric, max 0: no range")
+        << 1 << 0 << none << QString() << 5.0 << 0.0 << Number << 0 << false << false;
+    QTest::newRow("numeric, negative max: a range")
+        << 1 << 0 << none << QString() << -9.0 << -1.0 << Number << 0 << true << false;
+    QTest::newRow("other style: plain text")
+        << 2 << 0 << none << QString() << 0.0 << 0.0 << Text << 0 << false << false;
+    QTest::newRow("formula") << 1 << 2 << none << QStringLiteral("B1+B2") << 0.0 << 0.0 << Formula << 0
+                             << false << true;
+    QTest::newRow("formula of a text field")
+        << 0 << 2 << none << QStringLiteral("B1*2") << 0.0 << 0.0 << Formula << 0 << false << true;
+    QTest::newRow("predefined") << 0 << 1 << values << QString() << 0.0 << 0.0 << DropDown << 255 << false
+                                << false;
+    QTest::newRow("predefined on a numeric field")
+        << 1 << 1 << values << QString() << 1.0 << 5.0 << DropDown << 255 << false << false;
+    QTest::newRow("predefined values win over a formula")
+        << 1 << 2 << values << QStringLiteral("B1") << 0.0 << 0.0 << DropDown << 255 << false << false;
 }
 
 void tst_ResultGrid::cellKindFromDefinition()
@@ -200,7 +206,8 @@ void tst_ResultGrid::editorOfEachKind()
 
     clsField f = field(QStringLiteral("Result"), qint16(style), 1, 5);
     if (predefined)
-        f.PredefinedValues = {{1, QStringLiteral("Nil")}, {2, QStringLiteral("Few")}, {3, QStringLiteral("Plenty")}};
+        f.PredefinedValues = {
+            {1, QStringLiteral("Nil")}, {2, QStringLiteral("Few")}, {3, QStringLiteral("Plenty")}};
     ResultGrid grid;
     grid.setColumns(singleTestColumns);
     grid.setTest(testOf({f}));
@@ -319,14 +326,18 @@ void tst_ResultGrid::formulas_data()
     QTest::newRow("all entered") << QStringList{"10", "20", "5"} << QStringLiteral("(B1+B2)/B3") << "6.00";
     QTest::newRow("one input empty") << QStringList{"10", "", "5"} << QStringLiteral("(B1+B2)/B3") << none;
     QTest::newRow("only blanks") << QStringList{"10", "  ", "5"} << QStringLiteral("B1+B2") << none;
-    QTest::newRow("empty field not named") << QStringList{"10", "", "5"} << QStringLiteral("B1*B3") << "50.00";
+    QTest::newRow("empty field not named")
+        << QStringList{"10", "", "5"} << QStringLiteral("B1*B3") << "50.00";
     QTest::newRow("all empty") << QStringList{"", "", ""} << QStringLiteral("B1+B2+B3") << none;
     QTest::newRow("constant only") << QStringList{"", "", ""} << QStringLiteral("2*3") << "6.00";
-    QTest::newRow("zero entered is a value") << QStringList{"0", "4", ""} << QStringLiteral("B1+B2") << "4.00";
+    QTest::newRow("zero entered is a value")
+        << QStringList{"0", "4", ""} << QStringLiteral("B1+B2") << "4.00";
     QTest::newRow("division by zero") << QStringList{"10", "0", ""} << QStringLiteral("B1/B2") << none;
     QTest::newRow("text input") << QStringList{"10", "high", ""} << QStringLiteral("B1+B2") << none;
-    QTest::newRow("field that does not exist") << QStringList{"10", "2", "3"} << QStringLiteral("B1+B9") << none;
-    QTest::newRow("halves away from zero") << QStringList{"0.125", "", ""} << QStringLiteral("B1*1") << "0.13";
+    QTest::newRow("field that does not exist")
+        << QStringList{"10", "2", "3"} << QStringLiteral("B1+B9") << none;
+    QTest::newRow("halves away from zero")
+        << QStringList{"0.125", "", ""} << QStringLiteral("B1*1") << "0.13";
     QTest::newRow("negative result") << QStringList{"3", "5", ""} << QStringLiteral("B1-B2") << "-2.00";
     QTest::newRow("refers to itself") << QStringList{"3", "5", ""} << QStringLiteral("B4+B1") << none;
     QTest::newRow("broken formula") << QStringList{"3", "5", ""} << QStringLiteral("B1+") << none;
@@ -366,7 +377,8 @@ void tst_ResultGrid::formulaRowsMarkedByComputedValue()
     clsField ratio = field(QStringLiteral("Ratio=B1/B2"), 1, 1, 5);
     model.setTest(testOf({field(QStringLiteral("Total")), field(QStringLiteral("HDL")), ratio}));
     // The stored value of the formula row would be normal; what it computes is not.
-    model.setStoredValues(0, {{1, QStringLiteral("300")}, {2, QStringLiteral("40")}, {3, QStringLiteral("3.00")}});
+    model.setStoredValues(
+        0, {{1, QStringLiteral("300")}, {2, QStringLiteral("40")}, {3, QStringLiteral("3.00")}});
     QCOMPARE(model.valueText(2), QStringLiteral("7.50"));
     QVERIFY(model.isMarked(2));
     // Each recalculation marks again.
@@ -384,7 +396,8 @@ void tst_ResultGrid::storedValuesLeaveFormulasAndMissingFields()
     model.setTest(testOf({field(QStringLiteral("A")), withDefault, field(QStringLiteral("Sum=B1*2"))}));
     QCOMPARE(model.valueText(1), QStringLiteral("Enzymatic"));
     // Field 2 has no stored row (the test gained it later), field 7 is gone from the test.
-    model.setStoredValues(0, {{1, QStringLiteral("4")}, {3, QStringLiteral("1.00")}, {7, QStringLiteral("x")}});
+    model.setStoredValues(0,
+                          {{1, QStringLiteral("4")}, {3, QStringLiteral("1.00")}, {7, QStringLiteral("x")}});
     QCOMPARE(model.valueText(0), QStringLiteral("4"));
     QCOMPARE(model.valueText(1), QStringLiteral("Enzymatic"));
     QCOMPARE(model.valueText(2), QStringLiteral("8.00"));
@@ -396,8 +409,8 @@ void tst_ResultGrid::storedValuesLeaveFormulasAndMissingFields()
 void tst_ResultGrid::documentsOfOneTestComputeApart()
 {
     // The layout of a grid of several documents: an empty first row, one empty row between.
-    const clsTest test = testOf({field(QStringLiteral("A")), field(QStringLiteral("B")),
-                                 field(QStringLiteral("Sum=B1+B2"))});
+    const clsTest test =
+        testOf({field(QStringLiteral("A")), field(QStringLiteral("B")), field(QStringLiteral("Sum=B1+B2"))});
     ResultGridModel model;
     model.setColumns({{Content::TestName, QStringLiteral("Test Name"), 20},
                       {Content::FieldName, QStringLiteral("Field Name"), 20},
@@ -454,7 +467,7 @@ void tst_ResultGrid::keys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("row");
     QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("message"); // shown, or empty for none
+    QTest::addColumn<QString>("message");   // shown, or empty for none
     QTest::addColumn<QStringList>("after"); // the values of the three rows afterwards
 
     const QStringList untouched{"12.5", "Positive", "25.00"};
@@ -463,8 +476,8 @@ void tst_ResultGrid::keys_data()
     QTest::newRow("F12 on the name") << int(Qt::Key_F12) << 0 << 0 << QString() << untouched;
     QTest::newRow("F11 on a value") << int(Qt::Key_F11) << 0 << ValueColumn << QString()
                                     << QStringList{"", "Positive", ""};
-    QTest::newRow("F11 on a drop-down keeps its list") << int(Qt::Key_F11) << 1 << ValueColumn << QString()
-                                                       << QStringList{"12.5", "", "25.00"};
+    QTest::newRow("F11 on a drop-down keeps its list")
+        << int(Qt::Key_F11) << 1 << ValueColumn << QString() << QStringList{"12.5", "", "25.00"};
     QTest::newRow("F11 on a formula") << int(Qt::Key_F11) << 2 << ValueColumn << QString() << untouched;
     QTest::newRow("F11 on the normal values") << int(Qt::Key_F11) << 0 << 2 << QString() << untouched;
 }
@@ -481,7 +494,8 @@ void tst_ResultGrid::keys()
     list.PredefinedValues = {{1, QStringLiteral("Positive")}, {2, QStringLiteral("Negative")}};
     ResultGrid grid;
     grid.setColumns(singleTestColumns);
-    grid.setTest(testOf({field(QStringLiteral("Hb"), 1, 12, 16), list, field(QStringLiteral("Double=B1*2"))}));
+    grid.setTest(
+        testOf({field(QStringLiteral("Hb"), 1, 12, 16), list, field(QStringLiteral("Double=B1*2"))}));
     grid.resultModel()->setStoredValues(0, {{1, QStringLiteral("12.5")}, {2, QStringLiteral("Positive")}});
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -511,7 +525,8 @@ void tst_ResultGrid::enterMovesDownAndHandsOnAtTheLastRow()
     layout->addWidget(save);
     QObject::connect(grid, &ResultGrid::lastRowEntered, save, [save] { save->setFocus(); });
     grid->setColumns(singleTestColumns);
-    grid->setTest(testOf({field(QStringLiteral("A")), field(QStringLiteral("B")), field(QStringLiteral("C"))}));
+    grid->setTest(
+        testOf({field(QStringLiteral("A")), field(QStringLiteral("B")), field(QStringLiteral("C"))}));
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QSignalSpy handedOn(grid, &ResultGrid::lastRowEntered);
