@@ -79,7 +79,7 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     auto *button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setToolTip(toolTip);
-    button->setAutoDefault(false);
+    button->setAutoDefault(true); // Enter on a focused button runs it
     return button;
 }
 

@@ -536,6 +536,9 @@ void tst_Document::enterOnTheLastRowGoesToSave()
     QVERIFY(screen->cmdSave->hasFocus());
     QVERIFY(screen->isVisible());
     QVERIFY(!screen->hasUnsavedChanges());
+    // Enter again runs the button.
+    QTest::keyClick(screen->cmdSave, Qt::Key_Return);
+    QVERIFY(!screen->isVisible());
 }
 
 void tst_Document::printAndPreview_data()
