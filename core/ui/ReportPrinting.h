@@ -17,7 +17,7 @@ namespace orvane {
 
 // Usage:
 //     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
-//     job.bindQuery(1, DataConnectionName, QStringLiteral("SELECT ..."), {value});
+//     job.bindQuery(1, DataConnectionName, SomeStore::reportSql(), {value});
 //     job.preview(this);   // or job.print(copies), job.exportPdf(file)
 // The hourglass shows from construction until the output. The first failure is shown through
 // the message seam with its description and abandons the job: later steps do nothing and

@@ -1,7 +1,9 @@
 // Every menu item and toolbar button of the main window, triggered as the administrator: each opens
 // its screen (a child window of the frame, or a modal window) or says that it is not built yet.
 #include "MainWindowFixture.h"
+
 #include "ProgramScreens.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -277,12 +279,11 @@ void MainWindowTest::exitEndsTheProgram()
 
 } // namespace orvane::test
 
-int main(int argc, char **argv)
+ORVANE_TEST(orvane::test::MainWindowTest)
+
+ORVANE_TEST_SETUP
 {
-    QApplication app(argc, argv);
     orvane::setProgramTitle(QStringLiteral("Orvane"));
-    orvane::test::MainWindowTest test;
-    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_main_window.moc"

@@ -1,5 +1,6 @@
 // The report engine end to end: layouts written to files, rendered to PDF and read back.
 #include "TestReport.h"
+#include "support/TestRunner.h"
 
 #include "PdfProbe.h"
 
@@ -1094,4 +1095,4 @@ void TestReport::shippedLayoutsDoNotOverlap()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 }
 
-QTEST_MAIN(TestReport)
+ORVANE_TEST(TestReport)

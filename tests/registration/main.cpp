@@ -1,7 +1,7 @@
 // Runs every test class of the folder; a class may be picked by name as the first argument.
 #include "tests.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 namespace orvane::test {
@@ -13,17 +13,18 @@ static QList<TestFactory> &factories()
 int registerTest(TestFactory factory)
 {
     factories().append(std::move(factory));
-    return int(factories().size());
+    return factories().size();
 }
 } // namespace orvane::test
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     QString only;
-    if (args.size() > 1 && !args.at(1).startsWith(QLatin1Char('-')))
+    if (args.size() > 1 && !args.at(1).startsWith(QLatin1Char('-'))) {
         only = args.takeAt(1);
+    }
     int failed = 0;
     for (const auto &factory : orvane::test::factories()) {
         QObject *test = factory();
