@@ -4,7 +4,8 @@
 #include "platform/resultgrid/ui/ResultCellDelegate.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
 
-#include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,6 +17,7 @@
 #include <QValidator>
 
 using namespace orvane;
+using orvane::test::MessageRecorder;
 using Content = ResultGridModel::Content;
 
 namespace {
@@ -57,20 +59,6 @@ const QList<ResultGridModel::Column> singleTestColumns{
     {Content::FieldType, QString(), 0}};
 
 constexpr int ValueColumn = 1;
-
-// Records the message boxes shown.
-struct Messages
-{
-    Messages()
-    {
-        setMessageHandler([this](const MessageRequest &r) {
-            shown.append(r);
-            return QMessageBox::Ok;
-        });
-    }
-    ~Messages() { setMessageHandler({}); }
-    QList<MessageRequest> shown;
-};
 
 } // namespace
 
@@ -500,7 +488,7 @@ void tst_ResultGrid::keys()
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.setActiveCell(row, column);
-    Messages messages;
+    MessageRecorder messages;
     QTest::keyClick(&grid, Qt::Key(key));
     if (message.isEmpty()) {
         QCOMPARE(messages.shown.size(), 0);
@@ -572,12 +560,12 @@ void tst_ResultGrid::typedValueCommitsThroughTheEditor()
     // F12 while an editor is open reads what is typed so far.
     grid.setActiveCell(0, ValueColumn);
     QTest::keyClick(&grid, Qt::Key_3);
-    Messages messages;
+    MessageRecorder messages;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.at(0).text, QStringLiteral("3"));
     QCOMPARE(grid.resultModel()->valueText(0), QStringLiteral("3"));
 }
 
-QTEST_MAIN(tst_ResultGrid)
+ORVANE_TEST(tst_ResultGrid)
 #include "tst_resultgrid.moc"

@@ -7,43 +7,8 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QWidget>
 
 namespace orvane::test {
-
-MessageRecorder::MessageRecorder()
-{
-    setMessageHandler([this](const MessageRequest &r) {
-        shown.append(r);
-        return (r.buttons & answer) ? answer : QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const auto &m : shown)
-        list << m.text;
-    return list;
-}
-
-ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
-{
-    setModalHandler([this, drive](QWidget *w) {
-        shown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
-}
-
-ModalDriver::~ModalDriver()
-{
-    setModalHandler({});
-}
 
 clsField numberField(const QString &entry, double min, double max, bool compulsory)
 {

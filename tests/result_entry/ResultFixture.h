@@ -1,39 +1,18 @@
 // A fresh data file (made as an installation makes it) with gDataConnection open on it, a
-// laboratory's few masters, and the seams recorded.
+// laboratory's few masters.
 #pragma once
 
 #include "masters/clsTest.h"
 
-#include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QMap>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include <functional>
-
 namespace orvane::test {
-
-// Records every message box and answers questions with `answer`.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<MessageRequest> shown;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList texts() const;
-};
-
-// Runs each modal window through `drive` instead of blocking.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<int(QWidget *)> drive = {});
-    ~ModalDriver();
-    QStringList shown;
-};
 
 // A numeric field "name" with its range; "name=formula" a formula field.
 clsField numberField(const QString &entry, double min = 0, double max = 0, bool compulsory = false);

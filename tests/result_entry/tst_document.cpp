@@ -2,7 +2,7 @@
 // texts, the save, the pickers, the question before another document or patient, printing and the
 // SMS, all through the message and modal-window seams.
 #include "ResultFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
@@ -99,7 +99,7 @@ struct PickerDriver
     QString caption;
     QString heading;
     bool idHidden = false;
-    ModalDriver modal;
+    WindowDriver modal;
 };
 
 void pressF2(QLineEdit *box)
@@ -630,7 +630,7 @@ void tst_Document::smsThroughItsWindow()
     auto screen = open(lab);
     QVERIFY(screen);
     smsBoxes().clear();
-    ModalDriver modal;
+    WindowDriver modal(WindowDriver::closeWith(0));
     MessageRecorder messages;
     screen->cmdSaveNext->click();
     QCOMPARE(messages.shown.size(), 0);

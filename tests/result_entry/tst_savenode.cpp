@@ -1,12 +1,12 @@
 // The result document save on a real data file: the rows it completes, what it writes into the
 // header, and that a failure leaves nothing behind.
 #include "ResultFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/clsNode.h"
 
-#include "core/Clock.h"
+#include "support/ClockGuard.h"
 
 #include <QTest>
 
@@ -147,7 +147,7 @@ void tst_SaveNode::headerAsWritten()
                           "WHERE DOCHDR_lDocumentId = ?"),
            {staff, doc});
     const QString code = f.header(doc, QStringLiteral("DOCHDR_sDocNo")).toString();
-    Clock::set(QDateTime(QDate(2025, 3, 5), QTime(10, 30, 0)));
+    ClockGuard clock(QDateTime(QDate(2025, 3, 5), QTime(10, 30, 0)));
 
     clsNode node = nodeFor(f, doc, test, moved, 1);
     node.Employeeid = employee < 0 ? staff : employee;
@@ -159,7 +159,6 @@ void tst_SaveNode::headerAsWritten()
     node.HospType = QStringLiteral("IPD");
     node.TestCommissionFlag = false;
     const Result<> saved = node.SaveNode();
-    Clock::set({});
     QVERIFY2(saved.ok(), qPrintable(saved.message()));
 
     const QVariant e = f.header(doc, QStringLiteral("DOCHDR_lEmployeeid"));

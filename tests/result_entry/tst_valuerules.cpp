@@ -1,6 +1,6 @@
 // The value rules of the single-test result screen: what is stored for a typed value, the lab
 // number, and the balance in the SMS.
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "result_entry/ResultValueRules.h"
 
