@@ -273,6 +273,9 @@ frmDocument::frmDocument(QWidget *parent) : QWidget(parent)
         box->installEventFilter(this);
 
     installHelp(this, HelpTopic);
+    setTabOrderByLayout(this);
+    // Enter keeps its meaning in the grid; Escape cancels as the Cancel button does.
+    setEnterAndEscapeButtons(this, nullptr, cmdCancel);
     resize(1000, 680);
 
     if (const Result<> o = fillCentres(); !o)

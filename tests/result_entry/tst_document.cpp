@@ -147,6 +147,7 @@ private slots:
     void anotherPatientIsAskedFor();
     void anotherDocumentOverUnsavedValuesAsks();
     void enterOnTheLastRowGoesToSave();
+    void escapeCancels();
     void printAndPreview_data();
     void printAndPreview();
     void printingNotThereYet();
@@ -539,6 +540,19 @@ void tst_Document::enterOnTheLastRowGoesToSave()
     // Enter again runs the button.
     QTest::keyClick(screen->cmdSave, Qt::Key_Return);
     QVERIFY(!screen->isVisible());
+}
+
+void tst_Document::escapeCancels()
+{
+    Laboratory lab;
+    auto screen = open(lab);
+    QVERIFY(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    screen->grdFields->resultModel()->editValue(1, QStringLiteral("45"));
+    screen->txtAge->setFocus();
+    QTest::keyClick(screen->txtAge, Qt::Key_Escape);
+    QVERIFY(!screen->isVisible());
+    QCOMPARE(lab.f.results(lab.document).value(2), QStringLiteral("30"));
 }
 
 void tst_Document::printAndPreview_data()
