@@ -3,12 +3,13 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "result_entry/ui/ResultEntryScreens.h"
 
 namespace orvane {
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &resultEntryScreens()};
     return tables;
 }
 

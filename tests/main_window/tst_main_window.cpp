@@ -46,6 +46,9 @@ const QStringList endsTheProgram = {QStringLiteral("mnuFileExit")};
 const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
                                         QStringLiteral("mnuCompactRepair")};
 
+// Screens that other screens open with a record of their own, never a menu item.
+const QStringList openedByOtherScreens = {QStringLiteral("frmDocument")};
+
 QString formOf(const QString &command)
 {
     if (command.startsWith(QLatin1String("modeless:")))
@@ -173,6 +176,10 @@ void MainWindowTest::everyTableScreenIsOnTheMenuAsItShows()
             const QString name = QLatin1String(e.formName);
             QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" is in two tables")));
             seen.insert(name);
+            if (openedByOtherScreens.contains(name)) {
+                QVERIFY2(!menuCommands.contains(name), qPrintable(name + QStringLiteral(" is on the menu")));
+                continue;
+            }
             const QString expected =
                 (e.mode == ShowMode::Modal ? QStringLiteral("modal:") : QStringLiteral("modeless:")) + name;
             QCOMPARE(menuCommands.value(name), expected);
