@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "ProgramScreens.h"
+#include "result_entry/ui/ResultDocumentPrinting.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -139,6 +140,8 @@ private:
 void MainWindowTest::initTestCase()
 {
     registerProgramScreens();
+    // The single-test result screen prints through the result report printing.
+    QVERIFY(isPrintResultDocumentAvailable());
     m_fixture = std::make_unique<MainWindowFixture>();
     QVERIFY2(m_fixture->ok(), qPrintable(m_fixture->message()));
 }
