@@ -1,11 +1,13 @@
 # Helpers shared by every folder of the tree.
 
-# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...>)
-# One Qt Test executable, run by CTest offscreen with its own temporary folders.
+# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PRINTS] [TIMEOUT <seconds>])
+# One Qt Test executable, run by CTest offscreen with its own temporary folders. It links test_support
+# (tests/support), whose main runs the classes registered with ORVANE_TEST. PRINTS: the test prints to
+# the CUPS test queues, whose jobs all land in ~/PDF, so no two such tests run at once.
 function(orvane_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PRINTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE test_support Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     target_compile_definitions(${T_NAME} PRIVATE
         ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -16,6 +18,9 @@ function(orvane_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    if(T_PRINTS)
+        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK print_queues)
+    endif()
 endfunction()
 
 # Libraries of stores, rules and platform layers hold no widgets; their folder's *_ui library holds the
@@ -26,7 +31,7 @@ endfunction()
 # Every library of the tree must either call it or be a widget library: named *_ui, named *_print (the
 # printer libraries, over QtPrintSupport) or listed in ORVANE_WIDGET_LIBRARIES. A library that does
 # neither stops the configuration, so a new folder cannot forget the check.
-set(ORVANE_WIDGET_LIBRARIES valpick) # the value picker: a shared library of one window
+set(ORVANE_WIDGET_LIBRARIES valpick test_support) # the value picker (one window); the tests' stand-ins
 set(ORVANE_WIDGET_FREE_INCLUDE_DIR ${CMAKE_BINARY_DIR}/widget-free)
 
 function(orvane_widget_free)

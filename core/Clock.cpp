@@ -26,4 +26,9 @@ void Clock::set(const QDateTime &moment)
     frozen() = moment;
 }
 
+QDateTime Clock::frozenAt()
+{
+    return frozen();
+}
+
 } // namespace orvane

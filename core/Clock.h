@@ -13,6 +13,8 @@ public:
     static QDate today();
     // Freezes the clock at a moment (tests); an invalid value returns it to the system time.
     static void set(const QDateTime &moment);
+    // The moment the clock is frozen at; invalid when it follows the system time.
+    static QDateTime frozenAt();
 };
 
 } // namespace orvane

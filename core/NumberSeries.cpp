@@ -78,7 +78,24 @@ Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase 
         return Result<qint32>::failed(QStringLiteral("Invalid key column or table name."));
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
-    return maxPlusOne(q);
+    Result<qint32> next = maxPlusOne(q);
+    if (!next)
+        return next;
+    // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files).
+    QSqlQuery floor(db);
+    floor.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'KEYFLOOR'"));
+    if (!floor.exec())
+        return Result<qint32>::failed(floor.lastError().text());
+    if (!floor.next())
+        return next;
+    floor.finish();
+    floor.prepare(QStringLiteral("SELECT LastId FROM KEYFLOOR WHERE TableName = ?"));
+    floor.addBindValue(table);
+    if (!floor.exec())
+        return Result<qint32>::failed(floor.lastError().text());
+    if (floor.next() && floor.value(0).toLongLong() >= next.value())
+        return static_cast<qint32>(floor.value(0).toLongLong() + 1);
+    return next;
 }
 
 Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSqlDatabase db)

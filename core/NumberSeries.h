@@ -20,8 +20,10 @@ struct SeriesWindow
 };
 Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date);
 
-// Max(column)+1 of a table, 1 on an empty table. Column and table are names from the
-// code, never from input. Call it inside the transaction that inserts the row.
+// Max(column)+1 of a table, 1 on an empty table, and never a key the table has handed out
+// before (a table listed in KEYFLOOR remembers its highest key when its top rows are deleted).
+// Column and table are names from the code, never from input. Call it inside the transaction
+// that inserts the row.
 Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db);
 
 // The next lab number of PATIENT within the series period of the date.

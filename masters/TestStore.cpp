@@ -5,10 +5,7 @@
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
-#include <QCryptographicHash>
-#include <QDataStream>
 #include <QHash>
-#include <QIODevice>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -108,17 +105,10 @@ clsField fieldFrom(const QSqlQuery &q)
     return f;
 }
 
-// Adds every column of the current row to a digest.
-void addRow(QDataStream &digest, const QSqlQuery &q, int columns)
-{
-    for (int i = 0; i < columns; ++i)
-        digest << q.value(i);
-}
-
 // Reads fields (FieldColumns first) and then their values (field id, number, value) in id
-// order, and appends them to `fields`; `digest`, when given, takes every row read.
+// order, and appends them to `fields`.
 Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &valueSql,
-                    const QVariantList &values, QList<clsField> &fields, QDataStream *digest = nullptr)
+                    const QVariantList &values, QList<clsField> &fields)
 {
     QHash<qint32, int> byId;
     {
@@ -127,8 +117,6 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
         if (const Result<> o = run(q, fieldSql, values); !o)
             return o;
         while (q.next()) {
-            if (digest)
-                addRow(*digest, q, q.record().count());
             byId.insert(q.value(0).toInt(), int(fields.size()));
             fields.append(fieldFrom(q));
         }
@@ -140,8 +128,6 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     if (const Result<> o = run(q, valueSql, values); !o)
         return o;
     while (q.next()) {
-        if (digest)
-            addRow(*digest, q, q.record().count());
         const auto at = byId.constFind(q.value(0).toInt());
         if (at == byId.constEnd())
             continue;
@@ -150,34 +136,28 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     return q.lastError().isValid() ? Result<>::failed(q.lastError().text()) : Result<>();
 }
 
-// Loads the fields of one test with their values; `digest` (when given) becomes the digest
-// of every row read, ids included, so that any later save of the test changes it.
-Result<> readTestFields(QSqlDatabase db, qint32 testId, QList<clsField> &fields, QByteArray *digest)
+// Loads the fields of one test with their values.
+Result<> readTestFields(QSqlDatabase db, qint32 testId, QList<clsField> &fields)
 {
-    QByteArray bytes;
-    QDataStream stream(&bytes, QIODevice::WriteOnly);
-    const Result<> o = readFields(
+    return readFields(
         db,
         QStringLiteral("SELECT %1 FROM TESTDET WHERE TESTDET_TestMasterID = ? "
                        "ORDER BY TESTDET_CurrentId")
             .arg(FieldColumns),
-        QStringLiteral(
-            "SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value, PREDEFVAL_Id FROM PREDEFVAL "
-            "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
-            "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
-        {testId}, fields, digest ? &stream : nullptr);
-    if (o && digest)
-        *digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    return o;
+        QStringLiteral("SELECT PREDEFVAL_Fieldid, PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                       "WHERE PREDEFVAL_Fieldid IN (SELECT TESTDET_CurrentId FROM TESTDET "
+                       "WHERE TESTDET_TestMasterID = ?) ORDER BY PREDEFVAL_Id"),
+        {testId}, fields);
 }
 
-Result<QByteArray> storedFieldsDigest(QSqlDatabase db, qint32 testId)
+Result<qint64> storedVersion(QSqlDatabase db, qint32 testId)
 {
-    QList<clsField> fields;
-    QByteArray digest;
-    if (const Result<> o = readTestFields(db, testId, fields, &digest); !o)
-        return Result<QByteArray>::failed(o.message());
-    return digest;
+    QSqlQuery q(db);
+    if (const Result<> o =
+            run(q, QStringLiteral("SELECT Version FROM TESTMST_VERSION WHERE TestId = ?"), {testId});
+        !o)
+        return o;
+    return q.next() ? q.value(0).toLongLong() : qint64(0);
 }
 
 Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVariantList &values)
@@ -221,6 +201,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
         companyId,           test.TestType,
         test.SpecialTest};
     QList<qint32> storedNumbers;
+    qint64 version = 0; // of the definition once saved
     if (adding) {
         const auto same =
             count(m_db, QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
@@ -259,11 +240,12 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             return failed(QStringLiteral("This test does not exists"));
         // The field numbers the object holds are those it was loaded with: after another
         // save of the test they name other fields, and results would follow the wrong ones.
-        const auto current = storedFieldsDigest(m_db, testId);
+        const auto current = storedVersion(m_db, testId);
         if (!current)
             return failed(current.message());
-        if (test.fetchedFieldsDigest.isEmpty() || current.value() != test.fetchedFieldsDigest)
+        if (test.fetchedVersion < 0 || current.value() != test.fetchedVersion)
             return Result<>::refused(changedElsewhereMessage());
+        version = current.value() + 1;
         const auto stored = numbers(
             m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
             {testId});
@@ -362,13 +344,17 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             return failed(o.message());
     }
 
-    const auto written = storedFieldsDigest(m_db, testId);
-    if (!written)
-        return failed(written.message());
+    if (const Result<> o =
+            run(m_db,
+                QStringLiteral("INSERT INTO TESTMST_VERSION (TestId, Version) VALUES (?, ?) "
+                               "ON CONFLICT (TestId) DO UPDATE SET Version = excluded.Version"),
+                {testId, version});
+        !o)
+        return failed(o.message());
     if (const Result<> o = tx.commit(); !o)
         return failed(o.message());
     test.Testid = testId;
-    test.fetchedFieldsDigest = written.value();
+    test.fetchedVersion = version;
     // The object now matches what is stored, so a second save carries nothing twice.
     for (int i = 0; i < test.Fields.size(); ++i)
         test.Fields[i].Fieldno = i + 1;
@@ -381,10 +367,13 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
     q.setForwardOnly(true);
     if (const Result<> o =
             run(q,
-                QStringLiteral("SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                               "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
-                               "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
-                               "TESTMST_TestType, SpecialTest FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+                QStringLiteral(
+                    "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                    "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                    "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                    "TESTMST_TestType, SpecialTest, "
+                    "COALESCE((SELECT Version FROM TESTMST_VERSION WHERE TestId = TESTMST_CurrentId), 0) "
+                    "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
                 {testId});
         !o)
         return o;
@@ -404,6 +393,7 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
     test.Active = q.value(9).toString() == QLatin1String("Y");
     test.TestType = q.value(10).toString();
     test.SpecialTest = q.value(11).toString();
+    const qint64 version = q.value(12).toLongLong();
     q.finish();
 
     const auto groups =
@@ -416,8 +406,11 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
         return Result<>::failed(groups.message());
     test.Groups = groups.value();
     test.Fields.clear();
-    test.fetchedFieldsDigest.clear();
-    return readTestFields(m_db, testId, test.Fields, &test.fetchedFieldsDigest);
+    test.fetchedVersion = -1;
+    if (const Result<> o = readTestFields(m_db, testId, test.Fields); !o)
+        return o;
+    test.fetchedVersion = version;
+    return {};
 }
 
 Result<> TestStore::fetchHelp(clsTest &test)
@@ -486,6 +479,7 @@ Result<> TestStore::removeItem(qint32 itemId)
         {QStringLiteral("DELETE FROM TEST_Format_DET WHERE TEST_TestMasterID = ?"), 1},
         {QStringLiteral("DELETE FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"), 1},
         {QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ?"), 1},
+        {QStringLiteral("DELETE FROM TESTMST_VERSION WHERE TestId = ?"), 1},
         {QStringLiteral("DELETE FROM TESTMST WHERE TESTMST_CurrentId = ?"), 1},
     };
     for (const auto &[sql, binds] : statements) {

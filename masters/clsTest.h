@@ -32,10 +32,10 @@ public:
     QStringList Groups;
     QString TestType;
     QString SpecialTest;
-    // What the last load or save read of the stored fields, as a digest: an edit's save
-    // compares it with what is stored then, so that it never renumbers results from a field
-    // list that another save has replaced. Empty before either.
-    QByteArray fetchedFieldsDigest;
+    // The stored version of the definition that the last load or save saw: an edit's save
+    // compares it with the version stored then, so that it never renumbers results from a
+    // field list that another save has replaced. -1 before either.
+    qint64 fetchedVersion = -1;
 
     // Saves the test with all its fields and predefined values in one transaction on
     // gDataConnection; the connection is closed after a save that went through.

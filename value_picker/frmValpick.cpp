@@ -31,7 +31,8 @@ frmValpick::frmValpick(QWidget *parent) : QDialog(parent)
     grdValpick->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdValpick->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdValpick->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdValpick->horizontalHeader()->setStretchLastSection(true);
+    // The callers set the widths of their columns; the last one keeps its width too.
+    grdValpick->horizontalHeader()->setStretchLastSection(false);
     grdValpick->verticalHeader()->setVisible(false);
 
     cmdSelect = new QPushButton(QStringLiteral("Select"), this);

@@ -7,6 +7,7 @@
 #include "company_setup/CompanyRules.h"
 #include "company_setup/PaperSizes.h"
 #include "core/Passwords.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QComboBox>
@@ -110,6 +111,7 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
     txtRemarks->setObjectName(QStringLiteral("txtRemarks"));
     txtRemarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtRemarks->setMaximumHeight(60);
+    txtRemarks->setTabChangesFocus(true); // Tab goes on to the next box, as in every other box
     connect(txtRemarks, &QPlainTextEdit::textChanged, this, [this] {
         // The box takes at most 255 characters, as a typed limit would.
         const QString text = txtRemarks->toPlainText();
@@ -216,6 +218,8 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
     connect(cmdCancel, &QPushButton::clicked, this, &frmCompany::cmdCancel_Click);
     connect(cmdDataLoc, &QPushButton::clicked, this, &frmCompany::cmdDataLoc_Click);
     connect(cmdReportLoc, &QPushButton::clicked, this, &frmCompany::cmdReportLoc_Click);
+    orvane::setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
+    orvane::setTabOrderByLayout(this);
 
     setFixedSize(sizeHint().expandedTo(QSize(560, 420)));
     QGuiApplication::restoreOverrideCursor();

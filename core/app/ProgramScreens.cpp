@@ -3,12 +3,15 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "result_entry/ui/ResultDocumentPrinting.h"
+#include "result_entry/ui/ResultEntryScreens.h"
+#include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &resultEntryScreens()};
     return tables;
 }
 
@@ -16,6 +19,8 @@ void registerProgramScreens()
 {
     for (const ScreenTable *table : programScreenTables())
         registerScreens(*table);
+    // The result screens print through the result report printing, which comes after them.
+    registerPrintResultDocument(&PrintResultDocumentOfItsTest);
 }
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 #include "ProgramScreens.h"
 
 #include "core/ui/Main.h"
+#include "core/ui/ProgramIcon.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvane"));
+    QApplication::setWindowIcon(orvane::programIcon());
     orvane::setProgramTitle(QStringLiteral("Orvane"));
     // Each subsystem makes its screens known to the main window's menu.
     orvane::registerProgramScreens();

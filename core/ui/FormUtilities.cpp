@@ -7,19 +7,34 @@
 #include "core/Clock.h"
 #include "core/Connections.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -37,33 +52,142 @@ protected:
         if (!box || event->type() != QEvent::KeyPress)
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
-        // Moving the cursor and deleting do not type a character; F-keys belong to the window.
-        switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_Delete:
+        // Pasted text would go round the filter.
+        if (key->matches(QKeySequence::Paste))
+            return true;
+        // Only a key that the box would type as a character is filtered (the line edit types
+        // none with Ctrl or Ctrl+Shift); moving, deleting, Tab, Enter, Escape and the shortcuts
+        // stay Qt's, so the window's keys keep working.
+        const QString text = key->text();
+        const Qt::KeyboardModifiers held =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool typesText = text.size() == 1 && text.at(0).isPrint() && held != Qt::ControlModifier &&
+                               held != (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!typesText)
             return false;
-        default:
-            break;
-        }
-        if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35)
-            return false;
-        ushort code = 0;
-        if (key->key() == Qt::Key_Backspace)
-            code = 8;
-        else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
-            code = 13;
-        else if (key->key() == Qt::Key_Tab)
-            code = 9;
-        else if (key->text().size() == 1)
-            code = key->text().at(0).unicode();
-        else if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Copy))
-            code = 22;
-        return NumericKeyPress(box->text(), code) == 0;
+        return NumericKeyPress(box->text(), text.at(0).unicode()) == 0;
     }
 };
+
+// Enter and Escape of a window, after its focused control had the chance to use them.
+class WindowKeyFilter : public QObject
+{
+public:
+    WindowKeyFilter(QWidget *window, QPushButton *defaultButton, QAbstractButton *cancelButton)
+        : QObject(window), m_window(window), m_default(defaultButton), m_cancel(cancelButton)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (auto *focused = qobject_cast<QPushButton *>(m_window->focusWidget()))
+                return press(focused);
+            return press(m_default);
+        case Qt::Key_Escape:
+            return press(m_cancel);
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool press(QAbstractButton *button)
+    {
+        if (!button || !button->isVisible())
+            return false;
+        if (button->isEnabled())
+            button->click();
+        return true;
+    }
+
+    QWidget *m_window;
+    QPointer<QPushButton> m_default;
+    QPointer<QAbstractButton> m_cancel;
+};
+
+void collectTabStops(QLayout *layout, QList<QWidget *> &stops);
+
+void collectTabStops(QWidget *widget, QList<QWidget *> &stops)
+{
+    if (!widget)
+        return;
+    if (auto *tabs = qobject_cast<QTabWidget *>(widget)) {
+        tabs->tabBar()->setFocusPolicy(Qt::ClickFocus);
+        for (int i = 0; i < tabs->count(); ++i)
+            collectTabStops(tabs->widget(i), stops);
+        return;
+    }
+    if (auto *pages = qobject_cast<QStackedWidget *>(widget)) {
+        for (int i = 0; i < pages->count(); ++i)
+            collectTabStops(pages->widget(i), stops);
+        return;
+    }
+    if (auto *split = qobject_cast<QSplitter *>(widget)) {
+        for (int i = 0; i < split->count(); ++i)
+            collectTabStops(split->widget(i), stops);
+        return;
+    }
+    if (auto *scroll = qobject_cast<QScrollArea *>(widget); scroll && scroll->widget()) {
+        collectTabStops(scroll->widget(), stops);
+        return;
+    }
+    // A grid is one stop: the arrows move inside it, Tab goes on (it would go round its cells).
+    if (auto *view = qobject_cast<QAbstractItemView *>(widget))
+        view->setTabKeyNavigation(false);
+    if (widget->focusPolicy() & Qt::TabFocus)
+        stops.append(widget);
+    // A box of controls (a frame, a group) holds its own rows.
+    if (widget->layout())
+        collectTabStops(widget->layout(), stops);
+}
+
+void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
+{
+    struct Cell
+    {
+        int row;
+        int column;
+        int index;
+    };
+    QList<Cell> cells;
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = 0;
+        int column = i;
+        if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+            int rowSpan = 0;
+            int columnSpan = 0;
+            grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        } else if (auto *form = qobject_cast<QFormLayout *>(layout)) {
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(i, &row, &role);
+            column = role == QFormLayout::FieldRole ? 1 : 0;
+        } else if (auto *box = qobject_cast<QBoxLayout *>(layout)) {
+            const bool reversed =
+                box->direction() == QBoxLayout::RightToLeft || box->direction() == QBoxLayout::BottomToTop;
+            column = reversed ? layout->count() - 1 - i : i;
+        }
+        cells.append({row, column, i});
+    }
+    std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (const Cell &cell : std::as_const(cells)) {
+        QLayoutItem *item = layout->itemAt(cell.index);
+        if (item->widget())
+            collectTabStops(item->widget(), stops);
+        else if (item->layout())
+            collectTabStops(item->layout(), stops);
+    }
+}
 
 template <typename Box> Result<> fillFromQuery(Box *box, const QString &sql, auto add)
 {
@@ -85,6 +209,28 @@ void installNumericKeyFilter(QLineEdit *box)
 {
     box->installEventFilter(new NumericKeyFilter(box));
     box->setContextMenuPolicy(Qt::NoContextMenu); // no paste around the filter
+}
+
+QList<QWidget *> setTabOrderByLayout(QWidget *window)
+{
+    QList<QWidget *> stops;
+    if (window->layout())
+        collectTabStops(window->layout(), stops);
+    for (int i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+    for (QWidget *first : std::as_const(stops))
+        if (first->isEnabled() && !first->isHidden()) {
+            first->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    return stops;
+}
+
+void setEnterAndEscapeButtons(QWidget *window, QPushButton *defaultButton, QAbstractButton *cancelButton)
+{
+    if (defaultButton && qobject_cast<QDialog *>(window))
+        defaultButton->setDefault(true);
+    window->installEventFilter(new WindowKeyFilter(window, defaultButton, cancelButton));
 }
 
 void SelectComboItem(QComboBox *box, qint32 id)

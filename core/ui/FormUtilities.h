@@ -3,22 +3,37 @@
 
 #include "platform/base/Result.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 
+class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QProgressBar;
+class QPushButton;
 class QWidget;
 
 namespace orvane {
 
-// Filters the keys typed into a number box by NumericKeyPress (digits, one ".", Backspace);
-// every other key, Enter and Tab included, is swallowed. Pasted text is filtered the same way.
+// Filters the characters typed into a number box by NumericKeyPress (digits, one ".");
+// Backspace, moving, Tab, Enter, Escape and shortcuts stay with the window. Pasting is refused.
 void installNumericKeyFilter(QLineEdit *box);
+
+// Chains the Tab order of a window's controls as its layouts place them: the rows of a grid
+// top to bottom and left to right in each row, a nested layout as one cell, the pages of a
+// tab control after the controls above it. Tab headers take no Tab stop (Ctrl+Tab and the
+// access keys turn the pages); a grid is one stop (the arrow keys move in it). The first
+// control of the chain gets the focus for when the window opens; the chain is returned.
+QList<QWidget *> setTabOrderByLayout(QWidget *window);
+
+// Enter presses `defaultButton` and Escape presses `cancelButton` wherever the focus is in the
+// window, unless the focused control uses the key itself (an open cell editor, a multi-line
+// box); Enter on a focused button presses that button. Either button may be null.
+void setEnterAndEscapeButtons(QWidget *window, QPushButton *defaultButton, QAbstractButton *cancelButton);
 
 // Selects the first entry whose item data equals the id; none (-1) when no entry has it.
 void SelectComboItem(QComboBox *box, qint32 id);

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QWidget>
 
@@ -22,6 +24,25 @@ HelpHandler &helpHandler()
 {
     static HelpHandler h;
     return h;
+}
+
+// The topic of the screen a widget belongs to: the nearest one up its parents. Inside the main
+// window that is the screen in the child window; the main window itself has no topic, so F1
+// there is for its active child window.
+int topicAround(QWidget *widget)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (const int topic = helpTopicOf(w); topic > 0)
+            return topic;
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(w))
+            return helpTopicOf(frame->widget());
+        if (w->isWindow()) {
+            const auto *area = w->findChild<QMdiArea *>();
+            const QMdiSubWindow *active = area ? area->activeSubWindow() : nullptr;
+            return active ? helpTopicOf(active->widget()) : 0;
+        }
+    }
+    return 0;
 }
 
 // Sees the keys before the window's controls, as the help convention asks.
@@ -41,8 +62,7 @@ protected:
         auto *widget = qobject_cast<QWidget *>(watched);
         if (!widget || (!widget->isWindow() && widget != QApplication::focusWidget()))
             return false;
-        QWidget *window = widget ? widget->window() : nullptr;
-        const int topic = window ? helpTopicOf(window) : 0;
+        const int topic = topicAround(widget);
         if (topic <= 0)
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
@@ -98,6 +118,11 @@ void openHelpTopic(int topic)
 void setHelpHandler(HelpHandler handler)
 {
     helpHandler() = std::move(handler);
+}
+
+HelpHandler currentHelpHandler()
+{
+    return helpHandler();
 }
 
 } // namespace orvane

@@ -23,5 +23,6 @@ void openHelpTopic(int topic);
 // Tests replace how the help file is opened: (path, topic) -> opened.
 using HelpHandler = std::function<bool(const QString &, int)>;
 void setHelpHandler(HelpHandler handler);
+HelpHandler currentHelpHandler();
 
 } // namespace orvane

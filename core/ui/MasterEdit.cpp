@@ -1,6 +1,7 @@
 // The edit screen's mode, fetch, save and Done.
 #include "MasterEdit.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "core/Connections.h"
 
@@ -23,8 +24,19 @@ MasterEdit::MasterEdit(const QString &formName, const QString &caption, int help
     cmdCancel->setAutoDefault(false);
     connect(cmdDone, &QPushButton::clicked, this, &MasterEdit::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &MasterEdit::cmdCancel_Click);
+    setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
     if (helpTopic > 0)
         installHelp(this, helpTopic);
+}
+
+void MasterEdit::showEvent(QShowEvent *event)
+{
+    // The boxes of the derived screen exist only now; the base's buttons were made first.
+    if (!m_tabOrderSet) {
+        m_tabOrderSet = true;
+        setTabOrderByLayout(this);
+    }
+    QDialog::showEvent(event);
 }
 
 Result<> MasterEdit::fetch(qint32 key)

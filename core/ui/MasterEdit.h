@@ -59,6 +59,10 @@ signals:
 protected:
     MasterEdit(const QString &formName, const QString &caption, int helpTopic, QWidget *parent = nullptr);
 
+    // The first time the screen opens: the Tab order follows the layout and the first box
+    // has the focus.
+    void showEvent(QShowEvent *event) override;
+
     // What Done refuses before saving.
     struct InputRefusal
     {
@@ -74,6 +78,7 @@ protected:
 
 private:
     qint32 m_key = 0;
+    bool m_tabOrderSet = false;
 };
 
 } // namespace orvane

@@ -1,6 +1,7 @@
 // The list screen's grid, quick search and actions, driven by a master's declaration.
 #include "MasterList.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "core/Connections.h"
 #include "core/ListRows.h"
@@ -94,9 +95,14 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
     }
     m_grid->setMinimumSize(gridWidth + 24, 260);
 
+    // The grid with the search row under it, and the buttons beside both: Tab goes from the
+    // grid to the search box, then down the buttons.
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0, 1, 2);
-    layout->addWidget(m_grid, 1, 0, 1, 2);
+    auto *rows = new QGridLayout;
+    layout->addWidget(Label1, 0, 0);
+    layout->addLayout(rows, 1, 0);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(m_grid, 0, 0, 1, 2);
     if (d.search != QuickSearchMode::None) {
         Label2 = new QLabel(QStringLiteral("Quick &Search"), this);
         Label2->setObjectName(QStringLiteral("Label2"));
@@ -105,8 +111,8 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
         if (!d.searchTip.isEmpty())
             txtQs->setToolTip(d.searchTip);
         Label2->setBuddy(txtQs);
-        layout->addWidget(Label2, 2, 0);
-        layout->addWidget(txtQs, 2, 1);
+        rows->addWidget(Label2, 1, 0);
+        rows->addWidget(txtQs, 1, 1);
         connect(txtQs, &QLineEdit::textChanged, this, &MasterList::txtQs_Change);
     }
 
@@ -126,13 +132,14 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
     outer->addLayout(m_buttons);
     outer->addStretch();
     outer->addWidget(cmdExit);
-    layout->addLayout(outer, 1, 2, 2, 1);
+    layout->addLayout(outer, 1, 1);
 
     connect(cmdAdd, &QPushButton::clicked, this, &MasterList::cmdAdd_Click);
     connect(cmdEdit, &QPushButton::clicked, this, &MasterList::cmdEdit_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &MasterList::cmdDelete_Click);
     connect(cmdExit, &QPushButton::clicked, this, &MasterList::cmdExit_Click);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdEdit_Click(); });
+    setEnterAndEscapeButtons(this, nullptr, cmdExit);
     if (d.helpTopic > 0)
         installHelp(this, d.helpTopic);
 
@@ -381,6 +388,11 @@ void MasterList::cmdExit_Click()
 void MasterList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A master's own buttons join the column after this constructor; the order waits for them.
+    if (!m_tabOrderSet) {
+        m_tabOrderSet = true;
+        setTabOrderByLayout(this);
+    }
     if (m_declaration.focusGridOnActivate || !txtQs)
         m_grid->setFocus();
     else

@@ -13,7 +13,7 @@
 //         d.formName = "frmDoctorList"; d.caption = "Doctor"; d.title = "List of Doctors";
 //         d.gridName = "grdDoctorList";
 //         d.columns = {{QString(), 0}, {"Doctor Name", 37.6}};   // column 1 the key, never seen
-//         d.rows = listRows("SELECT DOCTOR_id,DOCTOR_Name FROM DOCTOR Order By DOCTOR_Name");
+//         d.rows = listRows(DoctorStore::listSql());                   // the store owns the query
 //         d.refusal = [](QSqlDatabase db, qint32 id) { return DoctorStore(db).deleteRefusal(id); };
 //         d.remove = [](QSqlDatabase db, qint32 id) { return DoctorStore(db).remove(id); };
 //         d.editor = [](QWidget *parent) { return new frmDoctor(parent); };
@@ -173,6 +173,7 @@ private:
     QList<QPointer<MasterEdit>> m_modeless;
     QPointer<MasterEdit> m_modal;
     bool m_closeWhenEditorReturns = false;
+    bool m_tabOrderSet = false;
 };
 
 // Odd rows (the first, third ...) on the tooltip colour, even rows white, all text black.

@@ -76,6 +76,12 @@ bool PrintPatientEnvelope(qint32 patientId, bool preview, QWidget *parent)
 bool PrintPatientLabel(const QString &labNo, const QDate &labelDate, const QString &patientName,
                        qint16 copies, bool preview, QWidget *parent)
 {
+    // A preview shows the one label whatever the count; a print of no copies says so.
+    if (!preview && copies < 1) {
+        showMessage(QStringLiteral("No label printed: the number of copies must be 1 or more."),
+                    QMessageBox::Ok, MessageIcon::Information, {}, parent);
+        return false;
+    }
     ReportPrinting job(QStringLiteral("rptLabel.rpt"), ReportKind::OwnPage,
                        ReportPrinting::CompanyHeader::None);
     if (!job.setFormula(QStringLiteral("LabNoBar"), labNo) ||
@@ -85,8 +91,6 @@ bool PrintPatientLabel(const QString &labNo, const QDate &labelDate, const QStri
         return false;
     if (preview)
         return job.preview(parent);
-    if (copies < 1)
-        return false; // no label asked for
     return job.print(copies);
 }
 

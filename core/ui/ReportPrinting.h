@@ -17,7 +17,7 @@ namespace orvane {
 
 // Usage:
 //     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
-//     job.bindQuery(1, DataConnectionName, QStringLiteral("SELECT ..."), {value});
+//     job.bindQuery(1, DataConnectionName, SomeStore::reportSql(), {value});
 //     job.preview(this);   // or job.print(copies), job.exportPdf(file)
 // The hourglass shows from construction until the output. The first failure is shown through
 // the message seam with its description and abandons the job: later steps do nothing and
@@ -53,6 +53,9 @@ public:
 
     // The report window, modal; returns when it is closed.
     bool preview(QWidget *parent = nullptr);
+    // A report window of its own, shown without waiting; the report moves into it and goes when it
+    // is closed, so several can stand side by side. The job has no report afterwards.
+    bool previewWithoutWaiting(QWidget *parent = nullptr);
     // On the chosen printer, without a dialog.
     bool print(int copies = 1);
     bool exportPdf(const QString &fileName);

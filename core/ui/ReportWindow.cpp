@@ -3,6 +3,7 @@
 
 #include "ReportPrinting.h"
 #include "core/Connections.h"
+#include "core/EmployeeListReport.h"
 
 namespace orvane {
 
@@ -10,8 +11,7 @@ void printEmployeeList(QWidget *mainWindow)
 {
     // The layout's letterhead reads the company row, so it is bound as table 2 like any other.
     ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
-    job.bindQuery(1, QLatin1String(DataConnectionName),
-                  QStringLiteral("Select  * from Employee order by Employee_Name "));
+    job.bindQuery(1, QLatin1String(DataConnectionName), EmployeeListReport::sql());
     job.preview(mainWindow);
 }
 

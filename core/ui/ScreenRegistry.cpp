@@ -67,16 +67,20 @@ std::optional<ShowMode> screenShowMode(const QString &formName)
     return it->mode;
 }
 
-void openScreen(const QString &formName, QWidget *mainWindow, const QVariant &argument)
+void openScreen(const QString &formName, QWidget *mainWindow, const QVariant &argument,
+                const QString &caption)
 {
-    openScreen(formName, screenShowMode(formName).value_or(ShowMode::Modeless), mainWindow, argument);
+    openScreen(formName, screenShowMode(formName).value_or(ShowMode::Modeless), mainWindow, argument,
+               caption);
 }
 
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument)
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument,
+                const QString &caption)
 {
     const auto it = factories().constFind(formName);
     if (it == factories().constEnd()) {
-        showMessage(QStringLiteral("The screen %1 is not available yet in this version.").arg(formName),
+        showMessage(QStringLiteral("\"%1\" is not available yet in this version.")
+                        .arg(caption.isEmpty() ? formName : caption),
                     QMessageBox::Ok, MessageIcon::Information);
         return;
     }

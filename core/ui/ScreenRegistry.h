@@ -59,9 +59,11 @@ std::optional<ShowMode> screenShowMode(const QString &formName);
 
 // Shows a screen by its form name as its table declares. A screen that is not built yet is
 // reported plainly.
-void openScreen(const QString &formName, QWidget *mainWindow, const QVariant &argument = {});
+void openScreen(const QString &formName, QWidget *mainWindow, const QVariant &argument = {},
+                const QString &caption = {});
 // The same, shown as the caller says rather than as the table does.
-void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument = {});
+void openScreen(const QString &formName, ShowMode mode, QWidget *mainWindow, const QVariant &argument = {},
+                const QString &caption = {});
 
 bool isActionAvailable(const QString &name);
 void runAction(const QString &name, QWidget *mainWindow);

@@ -91,6 +91,11 @@ void setMessageHandler(MessageHandler handler)
     messageHandler() = std::move(handler);
 }
 
+MessageHandler currentMessageHandler()
+{
+    return messageHandler();
+}
+
 int showModal(QWidget *window)
 {
     if (modalHandler())
@@ -113,6 +118,11 @@ void setModalHandler(ModalHandler handler)
     modalHandler() = std::move(handler);
 }
 
+ModalHandler currentModalHandler()
+{
+    return modalHandler();
+}
+
 bool startProgram(const QString &path, const QStringList &arguments)
 {
     if (programHandler())
@@ -127,6 +137,11 @@ void setProgramHandler(ProgramHandler handler)
     programHandler() = std::move(handler);
 }
 
+ProgramHandler currentProgramHandler()
+{
+    return programHandler();
+}
+
 bool openWithDesktop(const QString &pathOrUrl)
 {
     if (desktopHandler())
@@ -138,6 +153,11 @@ bool openWithDesktop(const QString &pathOrUrl)
 void setDesktopHandler(DesktopHandler handler)
 {
     desktopHandler() = std::move(handler);
+}
+
+DesktopHandler currentDesktopHandler()
+{
+    return desktopHandler();
 }
 
 namespace {
@@ -173,6 +193,11 @@ void clearProgramEndRequest()
 void setEndHandler(EndHandler handler)
 {
     endHandler() = std::move(handler);
+}
+
+EndHandler currentEndHandler()
+{
+    return endHandler();
 }
 
 } // namespace orvane

@@ -36,22 +36,27 @@ QMessageBox::StandardButton showMessage(const QString &text,
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 // Replaces how messages are shown (tests record them and answer questions); empty restores.
 void setMessageHandler(MessageHandler handler);
+// The handler in place (empty: the real box), so a stand-in can put it back.
+MessageHandler currentMessageHandler();
 
 // Shows a window modally and returns its result (QDialog::exec for a dialog).
 int showModal(QWidget *window);
 using ModalHandler = std::function<int(QWidget *)>;
 // Tests drive the window inside the handler and return a result instead of blocking.
 void setModalHandler(ModalHandler handler);
+ModalHandler currentModalHandler();
 
 // Starts another program by path, detached. False when it could not be started.
 bool startProgram(const QString &path, const QStringList &arguments = {});
 using ProgramHandler = std::function<bool(const QString &, const QStringList &)>;
 void setProgramHandler(ProgramHandler handler);
+ProgramHandler currentProgramHandler();
 
 // Opens a file or address with the desktop's handler (help file, documents).
 bool openWithDesktop(const QString &pathOrUrl);
 using DesktopHandler = std::function<bool(const QString &)>;
 void setDesktopHandler(DesktopHandler handler);
+DesktopHandler currentDesktopHandler();
 
 // Ends the program with an exit code (tests record the request instead).
 void endProgram(int code = 0);
@@ -60,5 +65,6 @@ using EndHandler = std::function<void(int)>;
 std::optional<int> programEndRequested();
 void clearProgramEndRequest();
 void setEndHandler(EndHandler handler);
+EndHandler currentEndHandler();
 
 } // namespace orvane

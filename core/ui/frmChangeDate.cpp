@@ -1,6 +1,7 @@
 // Sets gFromDate..gToDate; a start after the end is refused.
 #include "frmChangeDate.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "Seams.h"
 #include "core/LoginState.h"
@@ -53,6 +54,8 @@ frmChangeDate::frmChangeDate(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
+    setEnterAndEscapeButtons(this, cmdOk, cmdCancel);
+    setTabOrderByLayout(this);
     installHelp(this, 1022);
 
     dtpstartdate->setDate(loginState().gFromDate);

@@ -1,6 +1,7 @@
 // Changing a password: the old one is checked against the stored hash first.
 #include "frmChangePassword.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "Seams.h"
 #include "core/Connections.h"
@@ -59,6 +60,8 @@ frmChangePassword::frmChangePassword(QWidget *parent) : QDialog(parent)
 
     connect(cmdDone, &QPushButton::clicked, this, &frmChangePassword::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmChangePassword::cmdCancel_Click);
+    setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
+    setTabOrderByLayout(this);
     installHelp(this, 1030);
 
     txtUserName->setText(loginState().gUserName);

@@ -89,6 +89,8 @@ frmLogin::frmLogin(bool reLogin, QWidget *parent) : QDialog(parent), m_reLogin(r
     installHelp(this, 1009);
     connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmLogin::cmdCancel_Click);
+    setEnterAndEscapeButtons(this, cmdLogin, cmdCancel);
+    setTabOrderByLayout(this);
 }
 
 void frmLogin::cmdCancel_Click()

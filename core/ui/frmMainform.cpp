@@ -2,6 +2,7 @@
 #include "frmMainform.h"
 
 #include "Help.h"
+#include "LockKeyState.h"
 #include "ScreenRegistry.h"
 #include "Seams.h"
 #include "core/Clock.h"
@@ -22,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
@@ -205,11 +207,44 @@ const ToolbarEntry toolbarTable[] = {
 };
 constexpr int separatorButtons[] = {2, 14, 21, 23, 32, 34, 38};
 
-// Status bar panels that report the keyboard's lock state as the key events show it.
 QString panelText(const QString &text, int blanks)
 {
     return text + QString(blanks, QLatin1Char(' '));
 }
+
+// Takes a screen's frame away once the screen has closed itself (Exit, Cancel, Done): a frame
+// is never left empty. Minimizing the frame hides the screen too, and keeps both.
+class FrameFollower : public QObject
+{
+public:
+    FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), m_frame(frame), m_screen(screen)
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_screen && event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, &FrameFollower::closeEmptyFrame, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void closeEmptyFrame()
+    {
+        if (!m_frame || m_frame->isHidden() || m_frame->isMinimized() || m_frame->isShaded())
+            return;
+        if (m_screen && !m_screen->isHidden())
+            return; // the screen refused to close, or shows again
+        // The screen closed already: gone first, so the frame does not ask it a second time.
+        delete m_screen.data();
+        m_frame->close();
+    }
+
+    QPointer<QMdiSubWindow> m_frame;
+    QPointer<QWidget> m_screen;
+};
 
 } // namespace
 
@@ -223,18 +258,107 @@ frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
     buildMenu();
     buildToolbar();
     buildStatusBar();
-    setChildWindowHost([this](QWidget *window) {
-        QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        window->show();
-    });
+    setChildWindowHost([this](QWidget *window) { showInFrame(window); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMainform::refreshWindowMenuLater);
     resize(1100, 760);
+    // The lock panels follow the keyboard: every key and every change of focus reads it again.
+    m_lockRefresh = new QTimer(this);
+    m_lockRefresh->setSingleShot(true);
+    m_lockRefresh->setInterval(0);
+    connect(m_lockRefresh, &QTimer::timeout, this, &frmMainform::refreshLockPanels);
+    qApp->installEventFilter(this);
 }
 
 frmMainform::~frmMainform()
 {
+    qApp->removeEventFilter(this);
     setChildWindowHost({});
+    // The frames go while this window is whole: their going updates its Window menu.
+    delete m_mdi;
+    m_mdi = nullptr;
+}
+
+void frmMainform::showInFrame(QWidget *screen)
+{
+    QMdiSubWindow *frame = m_mdi->addSubWindow(screen);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    new FrameFollower(frame, screen);
+    connect(frame, &QObject::destroyed, this, &frmMainform::refreshWindowMenuLater);
+    connect(screen, &QWidget::windowTitleChanged, this, &frmMainform::refreshWindowMenuLater);
+    frame->show();
+    screen->show();
+    refreshWindowMenuLater();
+}
+
+bool frmMainform::activateOpenScreen(const QString &formName)
+{
+    const auto frames = m_mdi->subWindowList();
+    for (QMdiSubWindow *frame : frames) {
+        QWidget *screen = frame->widget();
+        if (!screen || screen->objectName() != formName || frame->isHidden())
+            continue;
+        if (frame->isMinimized() || frame->isShaded())
+            frame->showNormal();
+        m_mdi->setActiveSubWindow(frame);
+        return true;
+    }
+    return false;
+}
+
+void frmMainform::refreshWindowMenuLater()
+{
+    // Not at once: the signal may come from an item of the menu being rebuilt.
+    if (m_windowMenuPending)
+        return;
+    m_windowMenuPending = true;
+    QMetaObject::invokeMethod(this, &frmMainform::refreshWindowMenu, Qt::QueuedConnection);
+}
+
+void frmMainform::refreshWindowMenu()
+{
+    m_windowMenuPending = false;
+    m_windowMenu->clear();
+    const auto frames = m_mdi->subWindowList();
+    int n = 0;
+    for (QMdiSubWindow *frame : frames) {
+        if (frame->isHidden())
+            continue; // closing
+        QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(frame->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(frame == m_mdi->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (!frame)
+                return;
+            if (frame->isMinimized() || frame->isShaded())
+                frame->showNormal();
+            m_mdi->setActiveSubWindow(frame);
+        });
+    }
+}
+
+bool frmMainform::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::ApplicationActivate:
+        m_lockRefresh->start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMainform::refreshLockPanels()
+{
+    // Left empty where the keyboard's state cannot be read; an unlit lock shows dimmed.
+    const std::optional<LockKeyState> state = readLockKeyState();
+    m_panels[2]->setText(state ? QStringLiteral("NUM") : QString());
+    m_panels[3]->setText(state ? QStringLiteral("CAPS") : QString());
+    m_panels[2]->setEnabled(state && state->numLock);
+    m_panels[3]->setEnabled(state && state->capsLock);
 }
 
 frmMainform *frmMainform::instance()
@@ -253,18 +377,10 @@ void frmMainform::buildMenu()
         menus.insert(QLatin1String(top.name), menu);
         m_items.insert(QLatin1String(top.name), menu->menuAction());
     }
+    // The Window menu is kept up to date as frames open, close and take turns, so that it
+    // never shows empty or stale, whichever way it is opened.
     m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
-        m_windowMenu->clear();
-        const auto windows = m_mdi->subWindowList();
-        int n = 0;
-        for (QMdiSubWindow *sub : windows) {
-            QAction *a = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
-            a->setCheckable(true);
-            a->setChecked(sub == m_mdi->activeSubWindow());
-            connect(a, &QAction::triggered, this, [this, sub] { m_mdi->setActiveSubWindow(sub); });
-        }
-    });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMainform::refreshWindowMenu);
 
     for (const MenuEntry &e : menuTable) {
         QMenu *menu = menus.value(QLatin1String(e.menu));
@@ -337,8 +453,9 @@ void frmMainform::buildStatusBar()
             StatusBar1->addPermanentWidget(panel);
         m_panels.append(panel);
     }
-    m_panels[2]->setText(QStringLiteral("NUM"));
-    m_panels[3]->setText(QStringLiteral("CAPS"));
+    m_panels[2]->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("CAPS")) + 12);
+    m_panels[3]->setMinimumWidth(m_panels[2]->minimumWidth());
+    refreshLockPanels();
     m_panels[5]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *clock = new QTimer(this);
     auto tick = [this] {
@@ -364,14 +481,23 @@ void frmMainform::refreshForLogin()
 void frmMainform::showAfterLogin()
 {
     frmMainform *form = theMainForm();
-    if (!form) {
+    const bool first = !form;
+    if (first) {
         form = new frmMainform;
         form->setAttribute(Qt::WA_DeleteOnClose);
         theMainForm() = form;
     }
     form->refreshForLogin();
     form->applyRights();
-    form->show();
+    if (first) {
+        // The whole screen, so that every toolbar button shows; also without a window manager
+        // that would carry out the maximizing.
+        if (QScreen *screen = form->screen())
+            form->setGeometry(screen->availableGeometry());
+        form->showMaximized();
+    } else {
+        form->show();
+    }
 }
 
 QList<frmMainform::GovernedItem> frmMainform::governedMenuItems()
@@ -429,11 +555,14 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
     const QString command = item->property("command").toString();
     const QVariant argument = item->property("argument");
     // The menu's "modal:" or "modeless:" is what the item expects; the screen's own table decides,
-    // and the main window test holds the two together.
-    if (command.startsWith(QLatin1String("modeless:"))) {
-        openScreen(command.mid(9), this, argument);
-    } else if (command.startsWith(QLatin1String("modal:"))) {
-        openScreen(command.mid(6), this, argument);
+    // and the main window test holds the two together. A screen not built yet is named by its
+    // menu caption.
+    const QString caption = item->iconText();
+    if (command.startsWith(QLatin1String("modeless:")) || command.startsWith(QLatin1String("modal:"))) {
+        const QString form = command.mid(command.indexOf(QLatin1Char(':')) + 1);
+        // One window per screen: choosing it again brings the open one forward.
+        if (screenShowMode(form).value_or(ShowMode::Modeless) == ShowMode::Modal || !activateOpenScreen(form))
+            openScreen(form, this, argument, caption);
     } else if (command.startsWith(QLatin1String("action:"))) {
         runAction(command.mid(7), this);
     } else if (command == QLatin1String("login")) {
@@ -444,11 +573,11 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         shutdown();
     } else if (command == QLatin1String("changedate")) {
         if (fromToolbar) {
-            auto *window = new frmChangeDate;
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            QMdiSubWindow *sub = m_mdi->addSubWindow(window);
-            connect(window, &QDialog::finished, sub, &QWidget::close);
-            sub->show();
+            if (!activateOpenScreen(QStringLiteral("frmChangeDate"))) {
+                auto *window = new frmChangeDate;
+                window->setAttribute(Qt::WA_DeleteOnClose);
+                showInFrame(window);
+            }
         } else {
             frmChangeDate window(this);
             showModal(&window);

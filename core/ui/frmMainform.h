@@ -9,6 +9,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QStatusBar;
+class QTimer;
 class QToolBar;
 
 namespace orvane {
@@ -50,8 +51,14 @@ public:
     // The panels and the per-login items, refreshed at every login.
     void refreshForLogin();
 
+    // Shows a modeless screen in the frame; closing the screen takes its frame away.
+    void showInFrame(QWidget *screen);
+    // Brings the open screen of that form forward; false when none is open.
+    bool activateOpenScreen(const QString &formName);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Item;
@@ -60,6 +67,9 @@ private:
     void buildStatusBar();
     void runCommand(const QString &name, bool fromToolbar);
     void shutdown();
+    void refreshWindowMenu();
+    void refreshWindowMenuLater();
+    void refreshLockPanels();
 
     QMdiArea *m_mdi = nullptr;
     QHash<QString, QAction *> m_items;
@@ -67,6 +77,8 @@ private:
     QHash<int, QString> m_buttonCopies; // toolbar index -> menu item whose availability it copies
     QList<QLabel *> m_panels;
     QMenu *m_windowMenu = nullptr;
+    bool m_windowMenuPending = false;
+    QTimer *m_lockRefresh = nullptr;
     bool m_closing = false;
 };
 

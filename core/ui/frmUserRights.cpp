@@ -1,6 +1,7 @@
 // The rights screen: the user tree, the menu grid, and the rights written in one transaction.
 #include "frmUserRights.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "Seams.h"
 #include "core/Connections.h"
@@ -66,18 +67,21 @@ frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent)
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
     cmdExit->setAutoDefault(false);
 
+    // The users with their search box on the left, the menus on the right.
     auto *layout = new QGridLayout(this);
+    auto *users = new QVBoxLayout;
     auto *search = new QHBoxLayout;
     search->addWidget(Label1);
     search->addWidget(txtSearch);
-    layout->addLayout(search, 0, 0);
-    layout->addWidget(tvwDocuments, 1, 0);
-    layout->addWidget(grdMenus, 0, 1, 2, 1);
+    users->addLayout(search);
+    users->addWidget(tvwDocuments);
+    layout->addLayout(users, 0, 0);
+    layout->addWidget(grdMenus, 0, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdExit);
-    layout->addLayout(buttons, 2, 0, 1, 2);
+    layout->addLayout(buttons, 1, 0, 1, 2);
     resize(600, 460);
 
     connect(tvwDocuments, &QTreeWidget::itemClicked, this,
@@ -85,6 +89,8 @@ frmUserRights::frmUserRights(QWidget *parent) : QDialog(parent)
     connect(txtSearch, &QLineEdit::textChanged, this, &frmUserRights::txtSearch_Change);
     connect(cmdOk, &QPushButton::clicked, this, &frmUserRights::cmdOk_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmUserRights::cmdExit_Click);
+    setEnterAndEscapeButtons(this, cmdOk, cmdExit);
+    setTabOrderByLayout(this);
     installHelp(this, 1031);
 
     FillUser();

@@ -9,6 +9,7 @@
 #include "masters/RateListStore.h"
 
 #include "core/Connections.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 
@@ -133,6 +134,8 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
     connect(cmdDelete, &QPushButton::clicked, this, &frmCollectionCenterRateList::cmdDelete_Click);
     connect(CmdPrint, &QPushButton::clicked, this, &frmCollectionCenterRateList::CmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCollectionCenterRateList::cmdCancel_Click);
+    setEnterAndEscapeButtons(this, nullptr, cmdCancel);
+    setTabOrderByLayout(this);
     installHelp(this, 1015);
 
     fillCenters();

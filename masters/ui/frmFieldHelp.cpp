@@ -2,6 +2,7 @@
 #include "frmFieldHelp.h"
 
 #include "core/QuickSearch.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 
@@ -72,27 +73,35 @@ frmFieldHelp::frmFieldHelp(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {cmdDone, cmdCancel, cmdRefresh})
         b->setAutoDefault(false);
 
+    // The list with its search row, and the buttons beside them.
     auto *layout = new QGridLayout(this);
     auto *options = new QHBoxLayout;
     options->addWidget(optOrvaneData);
     options->addWidget(optOtherData);
     options->addStretch();
-    layout->addLayout(options, 0, 0, 1, 2);
-    layout->addWidget(grdFields, 1, 0, 1, 2);
-    layout->addWidget(label, 2, 0);
-    layout->addWidget(txtQs, 2, 1);
+    layout->addLayout(options, 0, 0);
+    auto *list = new QGridLayout;
+    list->setContentsMargins(0, 0, 0, 0);
+    list->addWidget(grdFields, 0, 0, 1, 2);
+    list->addWidget(label, 1, 0);
+    list->addWidget(txtQs, 1, 1);
+    layout->addLayout(list, 1, 0);
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(cmdDone);
     buttons->addWidget(cmdRefresh);
     buttons->addStretch();
     buttons->addWidget(cmdCancel);
-    layout->addLayout(buttons, 1, 2, 2, 1);
+    layout->addLayout(buttons, 1, 1);
 
     connect(cmdDone, &QPushButton::clicked, this, &frmFieldHelp::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmFieldHelp::cmdRefresh_Click);
     connect(grdFields, &QTableWidget::cellDoubleClicked, this, [this](int, int) { cmdDone_Click(); });
     connect(txtQs, &QLineEdit::textChanged, this, &frmFieldHelp::txtQs_Change);
+    setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
+    setTabOrderByLayout(this);
+    // A list to pick from: the search box first, as in the list screens.
+    txtQs->setFocus();
     installHelp(this, 1016);
 }
 

@@ -186,6 +186,8 @@ frmFieldType::frmFieldType(clsTest *test, QStringList *groups, QWidget *parent)
     connect(CmdBrowse, &QPushButton::clicked, this, &frmFieldType::CmdBrowse_Click);
     connect(cmdDone, &QPushButton::clicked, this, &frmFieldType::cmdDone_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
+    setTabOrderByLayout(this);
     installHelp(this, 1016);
 }
 

@@ -5,6 +5,7 @@
 #include "masters/RateListStore.h"
 
 #include "core/Connections.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
 #include "core/ui/Seams.h"
@@ -78,6 +79,8 @@ frmRateList::frmRateList(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdPrint);
     buttons->addWidget(cmdExit);
     layout->addLayout(buttons, 2, 0, 1, 2);
+    setEnterAndEscapeButtons(this, nullptr, cmdExit);
+    setTabOrderByLayout(this);
     installHelp(this, 1047);
 
     // The empty first entry stands for the laboratory's own rates.

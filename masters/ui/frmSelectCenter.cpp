@@ -5,6 +5,7 @@
 #include "masters/RateListStore.h"
 
 #include "core/Connections.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 
@@ -46,6 +47,8 @@ frmSelectCenter::frmSelectCenter(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons, 1, 0, 1, 2);
+    setEnterAndEscapeButtons(this, cmdOk, cmdCancel);
+    setTabOrderByLayout(this);
     installHelp(this, 1015);
 }
 

@@ -3,36 +3,36 @@
 #include "company_setup/CompanyRules.h"
 #include "company_setup/CompanyStore.h"
 #include "company_setup/PaperSizes.h"
+#include "company_setup/ui/CompanyProgram.h"
 #include "company_setup/ui/frmCompany.h"
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
 #include "core/ui/frmSelect.h"
+#include "support/TestRunner.h"
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
 namespace {
-
-struct Shown
-{
-    QString text;
-    QString title;
-    orvane::MessageIcon icon;
-    QMessageBox::StandardButtons buttons;
-};
 
 CompanyRecord fullRecord(const QString &tag)
 {
@@ -75,10 +75,10 @@ class tst_Company : public QObject
 
     QTemporaryDir m_dir;
     QSqlDatabase m_db;
-    QList<Shown> m_messages;
-    QList<QMessageBox::StandardButton> m_answers;
-    QList<std::function<int(QWidget *)>> m_windows; // drivers of the next modal windows, in order
-    int m_unexpectedWindows = 0;
+    orvane::test::MessageRecorder m_recorder;
+    QList<orvane::MessageRequest> &m_messages = m_recorder.shown;
+    QList<QMessageBox::StandardButton> &m_answers = m_recorder.answers;
+    orvane::test::WindowDriver m_windows; // drivers of the next modal windows, in order
 
     QString dbPath() const { return m_dir.filePath(QStringLiteral("RerereRuzedor.mdb")); }
 
@@ -140,23 +140,16 @@ private slots:
     void driveNotReadyKeepsTheFolder();
     void createFolder_data();
     void createFolder();
+
+    void recordWindowFromTheKeyboard_data();
+    void recordWindowFromTheKeyboard();
+    void programEndsWithItsConnectionFree();
 };
 
 void tst_Company::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     orvane::setProgramTitle(QStringLiteral("Company"));
-    orvane::setMessageHandler([this](const orvane::MessageRequest &m) {
-        m_messages.append({m.text, m.title, m.icon, m.buttons});
-        return m_answers.isEmpty() ? QMessageBox::Ok : m_answers.takeFirst();
-    });
-    orvane::setModalHandler([this](QWidget *w) {
-        if (m_windows.isEmpty()) {
-            ++m_unexpectedWindows;
-            return int(QDialog::Rejected);
-        }
-        return m_windows.takeFirst()(w);
-    });
 }
 
 void tst_Company::init()
@@ -165,16 +158,14 @@ void tst_Company::init()
     const auto db = company::createDatabase(dbPath());
     QVERIFY2(db.ok(), qPrintable(db.message()));
     m_db = db.value();
-    m_messages.clear();
-    m_answers.clear();
+    m_recorder.clear();
     m_windows.clear();
-    m_unexpectedWindows = 0;
 }
 
 void tst_Company::cleanup()
 {
-    QCOMPARE(m_unexpectedWindows, 0);
-    QVERIFY2(m_windows.isEmpty(), "a window the test expected was not shown");
+    QVERIFY(m_windows.verifyNoneUnexpected());
+    QVERIFY2(m_windows.pending() == 0, "a window the test expected was not shown");
     m_db = QSqlDatabase();
     company::closeDatabase();
 }
@@ -359,7 +350,7 @@ void tst_Company::addThroughTheScreens()
 {
     frmCompanyList list(m_db);
     QCOMPARE(list.grdCompanyList->rowCount(), 0);
-    m_windows.append([](QWidget *w) {
+    m_windows.expect({}, [](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -408,7 +399,7 @@ void tst_Company::editThroughTheScreens()
     QString shownName;
     QString shownPaper;
     int shownFlag = -1;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -495,7 +486,7 @@ void tst_Company::doneRefusesBlankNameAndBadSeries()
     QFETCH(QString, message);
     frmCompanyList list(m_db);
     bool stillOpen = false;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
             return 0;
@@ -557,7 +548,7 @@ void tst_Company::noRecordSelected()
     QTest::mouseClick(list.cmdEdit, Qt::LeftButton);
     QTest::mouseClick(list.cmdDelete, Qt::LeftButton);
     QCOMPARE(m_messages.size(), 2);
-    for (const Shown &m : m_messages) {
+    for (const orvane::MessageRequest &m : m_messages) {
         QCOMPARE(m.text, QStringLiteral("No Record Selected"));
         QCOMPARE(m.icon, orvane::MessageIcon::Information);
         QCOMPARE(m.title, QStringLiteral("Company"));
@@ -614,14 +605,14 @@ void tst_Company::folderPickerCancelChangesNothing()
     picker.useCompanyProgramLook();
     frmCompany window(m_db, &picker, nullptr);
     const QString dataFolder = QDir::cleanPath(m_dir.filePath("lab/data"));
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p || !p->Dir1->setPath(dataFolder))
             return 0;
         QTest::mouseClick(p->cmdOk, Qt::LeftButton);
         return p->result();
     });
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *p = qobject_cast<orvane::frmSelect *>(w);
         if (!p)
             return 0;
@@ -684,7 +675,7 @@ void tst_Company::createFolder()
     picker.useCompanyProgramLook();
     QVERIFY(picker.Dir1->setPath(lab));
     QString prompt;
-    m_windows.append([&](QWidget *w) {
+    m_windows.expect({}, [&](QWidget *w) {
         auto *input = qobject_cast<QInputDialog *>(w);
         if (!input)
             return 0;
@@ -711,5 +702,83 @@ void tst_Company::createFolder()
     }
 }
 
-QTEST_MAIN(tst_Company)
+void tst_Company::recordWindowFromTheKeyboard_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("chain"); // what Tab visits from where the focus is
+    QTest::newRow("general") << 0
+                             << "txtCompanyName txtAddress1 txtAddress2 txtCity txtState txtPostalCode "
+                                "txtCountry txtPhoneNumber txtFaxNumber txtEmail txtUrl cmdDone cmdCancel";
+    QTest::newRow("data location")
+        << 1
+        << "txtPathologist txtUsername txtPathoDegree txtPassword txtRadiologist "
+           "txtAbnormal txtRadDegree txtSeries txtSonologist txtSonoDegree txtRemarks "
+           "txtDataLoc cmdDataLoc txtReportLoc cmdReportLoc cmdDone cmdCancel";
+    QTest::newRow("print setup") << 2 << "txtTopMargin txtBotMargin cboPaperSize cmdDone cmdCancel";
+}
+
+void tst_Company::recordWindowFromTheKeyboard()
+{
+    QFETCH(int, page);
+    QFETCH(QString, chain);
+    frmCompanyList list(m_db);
+    frmCompany f(m_db, list.folderPicker(), &list);
+    f.SSTab1->setCurrentIndex(page);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    // The first box of the page shown: the window opens on its first page.
+    QWidget *first = page == 0   ? static_cast<QWidget *>(f.txtCompanyName)
+                     : page == 1 ? static_cast<QWidget *>(f.txtPathologist)
+                                 : static_cast<QWidget *>(f.txtTopMargin);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QWidget *start = QApplication::focusWidget();
+    QVERIFY(start);
+    QStringList visited{start->objectName()};
+    for (QWidget *at = start; visited.size() < 40;) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        if (!next || next == start || next == at)
+            break;
+        visited << next->objectName();
+        at = next;
+    }
+    QCOMPARE(visited, chain.split(u' '));
+
+    // Enter in a box presses Done (here refused: no name), Escape presses Cancel.
+    f.txtCompanyName->setFocus();
+    QTest::keyClick(f.txtCompanyName, Qt::Key_Return);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(f.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    QCOMPARE(countRows(), 0);
+}
+
+void tst_Company::programEndsWithItsConnectionFree()
+{
+    addCompany(QStringLiteral("Apex Labs"));
+    m_db = QSqlDatabase();
+    company::closeDatabase();
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    // The person opens the program and leaves it by Exit.
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<frmCompanyList *>(w); list && list->isVisible())
+                QTest::mouseClick(list->cmdExit, Qt::LeftButton);
+    });
+    QTimer guard; // never hang the run
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(10000);
+    const int code = company::runCompanyProgram();
+    qunsetenv("ORVANE_HOME");
+    QCOMPARE(code, 0);
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(company::ConnectionName)));
+    QVERIFY(m_messages.isEmpty());
+}
+
+ORVANE_TEST(tst_Company)
 #include "tst_company.moc"

@@ -5,6 +5,11 @@
 #include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/Passwords.h"
+#include "core/ui/frmLogin.h"
+#include "core/ui/frmMainform.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <QDir>
 #include <QSqlError>
@@ -13,29 +18,6 @@
 #include <QWidget>
 
 namespace orvane::test {
-
-MessageRecorder::MessageRecorder()
-{
-    setMessageHandler([this](const MessageRequest &r) {
-        shown.append({r.text, r.title, r.icon});
-        if (r.buttons & answer)
-            return answer;
-        return QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const auto &m : shown)
-        list << m.text;
-    return list;
-}
 
 Installation::Installation(const QString &admin, const QString &password)
 {
@@ -133,19 +115,6 @@ qint32 Installation::addCompany(const QString &name, const QString &dataFolder, 
     return id;
 }
 
-ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
-{
-    setModalHandler([this, drive](QWidget *w) {
-        shown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
-}
-
-ModalDriver::~ModalDriver()
-{
-    setModalHandler({});
-}
-
 void resetSession()
 {
     for (const char *name :
@@ -154,6 +123,32 @@ void resetSession()
             dropConnection(QLatin1String(name));
     loginState() = LoginState{};
     clearProgramEndRequest();
+}
+
+void submitLogin(frmLogin &login, int companyIndex, const QString &user, const QString &password)
+{
+    login.cboCompany->setCurrentIndex(companyIndex);
+    login.txtusername->setText(user);
+    login.txtpassword->setText(password);
+    login.cmdLogin_Click();
+}
+
+frmMainform *logInFirstCompany(const QString &user, const QString &password)
+{
+    frmLogin login;
+    if (!FillCompanyList(&login))
+        return nullptr;
+    submitLogin(login, 0, user, password);
+    return frmMainform::instance();
+}
+
+void closeMainForm()
+{
+    if (frmMainform *form = frmMainform::instance()) {
+        setEndHandler([](int) {});
+        delete form;
+        setEndHandler({});
+    }
 }
 
 } // namespace orvane::test

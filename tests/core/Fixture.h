@@ -3,6 +3,10 @@
 
 #include "core/ui/Seams.h"
 #include "platform/base/Result.h"
+#include "support/ClockGuard.h"
+#include "support/EndGuard.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -12,25 +16,12 @@
 #include <functional>
 #include <memory>
 
+namespace orvane {
+class frmLogin;
+class frmMainform;
+} // namespace orvane
+
 namespace orvane::test {
-
-struct ShownMessage
-{
-    QString text;
-    QString title;
-    MessageIcon icon;
-};
-
-// Records every message box and answers questions with `answer`.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<ShownMessage> shown;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList texts() const;
-};
 
 // A program folder laid out as orvane-setup lays it out, with ORVANE_HOME pointing at it.
 class Installation
@@ -55,15 +46,14 @@ private:
     QStringList m_connections;
 };
 
-// Runs a modal window through a handler instead of blocking; records the windows shown.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<int(QWidget *)> drive = {});
-    ~ModalDriver();
-    QStringList shown; // object names in the order shown
-};
-
 void resetSession();
+
+// Chooses the company at `companyIndex` in a filled login window and presses Login.
+void submitLogin(frmLogin &login, int companyIndex, const QString &user, const QString &password);
+// One login on the first company from a freshly filled login window; the main window when one opened.
+frmMainform *logInFirstCompany(const QString &user = QStringLiteral("admin"),
+                               const QString &password = QStringLiteral("secret"));
+// Ends the main window of a test's login without ending the test program.
+void closeMainForm();
 
 } // namespace orvane::test

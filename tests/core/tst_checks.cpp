@@ -1,6 +1,6 @@
 // The shared checks, conversions and form utilities.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Checks.h"
 #include "core/Clock.h"
@@ -9,9 +9,12 @@
 #include "core/ui/FormUtilities.h"
 #include "core/ui/frmChangeDate.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -30,6 +33,8 @@ private slots:
     void numericKeyPress_data();
     void numericKeyPress();
     void numericBoxFiltersTyping();
+    void numericBoxLeavesTheWindowItsKeys_data();
+    void numericBoxLeavesTheWindowItsKeys();
     void isBlank_data();
     void isBlank();
     void xmlEscape_data();
@@ -83,6 +88,116 @@ void ChecksTest::numericBoxFiltersTyping()
     QCOMPARE(box.text(), QStringLiteral("12.34567"));
     QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(box.text(), QStringLiteral("12.3456"));
+}
+
+void ChecksTest::numericBoxLeavesTheWindowItsKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");    // the box's text afterwards, from "12"
+    QTest::addColumn<QString>("focus");   // the control that has the focus afterwards
+    QTest::addColumn<QString>("outcome"); // "open", "done" (Done pressed) or "cancelled"
+    const int none = Qt::NoModifier;
+    QTest::newRow("digit") << int(Qt::Key_7) << none << "127"
+                           << "number"
+                           << "open";
+    QTest::newRow("keypad digit") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "125"
+                                  << "number"
+                                  << "open";
+    QTest::newRow("point") << int(Qt::Key_Period) << none << "12."
+                           << "number"
+                           << "open";
+    QTest::newRow("letter") << int(Qt::Key_A) << none << "12"
+                            << "number"
+                            << "open";
+    QTest::newRow("blank") << int(Qt::Key_Space) << none << "12"
+                           << "number"
+                           << "open";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << none << "12"
+                           << "number"
+                           << "open";
+    QTest::newRow("shifted digit") << int(Qt::Key_Exclam) << int(Qt::ShiftModifier) << "12"
+                                   << "number"
+                                   << "open";
+    QTest::newRow("letter with Alt and no shortcut") << int(Qt::Key_Q) << int(Qt::AltModifier) << "12"
+                                                     << "number"
+                                                     << "open";
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "1"
+                               << "number"
+                               << "open";
+    QTest::newRow("delete after Home") << int(Qt::Key_Delete) << -1 << "2"
+                                       << "number"
+                                       << "open";
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "12"
+                         << "after"
+                         << "open";
+    QTest::newRow("shift tab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "12"
+                               << "before"
+                               << "open";
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "12"
+                            << "number"
+                            << "cancelled";
+    QTest::newRow("enter") << int(Qt::Key_Return) << none << "12"
+                           << "number"
+                           << "done";
+    QTest::newRow("access key of Done") << int(Qt::Key_D) << int(Qt::AltModifier) << "12"
+                                        << "number"
+                                        << "done";
+    QTest::newRow("paste") << int(Qt::Key_V) << int(Qt::ControlModifier) << "12"
+                           << "number"
+                           << "open";
+}
+
+void ChecksTest::numericBoxLeavesTheWindowItsKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    QFETCH(QString, outcome);
+    // A dialog as the edit screens have it: boxes around a number box, Done the default.
+    QDialog window;
+    auto *before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("before"));
+    auto *number = new QLineEdit(&window);
+    number->setObjectName(QStringLiteral("number"));
+    auto *after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("after"));
+    auto *done = new QPushButton(QStringLiteral("&Done"), &window);
+    done->setAutoDefault(false);
+    done->setDefault(true);
+    auto *layout = new QVBoxLayout(&window);
+    for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(number),
+                       static_cast<QWidget *>(after), static_cast<QWidget *>(done)})
+        layout->addWidget(w);
+    int pressed = 0;
+    QObject::connect(done, &QPushButton::clicked, &window, [&] { ++pressed; });
+    installNumericKeyFilter(number);
+    QApplication::clipboard()->setText(QStringLiteral("abc"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    number->setText(QStringLiteral("12"));
+    number->setFocus();
+    QCOMPARE(QApplication::focusWidget(), number);
+    if (modifiers < 0) { // the key after Home
+        QTest::keyClick(number, Qt::Key_Home);
+        modifiers = Qt::NoModifier;
+    }
+    QTest::keyClick(number, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(number->text(), text);
+    const auto got = [&] {
+        return pressed > 0          ? QStringLiteral("done")
+               : window.isVisible() ? QStringLiteral("open")
+                                    : QStringLiteral("cancelled");
+    };
+    // An access key clicks its button a moment later, as a click the eye can follow.
+    if (outcome == QLatin1String("done"))
+        QTRY_COMPARE(got(), outcome);
+    else
+        QCOMPARE(got(), outcome);
+    if (outcome == QLatin1String("open"))
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
 }
 
 void ChecksTest::isBlank_data()
@@ -264,7 +379,7 @@ void ChecksTest::resetDatePicker_data()
 void ChecksTest::resetDatePicker()
 {
     QFETCH(QDate, today);
-    Clock::set(QDateTime(today, QTime(9, 0)));
+    test::ClockGuard clock(QDateTime(today, QTime(9, 0)));
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *text = new QLineEdit(QStringLiteral("typed"), &window);
@@ -288,7 +403,6 @@ void ChecksTest::resetDatePicker()
     QCOMPARE(date->date(), today);
     QCOMPARE(date->displayFormat(), QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(QApplication::focusWidget(), focus);
-    Clock::set({});
 }
 
 void ChecksTest::stepProgressCycles()

@@ -1,6 +1,6 @@
 // The connection rules: open when closed, close when open and idle, nothing cut mid-work.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/UnitOfWork.h"

@@ -1,6 +1,6 @@
 // Damaged, empty, read-only and missing database files: what the login and the connections do with them.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -43,26 +43,6 @@ QStringList keptCopies(const QString &path)
         {QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files);
 }
 
-// One login attempt on the first company, from a freshly filled login window.
-void logIn(const QString &user = QStringLiteral("admin"), const QString &password = QStringLiteral("secret"))
-{
-    frmLogin login;
-    QVERIFY(FillCompanyList(&login));
-    login.cboCompany->setCurrentIndex(0);
-    login.txtusername->setText(user);
-    login.txtpassword->setText(password);
-    login.cmdLogin_Click();
-}
-
-void closeMainForm()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
-        delete form;
-        setEndHandler({});
-    }
-}
-
 // chattr +i: write-protected even for root, who ignores the permission bits.
 class Immutable
 {
@@ -92,7 +72,7 @@ private slots:
     void init() { Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0))); }
     void cleanup()
     {
-        closeMainForm();
+        test::closeMainForm();
         test::resetSession();
         setEndHandler({});
         Clock::set({});
@@ -157,10 +137,10 @@ void DamagedFilesTest::anEmptyFileIsDamageNotANewDatabase()
     const QString path = file == QLatin1String("data") ? inst.dataFile() : inst.systemFile();
     writeFile(path, {});
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     if (file == QLatin1String("data"))
-        logIn();
+        test::logInFirstCompany();
     else
         QVERIFY(!Main());
     QVERIFY(!frmMainform::instance());
@@ -197,13 +177,13 @@ void DamagedFilesTest::anUnrepairableFileIsKeptOnceAndTheLastBackupNamed()
     const QByteArray garbage(8192, 'x');
     writeFile(inst.dataFile(), garbage);
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
 
     for (int login = 1; login <= 2; ++login) {
         messages.shown.clear();
         clearProgramEndRequest();
-        logIn();
+        test::logInFirstCompany();
         QVERIFY(programEndRequested());
         QCOMPARE(messages.shown.size(), 2);
         const QString told = messages.shown.first().text;
@@ -258,9 +238,10 @@ void DamagedFilesTest::damagedPagesAreRecoveredAndTheFileSwappedIn()
         f.write(QByteArray(pageSize, '\xee'));
     }
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
-    logIn(QStringLiteral("clerk01500"), QStringLiteral("x")); // its row is on the damaged page
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
+    test::EndGuard ending;
+    test::logInFirstCompany(QStringLiteral("clerk01500"),
+                            QStringLiteral("x")); // its row is on the damaged page
     QVERIFY2(programEndRequested(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QVERIFY(!messages.shown.isEmpty());
     const QString told = messages.shown.first().text;
@@ -283,7 +264,7 @@ void DamagedFilesTest::damagedPagesAreRecoveredAndTheFileSwappedIn()
 
     test::resetSession();
     messages.shown.clear();
-    logIn();
+    test::logInFirstCompany();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QVERIFY(frmMainform::instance());
     QCOMPARE(loginState().gUserName, QStringLiteral("admin"));

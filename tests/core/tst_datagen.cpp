@@ -1,5 +1,5 @@
 // orvane-datagen as a program: safe writes unless asked, and no filling of a damaged file.
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/ScratchConnection.h"

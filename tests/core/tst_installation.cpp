@@ -1,6 +1,6 @@
 // Laying out an installation: a failure on a full disk leaves nothing behind, and the files are
 // for their owner and group only.
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Installation.h"
 

@@ -1,6 +1,6 @@
 // Start-up and login: every path through frmLogin, the re-login rules and the main window's rights.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginService.h"
@@ -27,22 +27,6 @@ using namespace orvane;
 namespace {
 
 // Fills and submits a login window; the splash is closed at once through the modal seam.
-void submit(frmLogin &login, int companyIndex, const QString &user, const QString &password)
-{
-    login.cboCompany->setCurrentIndex(companyIndex);
-    login.txtusername->setText(user);
-    login.txtpassword->setText(password);
-    login.cmdLogin_Click();
-}
-
-void closeMainForm()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
-        delete form;
-        setEndHandler({});
-    }
-}
 
 } // namespace
 
@@ -69,7 +53,7 @@ private slots:
 
 void LoginTest::cleanup()
 {
-    closeMainForm();
+    test::closeMainForm();
     test::resetSession();
 }
 
@@ -78,7 +62,7 @@ void LoginTest::missingCompanyList()
     QTemporaryDir empty;
     qputenv("ORVANE_HOME", empty.path().toLocal8Bit());
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal;
     QVERIFY(!Main());
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Incomplete Setup \nFew important files are missing")});
@@ -124,12 +108,12 @@ void LoginTest::firstLoginPaths()
     QFETCH(QString, message);
     test::Installation inst;
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
     QCOMPARE(login.cboCompany->count(), 1);
     QCOMPARE(login.cboCompany->currentIndex(), -1);
-    submit(login, company, user, password);
+    test::submitLogin(login, company, user, password);
     if (message.isEmpty()) {
         QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
         QVERIFY(login.loggedIn());
@@ -157,22 +141,21 @@ void LoginTest::missingDataDatabaseOffersSetup()
     QFile::remove(inst.dataFile());
     test::MessageRecorder messages;
     QObject *shownSetup = nullptr;
-    test::ModalDriver modal([&](QWidget *w) {
+    test::WindowDriver modal([&](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w)) {
             shownSetup = setup;
             setup->cmdExit->click();
         }
         return 0;
     });
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QVERIFY(shownSetup);
     QCOMPARE(modal.shown, QStringList{QStringLiteral("FrmSetup")});
     QVERIFY(messages.shown.isEmpty());
     QVERIFY(programEndRequested()); // Exit in the setup window closes the first login as well
-    setEndHandler({});
 }
 
 void LoginTest::setupAutomaticPointsAtDefaultFolders()
@@ -182,22 +165,21 @@ void LoginTest::setupAutomaticPointsAtDefaultFolders()
     QVERIFY(q.exec(
         QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = '/nowhere', COMPANY_ReportLoc = '/nowhere'")));
     test::MessageRecorder messages;
-    test::ModalDriver modal([](QWidget *w) {
+    test::WindowDriver modal([](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w))
             setup->CmdAuto->click();
         return 0;
     });
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Database Path Set Successfully...\nPlease Login Again")});
     QVERIFY(programEndRequested());
     QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) && q.next());
     QCOMPARE(q.value(0).toString(), QDir(inst.folder()).filePath(QStringLiteral("Templates")));
     QCOMPARE(q.value(1).toString(), QDir(inst.folder()).filePath(QStringLiteral("Reports")));
-    setEndHandler({});
 }
 
 void LoginTest::missingSessionDatabase()
@@ -205,16 +187,15 @@ void LoginTest::missingSessionDatabase()
     test::Installation inst;
     QFile::remove(inst.sessionFile());
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QCOMPARE(messages.texts(),
              QStringList{QStringLiteral("Incomplete Setup,\n%1 is Missing").arg(inst.sessionFile())});
     QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
     QVERIFY(programEndRequested());
-    setEndHandler({});
 }
 
 void LoginTest::failedReLoginKeepsTheSession()
@@ -223,7 +204,7 @@ void LoginTest::failedReLoginKeepsTheSession()
     QTemporaryDir other;
     inst.addCompany(QStringLiteral("Second Lab"), other.path(), other.path()); // no databases there
     test::MessageRecorder messages;
-    test::ModalDriver modal([](QWidget *w) {
+    test::WindowDriver modal([](QWidget *w) {
         if (auto *setup = qobject_cast<FrmSetup *>(w))
             setup->cmdExit->click();
         return 0;
@@ -231,17 +212,17 @@ void LoginTest::failedReLoginKeepsTheSession()
     {
         frmLogin first;
         QVERIFY(FillCompanyList(&first));
-        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(first.loggedIn());
     }
     const LoginState before = loginState();
-    setEndHandler([](int) {});
+    test::EndGuard ending;
     // Wrong password for the same company, then a company without databases.
     for (int company : {0, 1}) {
         frmLogin again(true);
         QVERIFY(FillCompanyList(&again));
-        submit(again, company, QStringLiteral("admin"),
-               company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
+        test::submitLogin(again, company, QStringLiteral("admin"),
+                          company == 0 ? QStringLiteral("wrong") : QStringLiteral("secret"));
         QVERIFY(!again.loggedIn());
         QCOMPARE(loginState().gCompanyId, before.gCompanyId);
         QCOMPARE(loginState().gDataLocation, before.gDataLocation);
@@ -252,7 +233,6 @@ void LoginTest::failedReLoginKeepsTheSession()
     }
     QVERIFY(!programEndRequested()); // the main window stays
     QVERIFY(frmMainform::instance());
-    setEndHandler({});
 }
 
 void LoginTest::reLoginSwitchesCompany()
@@ -263,16 +243,16 @@ void LoginTest::reLoginSwitchesCompany()
     inst.addCompany(QStringLiteral("Second Lab"), QDir(second.folder()).filePath(QStringLiteral("Templates")),
                     QDir(second.folder()).filePath(QStringLiteral("Reports")));
     test::MessageRecorder messages;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     {
         frmLogin first;
         QVERIFY(FillCompanyList(&first));
-        submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+        test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(first.loggedIn());
     }
     frmLogin again(true);
     QVERIFY(FillCompanyList(&again));
-    submit(again, 1, QStringLiteral("clerk"), QStringLiteral("pass"));
+    test::submitLogin(again, 1, QStringLiteral("clerk"), QStringLiteral("pass"));
     QVERIFY2(again.loggedIn(), qPrintable(messages.texts().join(QLatin1Char('|'))));
     QCOMPARE(loginState().gCompanyName, QStringLiteral("Second Lab"));
     QCOMPARE(loginState().gUserName, QStringLiteral("clerk"));
@@ -282,11 +262,11 @@ void LoginTest::reLoginSwitchesCompany()
 void LoginTest::cancelAtReLoginKeepsTheSession()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin first;
     QVERIFY(FillCompanyList(&first));
-    submit(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
-    setEndHandler([](int) {});
+    test::submitLogin(first, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::EndGuard ending;
     frmLogin again(true);
     again.cmdCancel_Click();
     QVERIFY(!programEndRequested());
@@ -294,7 +274,6 @@ void LoginTest::cancelAtReLoginKeepsTheSession()
     frmLogin firstTime;
     firstTime.cmdCancel_Click();
     QVERIFY(programEndRequested());
-    setEndHandler({});
 }
 
 void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
@@ -306,11 +285,11 @@ void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
         f.write(QByteArray(4096, 'x')); // not a database any more
     }
     test::MessageRecorder messages;
-    test::ModalDriver modal;
-    setEndHandler([](int) {});
+    test::WindowDriver modal;
+    test::EndGuard ending;
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     QVERIFY(!login.loggedIn());
     QVERIFY(programEndRequested());
     QCOMPARE(messages.texts().last(), QStringLiteral("Please Login Again"));
@@ -320,16 +299,15 @@ void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
     QFile copy(QFileInfo(inst.dataFile()).absoluteDir().filePath(copies.first()));
     QVERIFY(copy.open(QIODevice::ReadOnly));
     QCOMPARE(copy.readAll(), QByteArray(4096, 'x'));
-    setEndHandler({});
 }
 
 void LoginTest::administratorSeesEverything()
 {
     test::Installation inst;
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
     frmMainform *form = frmMainform::instance();
     QVERIFY(form);
     for (QAction *a : form->menuItems())
@@ -354,10 +332,10 @@ void LoginTest::rightsOfAnOrdinaryUser()
     inst.addUser(QStringLiteral("other"), QStringLiteral("pw"), false);
     inst.grant(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),
                        QStringLiteral("mnuReportModification"), QStringLiteral("mnuOrvaneHelp")});
-    test::ModalDriver modal;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
     frmLogin login;
     QVERIFY(FillCompanyList(&login));
-    submit(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));
+    test::submitLogin(login, 0, QStringLiteral("Clerk"), QStringLiteral("pw"));
     frmMainform *form = frmMainform::instance();
     QVERIFY(form);
     const QSet<QString> granted{QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuChangeDate"),

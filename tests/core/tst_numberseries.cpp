@@ -1,6 +1,6 @@
 // Keys and number series: the period windows, the lookups and two writers at once.
 #include "Fixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"

@@ -533,10 +533,6 @@ private slots:
     }
 };
 
-int runBackupTest(int argc, char **argv)
-{
-    BackupTest test;
-    return runTestClass(&test, argc, argv);
-}
+ORVANE_TEST(BackupTest)
 
 #include "BackupTest.moc"

@@ -104,10 +104,6 @@ private slots:
     }
 };
 
-int runCounterTest(int argc, char **argv)
-{
-    CounterTest test;
-    return runTestClass(&test, argc, argv);
-}
+ORVANE_TEST(CounterTest)
 
 #include "CounterTest.moc"

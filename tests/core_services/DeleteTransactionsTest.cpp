@@ -279,10 +279,6 @@ private slots:
     }
 };
 
-int runDeleteTransactionsTest(int argc, char **argv)
-{
-    DeleteTransactionsTest test;
-    return runTestClass(&test, argc, argv);
-}
+ORVANE_TEST(DeleteTransactionsTest)
 
 #include "DeleteTransactionsTest.moc"

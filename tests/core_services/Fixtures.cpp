@@ -62,50 +62,10 @@ int DataDatabase::count(const QString &sql, const QVariantList &values) const
     return q.value(0).toInt();
 }
 
-MessageRecorder::MessageRecorder()
+// The listeners are on loopback; a proxy from the environment must not stand between.
+ORVANE_TEST_SETUP
 {
-    orvane::setMessageHandler([this](const orvane::MessageRequest &request) {
-        shown << request;
-        if (request.buttons & QMessageBox::Yes)
-            return answers.isEmpty() ? QMessageBox::No : answers.takeFirst();
-        return QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    orvane::setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const auto &m : shown)
-        list << m.text;
-    return list;
-}
-
-int runTestClass(QObject *test, int argc, char **argv)
-{
-    static const QStringList withValue = {QStringLiteral("-o"),          QStringLiteral("-maxwarnings"),
-                                          QStringLiteral("-eventdelay"), QStringLiteral("-keydelay"),
-                                          QStringLiteral("-mousedelay"), QStringLiteral("-seed")};
-    QList<char *> kept{argv[0]};
-    bool namedAny = false;
-    for (int i = 1; i < argc; ++i) {
-        const QString arg = QString::fromLocal8Bit(argv[i]);
-        if (arg.startsWith(QLatin1Char('-'))) {
-            kept << argv[i];
-            if (withValue.contains(arg) && i + 1 < argc)
-                kept << argv[++i];
-            continue;
-        }
-        namedAny = true;
-        const QByteArray function = arg.section(QLatin1Char(':'), 0, 0).toLatin1() + "()";
-        if (test->metaObject()->indexOfMethod(function.constData()) >= 0)
-            kept << argv[i];
-    }
-    if (namedAny && kept.size() == 1)
-        return 0;
-    return QTest::qExec(test, int(kept.size()), kept.data());
+    for (const char *name :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+        qunsetenv(name);
 }

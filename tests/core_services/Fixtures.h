@@ -2,6 +2,9 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QObject>
@@ -9,6 +12,9 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QVariantList>
+
+using orvane::test::MessageRecorder;
+using orvane::test::WindowDriver;
 
 // A data database made from the schema in its own temporary folder, opened under a name.
 class DataDatabase
@@ -30,24 +36,3 @@ private:
     QString m_connection;
     bool m_ready = false;
 };
-
-// Records every message shown and answers questions from a queue (No when empty).
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<orvane::MessageRequest> shown;
-    QList<QMessageBox::StandardButton> answers;
-    QStringList texts() const;
-};
-
-// Runs a test class with the command line's options and those of the named test functions
-// that are its own; a class with none of several named functions is skipped.
-int runTestClass(QObject *test, int argc, char **argv);
-
-// The test classes of this executable.
-int runSmsSenderTest(int argc, char **argv);
-int runBackupTest(int argc, char **argv);
-int runCounterTest(int argc, char **argv);
-int runDeleteTransactionsTest(int argc, char **argv);

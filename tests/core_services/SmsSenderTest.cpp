@@ -242,10 +242,6 @@ private slots:
     }
 };
 
-int runSmsSenderTest(int argc, char **argv)
-{
-    SmsSenderTest test;
-    return runTestClass(&test, argc, argv);
-}
+ORVANE_TEST(SmsSenderTest)
 
 #include "SmsSenderTest.moc"

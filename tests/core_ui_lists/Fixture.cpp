@@ -1,6 +1,8 @@
 // The fixture of the list tests.
 #include "Fixture.h"
 
+#include "support/EndGuard.h"
+
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
@@ -11,48 +13,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMetaMethod>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
 namespace orvane::test {
-
-MessageRecorder::MessageRecorder()
-{
-    setMessageHandler([this](const MessageRequest &r) {
-        shown.append(r);
-        return (r.buttons & answer) ? answer : QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const MessageRequest &m : shown)
-        list << m.text;
-    return list;
-}
-
-ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
-{
-    setModalHandler([this, drive](QWidget *w) {
-        if (w->objectName() == QLatin1String("frmSplash"))
-            return 0;
-        shown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
-}
-
-ModalDriver::~ModalDriver()
-{
-    setModalHandler({});
-}
 
 Installation::Installation()
 {
@@ -132,7 +97,7 @@ QString Installation::storedPassword(qint32 userid)
 
 bool logIn(const QString &user, const QString &password)
 {
-    ModalDriver splash;
+    WindowDriver splash(WindowDriver::closeWith(0));
     frmLogin login;
     if (!FillCompanyList(&login))
         return false;
@@ -146,9 +111,8 @@ bool logIn(const QString &user, const QString &password)
 void endSession()
 {
     if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
+        EndGuard ending;
         delete form;
-        setEndHandler({});
     }
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
@@ -158,39 +122,9 @@ void endSession()
     clearProgramEndRequest();
 }
 
-int runTestClass(QObject *test, int argc, char **argv)
+ORVANE_TEST_SETUP
 {
-    // Options, with the value that follows those taking one; everything else names a function.
-    static const QStringList takesValue{QStringLiteral("-o"), QStringLiteral("-maxwarnings"),
-                                        QStringLiteral("-eventdelay"), QStringLiteral("-keydelay"),
-                                        QStringLiteral("-mousedelay")};
-    QStringList options;
-    QStringList functions;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a.startsWith(QLatin1Char('-'))) {
-            options << a;
-            if (takesValue.contains(a) && i + 1 < argc)
-                options << QString::fromLocal8Bit(argv[++i]);
-        } else {
-            functions << a;
-        }
-    }
-    QStringList own;
-    const QMetaObject *meta = test->metaObject();
-    for (const QString &f : std::as_const(functions)) {
-        const QString name = f.section(QLatin1Char(':'), 0, 0);
-        for (int m = meta->methodOffset(); m < meta->methodCount(); ++m)
-            if (QString::fromLatin1(meta->method(m).name()) == name)
-                own << f;
-    }
-    if (!functions.isEmpty() && own.isEmpty())
-        return 0;
-    QStringList args{QString::fromLocal8Bit(argv[0])};
-    args << options << own;
-    const int result = QTest::qExec(test, args);
-    delete test;
-    return result;
+    setProgramTitle(QStringLiteral("Orvane"));
 }
 
 } // namespace orvane::test

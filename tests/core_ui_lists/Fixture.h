@@ -2,6 +2,9 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QObject>
@@ -13,26 +16,6 @@
 #include <functional>
 
 namespace orvane::test {
-
-// Records every message shown; questions get `answer`.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<MessageRequest> shown;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList texts() const;
-};
-
-// Runs modal windows through `drive` instead of blocking; the splash closes at once.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<int(QWidget *)> drive = {});
-    ~ModalDriver();
-    QStringList shown; // object names, the splash left out
-};
 
 // A program folder with its three databases and the administrator "admin" / "secret".
 class Installation
@@ -57,14 +40,5 @@ private:
 bool logIn(const QString &user, const QString &password);
 // Closes the main window and every connection, and clears the login state.
 void endSession();
-
-// Runs a test class with the options of the command line and those named test functions
-// that are its own; a class owning none of several named functions is skipped.
-int runTestClass(QObject *test, int argc, char **argv);
-
-int runQuickSearchTest(int argc, char **argv);
-int runMasterListTest(int argc, char **argv);
-int runUserScreensTest(int argc, char **argv);
-int runFolderPickerTest(int argc, char **argv);
 
 } // namespace orvane::test

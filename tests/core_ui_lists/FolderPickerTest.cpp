@@ -45,7 +45,7 @@ void FolderPickerTest::okThenCancelOnALaterShowing()
 {
     const QString lab = QDir(m_dir->path()).filePath(QStringLiteral("Lab"));
     bool ok = true;
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *picker = qobject_cast<frmSelect *>(w);
         ok ? picker->cmdOk_Click() : picker->cmdCancel_Click();
         return picker->result();
@@ -91,7 +91,7 @@ void FolderPickerTest::createFolder()
     const QString lab = QDir(m_dir->path()).filePath(QStringLiteral("Lab"));
     frmSelect picker;
     MessageRecorder messages;
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *input = qobject_cast<QInputDialog *>(w);
         if (!input)
             return 0;
@@ -126,10 +126,7 @@ void FolderPickerTest::newFolderAtTheRoot()
              QStringLiteral("/srv/Lab/Reports"));
 }
 
-int runFolderPickerTest(int argc, char **argv)
-{
-    return runTestClass(new FolderPickerTest, argc, argv);
-}
+ORVANE_TEST(FolderPickerTest)
 
 } // namespace orvane::test
 

@@ -187,7 +187,7 @@ void MasterListTest::emptyTableRefusesEveryCharacter()
     QCOMPARE(list.txtQs->text(), QString());
     QCOMPARE(list.activeRow(), -1);
     MessageRecorder messages;
-    ModalDriver modal;
+    WindowDriver modal;
     list.cmdEdit_Click();
     list.cmdDelete_Click();
     QCOMPARE(messages.texts(), (QStringList{"No Record Selected", "No Record Selected"}));
@@ -208,6 +208,7 @@ void MasterListTest::alternateRowColours()
     QCOMPARE(list.grid()->item(1, 1)->foreground().color(), QColor(Qt::black));
     // After a delete the rows below move up and keep alternating.
     MessageRecorder messages;
+    messages.answer = QMessageBox::Yes; // each delete confirmed
     list.selectRowBlock(0);
     list.cmdDelete_Click();
     QCOMPARE(gridNames(list), (QStringList{"apple", "Berry"}));
@@ -220,7 +221,7 @@ void MasterListTest::editScreenModes()
     addFruit({QStringLiteral("Apex"), QStringLiteral("apple")});
     MasterList list(fruitList());
     QList<QPair<int, QString>> seen; // AddEditFlag and the name box as each editor was shown
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *edit = static_cast<FruitEdit *>(w);
         seen.append({edit->AddEditFlag, edit->txtName->text()});
         edit->txtName->setText(edit->AddEditFlag == MasterEdit::AddMode ? QStringLiteral("Cherry")
@@ -243,7 +244,7 @@ void MasterListTest::doneRefusesAndCancelStoresNothing()
     MasterList list(fruitList());
     MessageRecorder messages;
     bool stayedOpen = false;
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *edit = static_cast<FruitEdit *>(w);
         edit->txtName->setText(QStringLiteral("   "));
         edit->cmdDone_Click();
@@ -275,7 +276,7 @@ void MasterListTest::reloadPolicies()
     d.reload = ListReload(policy);
     MasterList list(d);
     // Another workstation adds a row while the editor is open; Cancel is pressed.
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         addFruit({QStringLiteral("Elder")});
         static_cast<MasterEdit *>(w)->cmdCancel_Click();
         return 0;
@@ -325,6 +326,7 @@ void MasterListTest::refusedDeleteKeepsTheRow()
     };
     MasterList list(d);
     MessageRecorder messages;
+    messages.answer = QMessageBox::Yes; // each delete confirmed
     list.selectRowBlock(0);
     list.cmdDelete_Click();
     QCOMPARE(messages.texts(),
@@ -382,10 +384,7 @@ void MasterListTest::declaredRefreshListsEveryRow()
     QCOMPARE(list.txtQs->text(), QStringLiteral("ap"));
 }
 
-int runMasterListTest(int argc, char **argv)
-{
-    return runTestClass(new MasterListTest, argc, argv);
-}
+ORVANE_TEST(MasterListTest)
 
 } // namespace orvane::test
 

@@ -48,10 +48,7 @@ void QuickSearchTest::rule()
     QCOMPARE(found.text, kept);
 }
 
-int runQuickSearchTest(int argc, char **argv)
-{
-    return runTestClass(new QuickSearchTest, argc, argv);
-}
+ORVANE_TEST(QuickSearchTest)
 
 } // namespace orvane::test
 

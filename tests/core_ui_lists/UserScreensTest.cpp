@@ -136,7 +136,7 @@ void UserScreensTest::addEditAndList()
     QList<int> flags;
     QStringList boxes; // name, password, confirmation as each screen opened
     UserInput next{QStringLiteral("  clerk"), QStringLiteral("pw1"), QStringLiteral("pw1")};
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *user = qobject_cast<frmUser *>(w);
         flags << user->AddEditFlag;
         boxes << user->txtUserName->text() + QLatin1Char('|') + user->txtPassword->text() + QLatin1Char('|') +
@@ -193,7 +193,7 @@ void UserScreensTest::editAndDeleteWithoutActiveRow()
     frmUserList list;
     list.selectRowBlock(-1);
     MessageRecorder messages;
-    ModalDriver modal;
+    WindowDriver modal;
     list.cmdEdit_Click();
     list.cmdDelete_Click();
     QCOMPARE(messages.texts(), (QStringList{"No Record Selected", "No Record Selected"}));
@@ -237,7 +237,7 @@ void UserScreensTest::doneRefusals()
     frmUserList list;
     MessageRecorder messages;
     int closed = -1;
-    ModalDriver modal([&](QWidget *w) { return closed = fillAndDone(w, {name, password, confirmation}); });
+    WindowDriver modal([&](QWidget *w) { return closed = fillAndDone(w, {name, password, confirmation}); });
     list.cmdAdd_Click();
     QCOMPARE(closed, 0); // the screen stays open with what was typed
     QCOMPARE(messages.texts(), QStringList{message});
@@ -252,7 +252,7 @@ void UserScreensTest::renameChecksOtherUsersOnly()
     frmUserList list;
     MessageRecorder messages;
     QString newName;
-    ModalDriver modal([&](QWidget *w) { return fillAndDone(w, {newName, QString(), QString(), true}); });
+    WindowDriver modal([&](QWidget *w) { return fillAndDone(w, {newName, QString(), QString(), true}); });
     list.selectRowBlock(rowOf(list, QStringLiteral("admin")));
     newName = QStringLiteral("Clerk");
     list.cmdEdit_Click();
@@ -271,7 +271,7 @@ void UserScreensTest::storedPasswordNeverShownEmptyBoxesKeepIt()
     list.selectRowBlock(rowOf(list, QStringLiteral("clerk")));
     MessageRecorder messages;
     UserInput input{QStringLiteral("clerk"), QString(), QString()};
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         auto *user = qobject_cast<frmUser *>(w);
         if (!user->txtPassword->text().isEmpty() || !user->txtConfirmPass->text().isEmpty())
             return -1;
@@ -298,6 +298,7 @@ void UserScreensTest::deleteRefusesTheLoggedInUserAndTheLastAdministrator()
     m_inst->addUser(QStringLiteral("boss"), QStringLiteral("pw"), true);
     m_inst->addUser(QStringLiteral("clerk"), QStringLiteral("pw"), false);
     MessageRecorder messages;
+    messages.answer = QMessageBox::Yes; // each delete confirmed
     {
         frmUserList list;
         list.selectRowBlock(rowOf(list, QStringLiteral("admin")));
@@ -329,7 +330,7 @@ void UserScreensTest::theLastAdministratorKeepsAdminUser()
     frmUserList list;
     MessageRecorder messages;
     int closed = -1;
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         return closed = fillAndDone(w, {QStringLiteral("admin"), QString(), QString(), false});
     });
     list.selectRowBlock(rowOf(list, QStringLiteral("admin")));
@@ -364,7 +365,7 @@ void UserScreensTest::editOfAVanishedUserAddsNothing()
     QVERIFY(m_inst->exec(QStringLiteral("DELETE FROM USERS WHERE userid = ?"), {clerk}));
     MessageRecorder messages;
     int closed = -1;
-    ModalDriver modal([&](QWidget *w) {
+    WindowDriver modal([&](QWidget *w) {
         return closed = fillAndDone(w, {QStringLiteral("clerk"), QStringLiteral("x"), QStringLiteral("x")});
     });
     list.cmdEdit_Click();
@@ -384,6 +385,7 @@ void UserScreensTest::failedDeleteKeepsUserAndRights()
                                         "BEGIN SELECT RAISE(ABORT, 'users are kept'); END")));
     frmUserList list;
     MessageRecorder messages;
+    messages.answer = QMessageBox::Yes; // each delete confirmed
     list.selectRowBlock(rowOf(list, QStringLiteral("clerk")));
     list.cmdDelete_Click();
     QCOMPARE(messages.shown.size(), 2);
@@ -566,7 +568,7 @@ void UserScreensTest::menuOpensTheScreens()
 {
     registerScreens(shellScreens());
     frmMainform *main = frmMainform::instance();
-    ModalDriver modal([](QWidget *w) {
+    WindowDriver modal([](QWidget *w) {
         if (auto *list = qobject_cast<frmUserList *>(w))
             return list->grdUsers->rowCount();
         return 0;
@@ -576,10 +578,7 @@ void UserScreensTest::menuOpensTheScreens()
     QCOMPARE(modal.shown, (QStringList{"frmUserList", "frmChangePassword", "frmUserRights"}));
 }
 
-int runUserScreensTest(int argc, char **argv)
-{
-    return runTestClass(new UserScreensTest, argc, argv);
-}
+ORVANE_TEST(UserScreensTest)
 
 } // namespace orvane::test
 

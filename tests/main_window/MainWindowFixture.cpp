@@ -1,6 +1,9 @@
 // The main window test's installation and its seam recorder.
 #include "MainWindowFixture.h"
 
+#include "support/EndGuard.h"
+#include "support/SeamGuard.h"
+
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
@@ -41,9 +44,8 @@ QString iconName(MessageIcon icon)
 void endSession()
 {
     if (frmMainform *form = frmMainform::instance()) {
-        setEndHandler([](int) {});
+        EndGuard ending;
         delete form;
-        setEndHandler({});
     }
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
@@ -52,20 +54,6 @@ void endSession()
     loginState() = LoginState{};
     clearProgramEndRequest();
 }
-
-// Puts every seam back even when a check returns early.
-struct SeamGuard
-{
-    ~SeamGuard()
-    {
-        setMessageHandler({});
-        setModalHandler({});
-        setHelpHandler({});
-        setProgramHandler({});
-        setEndHandler({});
-        clearProgramEndRequest();
-    }
-};
 
 } // namespace
 

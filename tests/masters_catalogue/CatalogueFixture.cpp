@@ -12,40 +12,6 @@
 
 namespace orvane::test {
 
-MessageRecorder::MessageRecorder()
-{
-    setMessageHandler([this](const MessageRequest &r) {
-        shown.append({r.text, r.title, r.icon});
-        return (r.buttons & answer) ? answer : QMessageBox::Ok;
-    });
-}
-
-MessageRecorder::~MessageRecorder()
-{
-    setMessageHandler({});
-}
-
-QStringList MessageRecorder::texts() const
-{
-    QStringList list;
-    for (const auto &m : shown)
-        list << m.text;
-    return list;
-}
-
-ModalDriver::ModalDriver(std::function<int(QWidget *)> drive)
-{
-    setModalHandler([this, drive](QWidget *w) {
-        shown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
-}
-
-ModalDriver::~ModalDriver()
-{
-    setModalHandler({});
-}
-
 Catalogue::Catalogue()
 {
     InstallationRequest r;

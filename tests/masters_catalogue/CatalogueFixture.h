@@ -4,6 +4,8 @@
 #include "masters/clsTest.h"
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -12,33 +14,6 @@
 #include <functional>
 
 namespace orvane::test {
-
-struct ShownMessage
-{
-    QString text;
-    QString title;
-    MessageIcon icon;
-};
-
-// Records every message box and answers questions with `answer`.
-class MessageRecorder
-{
-public:
-    MessageRecorder();
-    ~MessageRecorder();
-    QList<ShownMessage> shown;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
-    QStringList texts() const;
-};
-
-// Runs each modal window through `drive` instead of blocking.
-class ModalDriver
-{
-public:
-    explicit ModalDriver(std::function<int(QWidget *)> drive = {});
-    ~ModalDriver();
-    QStringList shown;
-};
 
 class Catalogue
 {

@@ -1,5 +1,5 @@
 // The formula language: evaluation over a test's fields, saved form, and reference rewrites.
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "masters/FormulaEvaluator.h"
 

@@ -1,6 +1,6 @@
 // Profile and label-group members: ticks, unticks, unchanged saves, one group per test.
 #include "CatalogueFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "masters/LabelGroupStore.h"
 #include "masters/ProfileStore.h"

@@ -2,7 +2,7 @@
 // editor with its attached Word templates, the template chooser, and the formatting pad with its
 // spell check over a real Hunspell dictionary.
 #include "CatalogueFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/LoginState.h"
 #include "masters/TemplateAttachRules.h"
@@ -418,6 +418,7 @@ void RadiologyCatalogue::deleteRefusedWhileUsed()
     c.exec(QStringLiteral("INSERT INTO TEST_Format_DET VALUES (?, 1, 'USG.docx', NULL)"), {used});
     c.exec(QStringLiteral("INSERT INTO TEST_Format_DET VALUES (?, 1, 'Histo.docx', NULL)"), {unused});
     c.addDocument(used, {});
+    messages.answer = QMessageBox::Yes;
     frmXTestList list;
     list.selectRowBlock(0);
     list.cmdDelete_Click();
@@ -461,7 +462,7 @@ void RadiologyCatalogue::previewWithoutLayoutSaysSo()
 {
     Catalogue c;
     MessageRecorder messages;
-    ModalDriver windows;
+    WindowDriver windows;
     c.addItem(QStringLiteral("CHEST PA"), QStringLiteral("X"));
     loginState().gReportLocation = QDir(programFolder()).filePath(QStringLiteral("Reports"));
     frmXTestList list;
@@ -547,7 +548,7 @@ void RadiologyCatalogue::padFindAndSize()
     Catalogue c;
     MessageRecorder messages;
     QString answer;
-    ModalDriver windows([&](QWidget *w) {
+    WindowDriver windows([&](QWidget *w) {
         auto *box = qobject_cast<QInputDialog *>(w);
         if (!box)
             return 0;
@@ -586,7 +587,7 @@ void RadiologyCatalogue::spellCheckKeepsFormatting()
     Catalogue c;
     MessageRecorder messages;
     QStringList doubted;
-    ModalDriver windows([&](QWidget *w) {
+    WindowDriver windows([&](QWidget *w) {
         auto *dialog = qobject_cast<spell::SpellCheckDialog *>(w);
         if (!dialog)
             return 0;
@@ -602,6 +603,7 @@ void RadiologyCatalogue::spellCheckKeepsFormatting()
         }
         return dialog->result();
     });
+    messages.answer = QMessageBox::Yes;
     QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
     frmTestConfigure editor;
     editor.show();
@@ -659,11 +661,12 @@ void RadiologyCatalogue::spellCheckAnswers()
         QSKIP("no English Hunspell dictionary is installed");
     Catalogue c;
     MessageRecorder recorder;
+    recorder.answer = QMessageBox::Yes;
     if (answers.value(0) == QLatin1String("no")) {
         recorder.answer = QMessageBox::No;
         answers.clear();
     }
-    ModalDriver windows([&](QWidget *w) {
+    WindowDriver windows([&](QWidget *w) {
         auto *dialog = qobject_cast<spell::SpellCheckDialog *>(w);
         if (!dialog)
             return 0;

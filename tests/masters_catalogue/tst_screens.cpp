@@ -1,6 +1,6 @@
 // The catalogue's screens driven offscreen through the message and modal-window seams.
 #include "CatalogueFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "masters/ui/frmFieldType.h"
 #include "masters/ui/frmGroupMaster.h"
@@ -94,6 +94,7 @@ private slots:
         c.addTest(QStringLiteral("TSH"), {QStringLiteral("TSH")});
         c.addDocument(used, {QStringLiteral("10")});
         MessageRecorder messages;
+        messages.answer = QMessageBox::Yes; // each delete confirmed
         frmTestList list;
         // No active row: nothing, and nothing said.
         list.grdTestList->setCurrentCell(-1, -1);
@@ -129,12 +130,12 @@ private slots:
         QCOMPARE(editor->cboPrintFormat->currentText(), QStringLiteral("FORMAT01"));
 
         {
-            ModalDriver fields(fieldEntry(QStringLiteral("Hb"), 0));
+            WindowDriver fields(fieldEntry(QStringLiteral("Hb"), 0));
             editor->cmdAddField_Click();
         }
         {
             // A formula that names a missing field is warned about, and kept.
-            ModalDriver fields(fieldEntry(QStringLiteral("Hb x 10"), 2, QStringLiteral("B1*10+B7")));
+            WindowDriver fields(fieldEntry(QStringLiteral("Hb x 10"), 2, QStringLiteral("B1*10+B7")));
             editor->cmdAddField_Click();
         }
         QCOMPARE(messages.texts(),
@@ -394,7 +395,7 @@ private slots:
         list.show();
         bool rejected = false;
         bool openWhileAsked = false;
-        ModalDriver drive([&](QWidget *w) {
+        WindowDriver drive([&](QWidget *w) {
             auto *editor = qobject_cast<frmProfileMaster *>(w);
             QObject::connect(editor, &QDialog::rejected, editor, [&] { rejected = true; });
             editor->txtTestName->setText(QStringLiteral("Diabetic"));
@@ -456,7 +457,7 @@ private slots:
         MessageRecorder messages;
         frmProfileList list;
         {
-            ModalDriver drive([](QWidget *w) {
+            WindowDriver drive([](QWidget *w) {
                 auto *editor = qobject_cast<frmProfileMaster *>(w);
                 editor->txtTestName->setText(QStringLiteral("Diabetic"));
                 editor->lstTests->item(0)->setCheckState(Qt::Checked); // Sugar
@@ -475,7 +476,7 @@ private slots:
         // A profile deleted meanwhile is reported and not shown.
         list.selectRowBlock(0);
         c.exec(QStringLiteral("DELETE FROM TESTMST WHERE Type = 'R'"));
-        ModalDriver none;
+        WindowDriver none;
         list.cmdEdit_Click();
         QCOMPARE(none.shown, QStringList{});
         QCOMPARE(messages.texts().last(), QStringLiteral("This profile does not exists"));
@@ -487,7 +488,7 @@ private slots:
         c.addTest(QStringLiteral("Sugar"));
         MessageRecorder messages;
         frmLabelGroupList list;
-        ModalDriver drive([](QWidget *w) {
+        WindowDriver drive([](QWidget *w) {
             auto *editor = qobject_cast<frmGroupMaster *>(w);
             editor->txtTestName->setText(QStringLiteral("  "));
             editor->cmdDone_Click();

@@ -1,6 +1,6 @@
 // Saving, loading and deleting tests on a real data file.
 #include "CatalogueFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "masters/FieldRenumbering.h"
 #include "masters/ProfileStore.h"

@@ -116,11 +116,7 @@ void CentersTest::refusedCentreDeleteKeepsItsRateList()
     QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM RATELIST WHERE Centerid = ?"), {a}), 1);
 }
 
-int runCentersTest(int argc, char **argv)
-{
-    CentersTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(CentersTest)
 
 } // namespace orvane::test
 

@@ -104,11 +104,7 @@ void NarrationsTest::nothingHappensWithoutARow()
     QVERIFY(f.modalShown.isEmpty());
 }
 
-int runNarrationsTest(int argc, char **argv)
-{
-    NarrationsTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(NarrationsTest)
 
 } // namespace orvane::test
 

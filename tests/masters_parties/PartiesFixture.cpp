@@ -56,6 +56,7 @@ bool copyFolder(const QString &from, const QString &to)
 
 PartiesFixture::PartiesFixture()
 {
+    answer = QMessageBox::Yes;
     const QString laidOut = templateFolder(&m_error);
     if (!m_error.isEmpty())
         return;
@@ -108,23 +109,10 @@ PartiesFixture::PartiesFixture()
     s.gUserName = QStringLiteral("admin");
     s.gIsAdmin = true;
     CloseDataConnection();
-
-    setMessageHandler([this](const MessageRequest &m) {
-        messages.append({m.text, m.title, m.icon});
-        if (!(m.buttons & QMessageBox::Yes))
-            return QMessageBox::Ok;
-        return answers.isEmpty() ? answer : answers.takeFirst();
-    });
-    setModalHandler([this](QWidget *w) {
-        modalShown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
 }
 
 PartiesFixture::~PartiesFixture()
 {
-    setMessageHandler({});
-    setModalHandler({});
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
         if (QSqlDatabase::contains(QLatin1String(name)))
@@ -133,14 +121,6 @@ PartiesFixture::~PartiesFixture()
         dropConnection(m_other);
     loginState() = LoginState{};
     qunsetenv("ORVANE_HOME");
-}
-
-QStringList PartiesFixture::texts() const
-{
-    QStringList list;
-    for (const Shown &m : messages)
-        list << m.text;
-    return list;
 }
 
 QSqlDatabase PartiesFixture::other()
@@ -226,6 +206,11 @@ QString pdfText(const QString &pdf)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+ORVANE_TEST_SETUP
+{
+    setProgramTitle(QStringLiteral("Orvane"));
 }
 
 } // namespace orvane::test

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -16,13 +19,6 @@ class QTableWidget;
 
 namespace orvane::test {
 
-struct Shown
-{
-    QString text;
-    QString title;
-    MessageIcon icon;
-};
-
 class PartiesFixture
 {
 public:
@@ -32,15 +28,17 @@ public:
     const QString &message() const { return m_error; }
     QString file(const QString &name) const { return m_dir.filePath(name); }
 
-    // Messages shown, in order. Questions take `answers` in turn, then `answer`.
-    QList<Shown> messages;
-    QStringList texts() const;
-    QList<QMessageBox::StandardButton> answers;
-    QMessageBox::StandardButton answer = QMessageBox::Yes;
+    // Messages shown, in order. Questions take `answers` in turn, then `answer` (Yes).
+    MessageRecorder recorder;
+    QList<MessageRequest> &messages = recorder.shown;
+    QStringList texts() const { return recorder.texts(); }
+    QList<QMessageBox::StandardButton> &answers = recorder.answers;
+    QMessageBox::StandardButton &answer = recorder.answer;
 
     // Windows shown modally, by object name; `drive` runs each instead of blocking.
-    QStringList modalShown;
-    std::function<int(QWidget *)> drive;
+    WindowDriver windows;
+    QStringList &modalShown = windows.shown;
+    std::function<int(QWidget *)> &drive = windows.each;
 
     // A connection of the test's own to the data file ("another workstation").
     QSqlDatabase other();
@@ -63,12 +61,5 @@ private:
 QStringList columnTexts(const QTableWidget *grid, int column);
 // Text of a PDF through pdftotext, layout kept; empty when it cannot be read.
 QString pdfText(const QString &pdf);
-
-using TestRunner = int (*)(int, char **);
-int runValuesTest(int argc, char **argv);
-int runPeopleTest(int argc, char **argv);
-int runCentersTest(int argc, char **argv);
-int runRateListTest(int argc, char **argv);
-int runNarrationsTest(int argc, char **argv);
 
 } // namespace orvane::test

@@ -582,11 +582,7 @@ void PeopleTest::screensAreRegisteredWithTheirHelp()
     QCOMPARE(helpTopicOf(list.get()), 1012);
 }
 
-int runPeopleTest(int argc, char **argv)
-{
-    PeopleTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(PeopleTest)
 
 } // namespace orvane::test
 

@@ -431,11 +431,7 @@ void RateListTest::screensDrawWithTheirRows()
     }
 }
 
-int runRateListTest(int argc, char **argv)
-{
-    RateListTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(RateListTest)
 
 } // namespace orvane::test
 

@@ -70,11 +70,7 @@ void ValuesTest::typedDates()
     QCOMPARE(*read, date);
 }
 
-int runValuesTest(int argc, char **argv)
-{
-    ValuesTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+ORVANE_TEST(ValuesTest)
 
 } // namespace orvane::test
 

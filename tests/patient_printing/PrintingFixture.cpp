@@ -81,12 +81,8 @@ PrintingFixture::PrintingFixture()
     s.gUserName = QStringLiteral("admin");
     s.gIsAdmin = true;
 
-    setMessageHandler([this](const MessageRequest &m) {
-        messages << m.text;
-        return QMessageBox::Ok;
-    });
-    setModalHandler([this](QWidget *w) {
-        modalShown << w->objectName();
+    recorder.onShown = [this](const MessageRequest &m) { messages << m.text; };
+    windows.each = [this](QWidget *w) {
         if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep) {
             PreviewedReport shown;
             shown.pdf = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(modalShown.size()));
@@ -102,14 +98,12 @@ PrintingFixture::PrintingFixture()
             previewed << shown;
         }
         return 0; // closed without printing
-    });
+    };
     addData();
 }
 
 PrintingFixture::~PrintingFixture()
 {
-    setMessageHandler({});
-    setModalHandler({});
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
         if (QSqlDatabase::contains(QLatin1String(name)))

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QSizeF>
 #include <QString>
@@ -40,8 +42,10 @@ public:
     QString reportFolder() const;
 
     // Every message shown, and the windows shown modally by object name.
+    MessageRecorder recorder;
     QStringList messages;
-    QStringList modalShown;
+    WindowDriver windows;
+    QStringList &modalShown = windows.shown;
     // The reports previewed since the last call, in order; each exported to a PDF of its own.
     QList<PreviewedReport> previewed;
 

@@ -1,5 +1,6 @@
 // A patient's papers rendered from a real installation: texts and barcodes read back from the PDFs.
 #include "PrintingFixture.h"
+#include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -338,6 +339,9 @@ void PatientPrintingTest::nothingToPrint_data()
     QTest::newRow("bill of another category") << QStringLiteral("bill:5:2025-03-05:S") << none;
     QTest::newRow("patient without labelled tests") << QStringLiteral("labels:3") << none;
     QTest::newRow("patient not registered") << QStringLiteral("invoice:77") << none;
+    const QString noCopies = QStringLiteral("No label printed: the number of copies must be 1 or more.");
+    QTest::newRow("no label copies") << QStringLiteral("label:0") << noCopies;
+    QTest::newRow("fewer than no label copies") << QStringLiteral("label:-2") << noCopies;
 }
 
 void PatientPrintingTest::nothingToPrint()
@@ -354,6 +358,9 @@ void PatientPrintingTest::nothingToPrint()
         QVERIFY(!PrintBarcodeLabels(p[1].toInt(), true));
     else if (p.first() == u"invoice")
         QVERIFY(!PrintInvoice(p[1].toInt(), true));
+    else if (p.first() == u"label")
+        QVERIFY(!PrintPatientLabel(QStringLiteral("104"), QDate(2025, 4, 27),
+                                   QLatin1String(PrintingFixture::AshaName), qint16(p[1].toInt()), false));
     else
         QVERIFY(!PrintDocumentsTogether(what));
     QCOMPARE(f.messages, QStringList{message}); // and no SQL error besides
@@ -390,5 +397,5 @@ void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
     QVERIFY(xray.contains(QLatin1String(PrintingFixture::AshaName)));
 }
 
-QTEST_MAIN(PatientPrintingTest)
+ORVANE_TEST(PatientPrintingTest)
 #include "tst_patient_printing.moc"

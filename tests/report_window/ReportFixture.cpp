@@ -84,21 +84,10 @@ ReportFixture::ReportFixture()
     s.gPaperSize = qint16(q.value(5).toInt());
     s.gUserName = QStringLiteral("admin");
     s.gIsAdmin = true;
-
-    setMessageHandler([this](const MessageRequest &r) {
-        messages.append({r.text, r.icon});
-        return QMessageBox::Ok;
-    });
-    setModalHandler([this](QWidget *w) {
-        modalShown << w->objectName();
-        return drive ? drive(w) : 0;
-    });
 }
 
 ReportFixture::~ReportFixture()
 {
-    setMessageHandler({});
-    setModalHandler({});
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
         if (QSqlDatabase::contains(QLatin1String(name)))
@@ -110,14 +99,6 @@ ReportFixture::~ReportFixture()
 QString ReportFixture::reportFolder() const
 {
     return loginState().gReportLocation;
-}
-
-QStringList ReportFixture::messageTexts() const
-{
-    QStringList texts;
-    for (const RecordedMessage &m : messages)
-        texts << m.text;
-    return texts;
 }
 
 void ReportFixture::addEmployees(const QStringList &names)

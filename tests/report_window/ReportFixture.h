@@ -2,6 +2,8 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/MessageRecorder.h"
+#include "support/WindowDriver.h"
 
 #include <QList>
 #include <QString>
@@ -11,12 +13,6 @@
 #include <functional>
 
 namespace orvane::test {
-
-struct RecordedMessage
-{
-    QString text;
-    MessageIcon icon;
-};
 
 // Two companies in COMPANY, each with a log-in name and password; the session is the second's.
 class ReportFixture
@@ -38,11 +34,14 @@ public:
     static constexpr const char *FirstCompany = "Northgate Diagnostics";
     static constexpr const char *LoggedInCompany = "Riverside Pathology";
 
-    QList<RecordedMessage> messages;
-    QStringList messageTexts() const;
+    // Every message shown; a question fails the test unless one is queued in `recorder`.
+    MessageRecorder recorder;
+    QList<MessageRequest> &messages = recorder.shown;
+    QStringList messageTexts() const { return recorder.texts(); }
     // Windows shown modally, by object name; `drive` runs each one instead of blocking.
-    QStringList modalShown;
-    std::function<int(QWidget *)> drive;
+    WindowDriver windows;
+    QStringList &modalShown = windows.shown;
+    std::function<int(QWidget *)> &drive = windows.each;
 
 private:
     QTemporaryDir m_dir;

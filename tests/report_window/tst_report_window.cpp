@@ -1,5 +1,7 @@
 // The printing convention, the report window, the progress window and the employee list.
 #include "ReportFixture.h"
+#include "support/SeamGuard.h"
+#include "support/TestRunner.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -588,6 +590,8 @@ void ReportWindowTest::processStepsAndClosesOnTheEleventhTick()
 void ReportWindowTest::processClosesByItselfWhenShown()
 {
     frmProcess process;
+    test::SeamGuard seams;
+    setModalHandler({}); // the real modal loop: the window closes itself
     // A guard so that a window that never closes fails instead of hanging.
     bool stuck = false;
     QTimer guard;
@@ -623,5 +627,5 @@ void ReportWindowTest::printOutsShowsTodayAndOnlyCancelCloses()
     Clock::set({});
 }
 
-QTEST_MAIN(ReportWindowTest)
+ORVANE_TEST(ReportWindowTest)
 #include "tst_report_window.moc"

@@ -2,6 +2,7 @@
 // orders that code writes by position, the views over a small laboratory, and failed steps.
 #include "schema/Columns.h"
 #include "schema/SchemaSteps.h"
+#include "support/TestRunner.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,13 +86,37 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
     }
 }
 
-const QStringList kDataTables = {
-    "AMOUNTPAID",      "COLLECTIONCENTER", "COMSETTING", "DOCDET",       "DOCHDR",
-    "DOCHISTO",        "DOCTOR",           "EMAILLOG",   "EMPLOYEE",     "FTP",
-    "GROUPDET",        "LABELGROUP",       "NARRATIONS", "PATIENT",      "PATIENT_BILL_DETAILS",
-    "PREDEFVAL",       "PROFDET",          "RATELIST",   "SMSAPI",       "SMS_SET",
-    "TALLYSETTING",    "TESTDET",          "TESTMST",    "TESTREGISTER", "TESTVALIDATION",
-    "TEST_Format_DET", "TSTOUTSIDE",       "USERRIGHTS", "USERS"};
+const QStringList kDataTables = {"AMOUNTPAID",
+                                 "COLLECTIONCENTER",
+                                 "COMSETTING",
+                                 "DOCDET",
+                                 "DOCHDR",
+                                 "DOCHISTO",
+                                 "DOCTOR",
+                                 "EMAILLOG",
+                                 "EMPLOYEE",
+                                 "FTP",
+                                 "KEYFLOOR",
+                                 "GROUPDET",
+                                 "LABELGROUP",
+                                 "NARRATIONS",
+                                 "PATIENT",
+                                 "PATIENT_BILL_DETAILS",
+                                 "PREDEFVAL",
+                                 "PROFDET",
+                                 "RATELIST",
+                                 "SMSAPI",
+                                 "SMS_SET",
+                                 "TALLYSETTING",
+                                 "TESTDET",
+                                 "TESTMST",
+                                 "TESTREGISTER",
+                                 "TESTVALIDATION",
+                                 "TESTMST_VERSION",
+                                 "TEST_Format_DET",
+                                 "TSTOUTSIDE",
+                                 "USERRIGHTS",
+                                 "USERS"};
 
 const QStringList kDataViews = {
     "QER_Amountpaid",   "QER_BILL",          "QER_Collection",           "QER_DAILYREGISTER",
@@ -702,5 +727,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSchema)
+ORVANE_TEST(TestSchema)
 #include "tst_schema.moc"

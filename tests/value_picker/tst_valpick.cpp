@@ -1,4 +1,6 @@
 // The value picker: search, keys, the returned row, hidden columns and an empty list.
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 #include "value_picker/clsValpick.h"
 #include "value_picker/frmValpick.h"
 
@@ -60,7 +62,7 @@ class tst_Valpick : public QObject
     {
         m_shown = false;
         m_stillOpen = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = w != nullptr;
             if (!w)
@@ -76,7 +78,6 @@ class tst_Valpick : public QObject
             return w->result();
         });
         picker.PopulateValues(rows);
-        orvane::setModalHandler({});
         return picker.Fields();
     }
 
@@ -88,6 +89,7 @@ private slots:
     void selectReturnsEveryColumnOfTheRow();
     void enterInSearchBoxDoesNothing();
     void columnPropertiesAreTheGrid();
+    void shownColumnsKeepTheCallersWidths();
     void queryRowsAndNulls();
     void emptyListOpensEmptyPicker();
 };
@@ -238,6 +240,33 @@ void tst_Valpick::columnPropertiesAreTheGrid()
     QCOMPARE(freshCaption, QStringLiteral(" "));
 }
 
+void tst_Valpick::shownColumnsKeepTheCallersWidths()
+{
+    clsValpick picker;
+    setUpAsCallersDo(picker); // the name column 1000 wide, in a grid much wider
+    clsValpick three;
+    three.setMaxcols(3);
+    three.setColWidth(2, 1200);
+    three.setColWidth(3, 800);
+    for (clsValpick *p : {&picker, &three}) {
+        QList<int> widths, wanted;
+        pick(*p, kDoctors, [&](frmValpick *w) {
+            // Laid out, and laid out again after the user widens the window.
+            for (int width : {w->width(), w->width() + 200}) {
+                w->resize(width, w->height());
+                QCoreApplication::processEvents();
+                for (int c = 1; c < w->grdValpick->columnCount(); ++c)
+                    widths << w->grdValpick->columnWidth(c);
+            }
+            wanted = p == &picker ? QList<int>{w->twipsToPixels(1000), w->twipsToPixels(1000)}
+                                  : QList<int>{w->twipsToPixels(1200), w->twipsToPixels(800),
+                                               w->twipsToPixels(1200), w->twipsToPixels(800)};
+            w->cmdCancel_Click();
+        });
+        QCOMPARE(widths, wanted);
+    }
+}
+
 void tst_Valpick::queryRowsAndNulls()
 {
     QTemporaryDir dir;
@@ -257,7 +286,7 @@ void tst_Valpick::queryRowsAndNulls()
         picker.setColHidden(1, true);
         int rows = 0;
         m_shown = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = true;
             rows = w->grdValpick->rowCount();
@@ -266,7 +295,6 @@ void tst_Valpick::queryRowsAndNulls()
             return w->result();
         });
         picker.PopulateValues(q);
-        orvane::setModalHandler({});
         QVERIFY(m_shown);
         QCOMPARE(rows, 2);
         QCOMPARE(picker.Fields().value_or(QStringList{}), (QStringList{"7", "Rao", ""}));
@@ -291,7 +319,7 @@ void tst_Valpick::emptyListOpensEmptyPicker()
         picker.setFields(QStringList{"stale"});
         int rows = -1;
         m_shown = false;
-        orvane::setModalHandler([&](QWidget *window) {
+        orvane::test::WindowDriver driver([&](QWidget *window) {
             auto *w = qobject_cast<frmValpick *>(window);
             m_shown = true;
             rows = w->grdValpick->rowCount();
@@ -300,7 +328,6 @@ void tst_Valpick::emptyListOpensEmptyPicker()
             return w->result();
         });
         picker.PopulateValues(q);
-        orvane::setModalHandler({});
         QVERIFY(m_shown);
         QCOMPARE(rows, 0);
         QVERIFY(!picker.Fields().has_value());
@@ -310,5 +337,5 @@ void tst_Valpick::emptyListOpensEmptyPicker()
     QSqlDatabase::removeDatabase(QStringLiteral("empty"));
 }
 
-QTEST_MAIN(tst_Valpick)
+ORVANE_TEST(tst_Valpick)
 #include "tst_valpick.moc"

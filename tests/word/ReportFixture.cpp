@@ -4,11 +4,19 @@
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
+#include "support/TestRunner.h"
 
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QWidget>
+
+// Converted legacy files are cached per user; the tests keep theirs to themselves.
+ORVANE_TEST_SETUP
+{
+    static QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
+}
 
 namespace orvane::test {
 
@@ -51,9 +59,6 @@ ReportFixture::ReportFixture()
 
 ReportFixture::~ReportFixture()
 {
-    setMessageHandler({});
-    setModalHandler({});
-    setProgramHandler({});
     dropConnection(QLatin1String(DataConnectionName));
     loginState() = LoginState{};
     qunsetenv("ORVANE_HOME");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "support/SeamGuard.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -50,6 +51,7 @@ public:
     QStringList modalShown;
 
 private:
+    SeamGuard m_seams; // the runner's stand-ins come back after the test
     QTemporaryDir m_dir;
 };
 

@@ -1,7 +1,7 @@
 // Which value each document-variable field of a letterhead receives when a report is built.
 #include "DocxFixture.h"
 #include "ReportFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/LoginState.h"
 #include "result_printing/WordReportBuilder.h"

@@ -1,7 +1,7 @@
 // Fields of a story: names read from instructions, both field forms found, results written, and
 // the page set-up of sections.
 #include "DocxFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"

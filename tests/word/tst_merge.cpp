@@ -1,7 +1,7 @@
 // Building a report document: fields walked section by section, a template's text at the bookmark
 // with what it needs, and nothing written when a step fails.
 #include "DocxFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "platform/word/LetterheadMerge.h"
 

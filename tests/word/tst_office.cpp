@@ -1,7 +1,7 @@
 // LibreOffice for real: reports converted to PDF and read back, legacy ".doc" files converted once,
 // the runner's refusals and time-out, and printing on the print system's queues.
 #include "DocxFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "platform/word/LetterheadMerge.h"
 #include "platform/word/LibreOfficeRunner.h"

@@ -3,7 +3,7 @@
 // viewers (Writer started through the seam, the PDF preview, a print queue).
 #include "DocxFixture.h"
 #include "ReportFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "core/LoginState.h"
 #include "masters/ui/frmWordList.h"

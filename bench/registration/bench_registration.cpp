@@ -1,0 +1,429 @@
+// The registration save, the same rows inserted bare, loading a registration for edit and the patient
+// list of one month, on the data database of a big laboratory.
+//   bench_registration [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// The saves add rows: the installation is generated once into its own folder (default
+// /tmp/orvane-bench-registration-N) and reused, never a folder that other benchmarks read.
+#include "bench/datagen/DataGenerator.h"
+#include "core/Connections.h"
+#include "core/DateFormat.h"
+#include "core/Installation.h"
+#include "registration/PatientListStore.h"
+#include "registration/RegistrationStore.h"
+#include "schema/Columns.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <span>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+QString benchFolder()
+{
+    const qint64 patients = qEnvironmentVariableIsSet("ORVANE_BENCH_PATIENTS")
+                                ? qEnvironmentVariable("ORVANE_BENCH_PATIENTS").toLongLong()
+                                : 1000000;
+    QString folder = qEnvironmentVariable("ORVANE_BENCH_DIR");
+    if (folder.isEmpty())
+        folder = QStringLiteral("/tmp/orvane-bench-registration-%1").arg(patients);
+    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("RerereRuzedor.mdb"))))
+        return folder;
+    InstallationRequest r;
+    r.folder = folder;
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("bench");
+    if (Result<> o = layOutInstallation(r); !o)
+        qFatal("%s", qPrintable(o.message()));
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    datagen::Options options;
+    options.patients = patients;
+    options.years = 5;
+    options.endDate = endDate;
+    QElapsedTimer timer;
+    timer.start();
+    std::fprintf(stderr, "generating %lld patients over 5 years in %s ...\n", patients, qPrintable(folder));
+    if (const Result<> generated =
+            datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
+        !generated)
+        qFatal("%s", qPrintable(generated.message()));
+    std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
+    dropConnection(QStringLiteral("generate"));
+    return folder;
+}
+
+QSqlDatabase dataConnection()
+{
+    static bool opened = false;
+    if (!opened) {
+        const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (Result<> o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
+            qFatal("%s", qPrintable(o.message()));
+        opened = true;
+    }
+    return QSqlDatabase::database(QStringLiteral("bench"));
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(dataConnection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QList<qint32> ids(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(dataConnection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QList<qint32> list;
+    while (q.next())
+        list << q.value(0).toInt();
+    return list;
+}
+
+// Ten pathology tests with the most fields and a profile of eight one-field tests: about a
+// hundred result rows.
+SavePatientRequest benchRegistration()
+{
+    static SavePatientRequest request;
+    static bool built = false;
+    if (built)
+        return request;
+    const QList<qint32> tests = ids(QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F "
+                                                   "ON F.TESTDET_TestMasterID = T.TESTMST_CurrentId "
+                                                   "WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId ORDER BY "
+                                                   "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"));
+    QVariant profile = scalar(
+        QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = 'Bench profile of 8'"));
+    if (!profile.isValid()) {
+        const qint32 id = scalar(QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST")).toInt();
+        QSqlQuery q(dataConnection());
+        q.prepare(QStringLiteral(
+            "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
+            "VALUES (?, 'Bench profile of 8', 'R', 900, 'Y')"));
+        q.addBindValue(id);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        QStringList placeholders;
+        for (qint32 t : tests)
+            placeholders << QString::number(t);
+        const QList<qint32> members = ids(QStringLiteral(
+            "SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON F.TESTDET_TestMasterID = "
+            "T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId HAVING COUNT(*) = 1 "
+            "ORDER BY T.TESTMST_CurrentId LIMIT 8"));
+        for (qint32 m : members) {
+            q.prepare(QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?)"));
+            q.addBindValue(id);
+            q.addBindValue(m);
+            if (!q.exec())
+                qFatal("%s", qPrintable(q.lastError().text()));
+        }
+        profile = id;
+    }
+    PatientRecord &p = request.patient;
+    p.PATIENT_Name = QStringLiteral("Bench Patient");
+    p.PATIENT_Address1 = QStringLiteral("12, Station Road");
+    p.PATIENT_Age = QStringLiteral("34;0;0");
+    p.PATIENT_SampleCollected = scalar(QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER")).toInt();
+    p.PATIENT_City = QStringLiteral("Pune");
+    p.PATIENT_Telno = QStringLiteral("9800000001");
+    p.PATIENT_Gender = QStringLiteral("Female");
+    p.PATIENT_Date = endDate;
+    p.Sample_Date = endDate;
+    p.PATIENT_Doctorid = scalar(QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR")).toInt();
+    p.PATIENT_Companyid = 1;
+    p.HospType = QStringLiteral("OPD");
+    p.blnCommission = true;
+    for (qint32 t : tests)
+        request.grdTestList.append({QStringLiteral("P"), t, QString(), 100});
+    request.grdTestList.append({QStringLiteral("R"), profile.toInt(), QString(), 900});
+    p.TotalAmount = 1900;
+    p.PATIENT_AmountPaid = 1000;
+    request.labNoSeries = QStringLiteral("M");
+    request.userName = QStringLiteral("bench");
+    built = true;
+    return request;
+}
+
+void BM_SavePatient(benchmark::State &state)
+{
+    QSqlDatabase db = dataConnection();
+    SavePatientRequest r = benchRegistration();
+    RegistrationStore store(db);
+    qint32 labno = 900000;
+    qint64 documents = 0;
+    for (auto _ : state) {
+        r.patient.labno = ++labno;
+        const auto saved = store.SavePatient(r);
+        if (!saved || !saved.value().saved) {
+            state.SkipWithError(qPrintable(saved.message()));
+            break;
+        }
+        documents = saved.value().insertedDocuments.size();
+    }
+    state.counters["documents"] = double(documents);
+    state.counters["fields"] =
+        scalar(
+            QStringLiteral("SELECT COUNT(*) FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId "
+                           "FROM DOCHDR WHERE DOCHDR_lPatientId = (SELECT MAX(PATIENT_id) FROM PATIENT))"))
+            .toDouble();
+}
+BENCHMARK(BM_SavePatient)->Unit(benchmark::kMillisecond);
+
+// The rows of the same registration, every value known in advance, inserted in one transaction.
+void BM_BareInserts(benchmark::State &state)
+{
+    QSqlDatabase db = dataConnection();
+    const SavePatientRequest r = benchRegistration();
+    struct Document
+    {
+        qint32 test;
+        qint32 profile;
+        QList<std::pair<qint32, QString>> fields;
+    };
+    QList<Document> docs;
+    auto fieldsOf = [](qint32 test) {
+        QSqlQuery q(dataConnection());
+        q.prepare(QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET WHERE "
+                                 "TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"));
+        q.addBindValue(test);
+        q.exec();
+        QList<std::pair<qint32, QString>> list;
+        while (q.next())
+            list.append({q.value(0).toInt(), q.value(1).toString()});
+        return list;
+    };
+    for (const TestListRow &row : r.grdTestList) {
+        if (row.type != QLatin1String("R")) {
+            docs.append({row.testId, 0, fieldsOf(row.testId)});
+            continue;
+        }
+        docs.append({row.testId, -1, {}});
+        for (qint32 m : ids(QStringLiteral("SELECT Testid FROM PROFDET WHERE ProfileId = ? ORDER BY rowid"),
+                            {row.testId}))
+            docs.append({m, row.testId, fieldsOf(m)});
+    }
+    QSqlQuery patient(db), payment(db), header(db), field(db);
+    patient.prepare(
+        schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
+    payment.prepare(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                   "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
+    header.prepare(schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+    field.prepare(schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    qint32 patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
+    qint32 documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
+    const QString day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
+    const QString now = QStringLiteral("2026-11-30 10:00:00");
+    const PatientRecord &p = r.patient;
+    QSqlQuery control(db);
+    for (auto _ : state) {
+        control.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const QVariantList values{patientId,
+                                  p.PATIENT_Name,
+                                  p.PATIENT_Address1,
+                                  QString(""),
+                                  p.PATIENT_Age,
+                                  p.PATIENT_SampleCollected,
+                                  p.PATIENT_City,
+                                  QString(""),
+                                  QString(""),
+                                  QString(""),
+                                  QString(""),
+                                  p.PATIENT_Telno,
+                                  p.PATIENT_Gender,
+                                  day,
+                                  day,
+                                  p.PATIENT_Doctorid,
+                                  p.PATIENT_Companyid,
+                                  0,
+                                  patientId,
+                                  QString(""),
+                                  p.HospType,
+                                  QStringLiteral("Y"),
+                                  p.TotalAmount,
+                                  0.0,
+                                  0.0,
+                                  0.0,
+                                  p.PATIENT_AmountPaid,
+                                  QString(""),
+                                  QStringLiteral("bench"),
+                                  now};
+        for (int i = 0; i < values.size(); ++i)
+            patient.bindValue(i, values.at(i));
+        bool ok = patient.exec();
+        const QVariantList pay{patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now};
+        for (int i = 0; i < pay.size(); ++i)
+            payment.bindValue(i, pay.at(i));
+        ok = ok && payment.exec();
+        qint32 code = documentId;
+        for (const Document &d : docs) {
+            if (d.profile <= 0)
+                code = documentId;
+            const QVariantList h{documentId,
+                                 QStringLiteral("30112026-%1").arg(code),
+                                 patientId,
+                                 p.PATIENT_Doctorid,
+                                 QString(""),
+                                 day,
+                                 d.test,
+                                 p.PATIENT_Gender,
+                                 p.PATIENT_Age,
+                                 p.PATIENT_SampleCollected,
+                                 100.0,
+                                 1,
+                                 QVariant(QMetaType::fromType<int>()),
+                                 0,
+                                 QStringLiteral("N"),
+                                 0,
+                                 patientId,
+                                 QString(""),
+                                 p.HospType,
+                                 day,
+                                 QStringLiteral("bench"),
+                                 now,
+                                 d.profile,
+                                 d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
+            for (int i = 0; i < h.size(); ++i)
+                header.bindValue(i, h.at(i));
+            ok = ok && header.exec();
+            for (const auto &[number, value] : d.fields) {
+                field.bindValue(0, documentId);
+                field.bindValue(1, number);
+                field.bindValue(2, value);
+                field.bindValue(3, d.test);
+                field.bindValue(4, QString(""));
+                ok = ok && field.exec();
+            }
+            ++documentId;
+        }
+        if (!ok || !control.exec(QStringLiteral("COMMIT"))) {
+            state.SkipWithError("a bare insert failed");
+            control.exec(QStringLiteral("ROLLBACK"));
+            break;
+        }
+        ++patientId;
+    }
+}
+BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond);
+
+void BM_FetchPatient(benchmark::State &state)
+{
+    RegistrationStore store(dataConnection());
+    const QList<qint32> patients =
+        ids(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= "
+                           "'2026-11-01' AND PATIENT_Date < '2026-11-20' LIMIT 2000"));
+    qsizetype i = 0;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const auto loaded = store.FetchPatient(patients.at(i++ % patients.size()));
+        if (!loaded || !loaded.value()) {
+            state.SkipWithError("no registration loaded");
+            break;
+        }
+        rows += loaded.value()->grdTestList.size();
+    }
+    state.counters["items"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FetchPatient)->Unit(benchmark::kMillisecond);
+
+void BM_PatientListMonth(benchmark::State &state)
+{
+    PatientListStore store(dataConnection());
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const auto list =
+            store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QString(), QString());
+        if (!list) {
+            state.SkipWithError(qPrintable(list.message()));
+            break;
+        }
+        rows = list.value().size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientListMonth)->Unit(benchmark::kMillisecond);
+
+void BM_PatientListMonthSearch(benchmark::State &state)
+{
+    PatientListStore store(dataConnection());
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("a"),
+                                                QStringLiteral("Patient"));
+        rows = list ? list.value().size() : 0;
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientListMonthSearch)->Unit(benchmark::kMillisecond);
+
+void BM_PatientListMonthLabNo(benchmark::State &state)
+{
+    PatientListStore store(dataConnection());
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("12"),
+                                                QStringLiteral("LabNo"));
+        rows = list ? list.value().size() : 0;
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientListMonthLabNo)->Unit(benchmark::kMillisecond);
+
+// The same query stepped through with its values read, nothing kept.
+void BM_PatientListMonthBare(benchmark::State &state)
+{
+    QSqlDatabase db = dataConnection();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, PATIENT_Date FROM PATIENT "
+                                 "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id DESC, "
+                                 "PATIENT_Date DESC"));
+        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
+        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
+        q.exec();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 4; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    dataConnection();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

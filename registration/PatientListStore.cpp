@@ -1,0 +1,75 @@
+// The patient list's rows and the patient delete.
+#include "PatientListStore.h"
+
+#include "core/DateFormat.h"
+#include "core/ListRows.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+QString dayStart(const QDate &date)
+{
+    return isoDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+} // namespace
+
+Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, const QDate &to,
+                                                             const QString &StrSearch,
+                                                             const QString &StrSearchBy) const
+{
+    // Stored dates may carry a time: the day after `to` is the first one left out.
+    QString sql = QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, substr(PATIENT_Date, 1, 10) "
+                                 "FROM PATIENT WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
+    QVariantList values{dayStart(from), dayStart(to.addDays(1))};
+    if (StrSearch.isEmpty()) {
+        sql += QStringLiteral(" ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+    } else if (StrSearchBy == QLatin1String("Patient")) {
+        // "+" keeps the name index out: a short prefix matches a large share of all patients,
+        // while the period holds a month of them.
+        sql += QStringLiteral(
+            " AND +PATIENT_Name LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+        values << likePrefixPattern(StrSearch);
+    } else {
+        // The lab number's text equals the search text: 12 finds 12, never 120.
+        sql += QStringLiteral(" AND CAST(labno AS TEXT) = ? ORDER BY labno DESC, PATIENT_Date DESC");
+        values << StrSearch;
+    }
+    return readRows(m_db, sql, values);
+}
+
+Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32 patientId) const
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_lPatientId = ?), "
+                             "(SELECT COUNT(*) FROM PATIENT_BILL_DETAILS WHERE Patient_id = ?)"));
+    q.addBindValue(patientId);
+    q.addBindValue(patientId);
+    if (!q.exec() || !q.next())
+        return Result<PatientDeletionCheck>::failed(q.lastError().text());
+    return PatientDeletionCheck{q.value(0).toInt(), q.value(1).toInt()};
+}
+
+Result<DeletionReport> PatientListStore::deletePatient(qint32 patientId, const QString &reportLocation) const
+{
+    return TransactionDeletion(m_db).deletePatients({patientId}, reportLocation);
+}
+
+QString PatientListStore::secondQuestion(const PatientDeletionCheck &check)
+{
+    QStringList lines;
+    if (check.documents > 0)
+        lines << QStringLiteral("The action may delete all tests entered for this patient");
+    if (check.bills > 0)
+        lines << QStringLiteral("The patient has bills; they are deleted with the patient.");
+    if (lines.isEmpty())
+        return QString();
+    lines << QStringLiteral("Do you want to proceed further ? ");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace orvane

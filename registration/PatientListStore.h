@@ -1,0 +1,49 @@
+// The patient list's SQL: the registrations of the working period with the quick search, and the
+// deletion of a patient with everything recorded for it.
+#pragma once
+
+#include "core/TransactionDeletion.h"
+#include "platform/base/Result.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace orvane {
+
+// What a patient has that its deletion removes, for the questions before it.
+struct PatientDeletionCheck
+{
+    int documents = 0; // DOCHDR rows
+    int bills = 0;     // PATIENT_BILL_DETAILS rows
+};
+
+class PatientListStore
+{
+public:
+    explicit PatientListStore(QSqlDatabase db) : m_db(db) {}
+
+    // The grid's rows of the registrations dated from `from` to `to`, both days included:
+    // PATIENT_id, PATIENT_Name, labno, PATIENT_Date (as "yyyy-MM-dd"), newest id first. A
+    // non-empty search text filters: `searchBy` "Patient" keeps names beginning with the text
+    // (letter case ignored), any other value the lab number equal to the text (by lab number
+    // then, highest first).
+    Result<QList<QStringList>> LoadPatientlist(const QDate &from, const QDate &to, const QString &StrSearch,
+                                               const QString &StrSearchBy) const;
+
+    Result<PatientDeletionCheck> deletionCheck(qint32 patientId) const;
+    // Every row of the patient (e-mail log, result values, documents, the patient, payments,
+    // outside-laboratory entries, histograms, bills) in one unit of work; the documents' Word
+    // report files are removed after the commit, and those that stayed are reported.
+    Result<DeletionReport> deletePatient(qint32 patientId, const QString &reportLocation) const;
+
+    // The second question before a delete; "" when the patient has neither documents nor bills.
+    static QString secondQuestion(const PatientDeletionCheck &check);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace orvane

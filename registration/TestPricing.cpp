@@ -1,0 +1,63 @@
+// Prices by centre rate list, else by catalogue.
+#include "TestPricing.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+class RateQuery
+{
+public:
+    explicit RateQuery(QSqlDatabase db) : m_q(db)
+    {
+        m_q.setForwardOnly(true);
+        m_prepared = m_q.prepare(
+            QStringLiteral("SELECT (SELECT TESTMST_Rate FROM TESTMST WHERE TESTMST_CurrentId = ?), "
+                           "(SELECT TestRate FROM RATELIST WHERE Centerid = ? AND Testid = ?)"));
+    }
+
+    Result<double> rate(qint32 centreId, qint32 testId)
+    {
+        if (!m_prepared)
+            return Result<double>::failed(m_q.lastError().text());
+        m_q.bindValue(0, testId);
+        m_q.bindValue(1, centreId);
+        m_q.bindValue(2, testId);
+        if (!m_q.exec() || !m_q.next())
+            return Result<double>::failed(m_q.lastError().text());
+        const QVariant catalogue = m_q.value(0);
+        const QVariant centre = m_q.value(1);
+        m_q.finish();
+        if (centreId > 0 && !centre.isNull())
+            return centre.toDouble();
+        return catalogue.toDouble();
+    }
+
+private:
+    QSqlQuery m_q;
+    bool m_prepared = false;
+};
+
+} // namespace
+
+Result<double> TestPricing::GetTestRate(qint32 centreId, qint32 testId) const
+{
+    return RateQuery(m_db).rate(centreId, testId);
+}
+
+Result<QList<TestListRow>> TestPricing::reprice(qint32 centreId, QList<TestListRow> rows) const
+{
+    RateQuery query(m_db);
+    for (TestListRow &row : rows) {
+        const auto rate = query.rate(centreId, row.testId);
+        if (!rate)
+            return Result<QList<TestListRow>>::failed(rate.message());
+        row.rate = rate.value();
+    }
+    return rows;
+}
+
+} // namespace orvane
