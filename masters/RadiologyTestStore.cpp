@@ -38,6 +38,11 @@ QString RadiologyTestStore::listSql()
                           "ORDER BY TESTMST_Name, TESTMST_CurrentId");
 }
 
+QString RadiologyTestStore::previewSql()
+{
+    return QStringLiteral("SELECT *, '' AS AbnormalMark, '' AS AbnormalFlag FROM QER_Preview WHERE TestMst_Currentid = ?");
+}
+
 QStringList RadiologyTestStore::typeNames()
 {
     return {QStringLiteral("X Ray Test"), QStringLiteral("Sonography Test"),

@@ -35,6 +35,9 @@ public:
     // The list's rows (id, name) of X, S and H tests whose name begins with the one bound LIKE
     // pattern, by name. Profiles and pathology tests have lists of their own.
     static QString listSql();
+    // Table 1 of a test's preview: its format lines (QER_Preview) for the one bound test key, with
+    // the result layouts' mark columns, empty since a preview holds no results.
+    static QString previewSql();
     // The types the editor offers, in its order, and their letters.
     static QStringList typeNames();
     static QString typeLetters() { return QStringLiteral("XSH"); }

@@ -168,7 +168,7 @@ frmTestConfigure::frmTestConfigure(QWidget *parent)
     layout->addWidget(lblTitle);
     layout->addWidget(SSTestDet, 1);
     layout->addLayout(actions);
-    resize(720, 620);
+    resize(860, 620);
 
     // Done tells its own refusals and outcome; the base's Done is not used.
     disconnect(cmdDone, &QPushButton::clicked, this, nullptr);

@@ -53,8 +53,7 @@ void frmXTestList::cmdPreview_Click()
         return;
     // Every test previews with the first format's layout, whatever its own print format.
     ReportPrinting job(QStringLiteral("FORMAT01.rpt"), ReportKind::ResultDocument);
-    job.bindQuery(1, QLatin1String(DataConnectionName),
-                  QStringLiteral("SELECT * FROM QER_Preview WHERE TestMst_Currentid = ?"), {keyAt(row)});
+    job.bindQuery(1, QLatin1String(DataConnectionName), RadiologyTestStore::previewSql(), {keyAt(row)});
     job.preview(this);
 }
 

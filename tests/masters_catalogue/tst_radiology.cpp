@@ -88,6 +88,14 @@ frmTestConfigure *openEditor(frmXTestList &list)
     return nullptr;
 }
 
+// Saves grabs of windows when ORVANE_CATALOGUE_SHOTS names a folder.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_CATALOGUE_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 bool hasDictionary()
 {
     return spell::Speller::open().ok();
@@ -143,6 +151,8 @@ void RadiologyCatalogue::listShowsRadiologyTestsOnly()
     list.txtQs->clear();
     QCOMPARE(names(list.grdTestList).size(), 3);
     QCOMPARE(list.cmdPreview->text(), QStringLiteral("&Preview"));
+    list.show();
+    shoot(&list, QStringLiteral("frmXTestList"));
     QCOMPARE(list.cmdRefresh->text(), QStringLiteral("&Refresh"));
 }
 
@@ -326,6 +336,11 @@ void RadiologyCatalogue::savedWithTemplatesInListOrder()
     QCOMPARE(editor.cboTestType->currentText(), QStringLiteral("Sonography Test"));
     QCOMPARE(editor.cboCategory->currentIndex(), -1);
     QCOMPARE(listed(editor.lstFiles), (QStringList{"B.docx", "A.docx"}));
+    editor.show();
+    shoot(&editor, QStringLiteral("frmTestConfigure-details"));
+    editor.SSTestDet->setCurrentIndex(1);
+    editor.txtFormat->setHtml(QStringLiteral("<p><b>IMPRESSION:</b> normal study.</p>"));
+    shoot(&editor, QStringLiteral("frmTestConfigure-format"));
     editor.lstFiles->topLevelItem(0)->setSelected(true);
     editor.cmdRemove_Click();
     editor.txtRate->clear();
@@ -491,6 +506,7 @@ void RadiologyCatalogue::chooserResults()
                      QStringLiteral("B.doc")});
     QCOMPARE(listed(chooser.lstFile), (QStringList{"A.doc", "B.doc", "C.doc", "", "B.doc"}));
     QCOMPARE(chooser.lstFile->headerItem()->text(1), QStringLiteral("FileId"));
+    shoot(&chooser, QStringLiteral("frmWordList"));
     // OK without a choice does nothing.
     chooser.show();
     chooser.cmdOK_Click();
@@ -591,6 +607,7 @@ void RadiologyCatalogue::spellCheckKeepsFormatting()
         auto *dialog = qobject_cast<spell::SpellCheckDialog *>(w);
         if (!dialog)
             return 0;
+        shoot(dialog, QStringLiteral("SpellCheckDialog"));
         // The doubtful word is changed to the suggestion "clear".
         for (int i = 0; i < 20 && dialog->result() == 0; ++i) {
             doubted << dialog->lblContext->text();

@@ -33,6 +33,9 @@ ReportFixture::ReportFixture()
     const QString data = QDir(r.folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
     if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
         qFatal("cannot open the data file: %s", qPrintable(o.message()));
+    const QString system = QDir(r.folder).filePath(QLatin1String(SystemDatabaseName));
+    if (const Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System); !o)
+        qFatal("cannot open the system file: %s", qPrintable(o.message()));
     loginState() = LoginState{};
     LoginState &s = loginState();
     s.gCompanyId = 1;
@@ -60,6 +63,7 @@ ReportFixture::ReportFixture()
 ReportFixture::~ReportFixture()
 {
     dropConnection(QLatin1String(DataConnectionName));
+    dropConnection(QLatin1String(SystemConnectionName));
     loginState() = LoginState{};
     qunsetenv("ORVANE_HOME");
 }

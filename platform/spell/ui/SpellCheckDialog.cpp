@@ -51,9 +51,13 @@ SpellCheckDialog::SpellCheckDialog(SpellCheckSession &session, const QString &ti
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Not in dictionary:"), this), 0, 0);
     grid->addWidget(lblContext, 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Change &to:"), this), 2, 0);
+    auto *changeTo = new QLabel(QStringLiteral("Change &to:"), this);
+    changeTo->setBuddy(txtChangeTo);
+    grid->addWidget(changeTo, 2, 0);
     grid->addWidget(txtChangeTo, 3, 0);
-    grid->addWidget(new QLabel(QStringLiteral("&Suggestions:"), this), 4, 0);
+    auto *suggestions = new QLabel(QStringLiteral("&Suggestions:"), this);
+    suggestions->setBuddy(lstSuggestions);
+    grid->addWidget(suggestions, 4, 0);
     grid->addWidget(lstSuggestions, 5, 0);
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {cmdIgnore, cmdIgnoreAll, cmdChange, cmdChangeAll, cmdCancel})
