@@ -3,6 +3,7 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
@@ -11,7 +12,8 @@ namespace orvane {
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &resultEntryScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
+                                                   &resultEntryScreens()};
     return tables;
 }
 

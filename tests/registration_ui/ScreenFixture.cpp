@@ -1,0 +1,218 @@
+// Lays out an installation as the setup tool does, logs in as the login would and adds a catalogue.
+#include "ScreenFixture.h"
+
+#include "registration/ui/frmPatient.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "registration/RegistrationStore.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableWidget>
+#include <QTest>
+
+namespace orvane::test {
+
+ScreenFixture::ScreenFixture() : m_clock(QDateTime(QDate(2025, 7, 1), QTime(10, 30)))
+{
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("not-a-real-one");
+    r.companyName = QStringLiteral("Riverside Pathology");
+    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
+    if (Result<> o = layOutInstallation(r); !o) {
+        m_error = o.message();
+        return;
+    }
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    for (auto [name, path, kind] :
+         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
+                     DatabaseKind::System},
+          std::tuple{DataConnectionName, data, DatabaseKind::Data},
+          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
+          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
+                     DatabaseKind::Session}})
+        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.message();
+            return;
+        }
+    QSqlQuery q(gSystemConnection());
+    if (!q.exec(
+            QStringLiteral("SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM "
+                           "COMPANY")) ||
+        !q.next()) {
+        m_error = q.lastError().text();
+        return;
+    }
+    LoginState &s = loginState();
+    s = LoginState{};
+    s.gCompanyId = q.value(0).toInt();
+    s.gCompanyName = q.value(1).toString();
+    s.gDataLocation = q.value(2).toString();
+    s.gReportLocation = q.value(3).toString();
+    s.gUserName = QStringLiteral("admin");
+    s.gIsAdmin = true;
+    s.gFromDate = today();
+    s.gToDate = today();
+    s.gLabNoSeries = QStringLiteral("M");
+    gLastPatientId = 0;
+    addData();
+}
+
+ScreenFixture::~ScreenFixture()
+{
+    // Screens left open belong to this installation.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmPatient") ||
+            w->objectName() == QLatin1String("frmPatientLIst"))
+            delete w;
+    for (const char *name :
+         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            dropConnection(QLatin1String(name));
+    loginState() = LoginState{};
+    qunsetenv("ORVANE_HOME");
+}
+
+void ScreenFixture::exec(const QString &sql, const QVariantList &values)
+{
+    if (!m_error.isEmpty())
+        return;
+    ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+}
+
+QVariant ScreenFixture::scalar(const QString &sql, const QVariantList &values) const
+{
+    const QStringList found = rows(sql, values);
+    return found.isEmpty() ? QVariant() : QVariant(found.first());
+}
+
+QStringList ScreenFixture::rows(const QString &sql, const QVariantList &values) const
+{
+    ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QStringList out;
+    if (!q.exec()) {
+        out << QStringLiteral("error: ") + q.lastError().text();
+        return out;
+    }
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+void ScreenFixture::addData()
+{
+    const QString test = QStringLiteral(
+        "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active, TESTMST_Alias) "
+        "VALUES (?, ?, ?, ?, ?, ?)");
+    exec(test, {glucose, QStringLiteral("Glucose Fasting"), QStringLiteral("P"), 150, QStringLiteral("Y"),
+                QStringLiteral("GLU")});
+    exec(test, {haemoglobin, QStringLiteral("Haemoglobin"), QStringLiteral("P"), 100, QStringLiteral("Y"),
+                QStringLiteral("HB")});
+    exec(test, {chestXray, QStringLiteral("Chest X-Ray PA"), QStringLiteral("X"), 300, QStringLiteral("Y"),
+                QStringLiteral("CXR")});
+    exec(test, {abdomenSono, QStringLiteral("Abdomen Sonography"), QStringLiteral("S"), 800,
+                QStringLiteral("Y"), QStringLiteral("USG")});
+    exec(test, {biopsy, QStringLiteral("Biopsy Small"), QStringLiteral("H"), 1200, QStringLiteral("Y"),
+                QStringLiteral("BX")});
+    exec(test, {lipid, QStringLiteral("Lipid Profile"), QStringLiteral("R"), 500, QStringLiteral("Y"),
+                QStringLiteral("LIPID")});
+    exec(test, {oldTest, QStringLiteral("Bleeding Time"), QStringLiteral("P"), 90, QStringLiteral("N"),
+                QStringLiteral("BT")});
+    const QString field = QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, "
+                                         "TESTDET_FieldName, TESTDET_sDefault) VALUES (?, ?, ?, ?)");
+    exec(field, {glucose, 1, QStringLiteral("Glucose"), QString()});
+    exec(field, {haemoglobin, 1, QStringLiteral("Haemoglobin"), QString()});
+    exec(field, {haemoglobin, 2, QStringLiteral("PCV"), QString()});
+    exec(field, {chestXray, 1, QStringLiteral("Findings"), QStringLiteral("Lungs clear.")});
+    exec(QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?), (?, ?)"),
+         {lipid, haemoglobin, lipid, glucose});
+    const QString doctor =
+        QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Permanent) VALUES (?, ?, ?)");
+    exec(doctor, {drRao, QStringLiteral("Dr. Rao"), QStringLiteral("Y")});
+    exec(doctor, {drIyer, QStringLiteral("Dr. Iyer"), QStringLiteral("N")});
+    const QString centre = QStringLiteral(
+        "INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (?, ?, ?)");
+    exec(centre, {cityCentre, QStringLiteral("City Centre"), 0});
+    exec(centre, {northCentre, QStringLiteral("North Centre"), 0});
+    exec(centre, {outsideLab, QStringLiteral("Apex Outside Lab"), 1});
+    const QString rate =
+        QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, 0)");
+    exec(rate, {cityCentre, glucose, 120});
+    exec(rate, {cityCentre, lipid, 450});
+    exec(rate, {northCentre, glucose, 130});
+    exec(QStringLiteral("INSERT INTO LABELGROUP (grpId, grpName, Prefix) VALUES (1, 'Fluoride', 'F')"));
+    exec(QStringLiteral("INSERT INTO GROUPDET (grpId, testid) VALUES (1, ?)"), {glucose});
+}
+
+frmPatient *ScreenFixture::newRegistration()
+{
+    auto *screen = new frmPatient;
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->load();
+    screen->startNewRegistration();
+    screen->show();
+    return screen;
+}
+
+void ScreenFixture::tick(frmPatient *screen, qint32 testId, bool ticked)
+{
+    for (QListWidget *list : {screen->panel->lstLists, screen->panel->lstXrays, screen->panel->lstSonography,
+                              screen->panel->lstProfiles, screen->panel->lstHistoPathology})
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == testId) {
+                list->item(i)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+                return;
+            }
+    QFAIL("no list item of that id");
+}
+
+void ScreenFixture::pickFirstDoctor(frmPatient *screen, const QString &name)
+{
+    windows.expect(QStringLiteral("frmValpick"), [name](QWidget *w) {
+        auto *grid = w->findChild<QTableWidget *>(QStringLiteral("grdValpick"));
+        for (int r = 0; grid && r < grid->rowCount(); ++r)
+            if (grid->item(r, 1)->text() == name) {
+                grid->setCurrentCell(r, 1);
+                QMetaObject::invokeMethod(w, "cmdSelect_Click");
+                return 1;
+            }
+        return 0;
+    });
+    QTest::keyClick(screen->panel->txtDoctorName, Qt::Key_Return);
+}
+
+void ScreenFixture::fillRequired(frmPatient *screen, const QString &name)
+{
+    RegistrationPanel *p = screen->panel;
+    p->txtPatientName->setText(name);
+    tick(screen, glucose);
+    p->cboGender->setCurrentIndex(1);
+    pickFirstDoctor(screen, QStringLiteral("Dr. Rao"));
+    p->cboCollectionCenter->setCurrentIndex(p->cboCollectionCenter->findText(QStringLiteral("City Centre")));
+}
+
+} // namespace orvane::test
