@@ -40,7 +40,8 @@ QString RadiologyTestStore::listSql()
 
 QString RadiologyTestStore::previewSql()
 {
-    return QStringLiteral("SELECT *, '' AS AbnormalMark, '' AS AbnormalFlag FROM QER_Preview WHERE TestMst_Currentid = ?");
+    return QStringLiteral(
+        "SELECT *, '' AS AbnormalMark, '' AS AbnormalFlag FROM QER_Preview WHERE TestMst_Currentid = ?");
 }
 
 QStringList RadiologyTestStore::typeNames()

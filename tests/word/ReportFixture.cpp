@@ -34,7 +34,9 @@ ReportFixture::ReportFixture()
     if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
         qFatal("cannot open the data file: %s", qPrintable(o.message()));
     const QString system = QDir(r.folder).filePath(QLatin1String(SystemDatabaseName));
-    if (const Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System); !o)
+    if (const Result<> o =
+            openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System);
+        !o)
         qFatal("cannot open the system file: %s", qPrintable(o.message()));
     loginState() = LoginState{};
     LoginState &s = loginState();

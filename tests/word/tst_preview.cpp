@@ -24,7 +24,8 @@ private slots:
 void RadiologyPreviewTest::everyTestInTheFirstFormat()
 {
     ReportFixture f;
-    f.addTest(QStringLiteral("USG Abdomen"), {QStringLiteral("USG ABDOMEN.docx")}, QStringLiteral("FORMATXRAY"), QStringLiteral("S"));
+    f.addTest(QStringLiteral("USG Abdomen"), {QStringLiteral("USG ABDOMEN.docx")},
+              QStringLiteral("FORMATXRAY"), QStringLiteral("S"));
     QStringList shown;
     QString pdf;
     f.drive = [&](QWidget *w) {
