@@ -30,6 +30,8 @@ void showChildWindow(QWidget *opener, QWidget *window)
     }
     QMdiSubWindow *frame = area->addSubWindow(window);
     frame->setAttribute(Qt::WA_DeleteOnClose);
+    // No bigger than the frame can show, where the window's layout allows.
+    frame->resize(frame->sizeHint().boundedTo(area->viewport()->size()).expandedTo(frame->minimumSizeHint()));
     frame->show();
     window->show();
     area->setActiveSubWindow(frame);

@@ -13,8 +13,8 @@ namespace orvane {
 
 namespace {
 
-// Installed after the numeric key filter, so it sees the keys first: the keys that move the
-// focus or belong to the window go on to the box's parent as if the box had not used them.
+// The keys that move the focus or belong to the window go on to the control's parent as if the
+// control had not used them.
 class WindowKeysFilter : public QObject
 {
 public:
@@ -25,8 +25,8 @@ protected:
     {
         if (event->type() != QEvent::KeyPress)
             return false;
-        auto *box = qobject_cast<QLineEdit *>(watched);
-        QWidget *parent = box ? box->parentWidget() : nullptr;
+        auto *control = qobject_cast<QWidget *>(watched);
+        QWidget *parent = control ? control->parentWidget() : nullptr;
         if (!parent)
             return false;
         switch (static_cast<QKeyEvent *>(event)->key()) {
@@ -45,10 +45,15 @@ protected:
 
 } // namespace
 
+void passWindowKeys(QWidget *control)
+{
+    control->installEventFilter(new WindowKeysFilter(control));
+}
+
 void makeAmountBox(QLineEdit *box)
 {
     installNumericKeyFilter(box);
-    box->installEventFilter(new WindowKeysFilter(box));
+    passWindowKeys(box); // after the key filter, so that it sees the keys first
     box->setValidator(new AmountValidator(box));
 }
 

@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -73,6 +74,7 @@ QDateEdit *makeDatePicker(QWidget *parent, const char *name)
     picker->setLocale(QLocale::c());
     picker->setDisplayFormat(QLatin1String(ShortDateFormat));
     picker->setDate(Clock::today());
+    passWindowKeys(picker); // Tab moves on rather than through day, month and year
     return picker;
 }
 
@@ -219,6 +221,10 @@ void RegistrationPanel::buildLayout()
     // Test choice: five check lists, each with its quick search.
     tab1 = new QTabWidget(this);
     tab1->setObjectName(QStringLiteral("tab1"));
+    // The tab bar is the one Tab stop of the tab control (the arrows turn the pages; Ctrl+Tab
+    // belongs to the main window's frame, which turns its windows with it).
+    tab1->setFocusPolicy(Qt::NoFocus);
+    tab1->setFocusProxy(nullptr);
     tab1->addTab(buildTestPage(QStringLiteral("P"), &lstLists, "lstLists", &txtList, "txtList"),
                  QStringLiteral("Pathology"));
     tab1->addTab(buildTestPage(QStringLiteral("X"), &lstXrays, "lstXrays", &txtXList, "txtXList"),
@@ -231,6 +237,8 @@ void RegistrationPanel::buildLayout()
         buildTestPage(QStringLiteral("H"), &lstHistoPathology, "lstHistoPathology", &txtHList, "txtHList"),
         QStringLiteral("Histo"));
 
+    tab1->tabBar()->setFocusPolicy(Qt::TabFocus);
+
     grdTestList = new QTableWidget(0, 4, this);
     grdTestList->setObjectName(QStringLiteral("grdTestList"));
     grdTestList->setHorizontalHeaderLabels(
@@ -240,6 +248,7 @@ void RegistrationPanel::buildLayout()
     grdTestList->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     grdTestList->horizontalHeader()->setSectionResizeMode(RateColumn, QHeaderView::Fixed);
     grdTestList->setColumnWidth(RateColumn, 100);
+    grdTestList->verticalHeader()->hide();
     grdTestList->verticalHeader()->setDefaultSectionSize(grdTestList->fontMetrics().height() + 6);
     grdTestList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdTestList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -260,8 +269,8 @@ void RegistrationPanel::buildLayout()
     txtTotalAmount->setReadOnly(true);
     txtEmergecyPercent = makeBox(fraPayments, "txtEmergecyPercent", 10);
     txtEmergecyPercent->setToolTip(QStringLiteral("Enter charges in %"));
-    txtEmergecyPercent->setMaximumWidth(
-        txtEmergecyPercent->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 6 + 12);
+    txtEmergecyPercent->setFixedWidth(
+        txtEmergecyPercent->fontMetrics().horizontalAdvance(QStringLiteral("100.00")) + 16);
     txtEmgCharges = makeBox(fraPayments, "txtEmgCharges", 10);
     txtConcession = makeBox(fraPayments, "txtConcession", 10);
     txtBillAmount = makeBox(fraPayments, "txtBillAmount", 10);
@@ -277,6 +286,8 @@ void RegistrationPanel::buildLayout()
     for (QLineEdit *box : {txtTotalAmount, txtEmergecyPercent, txtEmgCharges, txtConcession, txtBillAmount,
                            txtAmountPaid, txtBalanceAmount}) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (box != txtEmergecyPercent)
+            box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("-9999999.99")) + 16);
         makeAmountBox(box);
     }
     // The computed boxes are read, not typed into: Tab passes them by.
@@ -360,7 +371,7 @@ void RegistrationPanel::buildLayout()
                                  txtState,
                                  txtCountry,
                                  txtPincode,
-                                 tab1,
+                                 tab1->tabBar(),
                                  txtList,
                                  lstLists,
                                  txtXList,
@@ -485,7 +496,7 @@ void RegistrationPanel::startNewRegistration()
         else
             showFailure(next.message());
     }
-    showTrueBalance(std::nullopt);
+    setLaterPayments(std::nullopt);
     markUnchanged();
 }
 
@@ -677,15 +688,27 @@ void RegistrationPanel::showAmounts()
     for (const auto &[box, text] : boxes)
         if (box->text() != text)
             box->setText(text);
+    showTrueBalance();
 }
 
-void RegistrationPanel::showTrueBalance(std::optional<double> balance)
+void RegistrationPanel::setLaterPayments(std::optional<double> laterPayments)
 {
-    lblAmountPaid->setText(balance ? QStringLiteral("Paid at Registration") : QStringLiteral("Amount Paid"));
-    lblTrueBalance->setVisible(balance.has_value());
-    if (balance)
-        lblTrueBalance->setText(
-            QStringLiteral("Balance after all payments : %1").arg(RegistrationAmounts::amountText(*balance)));
+    m_laterPayments = laterPayments;
+    lblAmountPaid->setText(laterPayments ? QStringLiteral("Paid at Registration")
+                                         : QStringLiteral("Amount Paid"));
+    lblTrueBalance->setVisible(laterPayments.has_value());
+    showTrueBalance();
+}
+
+void RegistrationPanel::showTrueBalance()
+{
+    if (!m_laterPayments)
+        return;
+    // The bill as the boxes now show it, less the registration payment and every later one.
+    const double balance = RegistrationAmounts::numericValue(txtBillAmount->text()) -
+                           RegistrationAmounts::numericValue(txtAmountPaid->text()) - *m_laterPayments;
+    lblTrueBalance->setText(
+        QStringLiteral("Balance after all payments : %1").arg(RegistrationAmounts::amountText(balance)));
 }
 
 // --- Dates and doctors ---
@@ -808,7 +831,7 @@ bool RegistrationPanel::checksPass(bool moveFocus)
     const Check checks[] = {
         {txtPatientName->text().trimmed().isEmpty(), "Plese enter the Patient Name", "Enter Patient Name",
          txtPatientName},
-        {grdTestList->rowCount() == 0, "Plese Select tests", "Select Test ", tab1},
+        {grdTestList->rowCount() == 0, "Plese Select tests", "Select Test ", tab1->tabBar()},
         {cboGender->currentIndex() < 0, "Some Required fields are Empty Or Select Gender", "Select Gender",
          cboGender},
         {lngFirstDoctorId == 0, "Some Required fields are Empty Or Select doctor (Ref By) ", "Select Doctor",
@@ -933,7 +956,7 @@ void RegistrationPanel::ClearForm()
     cboGender->setCurrentIndex(-1);
     dtpDate->setDate(Clock::today());
     dtpSampleDate->setDate(Clock::today());
-    showTrueBalance(std::nullopt);
+    setLaterPayments(std::nullopt);
 }
 
 Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
@@ -1006,7 +1029,7 @@ Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
                                                  QString::number(item->data(TestIdRole).toInt())));
         }
     }
-    showTrueBalance(l.trueBalance);
+    setLaterPayments(l.paymentsTotal - p.PATIENT_AmountPaid);
     blnLoading = false;
     markUnchanged();
     return {};

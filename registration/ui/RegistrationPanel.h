@@ -165,12 +165,15 @@ private:
     // The first doctor picker (permanent doctors) or the second (every doctor).
     void pickDoctor(bool first);
     void addDoctor();
-    void showTrueBalance(std::optional<double> balance);
+    // Edit mode: the payments after the registration one, so the true balance follows the boxes.
+    void setLaterPayments(std::optional<double> laterPayments);
+    void showTrueBalance();
     QStringList snapshot() const;
 
     RegistrationAmounts m_amounts;
     bool m_fillingGrid = false; // the grid is written by code, not edited by the user
     QStringList m_unchanged;
+    std::optional<double> m_laterPayments;
 };
 
 } // namespace orvane

@@ -106,14 +106,14 @@ frmPatient::frmPatient(QWidget *parent) : QWidget(parent)
     cmdSaveNew = makeButton(this, "cmdSaveNew", QStringLiteral("Save && &New"));
     cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
     cmdBarcode = makeButton(this, "cmdBarcode", QStringLiteral("&Barcode"));
-    Label3 = new QLabel(QStringLiteral("Press F7 for SAVE && NEW and Print Barcodes"), this);
+    Label3 = new QLabel(QStringLiteral("Press F7 for SAVE & NEW and Print Barcodes"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label5 = new QLabel(QStringLiteral("Press F8 for SAVE && NEW and Print patient slip"), this);
+    Label5 = new QLabel(QStringLiteral("Press F8 for SAVE & NEW and Print patient slip"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
-    Label6 = new QLabel(QStringLiteral("Press F9 for Save && New and Print patient slip And Barcodes"), this);
+    Label6 = new QLabel(QStringLiteral("Press F9 for Save & New and Print patient slip And Barcodes"), this);
     Label6->setObjectName(QStringLiteral("Label6"));
     for (QLabel *hint : {Label3, Label5, Label6})
-        hint->setTextFormat(Qt::PlainText); // "&&" shows as it stands, as the captions have it
+        hint->setTextFormat(Qt::PlainText); // the captions' "&&" show as one "&"
 
     auto *hints = new QVBoxLayout;
     hints->setSpacing(0);
@@ -141,7 +141,6 @@ frmPatient::frmPatient(QWidget *parent) : QWidget(parent)
 
     QCoreApplication::instance()->installEventFilter(new FunctionKeys(this));
     installHelp(this, 1011);
-    setFocusProxy(panel->txtPatientName);
 }
 
 bool frmPatient::load()

@@ -81,6 +81,7 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
     grdPatientList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdPatientList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdPatientList->setTabKeyNavigation(false);
+    grdPatientList->verticalHeader()->hide();
     grdPatientList->verticalHeader()->setDefaultSectionSize(grdPatientList->fontMetrics().height() + 6);
     grdPatientList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     grdPatientList->setColumnWidth(
@@ -158,7 +159,6 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
     cmdDelete->setEnabled(admin);
     strSearchField = QStringLiteral("Patient");
     LoadPatientlist(QString(), strSearchField);
-    setFocusProxy(grdPatientList);
 }
 
 frmPatientLIst::~frmPatientLIst() = default;
@@ -387,8 +387,15 @@ void frmPatientLIst::grdPatientList_HeadingClick(int column)
 
 bool frmPatientLIst::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    // Activated as a screen of the frame (not whenever the main window comes back from a dialog,
+    // which would take the focus from the screen the user works in), the focus goes to the grid.
+    if (event->type() == QEvent::Show) {
         grdPatientList->setFocus();
+        if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && !m_watchingFrame) {
+            m_watchingFrame = true;
+            connect(frame, &QMdiSubWindow::aboutToActivate, this, [this] { grdPatientList->setFocus(); });
+        }
+    }
     return QWidget::event(event);
 }
 

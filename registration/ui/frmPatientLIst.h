@@ -76,6 +76,7 @@ private:
     void paintRows();
 
     QWidget *m_lastOpened = nullptr;
+    bool m_watchingFrame = false;
 };
 
 } // namespace orvane

@@ -9,6 +9,7 @@
 #include "registration/RegistrationStore.h"
 #include "support/TestRunner.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,7 @@ private slots:
     void deleteAsksAndRemovesEverything();
     void addAndEditOpenRegistrationScreens();
     void oneListAtATime();
+    void keyboard();
 };
 
 void PatientListTest::listsThePeriodNewestFirst()
@@ -324,6 +326,41 @@ void PatientListTest::oneListAtATime()
     QVERIFY(!frmPatientLIst::open(nullptr, {}));
     delete first;
     QVERIFY(!frmPatientLIst::instance());
+}
+
+void PatientListTest::keyboard()
+{
+    ScreenFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    addPatients(f);
+    QPointer<frmPatientLIst> list = new frmPatientLIst;
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->show();
+    list->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(list));
+    // The grid has the focus when the list opens, on the newest registration.
+    QCOMPARE(QApplication::focusWidget(), list->grdPatientList);
+    QCOMPARE(list->selectedPatientId(), 4);
+    QTest::keyClick(list->grdPatientList, Qt::Key_Down);
+    QCOMPARE(list->selectedPatientId(), 3);
+    // Tab: the search box, the grid, then the buttons top to bottom.
+    list->txtQs->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 12; ++i) {
+        chain << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(chain,
+             (QStringList{"txtQs", "grdPatientList", "cmdAdd", "cmdQuickAdd", "cmdEdit", "cmdDelete",
+                          "cmdPrint", "CmdEnvlopPrint", "cmdBarcode", "cmdRefresh", "cmdExit", "txtQs"}));
+    // Enter presses the focused button; Escape is Exit.
+    list->cmdAdd->setFocus();
+    QTest::keyClick(list->cmdAdd, Qt::Key_Return);
+    QVERIFY(list->lastOpened());
+    delete list->lastOpened();
+    QTest::keyClick(list->grdPatientList, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!list);
 }
 
 ORVANE_TEST(PatientListTest)

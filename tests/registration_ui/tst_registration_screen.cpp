@@ -116,6 +116,7 @@ private slots:
     void closingABegunRegistrationAsks();
     void dateChangeDrawsALabNumberInAddModeOnly();
     void loadRoundTrip();
+    void tabFollowsTheLayout();
     void editRemovingResultsAsks();
     void labNumberTakenMeanwhileIsReplaced();
 };
@@ -857,6 +858,10 @@ void RegistrationScreenTest::loadRoundTrip()
     for (const auto &[shown, stored] : boxes)
         QCOMPARE(shown, stored);
     QVERIFY(!l->lblTrueBalance->isHidden());
+    // The true balance follows the boxes: a larger concession lowers it.
+    typeInto(l->txtConcession, QStringLiteral("57"));
+    QCOMPARE(l->lblTrueBalance->text(), QStringLiteral("Balance after all payments : 200.00"));
+    typeInto(l->txtConcession, QStringLiteral("7"));
     // Pathology first, profiles last, each at its stored rate; the X-ray no longer offered is kept.
     QCOMPARE(gridRows(l->grdTestList), (QStringList{QStringLiteral("P 1 Glucose Fasting 120.00"),
                                                     QStringLiteral("X 3 Chest X-Ray PA 300.00"),
@@ -944,6 +949,61 @@ void RegistrationScreenTest::labNumberTakenMeanwhileIsReplaced()
              (QStringList{QStringLiteral("First|1"), QStringLiteral("Second|2")}));
     delete first;
     delete second;
+}
+
+void RegistrationScreenTest::tabFollowsTheLayout()
+{
+    ScreenFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPatient *s = f.newRegistration();
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    s->panel->txtLabno->setFocus();
+    QStringList chain;
+    for (int i = 0; i < 40; ++i) {
+        QWidget *w = QApplication::focusWidget();
+        chain << (w ? w->objectName() : QStringLiteral("(none)"));
+        if (chain.size() > 1 && chain.last() == chain.first())
+            break;
+        QTest::keyClick(w, Qt::Key_Tab);
+    }
+    // Down the left column, then the right one; the tab headers are one stop (the arrows turn the
+    // pages) and the computed amounts are passed by.
+    const QStringList expected{"txtLabno",
+                               "dtpDate",
+                               "txtPatientName",
+                               "txtAge",
+                               "cboGender",
+                               "txtDoctorName",
+                               "txtDoc2",
+                               "chkCommission",
+                               "cboCollectionCenter",
+                               "dtpSampleDate",
+                               "txtTelNo",
+                               "cboOpdIpd",
+                               "txtWardNo",
+                               "txtAddress1",
+                               "txtAddress2",
+                               "txtCity",
+                               "txtState",
+                               "txtCountry",
+                               "txtPincode",
+                               "qt_tabwidget_tabbar",
+                               "txtList",
+                               "lstLists",
+                               "grdTestList",
+                               "txtEmergecyPercent",
+                               "txtEmgCharges",
+                               "txtConcession",
+                               "txtAmountPaid",
+                               "txtRemarks",
+                               "cmdSave",
+                               "cmdSaveNew",
+                               "cmdCancel",
+                               "cmdBarcode",
+                               "txtLabno"};
+    QCOMPARE(chain, expected);
+    delete s;
 }
 
 ORVANE_TEST(RegistrationScreenTest)
