@@ -4,12 +4,16 @@
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
 #include "registration/ui/RegistrationScreens.h"
+#include "result_entry/ui/ResultDocumentPrinting.h"
+#include "result_entry/ui/ResultEntryScreens.h"
+#include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
+                                                   &resultEntryScreens()};
     return tables;
 }
 
@@ -17,6 +21,8 @@ void registerProgramScreens()
 {
     for (const ScreenTable *table : programScreenTables())
         registerScreens(*table);
+    // The result screens print through the result report printing, which comes after them.
+    registerPrintResultDocument(&PrintResultDocumentOfItsTest);
 }
 
 } // namespace orvane

@@ -58,7 +58,7 @@ Result<> MasterEdit::save()
     const bool adding = AddEditFlag == AddMode;
     const Result<qint32> written = writeRecord(use.database(), adding, m_key);
     if (!written)
-        return Result<>::failed(written.message());
+        return written.outcome(); // a refusal stays a refusal
     m_key = written.value();
     return {};
 }

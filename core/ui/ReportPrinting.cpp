@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <memory>
+
 namespace orvane {
 
 ReportPrinting::ReportPrinting(const QString &fileName, ReportKind kind, CompanyHeader company)
@@ -112,6 +114,28 @@ bool ReportPrinting::preview(QWidget *parent)
     viewer.printer = m_printer;
     restoreCursor();
     showModal(&viewer);
+    return true;
+}
+
+bool ReportPrinting::previewWithoutWaiting(QWidget *parent)
+{
+    if (!ok())
+        return false;
+    auto report = std::make_unique<Report>(std::move(m_report));
+    m_report = Report();
+    auto *viewer = new frmViewer(parent);
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    if (const ReportError e = viewer->CRViewer1->setReport(report.get()); !e.ok()) {
+        delete viewer;
+        return fail(e.message());
+    }
+    // The window's widgets are gone before its destroyed signal, so the report outlives their use.
+    Report *shown = report.release();
+    QObject::connect(viewer, &QObject::destroyed, [shown] { delete shown; });
+    viewer->objRep = shown;
+    viewer->printer = m_printer;
+    restoreCursor();
+    viewer->show();
     return true;
 }
 

@@ -53,6 +53,9 @@ public:
 
     // The report window, modal; returns when it is closed.
     bool preview(QWidget *parent = nullptr);
+    // A report window of its own, shown without waiting; the report moves into it and goes when it
+    // is closed, so several can stand side by side. The job has no report afterwards.
+    bool previewWithoutWaiting(QWidget *parent = nullptr);
     // On the chosen printer, without a dialog.
     bool print(int copies = 1);
     bool exportPdf(const QString &fileName);

@@ -10,6 +10,7 @@
 #include "frmProfileList.h"
 #include "frmRateList.h"
 #include "frmTestList.h"
+#include "frmXTestList.h"
 
 namespace orvane {
 
@@ -25,6 +26,7 @@ constexpr ScreenEntry screens[] = {
     {"frmTestList", ShowMode::Modeless, makeScreen<frmTestList>},
     {"frmProfileList", ShowMode::Modeless, makeScreen<frmProfileList>},
     {"frmLabelGroupList", ShowMode::Modeless, makeScreen<frmLabelGroupList>},
+    {"frmXTestList", ShowMode::Modeless, makeScreen<frmXTestList>},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 namespace orvane {
 
 // Doctors, employees, collection centres and their rate lists, narrations, the rate list report,
-// and the test catalogue's lists of tests, profiles and label groups.
+// and the test catalogue's lists of tests, profiles, label groups and radiology tests.
 const ScreenTable &masterScreens();
 
 } // namespace orvane

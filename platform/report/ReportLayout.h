@@ -13,6 +13,16 @@
 
 namespace orvane {
 
+// A look that a row's value of a column switches on for a text (the abnormal mark of a result).
+struct ReportItemStyle
+{
+    int table = 1; // the column's table; table 1 follows the rows, tables 2 and 3 give their first row
+    QString column;
+    QString equals; // empty: any value but an empty one, "0", "N", "No" and "False" (any case)
+    QFont font;     // the item's font with this style's weight, slant and underline
+    QColor color;   // invalid: the item's colour stays
+};
+
 // All lengths of the model are in points (1/72 inch), measured from the band's top left corner.
 struct ReportItem
 {
@@ -41,6 +51,9 @@ struct ReportItem
     QFont font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop;
     bool wrap = false;
+    bool grow = false;             // a text taller than its box makes its band taller (wraps)
+    bool stretch = false;          // a line or box whose bottom follows the band when the band grows
+    QList<ReportItemStyle> styles; // the last one that matches the row wins
     QColor color = Qt::black;
     QColor fill; // invalid: no fill
     qreal penWidth = 0.5;
@@ -55,6 +68,7 @@ struct ReportBand
     Kind kind = Kind::Detail;
     qreal height = 0;
     QList<ReportItem> items;
+    bool grows = false; // an item of it grows with its text
     bool present() const { return height > 0 || !items.isEmpty(); }
 };
 
@@ -63,6 +77,7 @@ struct ReportGroup
     QString column; // of table 1; rows arrive sorted by it
     bool newPage = false;
     bool repeatHeader = false; // header again at the top of a page that continues the group
+    bool skipEmpty = false;    // no header or footer where the group's value is empty
     ReportBand header;
     ReportBand footer;
 };

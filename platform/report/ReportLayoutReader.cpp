@@ -189,6 +189,9 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     if (e.hasAttribute(QStringLiteral("separator")))
         it->separator = e.attribute(QStringLiteral("separator"));
     it->wrap = flag(e, "wrap");
+    it->grow = flag(e, "grow");
+    it->wrap = it->wrap || it->grow;
+    it->stretch = flag(e, "stretch");
     if (e.hasAttribute(QStringLiteral("color")))
         it->color = QColor(e.attribute(QStringLiteral("color")));
     if (e.hasAttribute(QStringLiteral("fill")))
@@ -213,6 +216,38 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     else if (valign == u"bottom")
         v = Qt::AlignBottom;
     it->align = h | v;
+
+    const bool isText = tag == u"text" || tag == u"field" || tag == u"formula" || tag == u"parameter" ||
+                        tag == u"special" || tag == u"total";
+    if (it->grow && !isText)
+        return fail(e, QStringLiteral("grow belongs to a text, a field or a formula"));
+    // The page footer stands at the bottom margin by its fixed height.
+    if (it->grow && kind == ReportBand::Kind::PageFooter)
+        return fail(e, QStringLiteral("a text of the page footer cannot grow"));
+    if (it->stretch && tag != u"line" && tag != u"box")
+        return fail(e, QStringLiteral("stretch belongs to a line or a box"));
+    for (QDomElement w = e.firstChildElement(); !w.isNull(); w = w.nextSiblingElement()) {
+        if (w.tagName() != u"when" || !isText)
+            return fail(w, QStringLiteral("<%1> is not a part of <%2>").arg(w.tagName(), tag));
+        ReportItemStyle style;
+        style.column = w.attribute(QStringLiteral("column")).trimmed();
+        if (style.column.isEmpty())
+            return fail(w, QStringLiteral("a <when> needs a column"));
+        if (ReportError err = table(w, layout, &style.table); !err.ok())
+            return err;
+        style.equals = w.attribute(QStringLiteral("equals"));
+        style.font = font(w, it->font);
+        if (w.hasAttribute(QStringLiteral("color"))) {
+            style.color = QColor(w.attribute(QStringLiteral("color")));
+            if (!style.color.isValid())
+                return fail(
+                    w,
+                    QStringLiteral("color \"%1\" is not a colour").arg(w.attribute(QStringLiteral("color"))));
+        }
+        if (!m_error.ok())
+            return takeError();
+        it->styles << style;
+    }
 
     auto declareFormula = [&layout](const QString &name) {
         if (!layout.formulaNames.contains(name, Qt::CaseInsensitive)) {
@@ -360,6 +395,7 @@ ReportError Parser::band(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         ReportItem it;
         if (ReportError err = item(c, kind, layout, &it); !err.ok())
             return err;
+        b->grows = b->grows || it.grow;
         b->items << it;
     }
     return {};
@@ -471,6 +507,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
                 return fail(c, QStringLiteral("a group needs a column of table 1"));
             g.newPage = flag(c, "newPage");
             g.repeatHeader = flag(c, "repeatHeader");
+            g.skipEmpty = flag(c, "skipEmpty");
             const QDomElement h = c.firstChildElement(QStringLiteral("header"));
             if (!h.isNull())
                 err = band(h, ReportBand::Kind::GroupHeader, *layout, &g.header);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane {
@@ -33,6 +34,17 @@ ReportError ReportPaginator::resolve(const ReportBand &band)
 {
     for (const ReportItem &item : band.items) {
         m_fonts.insert(&item, fontIndex(item.font));
+        for (const ReportItemStyle &style : item.styles) {
+            m_styleFonts.insert(&style, fontIndex(style.font));
+            const ReportTable &table = tableOf(m_in, style.table);
+            const int index = table.columnIndex(style.column);
+            if (index < 0 && table.columnCount() > 0)
+                return ReportError(ReportError::Kind::UnknownColumn,
+                                   QStringLiteral("Column %1 is not in table %2 of the report")
+                                       .arg(style.column)
+                                       .arg(style.table));
+            m_styleColumns.insert(&style, index);
+        }
         if (item.source != ReportItem::Source::Column &&
             !(item.source == ReportItem::Source::Total && !item.column.isEmpty()))
             continue;
@@ -168,12 +180,161 @@ QString ReportPaginator::valueText(const ReportItem &item, int row, Range range)
     return {};
 }
 
-void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running)
+bool ReportPaginator::styleMatches(const ReportItemStyle &style, int row) const
+{
+    const int column = m_styleColumns.value(&style, -1);
+    if (column < 0)
+        return false;
+    const QVariant &v = tableOf(m_in, style.table).value(style.table == 1 ? row : 0, column);
+    const QString text = v.toString().trimmed();
+    if (!style.equals.isEmpty())
+        return text.compare(style.equals, Qt::CaseInsensitive) == 0;
+    if (text.isEmpty())
+        return false;
+    for (const char *no : {"0", "n", "no", "false"})
+        if (text.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+int ReportPaginator::styledFont(const ReportItem &item, int row, QColor *color)
+{
+    int font = m_fonts.value(&item);
+    *color = item.color;
+    for (const ReportItemStyle &style : item.styles) {
+        if (!styleMatches(style, row))
+            continue;
+        font = m_styleFonts.value(&style);
+        if (style.color.isValid())
+            *color = style.color;
+    }
+    return font;
+}
+
+namespace {
+// Texts are measured where the PDF draws them.
+constexpr qreal measureDpi = 1200;
+constexpr qreal measureScale = measureDpi / 72;
+} // namespace
+
+const QFontMetricsF &ReportPaginator::metrics(int font)
+{
+    if (m_measureDevice.isNull()) {
+        m_measureDevice = QImage(1, 1, QImage::Format_RGB32);
+        m_measureDevice.setDotsPerMeterX(qRound(measureDpi / 0.0254));
+        m_measureDevice.setDotsPerMeterY(qRound(measureDpi / 0.0254));
+    }
+    if (m_metrics.size() < m_doc->fonts.size())
+        m_metrics.resize(m_doc->fonts.size());
+    auto &m = m_metrics[std::size_t(font)];
+    if (!m)
+        m.emplace(m_doc->fonts[std::size_t(font)], &m_measureDevice);
+    return *m;
+}
+
+qreal ReportPaginator::lineHeight(int font)
+{
+    return metrics(font).height() / measureScale;
+}
+
+qreal ReportPaginator::textHeight(int font, qreal width, int flags, const QString &text)
+{
+    // A little narrower than the box, so that a page drawn at another resolution breaks its lines
+    // no later and the text stays within what was measured.
+    const QRectF box(0, 0, std::max<qreal>(1, width * 0.98 * measureScale), 1e7);
+    return metrics(font).boundingRect(box, flags | Qt::TextWordWrap, text).height() / measureScale + 0.5;
+}
+
+ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row, Range range, Range running,
+                                                qreal room)
+{
+    const qsizetype n = band.items.size();
+    Growth g;
+    g.shift.assign(std::size_t(n), 0);
+    g.grow.assign(std::size_t(n), 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        const ReportItem &item = band.items[i];
+        if (!item.grow)
+            continue;
+        const bool isRunning =
+            item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
+        const QString text = itemText(item, row, isRunning ? running : range);
+        if (text.isEmpty())
+            continue;
+        QColor color;
+        const int font = styledFont(item, row, &color);
+        const qreal needed = textHeight(font, item.rect.width(), int(item.align), text);
+        g.grow[std::size_t(i)] = std::max<qreal>(0, needed - item.rect.height());
+    }
+    // Whatever begins below a growing text moves down with it, top to bottom, so moves add up.
+    std::vector<qsizetype> order(static_cast<std::size_t>(n));
+    for (qsizetype i = 0; i < n; ++i)
+        order[std::size_t(i)] = i;
+    auto top = [&band](qsizetype i) { return band.items[i].rect.normalized().top(); };
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) { return top(a) < top(b); });
+    for (qsizetype j : order) {
+        qreal shift = 0;
+        for (qsizetype i : order) {
+            if (i == j || g.grow[std::size_t(i)] <= 0)
+                continue;
+            if (band.items[i].rect.normalized().bottom() <= top(j) + 0.01)
+                shift = std::max(shift, g.shift[std::size_t(i)] + g.grow[std::size_t(i)]);
+        }
+        g.shift[std::size_t(j)] = shift;
+        g.extra = std::max(g.extra, shift + g.grow[std::size_t(j)]);
+    }
+    // A band never grows past a page: what does not fit is cut after the last whole line.
+    const qreal limit = std::max<qreal>(0, room - band.height);
+    if (g.extra > limit) {
+        g.extra = limit;
+        for (qsizetype i = 0; i < n; ++i) {
+            const ReportItem &item = band.items[i];
+            qreal &shift = g.shift[std::size_t(i)];
+            shift = std::min(shift, limit);
+            const qreal bottom = item.rect.normalized().bottom() + shift;
+            qreal &grow = g.grow[std::size_t(i)];
+            const qreal cut = std::clamp(band.height + limit - bottom, qreal(0), grow);
+            if (cut < grow) {
+                QColor color;
+                const qreal line = lineHeight(styledFont(item, row, &color));
+                const qreal lines = std::floor((item.rect.height() + cut) / line);
+                grow = std::max<qreal>(0, lines * line - item.rect.height());
+            }
+        }
+    }
+    return g;
+}
+
+bool ReportPaginator::skipsGroup(int level, int row) const
+{
+    if (!m_in.layout->groups[level].skipEmpty)
+        return false;
+    const int c = m_groupColumns[std::size_t(level)];
+    return c < 0 || tableOf(m_in, 1).value(row, c).toString().trimmed().isEmpty();
+}
+
+qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
+                                const Growth *growth)
 {
     std::vector<PagePrimitive> &out = m_doc->pages.back().items;
-    for (const ReportItem &item : band.items) {
+    for (qsizetype index = 0; index < band.items.size(); ++index) {
+        const ReportItem &item = band.items[index];
         PagePrimitive p;
         p.rect = item.rect.translated(x, y);
+        if (growth) {
+            const qreal shift = growth->shift[std::size_t(index)];
+            p.rect.translate(0, shift);
+            if (item.grow) {
+                p.rect.setHeight(p.rect.height() + growth->grow[std::size_t(index)]);
+            } else if (item.stretch) {
+                // The lower end follows the band's bottom; a line keeps its direction.
+                const qreal more = growth->extra - shift;
+                if (p.rect.bottom() >= p.rect.top())
+                    p.rect.setBottom(p.rect.bottom() + more);
+                else
+                    p.rect.setTop(p.rect.top() + more);
+            }
+        }
         p.color = item.color;
         p.penWidth = item.penWidth;
         switch (item.kind) {
@@ -184,7 +345,7 @@ void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row
             p.text = itemText(item, row, isRunning ? running : range);
             if (p.text.isEmpty())
                 continue;
-            p.font = m_fonts.value(&item);
+            p.font = item.styles.isEmpty() ? m_fonts.value(&item) : styledFont(item, row, &p.color);
             p.flags = int(item.align);
             p.wrap = item.wrap;
             p.needsPageCount =
@@ -232,7 +393,7 @@ void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row
                 auto bars = BarcodeSymbol::encode(item.symbology, value, &error);
                 if (!bars) {
                     m_error = ReportError(ReportError::Kind::OutputFailed, error);
-                    return;
+                    return band.height;
                 }
                 it = m_barcodes.insert(key, bars);
             }
@@ -256,6 +417,7 @@ void ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row
         }
         out.push_back(std::move(p));
     }
+    return band.height + (growth ? growth->extra : 0);
 }
 
 bool ReportPaginator::sameGroup(int level, int a, int b) const
@@ -286,20 +448,24 @@ void ReportPaginator::startPage(int row, int continuingLevels)
     m_contentOnPage = false;
     const int n = tableOf(m_in, 1).rowCount();
     const Range all{0, n};
-    if (first && m_in.layout->reportHeader.present() && !m_in.layout->labels.active()) {
-        emitBand(m_in.layout->reportHeader, m_left, m_y, n > 0 ? 0 : -1, all, all);
-        m_y += m_in.layout->reportHeader.height;
-    }
-    if (m_in.layout->pageHeader.present()) {
-        emitBand(m_in.layout->pageHeader, m_left, m_y, row, all, all);
-        m_y += m_in.layout->pageHeader.height;
-    }
+    auto emitGrown = [this](const ReportBand &band, int r, Range range) {
+        if (!band.grows) {
+            m_y += emitBand(band, m_left, m_y, r, range, range);
+            return;
+        }
+        const Growth g = growth(band, r, range, range, m_footerTop - m_y);
+        m_y += emitBand(band, m_left, m_y, r, range, range, &g);
+    };
+    if (first && m_in.layout->reportHeader.present() && !m_in.layout->labels.active())
+        emitGrown(m_in.layout->reportHeader, n > 0 ? 0 : -1, all);
+    if (m_in.layout->pageHeader.present())
+        emitGrown(m_in.layout->pageHeader, row, all);
+    m_bodyTop = m_y;
     for (int l = 0; l < continuingLevels; ++l) {
         const ReportGroup &g = m_in.layout->groups[l];
-        if (g.repeatHeader && g.header.present()) {
+        if (g.repeatHeader && g.header.present() && !skipsGroup(l, m_groupStart[std::size_t(l)])) {
             const Range r{m_groupStart[std::size_t(l)], groupEnd(l, m_groupStart[std::size_t(l)])};
-            emitBand(g.header, m_left, m_y, row, r, r);
-            m_y += g.header.height;
+            emitGrown(g.header, row, r);
         }
     }
 }
@@ -317,13 +483,19 @@ void ReportPaginator::place(const ReportBand &band, int row, Range range, Range 
 {
     if (!band.present())
         return;
+    std::optional<Growth> grown;
+    qreal height = band.height;
+    if (band.grows) {
+        // Room of a page below its headers: a longer text is cut rather than never placed.
+        grown = growth(band, row, range, running, m_footerTop - m_bodyTop);
+        height += grown->extra;
+    }
     // A band taller than an empty page still prints, or pagination would never end.
-    if (m_y + band.height > m_footerTop + 0.01 && m_contentOnPage) {
+    if (m_y + height > m_footerTop + 0.01 && m_contentOnPage) {
         finishPage(m_lastRow);
         startPage(row, openLevels);
     }
-    emitBand(band, m_left, m_y, row, range, running);
-    m_y += band.height;
+    m_y += emitBand(band, m_left, m_y, row, range, running, grown ? &*grown : nullptr);
     m_contentOnPage = true;
     if (row >= 0)
         m_lastRow = row;
@@ -350,7 +522,8 @@ ReportError ReportPaginator::layoutRows()
             }
             for (int g = levels - 1; g >= changed; --g) {
                 const Range r{m_groupStart[std::size_t(g)], i};
-                place(l.groups[g].footer, i - 1, r, r, g);
+                if (!skipsGroup(g, i - 1))
+                    place(l.groups[g].footer, i - 1, r, r, g);
             }
         }
         for (int g = changed; g < levels; ++g) {
@@ -361,7 +534,8 @@ ReportError ReportPaginator::layoutRows()
             m_groupStart[std::size_t(g)] = i;
             ends[std::size_t(g)] = groupEnd(g, i);
             const Range r{i, ends[std::size_t(g)]};
-            place(l.groups[g].header, i, r, r, g);
+            if (!skipsGroup(g, i))
+                place(l.groups[g].header, i, r, r, g);
         }
         const int groupFirst = levels > 0 ? m_groupStart[std::size_t(levels - 1)] : 0;
         place(l.detail, i, {groupFirst, i + 1}, {groupFirst, i + 1}, levels);
@@ -369,7 +543,8 @@ ReportError ReportPaginator::layoutRows()
     if (n > 0) {
         for (int g = levels - 1; g >= 0; --g) {
             const Range r{m_groupStart[std::size_t(g)], n};
-            place(l.groups[g].footer, n - 1, r, r, g);
+            if (!skipsGroup(g, n - 1))
+                place(l.groups[g].footer, n - 1, r, r, g);
         }
     }
     place(l.reportFooter, n > 0 ? n - 1 : -1, {0, n}, {0, n}, 0);

@@ -7,11 +7,14 @@
 #include "platform/report/ReportTable.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 #include <QHash>
+#include <QImage>
 #include <QPageSize>
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace orvane {
@@ -49,6 +52,15 @@ private:
         std::vector<int> count;
     };
 
+    // How a band that grows with its texts is laid out for one row: per item its move down and its
+    // own growth, and the band's growth.
+    struct Growth
+    {
+        qreal extra = 0;
+        std::vector<qreal> shift;
+        std::vector<qreal> grow;
+    };
+
     ReportError resolve(const ReportBand &band);
     int fontIndex(const QFont &font);
     QString itemText(const ReportItem &item, int row, Range range);
@@ -56,7 +68,16 @@ private:
     QString columnText(const ReportItem &item, int row);
     QString totalText(const ReportItem &item, Range range);
     const Prefix &prefix(int column);
-    void emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running);
+    int styledFont(const ReportItem &item, int row, QColor *color);
+    bool styleMatches(const ReportItemStyle &style, int row) const;
+    const QFontMetricsF &metrics(int font);
+    qreal lineHeight(int font);
+    qreal textHeight(int font, qreal width, int flags, const QString &text);
+    Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
+    // The band's height for the row: its own, or more where its texts grow.
+    qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
+                   const Growth *growth = nullptr);
+    bool skipsGroup(int level, int row) const;
 
     void startPage(int row, int continuingLevels);
     void finishPage(int row);
@@ -72,6 +93,10 @@ private:
     QHash<const ReportItem *, int> m_columns;
     QHash<const ReportItem *, QList<int>> m_moreColumns;
     QHash<const ReportItem *, int> m_fonts;
+    QHash<const ReportItemStyle *, int> m_styleColumns;
+    QHash<const ReportItemStyle *, int> m_styleFonts;
+    std::vector<std::optional<QFontMetricsF>> m_metrics; // per font, at the PDF's resolution
+    QImage m_measureDevice;
     std::vector<int> m_groupColumns;
     QHash<int, Prefix> m_prefixes;
     QHash<QString, std::shared_ptr<const std::vector<QRectF>>> m_barcodes;
@@ -80,6 +105,7 @@ private:
     qreal m_left = 0;
     qreal m_top = 0;
     qreal m_footerTop = 0;
+    qreal m_bodyTop = 0; // below the headers of the page
     qreal m_y = 0;
     bool m_contentOnPage = false;
     int m_lastRow = -1;

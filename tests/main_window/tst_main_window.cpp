@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "ProgramScreens.h"
+#include "result_entry/ui/ResultDocumentPrinting.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -45,6 +46,9 @@ const QStringList endsTheProgram = {QStringLiteral("mnuFileExit")};
 // Commands of the shell's table that the main window runs under its own command names.
 const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
                                         QStringLiteral("mnuCompactRepair")};
+
+// Screens that other screens open with a record of their own, never a menu item.
+const QStringList openedByOtherScreens = {QStringLiteral("frmDocument")};
 
 QString formOf(const QString &command)
 {
@@ -136,6 +140,8 @@ private:
 void MainWindowTest::initTestCase()
 {
     registerProgramScreens();
+    // The single-test result screen prints through the result report printing.
+    QVERIFY(isPrintResultDocumentAvailable());
     m_fixture = std::make_unique<MainWindowFixture>();
     QVERIFY2(m_fixture->ok(), qPrintable(m_fixture->message()));
 }
@@ -173,6 +179,10 @@ void MainWindowTest::everyTableScreenIsOnTheMenuAsItShows()
             const QString name = QLatin1String(e.formName);
             QVERIFY2(!seen.contains(name), qPrintable(name + QStringLiteral(" is in two tables")));
             seen.insert(name);
+            if (openedByOtherScreens.contains(name)) {
+                QVERIFY2(!menuCommands.contains(name), qPrintable(name + QStringLiteral(" is on the menu")));
+                continue;
+            }
             const QString expected =
                 (e.mode == ShowMode::Modal ? QStringLiteral("modal:") : QStringLiteral("modeless:")) + name;
             QCOMPARE(menuCommands.value(name), expected);

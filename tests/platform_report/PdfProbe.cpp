@@ -2,6 +2,7 @@
 #include "PdfProbe.h"
 
 #include <QDir>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -69,6 +70,36 @@ QRectF PdfProbe::wordBox(int page, const QString &text) const
         if (w.text == text)
             return w.box;
     return {};
+}
+
+QList<PdfProbe::Run> PdfProbe::runs(int page) const
+{
+    const QString xml = run(QStringLiteral("pdftohtml"),
+                            {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-i"),
+                             QStringLiteral("-q"), QStringLiteral("-f"), QString::number(page),
+                             QStringLiteral("-l"), QString::number(page), m_pdf});
+    static const QRegularExpression fontspec(
+        QStringLiteral("<fontspec id=\"(\\d+)\"[^>]*color=\"(#[0-9a-fA-F]{6})\""));
+    static const QRegularExpression text(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>(.*)</text>"));
+    QHash<QString, QString> colors;
+    for (auto it = fontspec.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        colors.insert(m.captured(1), m.captured(2).toLower());
+    }
+    QList<Run> out;
+    for (auto it = text.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        QString content = m.captured(2);
+        // pdftohtml marks a run in a bold font with <b>.
+        const bool bold = content.contains(QLatin1String("<b>"));
+        content.remove(QRegularExpression(QStringLiteral("</?[bi]>")));
+        content.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""));
+        out.append({content, bold, colors.value(m.captured(1))});
+    }
+    return out;
 }
 
 QStringList PdfProbe::barcodes(int page, const QString &workFolder) const

@@ -23,6 +23,14 @@ public:
     QString text(int page = 0) const;    // 0: every page; layout mode keeps a line's words in order
     QList<PdfWord> words(int page) const;
     QRectF wordBox(int page, const QString &word) const; // null when the word is not on the page
+    // The runs of text on the page with their font's weight and colour (pdftohtml's reading).
+    struct Run
+    {
+        QString text;
+        bool bold = false;
+        QString color; // "#rrggbb"
+    };
+    QList<Run> runs(int page) const;
     // Renders the page with pdftoppm and decodes the barcodes on it with zbarimg.
     QStringList barcodes(int page, const QString &workFolder) const;
 

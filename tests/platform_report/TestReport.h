@@ -58,6 +58,11 @@ private slots:
     void barcodeMessageCutsTheValue();
     void commandLineRefusesBadData_data();
     void commandLineRefusesBadData();
+    void growingTexts();
+    void growingTextLongerThanAPage();
+    void stylesChosenPerRow_data();
+    void stylesChosenPerRow();
+    void emptyGroupsSkipped();
     void shippedLayoutsDoNotOverlap_data();
     void shippedLayoutsDoNotOverlap();
 };

@@ -735,6 +735,18 @@ void TestReport::layoutValuesOutOfRange_data()
     QTest::newRow("item font size 0")
         << page << R"(<detail height="10"><text x="0" y="0" w="10" h="10" size="0">A</text></detail>)"
         << R"(size="0")";
+    QTest::newRow("a style without a column")
+        << page
+        << R"(<detail height="10"><field x="0" y="0" w="80" h="10" column="Name"><when bold="true"/></field></detail>)"
+        << "needs a column";
+    QTest::newRow("a style of no colour")
+        << page
+        << R"(<detail height="10"><field x="0" y="0" w="80" h="10" column="Name"><when column="M" color="reddish"/></field></detail>)"
+        << R"(color "reddish")";
+    QTest::newRow("a growing text in the page footer")
+        << page
+        << R"(<pageFooter height="10"><field x="0" y="0" w="80" h="10" column="Name" grow="true"/></pageFooter>)"
+        << "page footer cannot grow";
     QTest::newRow("negative pen")
         << page << R"(<detail height="10"><box x="0" y="0" w="10" h="10" pen="-2"/></detail>)"
         << R"(pen="-2")";
@@ -897,6 +909,166 @@ void TestReport::commandLineRefusesBadData()
     QCOMPARE(tool.exitCode(), 1);
     QVERIFY2(error.contains(named), qPrintable(error));
     QVERIFY(!QFile::exists(out));
+}
+
+// A text that needs more lines than its box makes its row taller: the rule under it and the next row
+// move down, the rule between the columns reaches the row's new bottom, the value beside stays at the top.
+void TestReport::growingTexts()
+{
+    Report r =
+        opened(layout(QString::fromUtf8(R"(
+  <detail height="14">
+    <field x="0" y="2" w="80" h="10" column="Name" grow="true"/>
+    <field x="90" y="2" w="60" h="10" column="Value"/>
+    <line x1="85" y1="0" x2="85" y2="14" stretch="true" pen="2"/>
+    <line x1="0" y1="14" x2="260" y2="14"/>
+  </detail>)"),
+                      QStringLiteral(R"(<page width="300" height="400" top="20" bottom="20" left="20" )"
+                                     R"(right="20"/>)")));
+    ReportTable t({"Name", "Value"});
+    t.appendRow({"Short", "V1"});
+    t.appendRow({"alpha beta gamma delta epsilon zeta eta theta iota kappa lambda omega", "V2"});
+    t.appendRow({"Last", "V3"});
+    QVERIFY(r.setDataSource(t).ok());
+    const QString file = pdfOf(r);
+    PdfProbe pdf(file);
+    QCOMPARE(pdf.pageCount(), 1);
+    const QRectF alpha = pdf.wordBox(1, "alpha"), omega = pdf.wordBox(1, "omega");
+    const QRectF v2 = pdf.wordBox(1, "V2"), last = pdf.wordBox(1, "Last"), v1 = pdf.wordBox(1, "V1");
+    QVERIFY(!alpha.isNull() && !omega.isNull() && !last.isNull());
+    QVERIFY2(omega.top() > alpha.bottom() + 10, "the long name wraps over several lines");
+    QVERIFY(qAbs(v2.top() - alpha.top()) < 1);      // the value stays at the row's top
+    QVERIFY(qAbs(alpha.top() - v1.top() - 14) < 1); // rows of one line keep the band's height
+    QVERIFY2(last.top() > omega.bottom() + 4, "the next row begins below the grown one");
+
+    // The column rule is drawn down to the grown row's bottom, the row rule under the last line.
+    const QString png = m_dir.filePath("grown");
+    PdfProbe::run("pdftoppm", {"-r", "72", "-png", "-gray", "-singlefile", file, png});
+    const QImage page(png + ".png");
+    QVERIFY(!page.isNull());
+    auto dark = [&page](qreal x, qreal y) { return qGray(page.pixel(qRound(x), qRound(y))) < 128; };
+    QVERIFY(dark(105, (omega.top() + omega.bottom()) / 2));
+    bool ruleUnderGrownRow = false;
+    for (qreal y = omega.bottom(); y < last.top(); y += 1)
+        ruleUnderGrownRow = ruleUnderGrownRow || dark(200, y);
+    QVERIFY(ruleUnderGrownRow);
+}
+
+// A text longer than a whole page is cut at the page's end rather than paginated for ever.
+void TestReport::growingTextLongerThanAPage()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="20"><text x="0" y="0" w="200" h="12">HEAD</text></pageHeader>
+  <detail height="12"><field x="0" y="0" w="200" h="12" column="Name" grow="true"/></detail>
+  <pageFooter height="20"><text x="0" y="5" w="200" h="12">FOOT</text></pageFooter>)")));
+    QStringList words;
+    for (int i = 0; i < 600; ++i)
+        words << QStringLiteral("w%1").arg(i);
+    ReportTable t({"Name"});
+    t.appendRow({"First"});
+    t.appendRow({words.join(u' ')});
+    t.appendRow({"After"});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), 3);
+    QVERIFY(pdf.text(1).contains("First") && !pdf.text(1).contains("w0"));
+    QVERIFY(pdf.text(2).contains("w0") && !pdf.text(2).contains("w599"));
+    QVERIFY(pdf.text(3).contains("After"));
+    // The cut text stays above the page footer.
+    QVERIFY(pdf.text(2).contains("FOOT"));
+    const QRectF foot = pdf.wordBox(2, "FOOT");
+    for (const PdfWord &w : pdf.words(2))
+        if (w.text.startsWith(u'w'))
+            QVERIFY2(w.box.bottom() <= foot.top() - 4, qPrintable(w.text));
+}
+
+void TestReport::stylesChosenPerRow_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QVariant>("mark");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<QString>("color");
+    const QString any = QStringLiteral(R"(<when column="Mark" bold="true" color="#b00000"/>)");
+    const QString plain = QStringLiteral("#000000"), red = QStringLiteral("#b00000");
+    QTest::newRow("Y") << any << QVariant("Y") << true << red;
+    QTest::newRow("a mark of any other text") << any << QVariant("H") << true << red;
+    QTest::newRow("a number") << any << QVariant(1) << true << red;
+    QTest::newRow("empty") << any << QVariant("") << false << plain;
+    QTest::newRow("null") << any << QVariant() << false << plain;
+    QTest::newRow("blank") << any << QVariant("  ") << false << plain;
+    QTest::newRow("N") << any << QVariant("N") << false << plain;
+    QTest::newRow("no") << any << QVariant("no") << false << plain;
+    QTest::newRow("0") << any << QVariant(0) << false << plain;
+    QTest::newRow("False") << any << QVariant("False") << false << plain;
+    const QString high = QStringLiteral(R"(<when column="Mark" equals="H" bold="true"/>)");
+    QTest::newRow("equals, in another case") << high << QVariant("h") << true << plain;
+    QTest::newRow("equals another value") << high << QVariant("L") << false << plain;
+    // The last that holds wins: colour alone over the bold of the first.
+    const QString both =
+        any + QStringLiteral(R"(<when column="Mark" equals="L" bold="false" color="#0000c0"/>)");
+    QTest::newRow("last of two") << both << QVariant("L") << false << QStringLiteral("#0000c0");
+    QTest::newRow("first of two") << both << QVariant("H") << true << red;
+    // A mark of table 2 holds for every row.
+    QTest::newRow("table 2") << QStringLiteral(R"(<when table="2" column="Flag" bold="true"/>)")
+                             << QVariant("") << true << plain;
+}
+
+void TestReport::stylesChosenPerRow()
+{
+    QFETCH(QString, when);
+    QFETCH(QVariant, mark);
+    QFETCH(bool, bold);
+    QFETCH(QString, color);
+    Report r = opened(layout(QStringLiteral(R"(<detail height="14">
+    <field x="0" y="0" w="80" h="12" column="Name"/>
+    <field x="90" y="0" w="80" h="12" column="Value">%1</field></detail>)")
+                                 .arg(when)));
+    QVERIFY(r.isOpen());
+    ReportTable t({"Name", "Value", "Mark"});
+    t.appendRow({"Row1", "Value1", mark});
+    t.appendRow({"Row2", "Value2", QVariant()});
+    QVERIFY(r.setDataSource(t).ok());
+    QVERIFY(r.setDataSource(ReportTable({"Flag"}, {{"Y"}}), 2).ok());
+    const QList<PdfProbe::Run> runs = PdfProbe(pdfOf(r)).runs(1);
+    QHash<QString, PdfProbe::Run> byText;
+    for (const PdfProbe::Run &run : runs)
+        byText.insert(run.text, run);
+    QVERIFY(byText.contains("Value1") && byText.contains("Row1"));
+    QCOMPARE(byText["Value1"].bold, bold);
+    QCOMPARE(byText["Value1"].color, color);
+    QVERIFY(!byText["Row1"].bold); // only the item that carries the style
+    const bool table2 = when.contains(QLatin1String("table=\"2\""));
+    QCOMPARE(byText["Value2"].bold, table2);
+}
+
+// Rows outside any group of a level that skips empty values get no header there and no gap.
+void TestReport::emptyGroupsSkipped()
+{
+    Report r =
+        opened(layout(QString::fromUtf8(R"(
+  <group column="Test"><header height="14"><field x="0" y="0" w="200" h="12" column="Test"/></header></group>
+  <group column="Section" skipEmpty="true">
+    <header height="14"><field x="0" y="0" w="200" h="12" column="Section" prefix="SECTION "/></header>
+    <footer height="14"><text x="0" y="0" w="200" h="12">ENDSECTION</text></footer></group>
+  <detail height="12"><field x="10" y="0" w="200" h="12" column="Name"/></detail>)"),
+                      QStringLiteral(R"(<page width="300" height="400" top="20" bottom="20" left="20" )"
+                                     R"(right="20"/>)")));
+    ReportTable t({"Test", "Section", "Name"});
+    t.appendRow({"CBC", "", "Haemoglobin"});
+    t.appendRow({"CBC", QVariant(), "Platelets"});
+    t.appendRow({"CBC", "Differential", "Neutrophils"});
+    t.appendRow({"CBC", "Differential", "Lymphocytes"});
+    t.appendRow({"CBC", " ", "Remarks"});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    const QStringList lines = linesOf(pdf.text(1));
+    QStringList simplified;
+    for (const QString &l : lines)
+        simplified << l.simplified();
+    QCOMPARE(simplified, (QStringList{"CBC", "Haemoglobin", "Platelets", "SECTION Differential",
+                                      "Neutrophils", "Lymphocytes", "ENDSECTION", "Remarks"}));
+    // No room is kept for the skipped header: the first row follows the test's header at once.
+    QVERIFY(qAbs(pdf.wordBox(1, "Haemoglobin").top() - pdf.wordBox(1, "CBC").top() - 14) < 1);
 }
 
 namespace {

@@ -1,7 +1,6 @@
 // The registration test fixture.
 #include "RegistrationFixture.h"
 
-#include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "registration/TestPricing.h"
@@ -26,7 +25,6 @@ RegistrationFixture::RegistrationFixture()
     loginState().gCompanyId = 7;
     loginState().gUserName = QStringLiteral("clerk");
     loginState().gReportLocation = reportFolder();
-    Clock::set(QDateTime(QDate(2025, 7, 2), QTime(10, 30, 0)));
     gLastPatientId = 0;
 
     glucose = addItem(QStringLiteral("Glucose"), QStringLiteral("P"), 150,
@@ -54,7 +52,6 @@ RegistrationFixture::~RegistrationFixture()
 {
     dropConnection(QLatin1String(DataConnectionName));
     loginState() = LoginState{};
-    Clock::set(QDateTime());
     gLastPatientId = 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "registration/RegistrationStore.h"
+#include "support/ClockGuard.h"
 
 #include <QSqlDatabase>
 #include <QTemporaryDir>
@@ -61,6 +62,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    ClockGuard m_clock{QDateTime(QDate(2025, 7, 2), QTime(10, 30, 0))};
 };
 
 } // namespace orvane::test

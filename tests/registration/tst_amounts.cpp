@@ -1,5 +1,5 @@
 // The amount chain of the payment boxes, step by step.
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "registration/RegistrationAmounts.h"
 

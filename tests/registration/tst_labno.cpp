@@ -1,6 +1,6 @@
 // Lab numbers at the save: a number taken in its period meanwhile is replaced inside the save.
 #include "RegistrationFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include <QProcess>
 #include <QSet>

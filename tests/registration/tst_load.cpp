@@ -1,6 +1,6 @@
 // Loading a stored registration for editing: every box back as stored, Nulls read as empty values.
 #include "RegistrationFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include <QTest>
 

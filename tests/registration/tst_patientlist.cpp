@@ -1,6 +1,6 @@
 // The patient list's rows with the quick search, and the delete of a patient.
 #include "RegistrationFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "registration/PatientListStore.h"
 

@@ -1,6 +1,6 @@
 // Prices by centre and the lists the registration offers.
 #include "RegistrationFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "registration/TestPricing.h"
 

@@ -1,6 +1,6 @@
 // The registration save on a real data file: new registrations, edits, confirmations and failures.
 #include "RegistrationFixture.h"
-#include "tests.h"
+#include "support/TestRunner.h"
 
 #include "registration/PatientListStore.h"
 

@@ -1,0 +1,44 @@
+// The rows that result reports print and their print counts, read and written on gDataConnection.
+#pragma once
+
+#include "platform/base/Result.h"
+#include "platform/report/ReportTable.h"
+
+#include <QList>
+#include <QString>
+
+namespace orvane {
+
+// Which result lines of a document a report prints.
+enum class ResultLines {
+    All,    // every line, with or without a value
+    Valued, // only the lines that hold a value
+};
+
+// Added to every result line for the layouts: "Y" where the value is out of its range, and "H" or
+// "L" where that value is a number.
+inline constexpr const char *AbnormalMarkColumn = "AbnormalMark";
+inline constexpr const char *AbnormalFlagColumn = "AbnormalFlag";
+
+enum class ResultRange { Normal, Low, High };
+// The result grid's marking: only where the max is above 0, a value whose leading number (0 when it
+// begins with none) lies below the min or above the max; the bounds themselves are normal.
+ResultRange resultRange(const QString &value, double minValue, double maxValue);
+
+class ResultReportStore
+{
+public:
+    // Table 1 of a document's report: its lines of QER_TESTS by field number, with the marks.
+    static Result<ReportTable> documentLines(qint32 documentId, ResultLines lines);
+    // The valued lines of several documents in one table, the documents in the order given.
+    static Result<ReportTable> bioChemLines(const QList<qint32> &documentIds);
+    // The print format of the document's test (TESTMST_PrintFormat; empty when it has none).
+    static Result<QString> printFormat(qint32 documentId);
+    // The analyzer's histogram pictures (DOCHISTO) of the document itself.
+    static Result<ReportTable> histograms(qint32 documentId);
+};
+
+// One more print of the document in DOCHDR.NoOfPrintOuts.
+Result<> CountPrint(qint32 documentId);
+
+} // namespace orvane

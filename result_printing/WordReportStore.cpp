@@ -1,0 +1,54 @@
+// The queries of the Word report steps.
+#include "WordReportStore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentId)
+{
+    using R = Result<std::optional<WordReportHeader>>;
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral(
+        "SELECT A.LabNo, B.Patient_Date, B.Patient_Name, B.Patient_Age, B.Patient_Gender, C.CENTER_Name, "
+        "D.DOCTOR_NAME, E.TESTMST_PrintFormat, E.TESTMST_ReportHeading, A.DOCHDR_TestCatID "
+        "FROM DOCHDR A INNER JOIN PATIENT B ON A.DOCHDR_lPatientId = B.PATIENT_id "
+        "LEFT JOIN COLLECTIONCENTER C ON C.CENTER_id = B.PATIENT_SampleCollected "
+        "LEFT JOIN DOCTOR D ON D.DOCTOR_id = B.PATIENT_Doctorid "
+        "INNER JOIN TESTMST E ON E.TESTMST_CurrentId = A.DOCHDR_TestCatID "
+        "WHERE A.DOCHDR_lDocumentId = ?"));
+    q.addBindValue(documentId);
+    if (!q.exec())
+        return R::failed(q.lastError().text());
+    if (!q.next())
+        return R(std::nullopt);
+    WordReportHeader h;
+    h.labNo = q.value(0).toString();
+    h.patientDate = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+    h.patientName = q.value(2).toString();
+    h.age = q.value(3).toString();
+    h.sex = q.value(4).toString();
+    h.centerName = q.value(5).toString();
+    h.doctorName = q.value(6).toString();
+    h.printFormat = q.value(7).toString();
+    h.reportHeading = q.value(8).toString();
+    h.testId = q.value(9).toInt();
+    return R(h);
+}
+
+Result<QStringList> WordReportStore::templates(qint32 testId)
+{
+    QSqlQuery q(m_db);
+    q.prepare(QStringLiteral("SELECT TEST_FieldName FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
+                             "ORDER BY TEST_FormatSrNo"));
+    q.addBindValue(testId);
+    if (!q.exec())
+        return Result<QStringList>::failed(q.lastError().text());
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return Result<QStringList>(names);
+}
+
+} // namespace orvane

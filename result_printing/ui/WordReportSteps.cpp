@@ -1,0 +1,185 @@
+// The checks and their order before a report is built, and the merge values it receives.
+#include "WordReportSteps.h"
+
+#include "WordReportEngine.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/ui/Seams.h"
+#include "masters/ui/frmWordList.h"
+#include "result_printing/WordReportFiles.h"
+#include "result_printing/WordReportStore.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+
+namespace orvane {
+
+namespace {
+
+void clearMergeValues(LoginState &s)
+{
+    s.gWordLabNo.clear();
+    s.gWordLabDate.clear();
+    s.gWordPatientName.clear();
+    s.gWordAge.clear();
+    s.gWordSex.clear();
+    s.gWordRefByDr.clear();
+    s.gWordSampleCollAt.clear();
+    s.gWordPathology.clear();
+    s.gWordReportHeading.clear();
+    s.gWordRadiology.clear();
+    s.gWordFormat.clear();
+}
+
+void message(const QString &text)
+{
+    showMessage(text, QMessageBox::Ok, MessageIcon::None);
+}
+
+} // namespace
+
+WordReportSteps::WordReportSteps(WordReportEngine &engine, QLabel *busyLabel)
+    : m_engine(engine), m_label(busyLabel)
+{
+}
+
+void WordReportSteps::setBusy(bool busy)
+{
+    if (m_label)
+        m_label->setVisible(busy);
+    if (!busy && m_engine.progressBar())
+        m_engine.progressBar()->setValue(m_engine.progressBar()->minimum());
+}
+
+bool WordReportSteps::view(const QString &path, WordViewer viewer)
+{
+    switch (viewer) {
+    case WordViewer::Open:
+        return m_engine.OpenWordReport(path);
+    case WordViewer::Preview:
+        return m_engine.PreviewWordReport(path);
+    case WordViewer::Print:
+        return m_engine.PrintWordReport(path);
+    }
+    return false;
+}
+
+bool WordReportSteps::run(qint32 documentId, const QString &printFormat, WordViewer viewer)
+{
+    m_outName = WordReportFiles::reportFileName(documentId);
+    // A report built before is used as it stands, whatever became of its templates and letterhead.
+    if (const QString existing = WordReportFiles::existingReport(documentId); !existing.isEmpty()) {
+        setBusy(true);
+        const bool shown = view(existing, viewer);
+        setBusy(false);
+        return shown;
+    }
+    LoginState &s = loginState();
+    clearMergeValues(s);
+    std::optional<WordReportHeader> header;
+    QStringList templates;
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok()) {
+            message(use.message());
+            return false;
+        }
+        WordReportStore store(use.database());
+        const Result<std::optional<WordReportHeader>> read = store.header(documentId);
+        if (!read) {
+            message(read.message());
+            return false;
+        }
+        header = read.value();
+        if (!header)
+            return false;
+        const Result<QStringList> names = store.templates(header->testId);
+        if (!names) {
+            message(names.message());
+            return false;
+        }
+        templates = names.value();
+    }
+    s.gWordLabNo = header->labNo;
+    s.gWordLabDate = QLocale::c().toString(header->patientDate, QStringLiteral("dd-MMM-yyyy"));
+    s.gWordPatientName = header->patientName;
+    s.gWordAge = header->age;
+    s.gWordSex = header->sex;
+    s.gWordRefByDr = header->doctorName;
+    s.gWordSampleCollAt = header->centerName;
+    s.gWordPathology = s.gSonologist;
+    s.gWordReportHeading = header->reportHeading;
+    s.gWordRadiology = s.gRadiologist;
+
+    if (templates.isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        message(QStringLiteral("No Format are attached"));
+        return false;
+    }
+    if (templates.size() == 1) {
+        s.gWordFormat = templates.first();
+    } else {
+        QApplication::restoreOverrideCursor();
+        frmWordList chooser(QApplication::activeWindow());
+        chooser.FillDoc(templates);
+        showModal(&chooser);
+    }
+    if (s.gWordFormat.isEmpty())
+        return false;
+    if (WordReportFiles::letterhead(printFormat).isEmpty()) {
+        message(QStringLiteral("Template file does not found"));
+        return false;
+    }
+    if (WordReportFiles::templateFile(s.gWordFormat).isEmpty()) {
+        message(QStringLiteral("Data file does not found"));
+        return false;
+    }
+    setBusy(true);
+    QString report = WordReportFiles::existingReport(documentId);
+    // A failed build has said why; there is no report to show.
+    if (report.isEmpty() && m_engine.BuildWordReport(m_outName, printFormat))
+        report = WordReportFiles::newReportPath(documentId);
+    const bool shown = !report.isEmpty() && view(report, viewer);
+    setBusy(false);
+    return shown;
+}
+
+bool WordReportSteps::showExisting(qint32 documentId, WordViewer viewer)
+{
+    m_outName = WordReportFiles::reportFileName(documentId);
+    LoginState &s = loginState();
+    clearMergeValues(s);
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok()) {
+            message(use.message());
+            return false;
+        }
+        const Result<std::optional<WordReportHeader>> read =
+            WordReportStore(use.database()).header(documentId);
+        if (!read) {
+            message(read.message());
+            return false;
+        }
+        if (!read.value())
+            return false;
+        const WordReportHeader &h = *read.value();
+        s.gWordLabNo = h.labNo;
+        s.gWordLabDate = QLocale::c().toString(h.patientDate, QStringLiteral("dd-MMM-yyyy"));
+        s.gWordPatientName = h.patientName;
+        s.gWordAge = h.age;
+        s.gWordSex = h.sex;
+        s.gWordRefByDr = h.doctorName;
+        s.gWordSampleCollAt = h.centerName;
+        s.gWordPathology = s.gSonologist;
+        s.gWordReportHeading = h.reportHeading;
+        s.gWordRadiology = s.gRadiologist;
+    }
+    const QString existing = WordReportFiles::existingReport(documentId);
+    return !existing.isEmpty() && view(existing, viewer);
+}
+
+} // namespace orvane

@@ -1,0 +1,497 @@
+// Result reports of a laboratory day on the shipped layouts: PDFs read back for values, units,
+// reference intervals, bold abnormal results and histograms; messages and print counts.
+#include "ResultFixture.h"
+
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/ui/frmViewer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ui/ReportPreview.h"
+#include "result_printing/BioChemGathering.h"
+#include "result_printing/ui/ResultReportPrinting.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace orvane;
+using orvane::test::ResultFixture;
+
+Q_DECLARE_METATYPE(orvane::ResultLines)
+Q_DECLARE_METATYPE(orvane::ResultOutput)
+Q_DECLARE_METATYPE(orvane::ResultPrinted)
+Q_DECLARE_METATYPE(orvane::ResultStatus)
+
+namespace {
+
+// Without blanks: pdftotext keeps or drops the narrow ones between words of a small size ("0 - 2").
+QString blankless(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+ResultPrintOptions toPdf(const QString &pdf, ResultLines lines = ResultLines::All)
+{
+    ResultPrintOptions o;
+    o.lines = lines;
+    o.output = ResultOutput::Pdf;
+    o.pdfFile = pdf;
+    return o;
+}
+
+// The letterhead, the patient block, the signatories and the page footer of every result report.
+const QStringList paper{QLatin1String(ResultFixture::CompanyName),
+                        QStringLiteral("14 Station Road, Opp. City Hospital, Lakeside, Maharashtra, 411001"),
+                        QStringLiteral("Phone : 020 2556 1100"),
+                        QStringLiteral("E-mail : lab@riverside.example"),
+                        QStringLiteral("Asha Kulkarni"),
+                        QStringLiteral("Lab No. : 7"),
+                        QStringLiteral("Age / Sex : 34 Y / F"),
+                        QStringLiteral("Registered : 27-Apr-2025"),
+                        QStringLiteral("Dr. A. Mehta"),
+                        QStringLiteral("Centre : Main Centre"),
+                        QLatin1String(ResultFixture::Technician),
+                        QStringLiteral("Lab Technician"),
+                        QLatin1String(ResultFixture::Pathologist),
+                        QStringLiteral("MD (Pathology)"),
+                        QStringLiteral("Page 1 of 1")};
+
+} // namespace
+
+class ResultPrintingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layoutsPrintTheirDocument_data();
+    void layoutsPrintTheirDocument();
+    void histogramsOfTheDocumentItself_data();
+    void histogramsOfTheDocumentItself();
+    void bioChemistryTestsOnOneReport();
+    void bioChemistryWithoutValuesPrintsNothing_data();
+    void bioChemistryWithoutValuesPrintsNothing();
+    void missingLayoutFile_data();
+    void missingLayoutFile();
+    void countsAfterSuccessOnly_data();
+    void countsAfterSuccessOnly();
+    void previewsWithoutWaiting();
+    void singleTestScreenPrint_data();
+    void singleTestScreenPrint();
+};
+
+void ResultPrintingTest::layoutsPrintTheirDocument_data()
+{
+    QTest::addColumn<qint32>("document");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QStringList>("shows");   // in the squeezed text, in this order
+    QTest::addColumn<QStringList>("bold");    // runs in a bold font
+    QTest::addColumn<QStringList>("regular"); // runs in a regular font
+    QTest::newRow("standard") << ResultFixture::Thyroid << "FORMAT01"
+                              << QStringList{"Patient Name : Asha Kulkarni",
+                                             "Referred By : Dr. A. Mehta",
+                                             "Sample On : 27-Apr-2025",
+                                             "IMMUNOASSAY",
+                                             "Thyroid Function Test",
+                                             "TEST RESULT UNIT REFERENCE INTERVAL",
+                                             "Triiodothyronine (T3) 1.20 ng/mL 0.80 - 2.00",
+                                             "Thyroxine (T4) 8.40 ug/dL 5.10 - 14.10",
+                                             "Thyroid Stimulating Hormone (TSH) 6.80 H uIU/mL 0.27 - 4.20",
+                                             "outside the reference interval.",
+                                             "*** End of Report ***"}
+                              << QStringList{"6.80", "H"} << QStringList{"1.20", "8.40", "0.80 - 2.00"};
+    QTest::newRow("narrative") << ResultFixture::PeripheralSmear << "FORMAT02"
+                               << QStringList{"HAEMATOLOGY",
+                                              "Peripheral Smear Examination",
+                                              "RBC Morphology",
+                                              "Red cells are predominantly microcytic and hypochromic",
+                                              "No nucleated red cells are seen "
+                                              "in the smear examined.",
+                                              "WBC Morphology",
+                                              "Haemoparasites",
+                                              "Not seen",
+                                              "Impression",
+                                              "a repeat count after treatment."}
+                               << QStringList{"RBC Morphology", "Impression"} << QStringList{"Not seen"};
+    QTest::newRow("compact") << ResultFixture::UrineRoutine << "FORMAT03"
+                             << QStringList{"Name : Asha Kulkarni",
+                                            "Ref. By : Dr. A. Mehta",
+                                            "Urine Routine Examination",
+                                            "PHYSICAL EXAMINATION",
+                                            "Quantity 30 ml",
+                                            "Specific Gravity 1.015 1.005 - 1.030",
+                                            "CHEMICAL EXAMINATION",
+                                            "Albumin Trace Nil",
+                                            "Urobilinogen Normal Normal",
+                                            "MICROSCOPIC EXAMINATION",
+                                            "Pus Cells 8 H /hpf 0 - 5",
+                                            "Bacteria Present Absent"}
+                             << QStringList{"8", "PHYSICAL EXAMINATION"} << QStringList{"2", "Trace"};
+    QTest::newRow("blood count") << ResultFixture::BloodCount << "FORMAT15"
+                                 << QStringList{"HAEMATOLOGY",
+                                                "Complete Blood Count",
+                                                "Haemoglobin 10.2 L g/dL 12.0 - 15.0",
+                                                "Total RBC Count 4.10 million/cumm 3.8 - 4.8",
+                                                "RBC INDICES",
+                                                "Red Cell Distribution Width (RDW-CV) 15.8 H % 11.6 - 14.0",
+                                                "DIFFERENTIAL LEUCOCYTE COUNT",
+                                                "Neutrophils 62 % 40 - 80",
+                                                "Basophils 0 % 0 - 2",
+                                                "Platelet Count 135000 L /cumm 150000 - 410000",
+                                                "WBC",
+                                                "RBC",
+                                                "PLT"}
+                                 << QStringList{"10.2", "15.8", "135000"}
+                                 << QStringList{"4.10", "62", "7600"};
+}
+
+void ResultPrintingTest::layoutsPrintTheirDocument()
+{
+    QFETCH(qint32, document);
+    QFETCH(QString, format);
+    QFETCH(QStringList, shows);
+    QFETCH(QStringList, bold);
+    QFETCH(QStringList, regular);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(format + QStringLiteral(".pdf"));
+    const Result<ResultPrinted> r = PrintResultDocument(document, format, toPdf(pdf));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.value(), ResultPrinted::Done);
+    QVERIFY(f.messages.isEmpty());
+    ResultFixture::keep(pdf, format);
+
+    QCOMPARE(test::pdfPages(pdf), 1);
+    const QString text = blankless(test::pdfText(pdf));
+    qsizetype at = 0;
+    for (const QString &s : paper)
+        QVERIFY2(text.contains(blankless(s)), qPrintable(s + QStringLiteral("\n in: ") + text));
+    for (const QString &s : shows) {
+        const qsizetype found = text.indexOf(blankless(s), at);
+        QVERIFY2(found >= 0, qPrintable(s + QStringLiteral("\n after ") + text.mid(at)));
+        at = found + blankless(s).size();
+    }
+    // The letterhead is the logged-in company's, never another of the installation.
+    QVERIFY(!text.contains(QStringLiteral("Hillside")) && !text.contains(QStringLiteral("Dr.Other")));
+
+    QVERIFY(test::pdfFonts(pdf).contains(QStringLiteral("DejaVuSans-Bold")));
+    const QStringList boldRuns = test::boldTexts(pdf), plainRuns = test::plainTexts(pdf);
+    for (const QString &s : bold)
+        QVERIFY2(boldRuns.contains(s), qPrintable(s + QStringLiteral(" not bold in ") + boldRuns.join(u'|')));
+    for (const QString &s : regular)
+        QVERIFY2(plainRuns.contains(s),
+                 qPrintable(s + QStringLiteral(" not regular in ") + plainRuns.join(u'|')));
+}
+
+void ResultPrintingTest::histogramsOfTheDocumentItself_data()
+{
+    QTest::addColumn<qint32>("document");
+    QTest::addColumn<bool>("histogram");
+    QTest::addColumn<QList<QSize>>("pictures");
+    const QSize first = ResultFixture::HistogramSize, later = ResultFixture::LaterHistogramSize;
+    QTest::newRow("first blood count")
+        << ResultFixture::BloodCount << true << QList<QSize>{first, first, first};
+    // The patient's other blood count has pictures of its own; each report shows its document's.
+    QTest::newRow("later blood count")
+        << ResultFixture::LaterBloodCount << true << QList<QSize>{later, later, later};
+    QTest::newRow("no histogram table asked for") << ResultFixture::BloodCount << false << QList<QSize>{};
+    QTest::newRow("blood count without pictures") << ResultFixture::EmptyBloodCount << true << QList<QSize>{};
+}
+
+void ResultPrintingTest::histogramsOfTheDocumentItself()
+{
+    QFETCH(qint32, document);
+    QFETCH(bool, histogram);
+    QFETCH(QList<QSize>, pictures);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(QStringLiteral("count.pdf"));
+    ResultPrintOptions o = toPdf(pdf);
+    o.histogram = histogram;
+    const Result<ResultPrinted> r = PrintResultDocument(document, QStringLiteral("FORMAT15"), o);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(test::pdfImages(pdf), pictures);
+    QVERIFY(test::pdfText(pdf).contains(QStringLiteral("WBC")));
+}
+
+void ResultPrintingTest::bioChemistryTestsOnOneReport()
+{
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // A run meets the documents in its own order and gathers only the biochemistry ones.
+    BioChemGathering run;
+    QVERIFY(!run.gather(ResultFixture::BloodCount, QStringLiteral("H")));
+    QVERIFY(run.gather(ResultFixture::LipidProfile, QStringLiteral("B")));
+    QVERIFY(!run.gather(ResultFixture::Thyroid, QStringLiteral("b")));
+    QVERIFY(run.gather(ResultFixture::FastingSugar, QStringLiteral("B")));
+    QVERIFY(run.gather(ResultFixture::Creatinine, QStringLiteral("B")));
+    QCOMPARE(run.idList(), QStringLiteral("104,102,103,"));
+
+    const QString pdf = f.file(QStringLiteral("biochemistry.pdf"));
+    ResultPrintOptions o = toPdf(pdf);
+    o.counted = true;
+    const Result<ResultPrinted> r = PrintBioChemReport(run.idList(), o);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.value(), ResultPrinted::Done);
+    QVERIFY(f.messages.isEmpty());
+    ResultFixture::keep(pdf, QStringLiteral("rptBioChem"));
+
+    QCOMPARE(test::pdfPages(pdf), 1);
+    const QString text = blankless(test::pdfText(pdf));
+    for (const QString &s : paper)
+        QVERIFY2(text.contains(blankless(s)), qPrintable(s + QStringLiteral("\n in: ") + text));
+    // One letterhead and patient block over all three tests, in the order of the run.
+    QCOMPARE(text.count(blankless(QLatin1String(ResultFixture::CompanyName))), 1);
+    QCOMPARE(text.count(QStringLiteral("AshaKulkarni")), 1);
+    const QStringList order{"BIOCHEMISTRY",
+                            "Lipid Profile",
+                            "Total Cholesterol 212 H mg/dL Desirable < 200",
+                            "HDL Cholesterol 38 L mg/dL 40 - 60",
+                            "Total Cholesterol / HDL Ratio 5.58 H 3.5 - 5.0",
+                            "Blood Sugar Fasting",
+                            "Fasting Blood Sugar (FBS) 126 H mg/dL 70 - 110",
+                            "Serum Creatinine",
+                            "Serum Creatinine 0.9 mg/dL 0.6 - 1.1",
+                            "*** End of Report ***"};
+    qsizetype at = 0;
+    for (const QString &s : order) {
+        const qsizetype found = text.indexOf(blankless(s), at);
+        QVERIFY2(found >= 0, qPrintable(s + QStringLiteral("\n after ") + text.mid(at)));
+        at = found + blankless(s).size();
+    }
+    QVERIFY2(!text.contains(QStringLiteral("Lipaemia")), "a line without a value stays off");
+    const QStringList boldRuns = test::boldTexts(pdf);
+    for (const char *s : {"212", "38", "126"})
+        QVERIFY2(boldRuns.contains(QLatin1String(s)), s);
+    QVERIFY(test::plainTexts(pdf).contains(QStringLiteral("0.9")));
+    // Each document on the report counts once; the others not at all.
+    for (qint32 id : {ResultFixture::LipidProfile, ResultFixture::FastingSugar, ResultFixture::Creatinine})
+        QCOMPARE(f.printCount(id), 1);
+    QCOMPARE(f.printCount(ResultFixture::BloodCount), 0);
+}
+
+void ResultPrintingTest::bioChemistryWithoutValuesPrintsNothing_data()
+{
+    QTest::addColumn<QString>("ids");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("documents without a value") << QStringLiteral("109,112,") << QString();
+    QTest::newRow("no document") << QString() << QString();
+    QTest::newRow("a document that does not exist") << QStringLiteral("9999") << QString();
+    QTest::newRow("not a list of ids")
+        << QStringLiteral("102,x1,") << QStringLiteral("Invalid document id list : 102,x1,");
+}
+
+void ResultPrintingTest::bioChemistryWithoutValuesPrintsNothing()
+{
+    QFETCH(QString, ids);
+    QFETCH(QString, message);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(QStringLiteral("nothing.pdf"));
+    ResultPrintOptions o = toPdf(pdf);
+    o.counted = true;
+    const Result<ResultPrinted> r = PrintBioChemReport(ids, o);
+    QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    if (message.isEmpty()) {
+        QVERIFY(r.ok());
+        QCOMPARE(r.value(), ResultPrinted::NothingToPrint);
+    } else {
+        QVERIFY(!r.ok());
+    }
+    QVERIFY(!QFile::exists(pdf));
+    for (qint32 id :
+         {ResultFixture::EmptyThyroid, ResultFixture::EmptyBloodCount, ResultFixture::FastingSugar})
+        QCOMPARE(f.printCount(id), 0);
+}
+
+void ResultPrintingTest::missingLayoutFile_data()
+{
+    QTest::addColumn<QString>("format"); // empty: the biochemistry report
+    QTest::addColumn<QString>("caller");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("a format without a layout") << "FORMAT09"
+                                               << "The File "
+                                               << "FORMAT09.rpt";
+    QTest::newRow("the test-wise list's words") << "FORMAT09"
+                                                << "The File"
+                                                << "FORMAT09.rpt";
+    // File names keep their letter case: "format01" is not FORMAT01.
+    QTest::newRow("letter case") << "format01"
+                                 << "The File "
+                                 << "format01.rpt";
+    QTest::newRow("the biochemistry report") << QString() << "The File "
+                                             << "rptBioChem.rpt";
+}
+
+void ResultPrintingTest::missingLayoutFile()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, caller);
+    QFETCH(QString, file);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (format.isEmpty())
+        QVERIFY(QFile::remove(QDir(f.reportFolder()).filePath(file)));
+    const QString pdf = f.file(QStringLiteral("missing.pdf"));
+    ResultPrintOptions o = toPdf(pdf);
+    o.counted = true;
+    o.missingFile = caller;
+    const Result<ResultPrinted> r = format.isEmpty() ? PrintBioChemReport(QStringLiteral("102,103,"), o)
+                                                     : PrintResultDocument(ResultFixture::Widal, format, o);
+    QVERIFY(r.isRefused());
+    const QString expected =
+        caller + QDir(f.reportFolder()).filePath(file) + QStringLiteral(" Does not exists");
+    QCOMPARE(f.messages, QStringList{expected});
+    QCOMPARE(r.message(), expected);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(f.printCount(ResultFixture::Widal), 0);
+    QCOMPARE(f.printCount(ResultFixture::FastingSugar), 0);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void ResultPrintingTest::countsAfterSuccessOnly_data()
+{
+    QTest::addColumn<qint32>("document");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<ResultLines>("lines");
+    QTest::addColumn<ResultOutput>("output");
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<QString>("fault"); // "broken": a layout that is not one; "unwritable": no PDF folder
+    QTest::addColumn<ResultStatus>("status");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("messages");
+    QTest::addColumn<int>("shown"); // reports in the report window
+    const qint32 thyroid = ResultFixture::Thyroid;
+    const QString f01 = QStringLiteral("FORMAT01");
+    const auto ok = ResultStatus::Ok, failed = ResultStatus::Failed;
+    const auto all = ResultLines::All, valued = ResultLines::Valued;
+    const auto pdf = ResultOutput::Pdf, preview = ResultOutput::Preview;
+    QTest::newRow("written") << thyroid << f01 << all << pdf << true << QString() << ok << 1 << 0 << 0;
+    QTest::newRow("previewed") << thyroid << f01 << valued << preview << true << QString() << ok << 1 << 0
+                               << 1;
+    QTest::newRow("not counted") << thyroid << f01 << all << preview << false << QString() << ok << 0 << 0
+                                 << 1;
+    // Only valued lines asked for and none has one: nothing shown or said, so nothing counted.
+    QTest::newRow("valued, no value") << qint32(ResultFixture::EmptyThyroid) << f01 << valued << preview
+                                      << true << QString() << ok << 0 << 0 << 0;
+    // The blood count's histograms are not looked for when there is nothing to print.
+    QTest::newRow("blood count, valued, no value")
+        << qint32(ResultFixture::EmptyBloodCount) << "FORMAT15" << valued << preview << true << QString()
+        << ok << 0 << 0 << 0;
+    // Every line asked for: the report shows with its results empty, and counts.
+    QTest::newRow("all lines, no value") << qint32(ResultFixture::EmptyThyroid) << f01 << all << preview
+                                         << true << QString() << ok << 1 << 0 << 1;
+    QTest::newRow("a layout that is no layout")
+        << thyroid << f01 << all << preview << true << "broken" << failed << 0 << 1 << 0;
+    QTest::newRow("the PDF cannot be written")
+        << thyroid << f01 << all << pdf << true << "unwritable" << failed << 0 << 1 << 0;
+}
+
+void ResultPrintingTest::countsAfterSuccessOnly()
+{
+    QFETCH(qint32, document);
+    QFETCH(QString, format);
+    QFETCH(ResultLines, lines);
+    QFETCH(ResultOutput, output);
+    QFETCH(bool, counted);
+    QFETCH(QString, fault);
+    QFETCH(ResultStatus, status);
+    QFETCH(int, count);
+    QFETCH(int, messages);
+    QFETCH(int, shown);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (fault == u"broken") {
+        QFile layout(QDir(f.reportFolder()).filePath(format + QStringLiteral(".rpt")));
+        QVERIFY(layout.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        layout.write("{ this is no report layout");
+    }
+    ResultPrintOptions o;
+    o.lines = lines;
+    o.output = output;
+    o.counted = counted;
+    o.pdfFile = fault == u"unwritable" ? f.file(QStringLiteral("no-such-folder/out.pdf")) : f.file("out.pdf");
+    const Result<ResultPrinted> r = PrintResultDocument(document, format, o);
+    // The data connection is closed again once the report is done.
+    QVERIFY(!gDataConnection().isOpen());
+    QCOMPARE(r.status(), status);
+    QCOMPARE(f.printCount(document), count);
+    QVERIFY2(f.messages.size() == messages, qPrintable(f.messages.join(u'\n')));
+    QCOMPARE(f.shown.size(), shown);
+    if (shown > 0)
+        QCOMPARE(f.shown.first().layout, format + QStringLiteral(".rpt"));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void ResultPrintingTest::previewsWithoutWaiting()
+{
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    ResultPrintOptions o;
+    o.lines = ResultLines::Valued;
+    o.output = ResultOutput::PreviewWithoutWaiting;
+    o.counted = true;
+    // A save-and-preview run: each report in a window of its own, all standing at once.
+    QVERIFY(PrintResultDocument(ResultFixture::Thyroid, QStringLiteral("FORMAT01"), o).ok());
+    QVERIFY(PrintResultDocument(ResultFixture::BloodCount, QStringLiteral("FORMAT15"), o).ok());
+    QVERIFY(PrintBioChemReport(QStringLiteral("102,103"), o).ok());
+    QVERIFY(f.shown.isEmpty()); // none went through the modal seam
+    QList<frmViewer *> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<frmViewer *>(w); v && v->isVisible())
+            windows << v;
+    QCOMPARE(windows.size(), 3);
+    QStringList layouts;
+    for (frmViewer *v : windows) {
+        QVERIFY(v->objRep && v->CRViewer1->pageCount() == 1);
+        layouts << QFileInfo(v->objRep->fileName()).fileName();
+    }
+    layouts.sort();
+    QCOMPARE(layouts, (QStringList{"FORMAT01.rpt", "FORMAT15.rpt", "rptBioChem.rpt"}));
+    for (qint32 id : {ResultFixture::Thyroid, ResultFixture::BloodCount, ResultFixture::FastingSugar,
+                      ResultFixture::Creatinine})
+        QCOMPARE(f.printCount(id), 1);
+    // Closing a window takes its report with it.
+    for (frmViewer *v : windows) {
+        QPointer<frmViewer> guard(v);
+        v->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard.isNull());
+    }
+}
+
+void ResultPrintingTest::singleTestScreenPrint_data()
+{
+    QTest::addColumn<qint32>("document");
+    QTest::addColumn<QString>("shown"); // the layout previewed, or the message
+    QTest::newRow("blood count") << ResultFixture::BloodCount << "FORMAT15.rpt";
+    QTest::newRow("standard") << ResultFixture::Thyroid << "FORMAT01.rpt";
+    QTest::newRow("a format without a layout")
+        << ResultFixture::Widal << "The File %1/FORMAT09.rpt Does not exists";
+}
+
+// The single-test result screen's preview takes the layout of the document's test and never counts.
+void ResultPrintingTest::singleTestScreenPrint()
+{
+    QFETCH(qint32, document);
+    QFETCH(QString, shown);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<> r = PrintResultDocumentOfItsTest(document, true, nullptr);
+    if (shown.endsWith(QLatin1String(".rpt"))) {
+        QVERIFY2(r.ok(), qPrintable(r.message()));
+        QVERIFY(f.messages.isEmpty());
+        QCOMPARE(f.shown.size(), 1);
+        QCOMPARE(f.shown.first().layout, shown);
+        QVERIFY(test::pdfText(f.shown.first().pdf).contains(QLatin1String(ResultFixture::PatientName)));
+    } else {
+        QVERIFY(r.isRefused());
+        QCOMPARE(f.messages, QStringList{shown.arg(f.reportFolder())});
+        QVERIFY(f.shown.isEmpty());
+    }
+    QCOMPARE(f.printCount(document), 0);
+}
+
+QTEST_MAIN(ResultPrintingTest)
+#include "tst_result_printing.moc"

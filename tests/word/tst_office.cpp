@@ -1,0 +1,290 @@
+// LibreOffice for real: reports converted to PDF and read back, legacy ".doc" files converted once,
+// the runner's refusals and time-out, and printing on the print system's queues.
+#include "DocxFixture.h"
+#include "support/TestRunner.h"
+
+#include "platform/word/LetterheadMerge.h"
+#include "platform/word/LibreOfficeRunner.h"
+#include "platform/word/WordDocument.h"
+#include "platform/word/WordFields.h"
+#include "platform/word/WordFiles.h"
+#include "platform/word/print/PdfPrinting.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPageSize>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/types.h>
+
+using namespace orvane;
+using namespace orvane::word;
+using namespace orvane::test;
+
+namespace {
+
+QString shipped(const QString &relative)
+{
+    return QDir(QStringLiteral(ORVANE_SOURCE_DIR "/install")).filePath(relative);
+}
+
+bool hasLibreOffice()
+{
+    return LibreOfficeRunner::shared().program().ok();
+}
+
+// A process that has ended (a zombie nobody reaps counts as ended).
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    const qsizetype close = line.lastIndexOf(')');
+    return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+QString script(const QString &path, const QString &body)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+QStringList pdfJobs(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
+}
+
+} // namespace
+
+class LibreOfficeTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void filesFoundAsInstallationsNameThem_data();
+    void filesFoundAsInstallationsNameThem();
+    void missingProgramIsNamed();
+    void timeOutEndsOnlyOurChild();
+    void builtReportReadsInOrder();
+    void legacyFilesConvertedOnce();
+    void printedOnQueueByName();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void LibreOfficeTest::filesFoundAsInstallationsNameThem_data()
+{
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("found");
+    QTest::newRow("as named") << QStringList{"FORMATXRAY.docx"} << "FORMATXRAY.docx"
+                              << "FORMATXRAY.docx";
+    QTest::newRow("other letter case") << QStringList{"FormatXray.DOCX"} << "FORMATXRAY.docx"
+                                       << "FormatXray.DOCX";
+    QTest::newRow("legacy name") << QStringList{"FORMATXRAY.doc"} << "FORMATXRAY.docx"
+                                 << "FORMATXRAY.doc";
+    QTest::newRow("new beside legacy")
+        << QStringList{"FORMATXRAY.doc", "FORMATXRAY.docx"} << "FORMATXRAY.docx"
+        << "FORMATXRAY.docx";
+    QTest::newRow("stored as .doc, now .docx") << QStringList{"chest.docx"} << "CHEST.doc"
+                                               << "chest.docx";
+    QTest::newRow("none") << QStringList{"FORMATSONO.docx"} << "FORMATXRAY.docx"
+                          << "";
+    QTest::newRow("not a Word name") << QStringList{"notes.txt"} << "notes.doc"
+                                     << "";
+}
+
+void LibreOfficeTest::filesFoundAsInstallationsNameThem()
+{
+    QFETCH(QStringList, present);
+    QFETCH(QString, asked);
+    QFETCH(QString, found);
+    QTemporaryDir dir;
+    // The folder too is found in any letter case.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Word Reports")));
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("Word Reports"));
+    for (const QString &name : present) {
+        QFile f(QDir(folder).filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(WordFiles::folder(dir.path(), QStringLiteral("WORD REPORTS")), folder);
+    const QString got = WordFiles::find(QDir(dir.path()).filePath(QStringLiteral("WORD REPORTS")), asked);
+    QCOMPARE(got, found.isEmpty() ? QString() : QDir(folder).filePath(found));
+}
+
+void LibreOfficeTest::missingProgramIsNamed()
+{
+    LibreOfficeSettings s;
+    s.program = QStringLiteral("/nonexistent/soffice");
+    LibreOfficeRunner runner(s);
+    const Result<> o = runner.convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")),
+                                      QStringLiteral("pdf"), m_dir.filePath(QStringLiteral("never.pdf")));
+    QVERIFY(o.isRefused());
+    QCOMPARE(o.message(),
+             QStringLiteral("LibreOffice is not installed (the program /nonexistent/soffice was not found)"));
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("never.pdf"))));
+    QCOMPARE(runner.editCommand(shipped(QStringLiteral("Reports/FORMATXRAY.docx"))).message(), o.message());
+}
+
+void LibreOfficeTest::timeOutEndsOnlyOurChild()
+{
+    // A stand-in that hangs with a helper of its own, like the real launcher and its office process.
+    const QString pidFile = m_dir.filePath(QStringLiteral("helper.pid"));
+    LibreOfficeSettings s;
+    s.program = script(m_dir.filePath(QStringLiteral("hanging-office")),
+                       QStringLiteral("sleep 300 &\necho $! > '%1'\nwait").arg(pidFile));
+    s.timeoutMs = 800;
+    LibreOfficeRunner runner(s);
+    // Another program of the user's, in our own process group: it must live on.
+    QProcess bystander;
+    bystander.start(QStringLiteral("sleep"), {QStringLiteral("300")});
+    QVERIFY(bystander.waitForStarted());
+
+    const Result<> o = runner.convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")),
+                                      QStringLiteral("pdf"), m_dir.filePath(QStringLiteral("late.pdf")));
+    QVERIFY(o.isFailed());
+    QVERIFY2(o.message().contains(QLatin1String("did not finish within 0.8 seconds and was ended")),
+             qPrintable(o.message()));
+    QFile pid(pidFile);
+    QVERIFY(pid.open(QIODevice::ReadOnly));
+    const qint64 helper = pid.readAll().trimmed().toLongLong();
+    QVERIFY(helper > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(ended(helper), 5000);
+    QCOMPARE(bystander.state(), QProcess::Running);
+    bystander.kill();
+    bystander.waitForFinished();
+    QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("late.pdf"))));
+}
+
+void LibreOfficeTest::builtReportReadsInOrder()
+{
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    const QHash<QString, QString> values{{"PATIENTNAME", "Asha Kulkarni"},
+                                         {"LABNO", "1207"},
+                                         {"AGE", "34 Y"},
+                                         {"SEX", "Female"},
+                                         {"LABDATE", "15-Dec-2026"},
+                                         {"REFBYDR", "Dr. R. Patil"},
+                                         {"SAMPLECOLLAT", "Main Lab"},
+                                         {"REPORTHEADING", "X-Ray Chest PA"},
+                                         {"RADIOLOGY", "Dr. S. Deshmukh"}};
+    LetterheadMergeRequest r;
+    r.letterhead = shipped(QStringLiteral("Reports/FORMATXRAY.docx"));
+    r.templateFile = shipped(QStringLiteral("WORD TEMPLATE/XRAY CHEST PA.docx"));
+    r.output = m_dir.filePath(QStringLiteral("WORD REPORTS/00001207.docx"));
+    r.page.paper = QPageSize(QPageSize::A4);
+    r.page.windowsPaperCode = 9;
+    r.page.headerDistanceInch = 0.3;
+    r.page.footerDistanceInch = 0.3;
+    r.variableValue = [&](const QString &name) { return values.value(name); };
+    QVERIFY(LetterheadMerge::build(r).ok());
+    const QString pdf = m_dir.filePath(QStringLiteral("00001207.pdf"));
+    const Result<> o = LibreOfficeRunner::shared().convert(r.output, QStringLiteral("pdf"), pdf);
+    QVERIFY2(o.ok(), qPrintable(o.message()));
+    const QString text = pdfText(pdf);
+    // The letterhead's header, the patient's details, the heading, the template's text, the
+    // signature and the footer, in that order on the page.
+    qsizetype at = 0;
+    for (const QString &piece :
+         {QStringLiteral("CITY DIAGNOSTIC CENTRE"), QStringLiteral("Asha Kulkarni"), QStringLiteral("1207"),
+          QStringLiteral("34 Y / Female"), QStringLiteral("15-Dec-2026"), QStringLiteral("Dr. R. Patil"),
+          QStringLiteral("Main Lab"), QStringLiteral("X-RAY CHEST PA"),
+          QStringLiteral("Both lung fields are clear"), QStringLiteral("IMPRESSION"),
+          QStringLiteral("No significant abnormality is seen in the chest."),
+          QStringLiteral("Dr. S. Deshmukh"), QStringLiteral("Consultant Radiologist"),
+          QStringLiteral("Page 1 of 1")}) {
+        const qsizetype found = text.indexOf(piece, at);
+        QVERIFY2(
+            found >= 0,
+            qPrintable(QStringLiteral("\"%1\" not after position %2 in: %3").arg(piece).arg(at).arg(text)));
+        at = found + piece.size();
+    }
+    QVERIFY(!text.contains(QLatin1String("Error!")));
+}
+
+void LibreOfficeTest::legacyFilesConvertedOnce()
+{
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    // A letterhead as an old installation has it: the shipped one saved as ".doc".
+    const QString legacy = m_dir.filePath(QStringLiteral("old/FORMATXRAY.doc"));
+    QVERIFY(LibreOfficeRunner::shared()
+                .convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")), QStringLiteral("doc"), legacy)
+                .ok());
+    const QString cache = m_dir.filePath(QStringLiteral("cache"));
+    const Result<QString> converted = WordFiles::asDocx(legacy, LibreOfficeRunner::shared(), cache);
+    QVERIFY2(converted.ok(), qPrintable(converted.message()));
+    QVERIFY(converted.value().startsWith(cache));
+
+    // Its fields are document-variable fields again, and the bookmark is there.
+    Result<WordDocument> doc = WordDocument::open(converted.value());
+    QVERIFY(doc.ok());
+    QStringList names;
+    for (const WordField &f : WordFields::find(doc.value().body()))
+        if (const auto name = WordFields::docVariableName(f.instruction))
+            names << *name;
+    for (const char *name : {"PATIENTNAME", "LABNO", "AGE", "SEX", "LABDATE", "REFBYDR", "SAMPLECOLLAT",
+                             "REPORTHEADING", "RADIOLOGY"})
+        QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(u',')));
+    QVERIFY(partOf(converted.value(), QStringLiteral("word/document.xml"))
+                .contains(QLatin1String("w:name=\"Data\"")));
+
+    // Once converted, the copy serves: a runner that could not convert any more is not needed.
+    LibreOfficeSettings broken;
+    broken.program = script(m_dir.filePath(QStringLiteral("failing-office")), QStringLiteral("exit 3"));
+    LibreOfficeRunner failing(broken);
+    const Result<QString> again = WordFiles::asDocx(legacy, failing, cache);
+    QVERIFY(again.ok());
+    QCOMPARE(again.value(), converted.value());
+    // A changed ".doc" is converted afresh.
+    QFile f(legacy);
+    QVERIFY(f.open(QIODevice::Append));
+    f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime);
+    f.close();
+    QVERIFY(WordFiles::asDocx(legacy, failing, cache).isFailed());
+    QCOMPARE(QDir(cache).entryList(QDir::Files | QDir::Hidden).size(), 1); // nothing half-made kept
+}
+
+void LibreOfficeTest::printedOnQueueByName()
+{
+    QCOMPARE(PdfPrinting::printerNamed(QStringLiteral("No Such Printer")).message(),
+             QStringLiteral("The printer No Such Printer is not installed"));
+    if (!QPrinterInfo::availablePrinterNames().contains(QStringLiteral("Bill")))
+        QSKIP("CUPS with the queue \"Bill\" is not running (run scripts/start-test-services)");
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    const QString pdf = m_dir.filePath(QStringLiteral("letterhead.pdf"));
+    QVERIFY(LibreOfficeRunner::shared()
+                .convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")), QStringLiteral("pdf"), pdf)
+                .ok());
+    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QStringList before = pdfJobs(out);
+    // The queue's name in another letter case finds it.
+    const Result<> o = PdfPrinting::print(pdf, QStringLiteral("bill"), QStringLiteral("WordReportPrintTest"));
+    QVERIFY2(o.ok(), qPrintable(o.message()));
+    QString landed;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QString &job : pdfJobs(out))
+                if (!before.contains(job) && job.contains(QLatin1String("WordReportPrintTest")))
+                    landed = QDir(out).filePath(job);
+            return !landed.isEmpty();
+        }(),
+        30000);
+    QTRY_VERIFY_WITH_TIMEOUT(pdfText(landed).contains(QLatin1String("CITY DIAGNOSTIC CENTRE")), 10000);
+    QFile::remove(landed);
+}
+
+ORVANE_TEST(LibreOfficeTest)
+#include "tst_office.moc"
