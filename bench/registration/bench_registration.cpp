@@ -18,6 +18,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include "bench/datagen/BenchInstallation.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,37 +33,7 @@ const QDate endDate(2026, 11, 30);
 
 QString benchFolder()
 {
-    const qint64 patients = qEnvironmentVariableIsSet("ORVANE_BENCH_PATIENTS")
-                                ? qEnvironmentVariable("ORVANE_BENCH_PATIENTS").toLongLong()
-                                : 1000000;
-    QString folder = qEnvironmentVariable("ORVANE_BENCH_DIR");
-    if (folder.isEmpty())
-        folder = QStringLiteral("/tmp/orvane-bench-registration-%1").arg(patients);
-    if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("RerereRuzedor.mdb"))))
-        return folder;
-    InstallationRequest r;
-    r.folder = folder;
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("bench");
-    if (Result<> o = layOutInstallation(r); !o)
-        qFatal("%s", qPrintable(o.message()));
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QStringLiteral("generate"), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    datagen::Options options;
-    options.patients = patients;
-    options.years = 5;
-    options.endDate = endDate;
-    QElapsedTimer timer;
-    timer.start();
-    std::fprintf(stderr, "generating %lld patients over 5 years in %s ...\n", patients, qPrintable(folder));
-    if (const Result<> generated =
-            datagen::generate(QSqlDatabase::database(QStringLiteral("generate")), options);
-        !generated)
-        qFatal("%s", qPrintable(generated.message()));
-    std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
-    dropConnection(QStringLiteral("generate"));
-    return folder;
+    return datagen::benchInstallation(QStringLiteral("orvane-bench-registration"), endDate);
 }
 
 QSqlDatabase dataConnection()
