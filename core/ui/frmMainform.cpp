@@ -618,8 +618,11 @@ void frmMainform::shutdown()
 {
     if (m_closing)
         return;
-    m_closing = true;
+    // A screen that refuses to close (unsaved work, the user said No) keeps the program running.
     m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty())
+        return;
+    m_closing = true;
     CloseDataConnection();
     CloseReportConnection();
     close();
@@ -630,6 +633,10 @@ void frmMainform::closeEvent(QCloseEvent *event)
 {
     // Every way out (window close, menu Exit, toolbar Exit) ends in the same orderly close.
     m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
     CloseDataConnection();
     CloseReportConnection();
     event->accept();
