@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSqlDatabase>
@@ -137,6 +138,7 @@ private slots:
     void exitEndsTheProgram();
     void exitWaitsForAScreenThatKeepsItsWork_data();
     void exitWaitsForAScreenThatKeepsItsWork();
+    void theWindowLeftInFrontTakesTheKeyboard();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -340,6 +342,31 @@ void MainWindowTest::exitWaitsForAScreenThatKeepsItsWork()
     QVERIFY2(ended.contains(QStringLiteral("end 0")) || ended.contains(QStringLiteral("end")),
              qPrintable(ended.join(QLatin1Char('|'))));
     QVERIFY(!QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindowTest::theWindowLeftInFrontTakesTheKeyboard()
+{
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto *list = new QWidget;
+    auto *search = new QLineEdit(list);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    main->mdiArea()->addSubWindow(list)->show();
+    search->setFocus();
+    auto *entry = new QLineEdit;
+    entry->setAttribute(Qt::WA_DeleteOnClose);
+    main->mdiArea()->addSubWindow(entry)->show();
+    main->mdiArea()->setActiveSubWindow(
+        entry->parentWidget() ? qobject_cast<QMdiSubWindow *>(entry->parentWidget()) : nullptr);
+    entry->setFocus();
+    QCOMPARE(QApplication::focusWidget(), entry);
+    entry->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Its access keys answer only while the focus is inside it.
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    main->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
