@@ -299,7 +299,8 @@ void frmMaintainDocuments::printOrPreview(bool preview)
                     QMessageBox::Ok, MessageIcon::Information, QStringLiteral("Orvane"));
         return;
     }
-    HourGlass busy;
+    // The report routine and the Word engine show the hourglass themselves, and take it away
+    // before their windows.
     if (isWordType(type)) {
         wordReport(id.toInt(), preview ? WordViewer::Preview : WordViewer::Print);
         return;

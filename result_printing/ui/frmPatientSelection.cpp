@@ -280,7 +280,8 @@ void frmPatientSelection::printOrPreview(bool preview)
     const qint32 documentId = m_model->text(row, DocId).toInt();
     const QString type = m_model->text(row, Type);
     const QString format = m_model->text(row, PrintFormat);
-    HourGlass busy;
+    // The report routine and the Word engine show the hourglass themselves, and take it away
+    // before their windows.
     if (isWordType(type)) {
         wordReport(documentId, format, preview ? WordViewer::Preview : WordViewer::Print);
         return;

@@ -73,6 +73,7 @@ private slots:
     void colourByState_data();
     void colourByState();
     void refreshTakesTheNewPeriod();
+    void withoutARow();
     void edit_data();
     void edit();
     void pathologyPreviewAndPrint_data();
@@ -226,6 +227,23 @@ void TestWiseListTest::refreshTakesTheNewPeriod()
     QCOMPARE(column(screen.documents(), 0).size(), 3); // kept until asked
     screen.cmdRefresh_Click();
     QCOMPARE(column(screen.documents(), frmMaintainDocuments::DocId), QStringList{"501"});
+}
+
+void TestWiseListTest::withoutARow()
+{
+    ListFixture f;
+    frmMaintainDocuments screen;
+    screen.FillTestNodes();
+    screen.cmdEdit_Click();
+    QCOMPARE(f.messageTexts(), QStringList{"Select Document first"});
+    f.messages.clear();
+    clickTest(screen, QStringLiteral("Blood Sugar Fasting"));
+    screen.grdTestList->setCurrentIndex({});
+    screen.cmdPrint_Click();
+    screen.cmdReport_Click();
+    QVERIFY(f.messages.isEmpty());
+    QVERIFY(f.viewed.isEmpty());
+    QCOMPARE(f.printCount(ListFixture::AshaSugar), 0);
 }
 
 void TestWiseListTest::edit_data()
