@@ -195,6 +195,13 @@ void PatientWiseListTest::refreshKeepsTheSortTick()
     QCOMPARE(patientNodes(screen.tvwDocument), (QStringList{"7", "8", "9"}));
     QCOMPARE(screen.tvwDocument->topLevelItem(0)->text(0), QStringLiteral("LIST OF LAB NO"));
     QCOMPARE(column(screen.documents(), frmPatientSelection::DocId), (QStringList{"201", "203", "202"}));
+    // Coming back to the window refills the tree as the tick box says, and only the tree.
+    screen.FillTestNode();
+    screen.documents()->setTicked(0, true);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&screen, &activate);
+    QCOMPARE(patientNodes(screen.tvwDocument), (QStringList{"7", "8", "9"}));
+    QVERIFY(screen.documents()->isTicked(0));
 }
 
 void PatientWiseListTest::printTogether_data()
