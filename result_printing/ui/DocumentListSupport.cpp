@@ -2,8 +2,11 @@
 #include "DocumentListSupport.h"
 
 #include "core/QuickSearch.h"
+#include "core/ui/Seams.h"
+#include "result_printing/WordReportFiles.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPalette>
@@ -84,6 +87,31 @@ int activeRow(const QTableView *grid)
 {
     const QModelIndex current = grid->currentIndex();
     return current.isValid() ? current.row() : -1;
+}
+
+bool isWordDocumentType(const QString &type)
+{
+    return type == u"X" || type == u"S" || type == u"H";
+}
+
+void deleteWordReports(const QString &type, qint64 documentId)
+{
+    if (!isWordDocumentType(type)) {
+        showMessage(QStringLiteral("Not Allowed here,Allowed for XRay and Sono Test Only"));
+        return;
+    }
+    if (showMessage(QStringLiteral("Do you Want to delete Test Report"), QMessageBox::Yes | QMessageBox::No,
+                    MessageIcon::Information) != QMessageBox::Yes)
+        return;
+    // A file that merely begins with the document's number belongs to another document.
+    for (const QString &file : WordReportFiles::reportsOf(documentId)) {
+        QFile report(file);
+        if (!report.remove()) {
+            showMessage(report.errorString());
+            return;
+        }
+    }
+    showMessage(QStringLiteral("XRay and Sono Test Files Deleted successfuly"));
 }
 
 HourGlass::HourGlass()

@@ -27,6 +27,13 @@ void prepareDocumentGrid(QTableView *grid);
 // The grid's active row (0-based); -1 when there is none.
 int activeRow(const QTableView *grid);
 
+// X-ray, sonography and histopathology documents have Word reports.
+bool isWordDocumentType(const QString &type);
+
+// The Delete key of a document grid: after the question, the document's Word report files go
+// (its own names only, so the next print builds the report afresh); the rows stay.
+void deleteWordReports(const QString &type, qint64 documentId);
+
 // The hourglass from construction to the end of the scope (or until a chooser took it away).
 class HourGlass
 {

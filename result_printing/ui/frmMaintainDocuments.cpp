@@ -12,10 +12,8 @@
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ResultReportStore.h"
-#include "result_printing/WordReportFiles.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -45,11 +43,6 @@ constexpr Root roots[] = {{"P0", "Pathology Tests"},
                           {"R0", "Profile Tests"}};
 
 constexpr int KeyRole = Qt::UserRole + 1; // the node's key; its tag is Qt::UserRole
-
-bool isWordType(const QString &type)
-{
-    return type == u"X" || type == u"S" || type == u"H";
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
@@ -301,7 +294,7 @@ void frmMaintainDocuments::printOrPreview(bool preview)
     }
     // The report routine and the Word engine show the hourglass themselves, and take it away
     // before their windows.
-    if (isWordType(type)) {
+    if (isWordDocumentType(type)) {
         wordReport(id.toInt(), preview ? WordViewer::Preview : WordViewer::Print);
         return;
     }
@@ -342,23 +335,7 @@ void frmMaintainDocuments::grdTestList_KeyDown(int keyCode)
     if (keyCode != Qt::Key_Delete)
         return;
     const int row = activeRow(grdTestList);
-    const QString type = m_model->text(row, Type);
-    if (!isWordType(type)) {
-        showMessage(QStringLiteral("Not Allowed here,Allowed for XRay and Sono Test Only"));
-        return;
-    }
-    if (showMessage(QStringLiteral("Do you Want to delete Test Report"), QMessageBox::Yes | QMessageBox::No,
-                    MessageIcon::Information) != QMessageBox::Yes)
-        return;
-    // Only the document's own report files: a file that merely begins with its number is another's.
-    for (const QString &file : WordReportFiles::reportsOf(m_model->text(row, DocId).toLongLong())) {
-        QFile report(file);
-        if (!report.remove()) {
-            showMessage(report.errorString());
-            return;
-        }
-    }
-    showMessage(QStringLiteral("XRay and Sono Test Files Deleted successfuly"));
+    deleteWordReports(m_model->text(row, Type), m_model->text(row, DocId).toLongLong());
 }
 
 bool frmMaintainDocuments::eventFilter(QObject *watched, QEvent *event)

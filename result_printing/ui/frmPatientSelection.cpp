@@ -15,11 +15,9 @@
 #include "result_printing/BioChemGathering.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ResultReportStore.h"
-#include "result_printing/WordReportFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,11 +32,6 @@
 namespace orvane {
 
 namespace {
-
-bool isWordType(const QString &type)
-{
-    return type == u"X" || type == u"S" || type == u"H";
-}
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
@@ -282,7 +275,7 @@ void frmPatientSelection::printOrPreview(bool preview)
     const QString format = m_model->text(row, PrintFormat);
     // The report routine and the Word engine show the hourglass themselves, and take it away
     // before their windows.
-    if (isWordType(type)) {
+    if (isWordDocumentType(type)) {
         wordReport(documentId, format, preview ? WordViewer::Preview : WordViewer::Print);
         return;
     }
@@ -344,7 +337,7 @@ void frmPatientSelection::cmdPrintAll_Click()
         QApplication::processEvents();
         if (bioChem.gather(d.documentId, d.testType))
             continue;
-        if (isWordType(d.type)) {
+        if (isWordDocumentType(d.type)) {
             // A document whose Word steps stop with their message is passed over.
             wordReport(d.documentId, d.printFormat, WordViewer::Print);
             continue;
@@ -367,7 +360,7 @@ void frmPatientSelection::cmdPrintTogether_Click()
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (!m_model->isTicked(row))
             continue;
-        if (isWordType(m_model->text(row, Type)))
+        if (isWordDocumentType(m_model->text(row, Type)))
             leftOut = true;
         else
             ids << m_model->text(row, DocId).toInt();
@@ -399,21 +392,7 @@ void frmPatientSelection::grdTestList_KeyDown(int keyCode)
     if (keyCode != Qt::Key_Delete)
         return;
     const int row = activeRow(grdTestList);
-    if (!isWordType(m_model->text(row, Type))) {
-        showMessage(QStringLiteral("Not Allowed here,Allowed for XRay and Sono Test Only"));
-        return;
-    }
-    if (showMessage(QStringLiteral("Do you Want to delete Test Report"), QMessageBox::Yes | QMessageBox::No,
-                    MessageIcon::Information) != QMessageBox::Yes)
-        return;
-    for (const QString &file : WordReportFiles::reportsOf(m_model->text(row, DocId).toLongLong())) {
-        QFile report(file);
-        if (!report.remove()) {
-            showMessage(report.errorString());
-            return;
-        }
-    }
-    showMessage(QStringLiteral("XRay and Sono Test Files Deleted successfuly"));
+    deleteWordReports(m_model->text(row, Type), m_model->text(row, DocId).toLongLong());
 }
 
 void frmPatientSelection::Form_Activate()

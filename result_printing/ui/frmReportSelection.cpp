@@ -27,11 +27,6 @@ namespace orvane {
 
 namespace {
 
-bool isWordType(const QString &type)
-{
-    return type == u"X" || type == u"S" || type == u"H";
-}
-
 QDateEdit *datePicker(QWidget *parent, const char *name, const QString &tip)
 {
     auto *d = new QDateEdit(parent);
@@ -219,7 +214,7 @@ bool frmReportSelection::previewPatient(qint32 patientId)
         // A document whose test has no print format has no report to show.
         if (d.printFormat.isEmpty())
             continue;
-        if (isWordType(d.type)) {
+        if (isWordDocumentType(d.type)) {
             // Only a report built before is shown; none is built here.
             if (m_steps.showExisting(d.documentId, WordViewer::Preview))
                 if (const Result<> o = CountPrint(d.documentId); !o) {

@@ -3,6 +3,8 @@
 #include "ListFixture.h"
 #include "support/TestRunner.h"
 
+#include "core/ui/Help.h"
+
 #include "core/LoginState.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
@@ -120,6 +122,7 @@ void PatientWiseListTest::treeOfThePeriod()
     frmPatientSelection screen;
     screen.FillTestNode();
     QCOMPARE(screen.tvwDocument->topLevelItem(0)->text(0), QStringLiteral("LIST OF PATIENTS"));
+    QCOMPARE(helpTopicOf(&screen), 1024);
     QCOMPARE(screen.chkSort->text(), QStringLiteral(" Sort by Lab No"));
     // Rita has no documents; the early patient's lie before the period.
     QCOMPARE(patientNodes(screen.tvwDocument), (QStringList{"Asha Kulkarni", "Bhavesh Shah", "Chitra Nair"}));

@@ -3,6 +3,8 @@
 #include "ListFixture.h"
 #include "support/TestRunner.h"
 
+#include "core/ui/Help.h"
+
 #include "core/Clock.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/WordReportPreview.h"
@@ -69,6 +71,7 @@ void SearchAndPrintTest::opensWithOneEmptyRow()
     frmReportSelection screen;
     QCOMPARE(screen.windowTitle(), QStringLiteral(" Report Selection"));
     QCOMPARE(screen.patients()->rowCount(), 1);
+    QCOMPARE(helpTopicOf(&screen), 1032);
     QVERIFY(screen.OptPatient->isChecked());
     QCOMPARE(screen.LblSearch->text(), QStringLiteral("Search By Patient Name"));
     QCOMPARE(screen.dtpstartdate->date(), Clock::today());

@@ -4,6 +4,8 @@
 #include "ListFixture.h"
 #include "support/TestRunner.h"
 
+#include "core/ui/Help.h"
+
 #include "core/LoginState.h"
 #include "result_entry/ui/frmDocument.h"
 #include "result_printing/ui/DocumentGridModel.h"
@@ -110,6 +112,7 @@ void TestWiseListTest::everyTestUnderItsTypesRoot()
     QCOMPARE(children(3), QStringList{"Biopsy"});
     QCOMPARE(children(4), QStringList{"Thyroid Profile"});
     QVERIFY(!testNode(screen, QStringLiteral("Odd Item")));
+    QCOMPARE(helpTopicOf(&screen), 1023);
 
     // The quick search selects without clicking, and takes back a letter that finds nothing.
     screen.txtSearch->setText(QStringLiteral("usg"));
