@@ -1,4 +1,4 @@
-// The document lists' shared pieces.
+// What the document lists share.
 #include "DocumentListSupport.h"
 
 #include "core/QuickSearch.h"
