@@ -152,26 +152,4 @@ Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 pat
     return rows;
 }
 
-Result<QList<PeriodPatient>> PatientWiseStore::patientsOfPeriod(const QDate &from, const QDate &to,
-                                                                bool byLabNo)
-{
-    using R = Result<QList<PeriodPatient>>;
-    QSqlQuery q(m_db);
-    if (!run(q,
-             QStringLiteral(
-                 "SELECT DISTINCT P.PATIENT_id, P.PATIENT_Name, H.labno, P.Patient_Age, "
-                 "P.Patient_gender FROM PATIENT P JOIN DOCHDR H ON H.DOCHDR_lPatientId = P.PATIENT_id "
-                 "WHERE COALESCE(H.Profileid, 0) <> -1 AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
-                 "ORDER BY %1")
-                 .arg(byLabNo ? QStringLiteral("P.PATIENT_id") : QStringLiteral("P.PATIENT_Name")),
-             period(from, to)))
-        return R::failed(q.lastError().text());
-    QList<PeriodPatient> rows;
-    while (q.next())
-        rows.append({whole(q, 0), text(q, 1), text(q, 2), text(q, 3), text(q, 4)});
-    if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
-    return rows;
-}
-
 } // namespace orvane

@@ -1,6 +1,6 @@
 // Every statement of the patient-wise result entry: a patient's pathology documents, the patient
-// and doctor shown above the grid, the save of the changed values, the documents a print run
-// takes, the patients of the working period and the balance of the report-ready SMS.
+// and doctor shown above the grid, the save of the changed values and the documents a print run
+// takes.
 #pragma once
 
 #include "platform/base/Result.h"
@@ -55,16 +55,6 @@ struct ReportRunDocument
     bool passedOver() const;
 };
 
-// A patient of the working period, as the patient tree lists them.
-struct PeriodPatient
-{
-    qint32 patientId = 0;
-    QString name;
-    QString labNo;
-    QString age;
-    QString gender;
-};
-
 class PatientWiseStore
 {
 public:
@@ -79,10 +69,6 @@ public:
     Result<> saveValues(const QList<ChangedResult> &values);
     // Every document of the patient dated in the period, of every type, by test name.
     Result<QList<ReportRunDocument>> reportRunDocuments(qint32 patientId, const QDate &from, const QDate &to);
-    // The patients with a document other than a profile header in the period, by name or by
-    // patient id (the lab-number order), one entry per lab number.
-    Result<QList<PeriodPatient>> patientsOfPeriod(const QDate &from, const QDate &to, bool byLabNo);
-
     static QString rowGoneMessage(const ChangedResult &value);
 
 private:

@@ -2,7 +2,6 @@
 #include "frmDocument_All.h"
 
 #include "PatientReportPrinting.h"
-#include "PeriodPatientTree.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -12,6 +11,8 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/TreePrefixSearch.h"
 #include "result_entry/PatientWiseRules.h"
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/clsAllTest.h"
@@ -67,10 +68,8 @@ frmDocument_All::frmDocument_All(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Patient wise All Test Entries"));
 
     auto *left = new QWidget(this);
-    tvwDocument = new QTreeWidget(left);
+    tvwDocument = new PatientTree(left);
     tvwDocument->setObjectName(QStringLiteral("tvwDocument"));
-    tvwDocument->setHeaderHidden(true);
-    tvwDocument->setUniformRowHeights(true);
     txtSearch = new QLineEdit(left);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
     txtSearch->setToolTip(QStringLiteral("Search Patient name from the displayed node."));
@@ -81,6 +80,7 @@ frmDocument_All::frmDocument_All(QWidget *parent) : QWidget(parent)
     chkSort = new QCheckBox(QStringLiteral("Sort By LabNo"), left);
     chkSort->setObjectName(QStringLiteral("chkSort"));
     chkSort->setToolTip(QStringLiteral("Sort by Lab no./Patient"));
+    tvwDocument->setSortBox(chkSort);
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     auto *search = new QHBoxLayout;
@@ -184,13 +184,9 @@ frmDocument_All::frmDocument_All(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(split);
 
-    connect(tvwDocument, &QTreeWidget::itemClicked, this,
+    connect(tvwDocument, &PatientTree::NodeClick, this,
             [this](QTreeWidgetItem *node) { tvwDocument_NodeClick(node); });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &typed) {
-        const QString kept = PeriodPatientTree::search(tvwDocument, typed);
-        if (kept != typed)
-            txtSearch->setText(kept);
-    });
+    attachTreePrefixSearch(txtSearch, tvwDocument);
     connect(chkSort, &QCheckBox::clicked, this, &frmDocument_All::chkSort_Click);
     connect(LVButtonRefresh, &QPushButton::clicked, this, &frmDocument_All::LVButtonRefresh_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDocument_All::cmdSave_Click);
@@ -210,7 +206,8 @@ frmDocument_All::~frmDocument_All() = default;
 
 void frmDocument_All::FillTestNode(bool SortByLabNo)
 {
-    if (const Result<> o = PeriodPatientTree::fill(tvwDocument, chkSort, SortByLabNo); !o)
+    if (const Result<> o = tvwDocument->FillTestNode(SortByLabNo ? std::optional<bool>(true) : std::nullopt);
+        !o)
         showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
@@ -301,7 +298,7 @@ void frmDocument_All::tvwDocument_NodeClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
-    const qint32 id = PeriodPatientTree::patientOf(node);
+    const qint32 id = PatientTree::patientId(node);
     if (id != 0) {
         loadPatient(id, node->text(0));
         return;

@@ -14,11 +14,11 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orvane {
 
+class PatientTree;
 class ResultGrid;
 class clsAllTest;
 
@@ -48,7 +48,7 @@ public:
     // No rows, nothing changed.
     void emptyGrid();
 
-    QTreeWidget *tvwDocument = nullptr;
+    PatientTree *tvwDocument = nullptr;
     QLabel *Label2_0 = nullptr; // "Quick &Search"
     QLineEdit *txtSearch = nullptr;
     QCheckBox *chkSort = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/Connections.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "registration/ui/PatientTree.h"
 #include "result_entry/ui/frmDocument_All.h"
 
 #include "support/MessageRecorder.h"
@@ -351,7 +352,9 @@ void PatientWiseScreenTest::treeOfThePeriod()
     QCOMPARE(screen.grdFields->model()->rowCount(), 3);
     screen.chkSort->click();
     QCOMPARE(screen.tvwDocument->topLevelItem(0)->text(0), QStringLiteral("LIST OF LAB NO"));
-    QCOMPARE(screen.chkSort->text(), QStringLiteral(" Sort by Lab No"));
+    // The box names the other order.
+    QCOMPARE(screen.chkSort->text(), QStringLiteral(" Sort by Patient Name"));
+    QCOMPARE(screen.tvwDocument->topLevelItem(0)->child(0)->text(0), QStringLiteral("101"));
 }
 
 ORVANE_TEST(PatientWiseScreenTest)
