@@ -97,6 +97,8 @@ private slots:
     void closingWithValuesNotSaved_data();
     void closingWithValuesNotSaved();
     void treeOfThePeriod();
+    void rootClickKeepsThePatient();
+    void keysOfTheGrid();
 
 private:
     MessageRecorder messages;
@@ -355,6 +357,45 @@ void PatientWiseScreenTest::treeOfThePeriod()
     // The box names the other order.
     QCOMPARE(screen.chkSort->text(), QStringLiteral(" Sort by Patient Name"));
     QCOMPARE(screen.tvwDocument->topLevelItem(0)->child(0)->text(0), QStringLiteral("101"));
+}
+
+void PatientWiseScreenTest::rootClickKeepsThePatient()
+{
+    Patient p;
+    frmDocument_All screen;
+    screen.show();
+    QTreeWidgetItem *root = screen.tvwDocument->topLevelItem(0);
+    QVERIFY(root && root->childCount() == 1);
+    emit screen.tvwDocument->itemClicked(root->child(0), 0);
+    QCOMPARE(screen.grdFields->model()->rowCount(), 11);
+    emit screen.tvwDocument->itemClicked(root, 0);
+    QCOMPARE(screen.grdFields->model()->rowCount(), 11);
+    QCOMPARE(screen.Patientid, p.patient);
+    QCOMPARE(screen.lblName->text(), QStringLiteral("LIST OF PATIENTS"));
+    QVERIFY(screen.txtcontact->text().isEmpty());
+    QVERIFY(!screen.LblDoctor->isVisibleTo(&screen));
+}
+
+void PatientWiseScreenTest::keysOfTheGrid()
+{
+    Patient p;
+    frmDocument_All screen;
+    screen.show();
+    QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
+    screen.grdFields->setActiveCell(6, ValueColumn);
+    QTest::keyClick(screen.grdFields, Qt::Key_F12);
+    QCOMPARE(messages.texts(), QStringList{QStringLiteral("fasting")});
+    // Enter on the last row hands the focus to Save, which saves nothing by itself.
+    const int last = screen.grdFields->model()->rowCount() - 1;
+    QVERIFY(screen.grdFields->resultModel()->editValue(last - 1, QStringLiteral("11.5")));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.grdFields->setFocus();
+    screen.grdFields->setActiveCell(last, ValueColumn);
+    QTest::keyClick(screen.grdFields, Qt::Key_Return);
+    QVERIFY(screen.cmdSave->hasFocus());
+    QCOMPARE(p.f.results(p.second).value(1), QStringLiteral("10"));
+    QVERIFY(screen.hasUnsavedChanges());
+    messages.answer = QMessageBox::Yes; // closing drops the typed value
 }
 
 ORVANE_TEST(PatientWiseScreenTest)
