@@ -4,12 +4,35 @@
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
 #include "registration/ui/RegistrationScreens.h"
+#include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/ui/ResultPrintingScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
+
+namespace {
+
+ResultPrintOptions patientReportOptions(const PatientReportRequest &request)
+{
+    ResultPrintOptions o;
+    o.lines = ResultLines::Valued;
+    o.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    o.counted = request.counted;
+    o.histogram = request.histogram;
+    o.parent = request.parent;
+    return o;
+}
+
+Result<bool> printedOrNot(const Result<ResultPrinted> &printed)
+{
+    if (!printed)
+        return printed.outcome();
+    return printed.value() == ResultPrinted::Done;
+}
+
+} // namespace
 
 const QList<const ScreenTable *> &programScreenTables()
 {
@@ -24,6 +47,13 @@ void registerProgramScreens()
         registerScreens(*table);
     // The result screens print through the result report printing, which comes after them.
     registerPrintResultDocument(&PrintResultDocumentOfItsTest);
+    registerPatientReportRoutines(
+        {[](qint32 documentId, const QString &printFormat, const PatientReportRequest &request) {
+             return printedOrNot(PrintResultDocument(documentId, printFormat, patientReportOptions(request)));
+         },
+         [](const QList<qint32> &documentIds, const PatientReportRequest &request) {
+             return printedOrNot(PrintBioChemReport(documentIds, patientReportOptions(request)));
+         }});
 }
 
 } // namespace orvane
