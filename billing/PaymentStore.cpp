@@ -55,6 +55,8 @@ Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const
     QString sql = RowColumns + QStringLiteral(" WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
     if (!showAll)
         sql += QStringLiteral(" AND ROUND(BillAmount - TotalAmountPaid, 2) <> 0");
+    // The order of the date index, so no sort is needed.
+    sql += QStringLiteral(" ORDER BY PATIENT_Date, Labno");
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     q.prepare(sql);
