@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -175,44 +176,50 @@ void PaymentsTest::paymentsAndRefunds_data()
     QTest::addColumn<bool>("failInsert");
     QTest::addColumn<QString>("refusal"); // empty: saved
     QTest::addColumn<QStringList>("receipt");
+    QTest::addColumn<QDate>("payDate"); // chosen in the window; invalid: left at today
 
     const int ravi = PaymentsFixture::Ravi;
     const int asha = PaymentsFixture::Asha;
     QTest::newRow("part payment") << ravi << false << QStringLiteral("200.5") << 0.0 << false << QString()
                                   << QStringList{QStringLiteral("Ravi Shah"),
-                                                 QStringLiteral("Balance 299.50")};
+                                                 QStringLiteral("Balance 299.50")}
+                                  << QDate();
     QTest::newRow("the whole balance")
         << ravi << false << QStringLiteral("500") << 0.0 << false << QString()
-        << QStringList{QStringLiteral("Ravi Shah"), QStringLiteral("Balance 0.00")};
+        << QStringList{QStringLiteral("Ravi Shah"), QStringLiteral("Balance 0.00")} << QDate();
     QTest::newRow("amount 0") << ravi << false << QStringLiteral("0") << 0.0 << false << NotAbove0
-                              << QStringList();
-    QTest::newRow("empty amount") << ravi << false << QString() << 0.0 << false << NotAbove0 << QStringList();
+                              << QStringList() << QDate();
+    QTest::newRow("empty amount") << ravi << false << QString() << 0.0 << false << NotAbove0 << QStringList()
+                                  << QDate();
     QTest::newRow("refund of 0") << asha << true << QStringLiteral("0.00") << 0.0 << false << NotAbove0
-                                 << QStringList();
+                                 << QStringList() << QDate();
     QTest::newRow("three decimals") << ravi << false << QStringLiteral("10.555") << 0.0 << false
-                                    << NotAnAmount << QStringList();
+                                    << NotAnAmount << QStringList() << QDate();
     QTest::newRow("pasted text") << ravi << false << QStringLiteral("12abc") << 0.0 << false << NotAnAmount
-                                 << QStringList();
-    QTest::newRow("over the balance")
-        << ravi << false << QStringLiteral("500.01") << 0.0 << false << OverBalance << QStringList();
+                                 << QStringList() << QDate();
+    QTest::newRow("over the balance") << ravi << false << QStringLiteral("500.01") << 0.0 << false
+                                      << OverBalance << QStringList() << QDate();
     QTest::newRow("overpaid patient") << int(PaymentsFixture::Kiran) << false << QStringLiteral("1") << 0.0
-                                      << false << OverBalance << QStringList();
+                                      << false << OverBalance << QStringList() << QDate();
     QTest::newRow("refund of all that was paid")
         << asha << true << QStringLiteral("4900") << 0.0 << false << QString()
-        << QStringList{QStringLiteral("Refunded to Asha Kulkarni"), QStringLiteral("Balance 4,900.00")};
-    QTest::newRow("refund over what was paid")
-        << asha << true << QStringLiteral("4900.01") << 0.0 << false << RefundOverPaid << QStringList();
-    QTest::newRow("refund over a part payment")
-        << ravi << true << QStringLiteral("150.01") << 0.0 << false << RefundOverPaid << QStringList();
-    QTest::newRow("another workstation paid meanwhile")
-        << ravi << false << QStringLiteral("500") << 300.0 << false << OverBalance << QStringList();
+        << QStringList{QStringLiteral("Refunded to Asha Kulkarni"), QStringLiteral("Balance 4,900.00")}
+        << QDate();
+    QTest::newRow("refund over what was paid") << asha << true << QStringLiteral("4900.01") << 0.0 << false
+                                               << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("refund over a part payment") << ravi << true << QStringLiteral("150.01") << 0.0 << false
+                                                << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("another workstation paid meanwhile") << ravi << false << QStringLiteral("500") << 300.0
+                                                        << false << OverBalance << QStringList() << QDate();
     QTest::newRow("another workstation paid meanwhile, still within")
         << ravi << false << QStringLiteral("200") << 300.0 << false << QString()
-        << QStringList{QStringLiteral("Balance 0.00")};
-    QTest::newRow("refund after a refund meanwhile")
-        << asha << true << QStringLiteral("4000") << -1000.0 << false << RefundOverPaid << QStringList();
+        << QStringList{QStringLiteral("Balance 0.00")} << QDate();
+    QTest::newRow("refund after a refund meanwhile") << asha << true << QStringLiteral("4000") << -1000.0
+                                                     << false << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("dated by the user") << ravi << false << QStringLiteral("100") << 0.0 << false << QString()
+                                       << QStringList{QStringLiteral("Balance 400.00")} << QDate(2025, 4, 27);
     QTest::newRow("failed insert") << ravi << false << QStringLiteral("100") << 0.0 << true
-                                   << QStringLiteral("no room for payments") << QStringList();
+                                   << QStringLiteral("no room for payments") << QStringList() << QDate();
 }
 
 void PaymentsTest::paymentsAndRefunds()
@@ -224,6 +231,7 @@ void PaymentsTest::paymentsAndRefunds()
     QFETCH(bool, failInsert);
     QFETCH(QString, refusal);
     QFETCH(QStringList, receipt);
+    QFETCH(QDate, payDate);
     PaymentsFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     if (failInsert)
@@ -253,6 +261,8 @@ void PaymentsTest::paymentsAndRefunds()
                 qWarning("%s", qPrintable(q.lastError().text()));
         }
         window->txtEnterAmount->setText(amount);
+        if (payDate.isValid())
+            window->dtPatientDate->setDate(payDate);
         window->cmdOK->click();
         stayed = window->result() != QDialog::Accepted;
         // A refused amount leaves the window open with its values.
@@ -287,8 +297,9 @@ void PaymentsTest::paymentsAndRefunds()
     const double value = amount.toDouble();
     QCOMPARE(f.rows(QStringLiteral("SELECT PayDate, AmountPaid, userid, CurrentDate FROM AMOUNTPAID "
                                    "WHERE userid = 'cashier'")),
-             QStringList{QStringLiteral("2025-06-15 00:00:00|%1|cashier|2025-06-15 10:30:00")
-                             .arg(QString::number(refund ? -value : value))});
+             QStringList{QStringLiteral("%1 00:00:00|%2|cashier|2025-06-15 10:30:00")
+                             .arg(isoDate(payDate.isValid() ? payDate : QDate(2025, 6, 15)),
+                                  QString::number(refund ? -value : value))});
     QCOMPARE(f.shown.size(), 1);
     QCOMPARE(f.shown[0].file,
              refund ? QStringLiteral("rptInvoice_Refund.rpt") : QStringLiteral("rptInvoice_Bal.rpt"));
