@@ -11,6 +11,7 @@
 #include "billing/ui/frmPayments.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/LoginState.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +97,8 @@ private slots:
     void paymentsAndRefunds_data();
     void paymentsAndRefunds();
     void historyInOrderOfEntry();
+    void withoutAChoice_data();
+    void withoutAChoice();
     void makeBill_data();
     void makeBill();
     void billKeyWhateverTheLocale();
@@ -350,6 +353,50 @@ void PaymentsTest::historyInOrderOfEntry()
     QCOMPARE(listed, (QStringList{QStringLiteral("admin|27-Apr-2025 09:10:00|150.00"),
                                   QStringLiteral("desk1|01-May-2025 12:00:00|400.00"),
                                   QStringLiteral("desk2|02-May-2025 16:05:00|-250.00")}));
+}
+
+void PaymentsTest::withoutAChoice_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("emptyList");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("payment, empty list")
+        << QStringLiteral("cmdAdd") << true << 0 << QStringLiteral("Records Not Found");
+    QTest::newRow("refund, empty list")
+        << QStringLiteral("cmdAddRefund") << true << 0 << QStringLiteral("Records Not Found");
+    QTest::newRow("history, empty list")
+        << QStringLiteral("cmdShowHistory") << true << 0 << QStringLiteral("Patient History Not Found");
+    QTest::newRow("bill, empty list")
+        << QStringLiteral("lblBillPrint") << true << 0 << QStringLiteral("Patient Details Not Found");
+    // The category is asked for before anything else.
+    QTest::newRow("bill, no category") << QStringLiteral("lblBillPrint") << false << -1
+                                       << QStringLiteral("To make bill first Select Bill Category");
+    QTest::newRow("bill, no category, empty list")
+        << QStringLiteral("lblBillPrint") << true << -1
+        << QStringLiteral("To make bill first Select Bill Category");
+}
+
+void PaymentsTest::withoutAChoice()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, emptyList);
+    QFETCH(int, category);
+    QFETCH(QString, message);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (emptyList)
+        loginState().gFromDate = loginState().gToDate = QDate(2025, 1, 1);
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    QCOMPARE(screen.paymentRows->rowCount() == 0, emptyList);
+    screen.cboBillCategory->setCurrentIndex(category);
+    screen.findChild<QPushButton *>(button)->click();
+    QCOMPARE(f.messages, QStringList{message});
+    QCOMPARE(f.recorder.shown.first().icon, MessageIcon::Information);
+    QVERIFY(f.windows.shown.isEmpty());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_BILL_DETAILS")).toString(),
+             QStringLiteral("0"));
 }
 
 void PaymentsTest::makeBill_data()
