@@ -9,6 +9,7 @@
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
 #include "registration/RegistrationAmounts.h"
+#include "registration/ui/AmountValidator.h"
 #include "registration/ui/NumberBoxes.h"
 
 #include <QDateEdit>
@@ -66,6 +67,8 @@ frmAddPayment::frmAddPayment(QWidget *parent) : QDialog(parent)
     txtEnterAmount->setAlignment(Qt::AlignRight);
     txtEnterAmount->setToolTip(QStringLiteral("Amount to pay."));
     makeAmountBox(txtEnterAmount);
+    // Money has two decimals: a third one is not taken.
+    txtEnterAmount->setValidator(new AmountValidator(AmountValidator::Rules{false, 2, 0}, txtEnterAmount));
 
     cmdOK = new QPushButton(QStringLiteral("&Payment "), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
