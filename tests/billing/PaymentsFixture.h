@@ -29,7 +29,7 @@ public:
     const QString &message() const { return m_error; }
 
     // Registered on 27 April 2025 unless said.
-    static constexpr qint32 Asha = 1;   // lab 7: a test of every category, a profile; paid in full (3,670)
+    static constexpr qint32 Asha = 1;   // lab 7: a test of every category, a profile; paid in full (4,900)
     static constexpr qint32 Ravi = 2;   // lab 8: CBC and an X-ray, 650 billed, 150 paid
     static constexpr qint32 Meera = 3;  // lab 9: CBC with a discount of 50, paid in full
     static constexpr qint32 Obrien = 4; // lab 10: "Liam O'Brien", a profile only, paid in full
