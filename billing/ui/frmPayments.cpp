@@ -342,8 +342,9 @@ void frmPayments::lblBillPrint_Click()
                                  QStringLiteral("\nBill No ") + QString::number(existing->billNo) +
                                  QStringLiteral("  Bill Date ") + formatShortDate(existing->billDate) +
                                  QStringLiteral("\nDo you want to Generate Bill Again");
-        if (showMessage(question, QMessageBox::Yes | QMessageBox::No, MessageIcon::None, {}, this) !=
-            QMessageBox::Yes) {
+        // No is the default: Enter alone never makes a second bill.
+        if (showQuestion(question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No, MessageIcon::None, {},
+                         this) != QMessageBox::Yes) {
             PrintPathologyBill(existing->billNo, existing->billDate, category.letter, heading, this);
             return;
         }

@@ -529,6 +529,9 @@ void PaymentsTest::makeBill()
     screen.lblBillPrint->click();
 
     QCOMPARE(f.messages, messages);
+    for (const MessageRequest &m : std::as_const(f.recorder.shown))
+        QCOMPARE(m.defaultButton,
+                 m.text.startsWith(u"Bill Already Generated") ? QMessageBox::No : QMessageBox::NoButton);
     const QString letter = billCategories().at(category).letter;
     const QStringList made = f.rows(QStringLiteral(
         "SELECT TestName, BillAmt, Bill_no, Bill_Id, Bill_Date, Bill_Category, PatientBillDetId, "
