@@ -1,6 +1,7 @@
 // The main program's screen tables.
 #include "ProgramScreens.h"
 
+#include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
 #include "registration/ui/RegistrationScreens.h"
@@ -36,8 +37,9 @@ Result<bool> printedOrNot(const Result<ResultPrinted> &printed)
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
-                                                   &resultEntryScreens(), &resultPrintingScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(),          &masterScreens(),
+                                                   &registrationScreens(),   &resultEntryScreens(),
+                                                   &resultPrintingScreens(), &billingScreens()};
     return tables;
 }
 
