@@ -2,6 +2,8 @@
 // document, formulas over empty inputs, and the save of the whole grid in one unit of work.
 #include "QuickFixture.h"
 
+#include "core/LoginState.h"
+#include "core/ui/ScreenRegistry.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
@@ -38,6 +40,18 @@ QTreeWidgetItem *nodeOf(QuickPathologyPage &page, qint32 patientId)
             return root->child(i);
     return nullptr;
 }
+
+// The SMS window as its table will bring it: a window that keeps the boxes it was given.
+QVariant smsBoxes;
+QWidget *makeSmsWindow(QWidget *, const QVariant &argument)
+{
+    smsBoxes = argument;
+    auto *w = new QWidget;
+    w->setObjectName(QStringLiteral("frmSMSMain"));
+    return w;
+}
+constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, &makeSmsWindow}};
+const ScreenTable smsTable{smsScreens, {}};
 
 } // namespace
 
@@ -272,6 +286,53 @@ private slots:
         QCOMPARE(page.lblname->text(), QStringLiteral("LIST OF PATIENTS"));
         QCOMPARE(page.LblDoctor->text(), QStringLiteral("Dr. Rao 044-1234"));
         QCOMPARE(gLastPatientId, p);
+    }
+
+    // Save & SMS hands the SMS window the patient, the number and the text with the balance due.
+    void saveAndSms_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("nothing due is 0.00") << 250.0 << 250.0 << "0.00";
+        QTest::newRow("part paid") << 250.0 << 100.0 << "150.00";
+        QTest::newRow("halves away from zero") << 100.125 << 0.0 << "100.13";
+    }
+    void saveAndSms()
+    {
+        QFETCH(double, total);
+        QFETCH(double, paid);
+        QFETCH(QString, due);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        registerScreens(smsTable);
+        loginState().gSmsSignature = QStringLiteral("Riverside Lab");
+        const qint32 p = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 hb = f.addDocument(p, f.haemoglobin, f.today());
+        f.exec(QStringLiteral("UPDATE PATIENT SET TotalAmount = ? WHERE PATIENT_id = ?"), {total, p});
+        f.exec(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, AmountPaid) VALUES (?, ?)"), {p, paid});
+        QuickPathologyPage page;
+        page.show();
+        page.FillPathologyTree();
+        page.tvwDocument_NodeClick(nodeOf(page, p));
+        gridOf(page)->editValue(1, QStringLiteral("13"));
+        int rowsWhileOpen = -1;
+        f.windows.expect(QStringLiteral("frmSMSMain"), [&](QWidget *) {
+            rowsWhileOpen = page.gridRowCount();
+            return 1;
+        });
+        page.cmdSaveNext->click();
+        QCOMPARE(f.value(hb, 1), QStringLiteral("13"));
+        const QVariantMap boxes = smsBoxes.toMap();
+        QCOMPARE(boxes.value(QStringLiteral("lblname")).toString(), QStringLiteral("Ravi"));
+        QCOMPARE(boxes.value(QStringLiteral("txtNumero")).toString(), QStringLiteral("9800000000"));
+        QCOMPARE(boxes.value(QStringLiteral("txtMessaggio")).toString(),
+                 QStringLiteral(
+                     "Dear Ravi,\r\nYour report is ready. The balance due is Rs. %1 only. Kindly Collect "
+                     "the reports.\r\nRiverside Lab")
+                     .arg(due));
+        QCOMPARE(rowsWhileOpen, 3);
+        QCOMPARE(page.gridRowCount(), 0);
     }
 
     void saveEmptiesTheGrid()
