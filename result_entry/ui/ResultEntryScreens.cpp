@@ -2,6 +2,7 @@
 #include "ResultEntryScreens.h"
 
 #include "frmDocument.h"
+#include "frmDocument_All.h"
 
 #include <QVariantMap>
 
@@ -25,6 +26,7 @@ QWidget *makeDocumentScreen(QWidget *parent, const QVariant &argument)
 
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
+    {"frmDocument_All", ShowMode::Modeless, makeScreen<frmDocument_All>},
 };
 
 } // namespace
