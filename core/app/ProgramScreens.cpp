@@ -4,6 +4,7 @@
 #include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
@@ -33,7 +34,38 @@ Result<bool> printedOrNot(const Result<ResultPrinted> &printed)
     return printed.value() == ResultPrinted::Done;
 }
 
+// The quick window's reports: only valued lines, never counted, previews each in a window of its own.
+ResultPrintOptions quickOptions(const QuickReportRequest &request)
+{
+    ResultPrintOptions options;
+    options.lines = ResultLines::Valued;
+    options.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    options.missingFile = request.missingFile;
+    options.parent = request.parent;
+    return options;
+}
+
+Result<QuickReportOutcome> quickOutcome(const Result<ResultPrinted> &printed)
+{
+    if (!printed)
+        return printed.outcome();
+    return printed.value() == ResultPrinted::Done ? QuickReportOutcome::Done
+                                                  : QuickReportOutcome::NothingToPrint;
+}
+
 } // namespace
+
+QuickReportRoutines quickReportRoutines()
+{
+    QuickReportRoutines r;
+    r.printDocument = [](qint32 documentId, const QString &printFormat, const QuickReportRequest &request) {
+        return quickOutcome(PrintResultDocument(documentId, printFormat, quickOptions(request)));
+    };
+    r.printBioChem = [](const QList<qint32> &documentIds, const QuickReportRequest &request) {
+        return quickOutcome(PrintBioChemReport(documentIds, quickOptions(request)));
+    };
+    return r;
+}
 
 const QList<const ScreenTable *> &programScreenTables()
 {
@@ -56,6 +88,7 @@ void registerProgramScreens()
          [](const QList<qint32> &documentIds, const PatientReportRequest &request) {
              return printedOrNot(PrintBioChemReport(documentIds, patientReportOptions(request)));
          }});
+    registerQuickReportRoutines(quickReportRoutines());
 }
 
 } // namespace orvane
