@@ -6,6 +6,7 @@
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
+#include "result_printing/ui/PrintRunScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
@@ -13,7 +14,7 @@ namespace orvane {
 const QList<const ScreenTable *> &programScreenTables()
 {
     static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
-                                                   &resultEntryScreens()};
+                                                   &resultEntryScreens(), &printRunScreens()};
     return tables;
 }
 

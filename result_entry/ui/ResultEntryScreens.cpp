@@ -2,6 +2,7 @@
 #include "ResultEntryScreens.h"
 
 #include "frmDocument.h"
+#include "frmResultRegister.h"
 
 #include <QVariantMap>
 
@@ -25,6 +26,7 @@ QWidget *makeDocumentScreen(QWidget *parent, const QVariant &argument)
 
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
+    {"frmResultRegister", ShowMode::Modal, makeScreen<frmResultRegister>},
 };
 
 } // namespace
