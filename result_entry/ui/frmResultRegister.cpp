@@ -96,6 +96,14 @@ frmResultRegister::frmResultRegister(QWidget *parent) : QDialog(parent)
     setTabOrderByLayout(this);
     installHelp(this, 1020);
 
+    // The chosen test shows the second icon.
+    connect(tvwDocuments, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+                if (before)
+                    before->setIcon(0, style()->standardIcon(QStyle::SP_DirClosedIcon));
+                if (now)
+                    now->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
+            });
     connect(tvwDocuments, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { tvwDocuments_NodeClick(node); });
     connect(txtSearch, &QLineEdit::textChanged, this, &frmResultRegister::txtSearch_Change);
@@ -109,7 +117,6 @@ void frmResultRegister::FillTestNodes()
 {
     tvwDocuments->clear();
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QIcon open = style()->standardIcon(QStyle::SP_FileIcon);
     auto *root = new QTreeWidgetItem(tvwDocuments, {QStringLiteral("List Of Tests")});
     root->setData(0, Qt::UserRole, QStringLiteral("P0"));
     root->setIcon(0, closed);
@@ -135,15 +142,6 @@ void frmResultRegister::FillTestNodes()
         node->setIcon(0, closed);
     }
     root->setExpanded(true);
-    connect(
-        tvwDocuments, &QTreeWidget::currentItemChanged, this,
-        [open, closed](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-            if (before)
-                before->setIcon(0, closed);
-            if (now)
-                now->setIcon(0, open);
-        },
-        Qt::UniqueConnection);
 }
 
 void frmResultRegister::RefreshGrid(qint32 testId)
