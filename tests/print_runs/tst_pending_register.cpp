@@ -53,23 +53,27 @@ void PendingRegisterTest::rows_data()
 
     // The blood count of the 27th is printed already; empty documents and the profile's header
     // have nothing to hand out.
-    const QStringList firstDay{"Lab No. 7 Asha Kulkarni",   "Blood Sugar Fasting",
-                               "Serum Creatinine",          "Lipid Profile",
-                               "Urine Routine Examination", "Peripheral Smear Examination",
-                               "Thyroid Function Test",     "Widal Test",
-                               "Lab No. 8 Ravi Deshmukh",   "X-Ray Chest PA View",
-                               "Glycated Haemoglobin",      "Blood Group and Rh Type"};
-    QTest::newRow("one day") << F::day() << F::day() << firstDay
+    const QStringList asha{
+        "Blood Sugar Fasting",          "Serum Creatinine",      "Lipid Profile", "Urine Routine Examination",
+        "Peripheral Smear Examination", "Thyroid Function Test", "Widal Test"};
+    QStringList firstDay;
+    for (const QString &test : asha)
+        firstDay << QStringLiteral("27-Apr-2025 7 Asha Kulkarni ") + test + QStringLiteral(" Dr. A. Mehta N");
+    const QStringList ravi{"27-Apr-2025 8 Ravi Deshmukh X-Ray Chest PA View Dr. A. Mehta Y",
+                           "27-Apr-2025 8 Ravi Deshmukh Glycated Haemoglobin Dr. A. Mehta N",
+                           "27-Apr-2025 8 Ravi Deshmukh Blood Group and Rh Type Dr. A. Mehta N"};
+    QTest::newRow("one day") << F::day() << F::day() << (firstDay + ravi)
                              << QStringList{"Complete Blood Count", "USG Abdomen", "Diabetic Profile"} << 10;
     QTest::newRow("the week") << F::day() << QDate(2025, 5, 3)
-                              << (firstDay.mid(0, 8) + QStringList{"Complete Blood Count 02-May-2025"} +
-                                  firstDay.mid(8))
-                              << QStringList{"USG Abdomen", "Diabetic Profile", "27-Apr-2025 0 Complete"}
+                              << (firstDay + QStringList{"02-May-2025 7 Asha Kulkarni Complete Blood Count"} +
+                                  ravi)
+                              << QStringList{"27-Apr-2025 7 Asha Kulkarni Complete Blood Count",
+                                             "USG Abdomen", "Diabetic Profile"}
                               << 11;
     QTest::newRow("a day without results")
-        << QDate(2025, 1, 1) << QDate(2025, 1, 1) << QStringList{} << QStringList{"Lab No."} << 0;
+        << QDate(2025, 1, 1) << QDate(2025, 1, 1) << QStringList{} << QStringList{"Asha Kulkarni"} << 0;
     QTest::newRow("a start after the end")
-        << QDate(2025, 5, 3) << F::day() << QStringList{} << QStringList{"Lab No."} << 0;
+        << QDate(2025, 5, 3) << F::day() << QStringList{} << QStringList{"Asha Kulkarni"} << 0;
 }
 
 void PendingRegisterTest::rows()
