@@ -113,9 +113,10 @@ void PeriodPrintRunTest::run_data()
         << QList<int>{F::ProfileHeader, F::Glycated, F::BloodGroup, F::EmptyGlycated} << QString()
         << QList<int>{F::Glycated} << QStringList{"204"} << QStringList{"HbA1c 6.8"}
         << QStringList{"ABO Group", "B Positive"} << QString();
+    // The sonography is followed by the profile's header: its own type sends it to the Word print.
     QTest::newRow("sonography without its Word report")
-        << QList<int>{F::Sonography} << QString() << QList<int>{} << QStringList{} << QStringList{}
-        << QStringList{} << QString();
+        << QList<int>{F::Sonography, F::ProfileHeader} << QString() << QList<int>{} << QStringList{}
+        << QStringList{} << QStringList{} << QString();
     QTest::newRow("nothing ticked") << QList<int>{} << QString() << QList<int>{} << QStringList{}
                                     << QStringList{} << QStringList{} << QString();
     QTest::newRow("a missing layout ends the run")
