@@ -22,7 +22,7 @@ void PeriodPrintRun::writePdfs(const QString &pdfFolder)
     m_pdfFolder = pdfFolder;
 }
 
-ResultPrintOptions PeriodPrintRun::options(const QString &name, PeriodRunOutcome &outcome) const
+ResultPrintOptions PeriodPrintRun::options(const QString &name, const PeriodRunOutcome &outcome) const
 {
     ResultPrintOptions o;
     o.lines = ResultLines::Valued;
@@ -72,6 +72,7 @@ bool PeriodPrintRun::printBioChem(const QList<qint32> &ids, PeriodRunOutcome &ou
                 }
             }
         }
+        CloseDataConnection();
         if (!o.pdfFile.isEmpty())
             outcome.pdfFiles << o.pdfFile;
     }

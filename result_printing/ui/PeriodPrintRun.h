@@ -56,7 +56,7 @@ private:
     bool printPathology(const PeriodDocument &document, PeriodRunOutcome &outcome);
     bool printBioChem(const QList<qint32> &ids, PeriodRunOutcome &outcome);
     void printWord(const PeriodDocument &document, PeriodRunOutcome &outcome);
-    ResultPrintOptions options(const QString &name, PeriodRunOutcome &outcome) const;
+    ResultPrintOptions options(const QString &name, const PeriodRunOutcome &outcome) const;
 
     QDate m_from;
     QDate m_to;

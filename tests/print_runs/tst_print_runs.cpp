@@ -331,25 +331,25 @@ void PeriodPrintRunTest::printedOnTheDefaultQueue()
 
     // cups-pdf keeps the title of a job and, for the Word report's PDF, its text; the result
     // reports' text goes through Ghostscript unreadable, so they are known by title and pages.
-    QStringList titles;
+    // Other programs may print on the queue meanwhile: their jobs are left aside.
     QString xray;
+    int results = 0, bioChem = 0;
     const auto landed = [&] {
-        titles.clear();
-        for (const QString &job : QDir(queue).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time)) {
+        results = bioChem = 0;
+        for (const QString &job : QDir(queue).entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
             if (before.contains(job))
                 continue;
             const QString pdf = QDir(queue).filePath(job);
             if (job.contains(QLatin1String("00000201")))
                 xray = pdf;
-            else
-                titles << pdfTitle(pdf);
+            else if (const QString title = pdfTitle(pdf); title == u"Test Report")
+                ++results;
+            else if (title == u"Biochemistry Report")
+                ++bioChem;
         }
-        return titles.size() == 3 && !xray.isEmpty();
+        return results >= 2 && bioChem >= 1 && !xray.isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000);
-    titles.sort();
-    QCOMPARE(titles, (QStringList{QStringLiteral("Biochemistry Report"), QStringLiteral("Test Report"),
-                                  QStringLiteral("Test Report")}));
     QTRY_VERIFY_WITH_TIMEOUT(pdfText(xray).contains(QLatin1String("Consultant Radiologist")), 10000);
 }
 
