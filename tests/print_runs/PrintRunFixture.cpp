@@ -69,9 +69,10 @@ PrintRunFixture::PrintRunFixture()
     QDir().mkpath(QDir(reportFolder()).filePath(QStringLiteral("WORD REPORTS")));
     QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/FORMATXRAY.docx"), wordReport(ChestXray));
 
+    // The passes read on the report connection, as the program's do.
     if (Result<> o = openDatabaseFile(QLatin1String(ReportConnectionName), dataFile(), DatabaseKind::Data);
         !o)
-        exec(QStringLiteral("SELECT report connection: ") + o.message());
+        qFatal("report connection: %s", qPrintable(o.message()));
 }
 
 PrintRunFixture::~PrintRunFixture()
