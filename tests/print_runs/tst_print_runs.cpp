@@ -74,6 +74,7 @@ private slots:
     void initTestCase();
     void run_data();
     void run();
+    void biochemistryWithoutValuesPrintsNothing();
     void goListsEveryDocumentOfTheRange();
     void goAndPrintRefuseAStartAfterTheEnd();
     void rowsChangedDuringTheRunArePassedOver();
@@ -171,6 +172,37 @@ void PeriodPrintRunTest::run()
     }
     for (const QString &text : absent)
         QVERIFY2(!all.contains(text), qPrintable(text));
+}
+
+void PeriodPrintRunTest::biochemistryWithoutValuesPrintsNothing()
+{
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // Two biochemistry documents of the second patient, nothing entered in them.
+    for (auto [id, test] : {std::pair{207, 2}, std::pair{208, 3}}) {
+        f.exec(QStringLiteral(
+                   "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_dDate, "
+                   "DOCHDR_TestCatID, labno) VALUES (?, ?, 2, '2025-04-27', ?, 8)"),
+               {id, QStringLiteral("27042025-%1").arg(id), test});
+        f.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                              "DOCDET_lTestCatId) VALUES (?, 1, '', ?)"),
+               {id, test});
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QTemporaryDir out;
+    QWidget owner;
+    WordReportEngine word(&owner);
+    PeriodPrintRun run(F::day(), F::day(), word);
+    run.writePdfs(out.path());
+    const PeriodRunOutcome outcome = run.run(dayRows({F::FastingSugar, F::Creatinine, 207, 208}));
+    QCOMPARE(outcome.printed, (QList<int>{F::FastingSugar, F::Creatinine}));
+    QCOMPARE(outcome.pdfFiles.size(), 1);
+    const QString text = pdfText(outcome.pdfFiles.first());
+    QVERIFY(text.contains(QLatin1String(F::PatientName)));
+    QVERIFY(!text.contains(QLatin1String(F::SecondPatientName)));
+    QCOMPARE(f.printCount(207), 0);
+    QCOMPARE(f.printCount(208), 0);
+    QVERIFY(f.messages.isEmpty());
 }
 
 void PeriodPrintRunTest::goListsEveryDocumentOfTheRange()
