@@ -9,6 +9,7 @@
 #include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
+#include "result_printing/ui/PrintRunScreens.h"
 #include "result_printing/ui/ResultPrintingScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
@@ -69,9 +70,9 @@ QuickReportRoutines quickReportRoutines()
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(),          &masterScreens(),
-                                                   &registrationScreens(),   &resultEntryScreens(),
-                                                   &resultPrintingScreens(), &billingScreens()};
+    static const QList<const ScreenTable *> tables{
+        &shellScreens(),          &masterScreens(),   &registrationScreens(), &resultEntryScreens(),
+        &resultPrintingScreens(), &printRunScreens(), &billingScreens()};
     return tables;
 }
 

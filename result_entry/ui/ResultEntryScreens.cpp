@@ -3,6 +3,7 @@
 
 #include "frmDocument.h"
 #include "frmDocument_All.h"
+#include "frmResultRegister.h"
 
 #include <QVariantMap>
 
@@ -27,6 +28,7 @@ QWidget *makeDocumentScreen(QWidget *parent, const QVariant &argument)
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
     {"frmDocument_All", ShowMode::Modeless, makeScreen<frmDocument_All>},
+    {"frmResultRegister", ShowMode::Modal, makeScreen<frmResultRegister>},
 };
 
 } // namespace

@@ -1,0 +1,99 @@
+// The pending test register of one month (October 2026, about 4,000 pending documents of 90,000)
+// written to PDF from the data of a laboratory with 1,000,000 patients, and its query alone.
+//   bench_print_runs [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// Reads only: the shared benchmark installation, generated once and reused.
+#include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "result_printing/PendingTestRegisterRows.h"
+#include "result_printing/ui/PendingTestRegister.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+const QDate monthStart(2026, 10, 1);
+const QDate monthEnd(2026, 10, 31);
+
+QTemporaryDir *workDir = nullptr;
+
+void setUp()
+{
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    // The layout as this tree ships it, whatever the installation was laid out with.
+    const QString reports = workDir->filePath(QStringLiteral("Reports"));
+    QDir().mkpath(reports);
+    QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/rptPendingTestRegister.rpt"),
+                QDir(reports).filePath(QStringLiteral("rptPendingTestRegister.rpt")));
+    LoginState &s = loginState();
+    s.gCompanyId = 1;
+    s.gReportLocation = reports;
+    s.gPaperSize = 9;
+    s.gTopMargin = 0.5;
+    s.gBottomMargin = 0.5;
+}
+
+void BM_PendingRegisterQuery(benchmark::State &state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        ConnectionUse use(DataConnectionName);
+        QSqlQuery q(use.database());
+        q.setForwardOnly(true);
+        q.prepare(PendingTestRegisterRows::sql());
+        for (const QVariant &v : PendingTestRegisterRows::values(monthStart, monthEnd))
+            q.addBindValue(v);
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        rows = 0;
+        while (q.next())
+            ++rows;
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PendingRegisterQuery)->Unit(benchmark::kMillisecond);
+
+void BM_PendingRegisterMonthToPdf(benchmark::State &state)
+{
+    const QString pdf = workDir->filePath(QStringLiteral("pending.pdf"));
+    for (auto _ : state) {
+        if (!WritePendingTestRegister(monthStart, monthEnd, pdf))
+            qFatal("the register was not written");
+    }
+    state.counters["kB"] = double(QFileInfo(pdf).size()) / 1024.0;
+    if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QStringLiteral("pending-register-month.pdf")));
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("pending-register-month.pdf")));
+    }
+}
+BENCHMARK(BM_PendingRegisterMonthToPdf)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    workDir = &dir;
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

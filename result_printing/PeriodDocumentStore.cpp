@@ -1,0 +1,85 @@
+// The range's documents in the order the period run relies on: patient, then document id.
+#include "PeriodDocumentStore.h"
+
+#include "core/DateFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+// Dates are ISO text, possibly with a time: the day after the end is the first one left out.
+constexpr const char *DocumentsSql =
+    "SELECT P.labno, H.DOCHDR_lPatientId, H.DOCHDR_lDocumentId, P.PATIENT_Name, H.DOCHDR_dDate, "
+    "T.TESTMST_Name, T.TESTMST_PrintFormat, T.TESTMST_TestType, PROFILE.TESTMST_Name AS Profile, T.Type "
+    "FROM DOCHDR H "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "LEFT JOIN TESTMST AS PROFILE ON PROFILE.TESTMST_CurrentId = H.Profileid "
+    "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? %1"
+    "ORDER BY H.DOCHDR_lPatientId, H.DOCHDR_lDocumentId, P.PATIENT_Name, T.TESTMST_Name";
+
+QString text(const QSqlQuery &q, int column)
+{
+    return q.isNull(column) ? QString() : q.value(column).toString();
+}
+
+} // namespace
+
+bool PeriodDocument::isWordReport() const
+{
+    return type == QLatin1String("X") || type == QLatin1String("S") || type == QLatin1String("H");
+}
+
+QString PeriodDocument::formatColumn() const
+{
+    return isBioChem() ? QStringLiteral("BioChem") : printFormat;
+}
+
+Result<QList<PeriodDocument>> PeriodDocumentStore::documents(const QDate &from, const QDate &to) const
+{
+    return read({}, {isoDate(from), isoDate(to.addDays(1))});
+}
+
+Result<QList<PeriodDocument>> PeriodDocumentStore::patientDocuments(qint32 patientId, const QDate &from,
+                                                                    const QDate &to) const
+{
+    return read(QStringLiteral("AND H.DOCHDR_lPatientId = ? "),
+                {isoDate(from), isoDate(to.addDays(1)), patientId});
+}
+
+Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
+                                                        const QVariantList &values) const
+{
+    using R = Result<QList<PeriodDocument>>;
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(DocumentsSql).arg(filter)))
+        return R::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return R::failed(q.lastError().text());
+    QList<PeriodDocument> rows;
+    while (q.next()) {
+        PeriodDocument d;
+        d.labNo = text(q, 0);
+        d.patientId = q.value(1).toInt();
+        d.documentId = q.value(2).toInt();
+        d.patientName = text(q, 3);
+        d.date = QDate::fromString(text(q, 4).left(10), Qt::ISODate);
+        d.testName = text(q, 5);
+        d.printFormat = text(q, 6).trimmed();
+        d.testType = text(q, 7).trimmed();
+        d.profile = text(q, 8);
+        d.type = text(q, 9).trimmed();
+        rows << d;
+    }
+    if (q.lastError().isValid())
+        return R::failed(q.lastError().text());
+    return rows;
+}
+
+} // namespace orvane
