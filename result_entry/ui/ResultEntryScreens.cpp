@@ -2,6 +2,7 @@
 #include "ResultEntryScreens.h"
 
 #include "frmDocument.h"
+#include "frmXDocument.h"
 
 #include <QVariantMap>
 
@@ -23,8 +24,20 @@ QWidget *makeDocumentScreen(QWidget *parent, const QVariant &argument)
     return ok ? frmDocument::openDocument(documentId, parent) : nullptr;
 }
 
+// No menu opens the rich-text screen; code opens it with the test and, for a stored document,
+// its id ({"testId", "documentId"}); without a document id it makes a new one.
+QWidget *makeRichTextScreen(QWidget *parent, const QVariant &argument)
+{
+    const QVariantMap map = argument.toMap();
+    if (!map.contains(QStringLiteral("testId")))
+        return nullptr;
+    return frmXDocument::openDocument(map.value(QStringLiteral("testId")).toInt(),
+                                      map.value(QStringLiteral("documentId")).toInt(), parent);
+}
+
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
+    {"frmXDocument", ShowMode::Modeless, makeRichTextScreen},
 };
 
 } // namespace
