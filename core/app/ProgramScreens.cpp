@@ -3,12 +3,48 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
+
+namespace {
+
+// The quick window's reports: only valued lines, never counted, previews each in a window of its own.
+ResultPrintOptions quickOptions(const QuickReportRequest &request)
+{
+    ResultPrintOptions options;
+    options.lines = ResultLines::Valued;
+    options.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    options.missingFile = request.missingFile;
+    options.parent = request.parent;
+    return options;
+}
+
+Result<QuickReportOutcome> quickOutcome(const Result<ResultPrinted> &printed)
+{
+    if (!printed)
+        return printed.outcome();
+    return printed.value() == ResultPrinted::Done ? QuickReportOutcome::Done
+                                                  : QuickReportOutcome::NothingToPrint;
+}
+
+} // namespace
+
+QuickReportRoutines quickReportRoutines()
+{
+    QuickReportRoutines r;
+    r.printDocument = [](qint32 documentId, const QString &printFormat, const QuickReportRequest &request) {
+        return quickOutcome(PrintResultDocument(documentId, printFormat, quickOptions(request)));
+    };
+    r.printBioChem = [](const QList<qint32> &documentIds, const QuickReportRequest &request) {
+        return quickOutcome(PrintBioChemReport(documentIds, quickOptions(request)));
+    };
+    return r;
+}
 
 const QList<const ScreenTable *> &programScreenTables()
 {
@@ -23,6 +59,7 @@ void registerProgramScreens()
         registerScreens(*table);
     // The result screens print through the result report printing, which comes after them.
     registerPrintResultDocument(&PrintResultDocumentOfItsTest);
+    registerQuickReportRoutines(quickReportRoutines());
 }
 
 } // namespace orvane

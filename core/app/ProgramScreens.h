@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ui/ScreenRegistry.h"
+#include "registration/ui/QuickReportPrinting.h"
 
 #include <QList>
 
@@ -11,5 +12,7 @@ namespace orvane {
 const QList<const ScreenTable *> &programScreenTables();
 // Registers them all (start-up, and the tests of the main window).
 void registerProgramScreens();
+// The quick registration window's reports through the result report printing.
+QuickReportRoutines quickReportRoutines();
 
 } // namespace orvane

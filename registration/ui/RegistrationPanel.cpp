@@ -679,6 +679,8 @@ void RegistrationPanel::amountTyped(QLineEdit *box)
 
 void RegistrationPanel::showAmounts()
 {
+    if (m_paidFollowsBill && m_amounts.txtAmountPaid() != m_amounts.txtBillAmount())
+        m_amounts.setAmountPaid(m_amounts.txtBillAmount());
     const QList<QPair<QLineEdit *, QString>> boxes{
         {txtTotalAmount, m_amounts.txtTotalAmount()},    {txtEmergecyPercent, m_amounts.txtEmergecyPercent()},
         {txtEmgCharges, m_amounts.txtEmgCharges()},      {txtConcession, m_amounts.txtConcession()},

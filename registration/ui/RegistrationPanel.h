@@ -71,6 +71,9 @@ public:
     // The second doctor's id, held in the Tag of txtDoc2 ("0" or empty = none).
     qint32 secondDoctorId() const;
     const RegistrationAmounts &amounts() const { return m_amounts; }
+    // While set, every computation of the bill ends with the paid amount equal to the bill
+    // (the quick window's "Bill Amount as paid Amt"). Setting it recomputes nothing.
+    void setPaidFollowsBill(bool follows) { m_paidFollowsBill = follows; }
 
     int AddEditFlag = 0;
     qint32 lngPatientId = 0;
@@ -174,6 +177,7 @@ private:
     bool m_fillingGrid = false; // the grid is written by code, not edited by the user
     QStringList m_unchanged;
     std::optional<double> m_laterPayments;
+    bool m_paidFollowsBill = false;
 };
 
 } // namespace orvane

@@ -2,6 +2,7 @@
 #include "RegistrationScreens.h"
 
 #include "frmPatientLIst.h"
+#include "frmQuickPatient.h"
 
 namespace orvane {
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr ScreenEntry screens[] = {
     {"frmPatientLIst", ShowMode::Modeless, &frmPatientLIst::open},
+    {"frmQuickPatient", ShowMode::Modeless, &frmQuickPatient::open},
 };
 
 } // namespace

@@ -1,0 +1,220 @@
+// The pathology page's reads and its save.
+#include "PathologyResultStore.h"
+
+#include "core/DateFormat.h"
+#include "core/UnitOfWork.h"
+#include "masters/TestStore.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace orvane {
+
+namespace {
+
+Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return Result<>::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<>::failed(q.lastError().text());
+    return {};
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+} // namespace
+
+Result<QList<PathologyDocument>> PathologyResultStore::documentsOf(qint32 patientId) const
+{
+    QList<PathologyDocument> documents;
+    QHash<qint32, int> indexOfDocument;
+    QList<qint32> testIds;
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (Result<> o =
+                run(q,
+                    QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
+                                   "INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId "
+                                   "WHERE H.DOCHDR_lPatientId = ? AND T.Type = 'P' "
+                                   "ORDER BY H.DOCHDR_lDocumentId"),
+                    {patientId});
+            !o)
+            return o;
+        while (q.next()) {
+            PathologyDocument d;
+            d.documentId = q.value(0).toInt();
+            d.test.Testid = q.value(1).toInt();
+            indexOfDocument.insert(d.documentId, int(documents.size()));
+            documents << d;
+        }
+        if (q.lastError().isValid())
+            return Result<QList<PathologyDocument>>::failed(q.lastError().text());
+    }
+    if (documents.isEmpty())
+        return documents;
+
+    // Each test once, however many documents of it the patient has.
+    QHash<qint32, clsTest> tests;
+    TestStore store(m_db);
+    for (PathologyDocument &d : documents) {
+        const qint32 testId = d.test.Testid;
+        auto it = tests.constFind(testId);
+        if (it == tests.constEnd()) {
+            clsTest test;
+            if (Result<> o = store.fetch(testId, test); !o)
+                return o;
+            it = tests.insert(testId, test);
+        }
+        d.test = *it;
+    }
+
+    // The values by document, never by test.
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o = run(q,
+                         QStringLiteral("SELECT D.DOCDET_lHeaderId, D.DOCDET_lFieldNo, D.DOCDET_tFieldValue "
+                                        "FROM DOCDET D INNER JOIN DOCHDR H ON D.DOCDET_lHeaderId = "
+                                        "H.DOCHDR_lDocumentId WHERE H.DOCHDR_lPatientId = ?"),
+                         {patientId});
+        !o)
+        return o;
+    while (q.next()) {
+        const auto it = indexOfDocument.constFind(q.value(0).toInt());
+        if (it != indexOfDocument.constEnd())
+            documents[*it].values.insert(q.value(1).toInt(), text(q.value(2)));
+    }
+    if (q.lastError().isValid())
+        return Result<QList<PathologyDocument>>::failed(q.lastError().text());
+    return documents;
+}
+
+QString PathologyResultStore::storedValue(const QString &value, bool carriesFormula)
+{
+    if (carriesFormula) {
+        if (value.isEmpty())
+            return value;
+        bool number = false;
+        const double v = value.toDouble(&number);
+        return number ? QString::number(v, 'f', 2) : value;
+    }
+    if (value.startsWith(QLatin1Char('0')))
+        return value;
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
+    if (decimal.match(value).hasMatch()) {
+        const double v = value.toDouble();
+        if (v == std::round(v) && std::abs(v) < 1e15)
+            return QString::number(qint64(std::round(v)));
+    }
+    return value;
+}
+
+Result<> PathologyResultStore::saveValues(const QList<PathologyValue> &values) const
+{
+    UnitOfWork unit(m_db);
+    if (!unit.ok())
+        return unit.status();
+    QSqlQuery update(m_db);
+    if (!update.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
+                                       "AND DOCDET_lTestCatId = ? AND DOCDET_lFieldNo = ?")))
+        return Result<>::failed(update.lastError().text());
+    QSqlQuery insert(m_db);
+    if (!insert.prepare(
+            QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                           "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)")))
+        return Result<>::failed(insert.lastError().text());
+    for (const PathologyValue &v : values) {
+        const QString stored = storedValue(v.value, v.carriesFormula);
+        update.bindValue(0, stored);
+        update.bindValue(1, v.documentId);
+        update.bindValue(2, v.testId);
+        update.bindValue(3, v.fieldNo);
+        if (!update.exec())
+            return Result<>::failed(update.lastError().text());
+        if (update.numRowsAffected() > 0)
+            continue;
+        insert.bindValue(0, v.documentId);
+        insert.bindValue(1, v.fieldNo);
+        insert.bindValue(2, stored);
+        insert.bindValue(3, v.testId);
+        if (!insert.exec())
+            return Result<>::failed(insert.lastError().text());
+    }
+    return unit.commit();
+}
+
+Result<PathologyContact> PathologyResultStore::contact(qint32 patientId) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o =
+            run(q,
+                QStringLiteral("SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_Name, D.DOCTOR_Telno "
+                               "FROM PATIENT P LEFT JOIN DOCTOR D ON P.PATIENT_Doctorid = D.DOCTOR_id "
+                               "WHERE P.PATIENT_id = ?"),
+                {patientId});
+        !o)
+        return o;
+    if (!q.next()) {
+        if (q.lastError().isValid())
+            return Result<PathologyContact>::failed(q.lastError().text());
+        return Result<PathologyContact>::refused(QStringLiteral("The patient is no longer registered."));
+    }
+    return PathologyContact{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))};
+}
+
+Result<double> PathologyResultStore::balanceDue(qint32 patientId) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o = run(q,
+                         QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
+                                        "WHERE PATIENT_id = ?"),
+                         {patientId});
+        !o)
+        return o;
+    if (q.next())
+        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
+    if (q.lastError().isValid())
+        return Result<double>::failed(q.lastError().text());
+    return 0.0;
+}
+
+Result<QList<PrintRunDocument>> PathologyResultStore::printRunDocuments(qint32 patientId, const QDate &from,
+                                                                        const QDate &to) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o =
+            run(q,
+                QStringLiteral("SELECT H.DOCHDR_lDocumentId, T.TESTMST_Name, T.TESTMST_TestType, "
+                               "T.TESTMST_PrintFormat, H.labno, EXISTS (SELECT 1 FROM DOCDET D WHERE "
+                               "D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND D.DOCDET_tFieldValue <> '') "
+                               "FROM DOCHDR H INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = "
+                               "T.TESTMST_CurrentId WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? "
+                               "AND H.DOCHDR_dDate < ? AND COALESCE(T.TESTMST_PrintFormat, '') <> '' "
+                               "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId"),
+                {patientId, isoDateTime(QDateTime(from, QTime(0, 0))),
+                 isoDateTime(QDateTime(to.addDays(1), QTime(0, 0)))});
+        !o)
+        return o;
+    QList<PrintRunDocument> documents;
+    while (q.next())
+        documents << PrintRunDocument{q.value(0).toInt(), text(q.value(1)), text(q.value(2)),
+                                      text(q.value(3)),   text(q.value(4)), q.value(5).toBool()};
+    if (q.lastError().isValid())
+        return Result<QList<PrintRunDocument>>::failed(q.lastError().text());
+    return documents;
+}
+
+} // namespace orvane

@@ -1,0 +1,354 @@
+// The pathology page of the quick window.
+#include "QuickPathologyPage.h"
+
+#include "PatientTree.h"
+#include "QuickReportPrinting.h"
+#include "TreePrefixSearch.h"
+
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/Seams.h"
+#include "core/ui/SmsSenderMessages.h"
+#include "core/ui/frmProcess.h"
+#include "masters/FormulaEvaluator.h"
+#include "platform/resultgrid/ui/ResultGrid.h"
+#include "registration/PathologyResultStore.h"
+#include "registration/RegistrationStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace orvane {
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    b->setAutoDefault(true);
+    return b;
+}
+
+void showFailure(const QString &message, QWidget *parent)
+{
+    showMessage(message, QMessageBox::Ok, MessageIcon::Critical, {}, parent);
+}
+
+// The hourglass for as long as the object lives.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+QuickPathologyPage::QuickPathologyPage(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FramePathalogyTest"));
+
+    tvwDocument = new PatientTree(this);
+    tvwDocument->setDocuments(PatientTreeDocuments::Pathology);
+    chkSort = new QCheckBox(QStringLiteral("Sort By LabNo"), this);
+    chkSort->setObjectName(QStringLiteral("chkSort"));
+    chkSort->setToolTip(QStringLiteral("Sort by Lab no./Patient name."));
+    tvwDocument->setSortBox(chkSort);
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setToolTip(QStringLiteral("Search by patient name."));
+    auto *searchLabel = new QLabel(QStringLiteral("Quick &Search"), this);
+    searchLabel->setBuddy(txtSearch);
+    attachTreePrefixSearch(txtSearch, tvwDocument);
+
+    lblname = new QLabel(this);
+    lblname->setObjectName(QStringLiteral("lblname"));
+    lblname->setToolTip(QStringLiteral("Selected patient name."));
+    QFont bold = lblname->font();
+    bold.setBold(true);
+    lblname->setFont(bold);
+    LblDoctor = new QLabel(this);
+    LblDoctor->setObjectName(QStringLiteral("LblDoctor"));
+    LblDoctor->setToolTip(QStringLiteral("Doctor name who referred the selected patient."));
+    txtcontact = new QLineEdit(this);
+    txtcontact->setObjectName(QStringLiteral("txtcontact"));
+    txtcontact->setToolTip(QStringLiteral("Contact number of selected patient."));
+    auto *contactLabel = new QLabel(QStringLiteral("Contact No : "), this);
+
+    grdFields = new ResultGrid(this);
+    grdFields->setObjectName(QStringLiteral("grdFields"));
+    using C = ResultGridModel::Content;
+    grdFields->setColumns({{C::TestName, QStringLiteral("Test Name"), 22},
+                           {C::FieldName, QStringLiteral("Field Name"), 24},
+                           {C::Value, QStringLiteral("Values"), 20},
+                           {C::NormalValues, QStringLiteral("Normal Values"), 22},
+                           {C::Compulsory, {}, 0},
+                           {C::MinValue, {}, 0},
+                           {C::MaxValue, {}, 0},
+                           {C::TestId, {}, 0},
+                           {C::DocumentId, {}, 0},
+                           {C::FieldNo, {}, 0},
+                           {C::TestType, {}, 0},
+                           {C::PrintFormat, {}, 0}});
+    lblKeys = new QLabel(
+        QStringLiteral("Press F11 to clear the cell content or F12 to read the cell content"), this);
+
+    LVButtonSave = makeButton(this, "LVButtonSave", QStringLiteral("&Save"),
+                              QStringLiteral("Save the entered data of selected patient."));
+    cmdSaveNext = makeButton(this, "cmdSaveNext", QStringLiteral("Save && S&MS"),
+                             QStringLiteral("Save the entered data and send SMS to selected patient."));
+    LVButtonSave_Print =
+        makeButton(this, "LVButtonSave_Print", QStringLiteral("Save && &Print"),
+                   QStringLiteral("Save the entered data and print report of selected patient."));
+    LVButtonSave_Preview = makeButton(this, "LVButtonSave_Preview", QStringLiteral("Save && Print Previe&w"),
+                                      QStringLiteral("Save the entered data and show print preview."));
+    cmdRefresh =
+        makeButton(this, "cmdRefresh", QStringLiteral("&Refresh"), QStringLiteral("Refresh the data."));
+    LaVolpeButton2 = makeButton(this, "LaVolpeButton2", QStringLiteral("&Cancel"), QString());
+    lblPrinting = new QLabel(QStringLiteral("Please wait processing your request .................."), this);
+    lblPrinting->setObjectName(QStringLiteral("lblPrinting"));
+    lblPrinting->hide();
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(tvwDocument, 1);
+    left->addWidget(chkSort);
+    auto *search = new QHBoxLayout;
+    search->addWidget(searchLabel);
+    search->addWidget(txtSearch, 1);
+    left->addLayout(search);
+
+    auto *patient = new QHBoxLayout;
+    patient->addWidget(lblname, 1);
+    patient->addWidget(LblDoctor, 1);
+    patient->addWidget(contactLabel);
+    patient->addWidget(txtcontact);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(lblPrinting, 1);
+    for (QPushButton *b :
+         {LVButtonSave, cmdSaveNext, LVButtonSave_Print, LVButtonSave_Preview, cmdRefresh, LaVolpeButton2})
+        buttons->addWidget(b);
+    auto *right = new QVBoxLayout;
+    right->addLayout(patient);
+    right->addWidget(grdFields, 1);
+    right->addWidget(lblKeys);
+    right->addLayout(buttons);
+
+    auto *page = new QHBoxLayout(this);
+    page->addLayout(left, 1);
+    page->addLayout(right, 3);
+
+    connect(tvwDocument, &PatientTree::NodeClick, this, &QuickPathologyPage::tvwDocument_NodeClick);
+    connect(chkSort, &QCheckBox::clicked, this, &QuickPathologyPage::chkSort_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &QuickPathologyPage::cmdRefresh_Click);
+    connect(LVButtonSave, &QPushButton::clicked, this, &QuickPathologyPage::LVButtonSave_Click);
+    connect(cmdSaveNext, &QPushButton::clicked, this, &QuickPathologyPage::cmdSaveNext_Click);
+    connect(LVButtonSave_Print, &QPushButton::clicked, this, &QuickPathologyPage::LVButtonSave_Print_Click);
+    connect(LVButtonSave_Preview, &QPushButton::clicked, this,
+            &QuickPathologyPage::LVButtonSave_Preview_Click);
+    connect(grdFields, &ResultGrid::lastRowEntered, LVButtonSave, [this] { LVButtonSave->setFocus(); });
+}
+
+int QuickPathologyPage::gridRowCount() const
+{
+    return grdFields->resultModel()->rowCount();
+}
+
+void QuickPathologyPage::emptyGrid()
+{
+    grdFields->resultModel()->clear();
+}
+
+void QuickPathologyPage::hidePatientLabels()
+{
+    LblDoctor->hide();
+    lblname->hide();
+}
+
+void QuickPathologyPage::FillPathologyTree(std::optional<bool> sortByLabNo)
+{
+    if (Result<> o = tvwDocument->FillTestNode(sortByLabNo); !o)
+        showFailure(o.message(), this);
+}
+
+bool QuickPathologyPage::FillPathologyGrid(qint32 patientId)
+{
+    ResultGridModel *model = grdFields->resultModel();
+    model->clear();
+    Result<QList<PathologyDocument>> documents = Result<QList<PathologyDocument>>::failed(QString());
+    {
+        ConnectionUse use(DataConnectionName);
+        if (!use.ok()) {
+            showFailure(use.message(), this);
+            return false;
+        }
+        documents = PathologyResultStore(use.database()).documentsOf(patientId);
+    }
+    if (!documents) {
+        showFailure(documents.message(), this);
+        return false;
+    }
+    for (const PathologyDocument &d : documents.value()) {
+        lngDocumentId = d.documentId;
+        model->appendBlankRow();
+        const int block = model->appendDocument(ResultGridModel::Document::of(d.test, d.documentId));
+        model->setStoredValues(block, d.values);
+    }
+    return true;
+}
+
+void QuickPathologyPage::tvwDocument_NodeClick(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    const qint32 id = PatientTree::patientId(node);
+    strPatientName.clear();
+    txtcontact->clear();
+    if (id != 0) {
+        FillPathologyGrid(id);
+        gLastPatientId = id;
+        Result<PathologyContact> contact = Result<PathologyContact>::failed(QString());
+        {
+            ConnectionUse use(DataConnectionName);
+            contact = use.ok() ? PathologyResultStore(use.database()).contact(id)
+                               : Result<PathologyContact>::failed(use.message());
+        }
+        if (contact) {
+            strPatientName = contact.value().patientName;
+            txtcontact->setText(contact.value().telNo);
+            LblDoctor->setText(contact.value().doctorName + QLatin1Char(' ') + contact.value().doctorTelNo);
+            LblDoctor->show();
+        } else {
+            showFailure(contact.message(), this);
+        }
+        grdFields->setFocus();
+        if (gridRowCount() > 1)
+            grdFields->setActiveCell(1, ValueColumn);
+    } else {
+        emptyGrid();
+    }
+    lblname->setText(node->text(0));
+    lblname->show();
+}
+
+void QuickPathologyPage::chkSort_Click()
+{
+    if (chkSort->isChecked())
+        FillPathologyTree(true);
+    else
+        FillPathologyTree();
+    tvwDocument->setFocus();
+}
+
+void QuickPathologyPage::cmdRefresh_Click()
+{
+    emit resultEntryPageWanted();
+    if (chkSort->isChecked())
+        FillPathologyTree(true);
+    else
+        FillPathologyTree();
+}
+
+bool QuickPathologyPage::SavePathologyValues()
+{
+    const ResultGridModel *model = grdFields->resultModel();
+    if (model->rowCount() == 0) {
+        showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information,
+                    QStringLiteral("Orvane"), this);
+        return false;
+    }
+    QList<PathologyValue> values;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (!model->isFieldRow(row))
+            continue;
+        const ResultGridModel::Document &d = model->document(model->blockOf(row));
+        values << PathologyValue{d.documentId, d.testId, model->fieldNoAt(row), model->valueText(row),
+                                 model->carriesFormula(row)};
+    }
+    Result<> saved = Result<>::failed(QString());
+    {
+        ConnectionUse use(DataConnectionName);
+        saved = use.ok() ? PathologyResultStore(use.database()).saveValues(values)
+                         : Result<>::failed(use.message());
+    }
+    if (!saved) {
+        // Nothing was written; the grid keeps what was typed for another try.
+        showFailure(saved.message(), this);
+        return false;
+    }
+    return true;
+}
+
+void QuickPathologyPage::LVButtonSave_Click()
+{
+    if (SavePathologyValues())
+        emptyGrid();
+}
+
+void QuickPathologyPage::cmdSaveNext_Click()
+{
+    if (!SavePathologyValues())
+        return;
+    Result<double> balance = Result<double>::failed(QString());
+    {
+        ConnectionUse use(DataConnectionName);
+        balance = use.ok() ? PathologyResultStore(use.database()).balanceDue(gLastPatientId)
+                           : Result<double>::failed(use.message());
+    }
+    if (!balance) {
+        showFailure(balance.message(), this);
+        return;
+    }
+    const QString text = QStringLiteral("Dear ") + strPatientName +
+                         QStringLiteral(",\r\nYour report is ready. The balance due is Rs. ") +
+                         FormulaEvaluator::formatTwoDecimals(balance.value()) +
+                         QStringLiteral(" only. Kindly Collect the reports.\r\n") +
+                         loginState().gSmsSignature;
+    // The one-SMS window, once it is there, takes its three boxes from the argument and lets the
+    // user send; until then the message goes straight to the gateway.
+    if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
+        const QVariantMap boxes{{QStringLiteral("lblname"), strPatientName},
+                                {QStringLiteral("txtNumero"), txtcontact->text()},
+                                {QStringLiteral("txtMessaggio"), text}};
+        openScreen(QStringLiteral("frmSMSMain"), ShowMode::Modal, window(), boxes);
+    } else {
+        SendSmsAndTell(txtcontact->text(), text).ignore(); // the outcome has been shown
+    }
+    emptyGrid();
+}
+
+void QuickPathologyPage::printReports(bool preview)
+{
+    if (SavePathologyValues()) {
+        if (!preview) {
+            lblPrinting->hide();
+            emptyGrid();
+        }
+        frmProcess process(this);
+        showModal(&process);
+        if (preview)
+            emptyGrid();
+        WaitCursor wait;
+        printPatientReports(gLastPatientId, preview, window()).ignore(); // every failure has been shown
+    }
+    lblPrinting->hide();
+}
+
+void QuickPathologyPage::LVButtonSave_Print_Click()
+{
+    printReports(false);
+}
+
+void QuickPathologyPage::LVButtonSave_Preview_Click()
+{
+    printReports(true);
+}
+
+} // namespace orvane

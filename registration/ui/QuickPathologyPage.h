@@ -1,0 +1,96 @@
+// The quick window's "Pathalogy" page: the patient tree of the working period, every pathology
+// document of the chosen patient in one grid (a block of rows per document), its save, the
+// "report is ready" SMS and the print run.
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTreeWidgetItem;
+
+namespace orvane {
+
+class PatientTree;
+class ResultGrid;
+
+class QuickPathologyPage : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit QuickPathologyPage(QWidget *parent = nullptr);
+
+    // Grid columns, 0-based: the four shown ones, then the hidden ones the save reads.
+    enum Column {
+        TestNameColumn,
+        FieldNameColumn,
+        ValueColumn,
+        NormalValuesColumn,
+        CompulsoryColumn,
+        MinColumn,
+        MaxColumn,
+        TestIdColumn,
+        DocumentIdColumn,
+        FieldNoColumn,
+        TestTypeColumn,
+        PrintFormatColumn,
+    };
+
+    // The tree in name order without an argument, in lab-number order with any value. A failure
+    // is shown.
+    void FillPathologyTree(std::optional<bool> sortByLabNo = std::nullopt);
+    // Empties the grid and fills one block per pathology document of the patient, every block
+    // after one empty row. A failure is shown and leaves the grid empty.
+    bool FillPathologyGrid(qint32 patientId);
+    // Every value of the grid in one unit of work. False on an empty grid ("No Record Selected")
+    // and after a shown failure; the grid then keeps what was typed.
+    bool SavePathologyValues();
+
+    // Event handling, callable as the events would call them.
+    void tvwDocument_NodeClick(QTreeWidgetItem *node);
+    void chkSort_Click();
+    void cmdRefresh_Click();
+    void LVButtonSave_Click();
+    void cmdSaveNext_Click();
+    void LVButtonSave_Print_Click();
+    void LVButtonSave_Preview_Click();
+
+    // Hides the patient's name and doctor labels, as the window's tab changes do.
+    void hidePatientLabels();
+    int gridRowCount() const;
+
+    PatientTree *tvwDocument = nullptr;
+    QCheckBox *chkSort = nullptr;
+    QLineEdit *txtSearch = nullptr;
+    QLabel *lblname = nullptr;
+    QLabel *LblDoctor = nullptr;
+    QLineEdit *txtcontact = nullptr;
+    ResultGrid *grdFields = nullptr;
+    QLabel *lblKeys = nullptr;
+    QPushButton *LVButtonSave = nullptr;
+    QPushButton *cmdSaveNext = nullptr;
+    QPushButton *LVButtonSave_Print = nullptr;
+    QPushButton *LVButtonSave_Preview = nullptr;
+    QPushButton *cmdRefresh = nullptr;
+    QPushButton *LaVolpeButton2 = nullptr; // the window's "&Cancel", shown on this page
+    QLabel *lblPrinting = nullptr;
+
+    QString strPatientName;
+    qint32 lngDocumentId = 0;
+
+signals:
+    // "&Refresh" asks the window to show its result-entry page.
+    void resultEntryPageWanted();
+
+private:
+    void printReports(bool preview);
+    void emptyGrid();
+};
+
+} // namespace orvane

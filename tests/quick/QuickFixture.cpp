@@ -1,0 +1,203 @@
+// Lays out an installation as the setup tool does, logs in as the login would and adds the tests.
+#include "QuickFixture.h"
+
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "registration/RegistrationStore.h"
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace orvane::test {
+
+QuickFixture::QuickFixture() : m_clock(QDateTime(QDate(2025, 7, 1), QTime(10, 30)))
+{
+    m_folder = m_dir.path();
+    InstallationRequest r;
+    r.folder = m_dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("not-a-real-one");
+    r.companyName = QStringLiteral("Riverside Pathology");
+    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
+    if (Result<> o = layOutInstallation(r); !o) {
+        m_error = o.message();
+        return;
+    }
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    for (auto [name, path, kind] :
+         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
+                     DatabaseKind::System},
+          std::tuple{DataConnectionName, data, DatabaseKind::Data},
+          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
+          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
+                     DatabaseKind::Session}})
+        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
+            m_error = o.message();
+            return;
+        }
+    QSqlQuery q(gSystemConnection());
+    if (!q.exec(QStringLiteral(
+            "SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) ||
+        !q.next()) {
+        m_error = q.lastError().text();
+        return;
+    }
+    LoginState &s = loginState();
+    s = LoginState{};
+    s.gCompanyId = q.value(0).toInt();
+    s.gCompanyName = q.value(1).toString();
+    s.gDataLocation = q.value(2).toString();
+    s.gReportLocation = q.value(3).toString();
+    s.gUserName = QStringLiteral("admin");
+    s.gIsAdmin = true;
+    s.gFromDate = today();
+    s.gToDate = today();
+    s.gLabNoSeries = QStringLiteral("M");
+    gLastPatientId = 0;
+    addData();
+}
+
+QuickFixture::~QuickFixture()
+{
+    // Windows left open belong to this installation.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        delete w;
+    for (const char *name :
+         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
+        if (QSqlDatabase::contains(QLatin1String(name)))
+            dropConnection(QLatin1String(name));
+    loginState() = LoginState{};
+    qunsetenv("ORVANE_HOME");
+}
+
+void QuickFixture::exec(const QString &sql, const QVariantList &values)
+{
+    if (!m_error.isEmpty())
+        return;
+    ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+}
+
+QVariant QuickFixture::scalar(const QString &sql, const QVariantList &values) const
+{
+    const QStringList found = rows(sql, values);
+    return found.isEmpty() ? QVariant() : QVariant(found.first());
+}
+
+QStringList QuickFixture::rows(const QString &sql, const QVariantList &values) const
+{
+    ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    QStringList out;
+    if (!q.exec()) {
+        out << QStringLiteral("error: ") + q.lastError().text();
+        return out;
+    }
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+qint32 QuickFixture::addPatient(const QString &name, const QVariant &age, const QVariant &gender,
+                                qint32 labNo)
+{
+    const qint32 id = scalar(QStringLiteral("SELECT COALESCE(MAX(PATIENT_id), 0) + 1 FROM PATIENT")).toInt();
+    exec(QStringLiteral(
+             "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Age, PATIENT_Gender, PATIENT_Date, "
+             "labno, PATIENT_Doctorid, PATIENT_SampleCollected, PATIENT_Telno, TotalAmount, "
+             "PATIENT_AmountPaid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '9800000000', 0, 0)"),
+         {id, name, age, gender, QStringLiteral("2025-07-01 10:00:00"), labNo ? labNo : id, drRao,
+          cityCentre});
+    return id;
+}
+
+qint32 QuickFixture::addDocument(qint32 patientId, qint32 testId, const QDate &date, qint32 labNo,
+                                 qint32 profileId)
+{
+    const qint32 id = m_nextDocument++;
+    exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, "
+                        "DOCHDR_lDoctorId, DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, labno, Profileid) "
+                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {id, QStringLiteral("01072025-%1").arg(id), patientId, drRao,
+          date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"), testId, cityCentre,
+          labNo ? labNo : patientId, profileId});
+    exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                        "DOCDET_lTestCatId) SELECT ?, TESTDET_FieldNo, '', ? FROM TESTDET "
+                        "WHERE TESTDET_TestMasterID = ?"),
+         {id, testId, testId});
+    return id;
+}
+
+void QuickFixture::setValue(qint32 documentId, int fieldNo, const QString &value)
+{
+    exec(QStringLiteral(
+             "UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? AND DOCDET_lFieldNo = ?"),
+         {value, documentId, fieldNo});
+}
+
+QString QuickFixture::value(qint32 documentId, int fieldNo) const
+{
+    return scalar(QStringLiteral("SELECT DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ? AND "
+                                 "DOCDET_lFieldNo = ?"),
+                  {documentId, fieldNo})
+        .toString();
+}
+
+void QuickFixture::addData()
+{
+    const QString test = QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, "
+                                        "TESTMST_Rate, Active, TESTMST_PrintFormat, "
+                                        "TESTMST_TestType) VALUES (?, ?, ?, ?, 'Y', ?, ?)");
+    exec(test, {haemoglobin, QStringLiteral("Haemoglobin"), QStringLiteral("P"), 100,
+                QStringLiteral("FORMAT01"), QStringLiteral("H")});
+    exec(test, {average, QStringLiteral("Average Count"), QStringLiteral("P"), 80, QStringLiteral("FORMAT01"),
+                QStringLiteral("H")});
+    exec(test, {glucose, QStringLiteral("Glucose Fasting"), QStringLiteral("P"), 150,
+                QStringLiteral("FORMAT01"), QStringLiteral("B")});
+    exec(test, {noLayout, QStringLiteral("Bleeding Time"), QStringLiteral("P"), 90,
+                QStringLiteral("FORMAT77"), QStringLiteral("H")});
+    exec(test, {chestXray, QStringLiteral("Chest X-Ray PA"), QStringLiteral("X"), 300,
+                QStringLiteral("FORMATXRAY"), QStringLiteral("X")});
+    exec(test, {lipid, QStringLiteral("Lipid Profile"), QStringLiteral("R"), 500, QString(), QString()});
+    const QString field = QStringLiteral(
+        "INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, TESTDET_FieldType, "
+        "TESTDET_FieldStyle, TESTDET_MinValue, TESTDET_MaxValue, TESTDET_sUnit, TESTDET_NormalValue, "
+        "TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    exec(field, {haemoglobin, 1, QStringLiteral("Haemoglobin"), 0, 1, 12, 16, QStringLiteral("g/dl"),
+                 QStringLiteral("12 - 16"), QString()});
+    exec(field, {haemoglobin, 2, QStringLiteral("PCV"), 0, 1, 36, 46, QStringLiteral("%"),
+                 QStringLiteral("36 - 46"), QString()});
+    exec(field, {average, 1, QStringLiteral("First Count"), 0, 1, 0, 0, QString(), QString(), QString()});
+    exec(field, {average, 2, QStringLiteral("Second Count"), 0, 1, 0, 0, QString(), QString(), QString()});
+    exec(field, {average, 3, QStringLiteral("Mean Count"), 2, 1, 0, 0, QString(), QString(),
+                 QStringLiteral("(B1+B2)/2")});
+    exec(field, {glucose, 1, QStringLiteral("Glucose"), 0, 1, 70, 110, QStringLiteral("mg/dl"),
+                 QStringLiteral("70 - 110"), QString()});
+    exec(field, {noLayout, 1, QStringLiteral("Bleeding Time"), 0, 0, 0, 0, QStringLiteral("min"), QString(),
+                 QString()});
+    exec(field, {chestXray, 1, QStringLiteral("Findings"), 0, 0, 0, 0, QString(), QString(), QString()});
+    exec(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Permanent, DOCTOR_Telno) "
+                        "VALUES (?, 'Dr. Rao', 'Y', '044-1234')"),
+         {drRao});
+    exec(QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (?, "
+                        "'City Centre', 0)"),
+         {cityCentre});
+}
+
+} // namespace orvane::test
