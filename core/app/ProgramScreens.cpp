@@ -3,6 +3,7 @@
 
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/QuickRadiologyPage.h"
 #include "registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
@@ -60,6 +61,7 @@ void registerProgramScreens()
     // The result screens print through the result report printing, which comes after them.
     registerPrintResultDocument(&PrintResultDocumentOfItsTest);
     registerQuickReportRoutines(quickReportRoutines());
+    QuickRadiologyPage::registerOnQuickWindow();
 }
 
 } // namespace orvane
