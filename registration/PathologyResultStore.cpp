@@ -134,7 +134,10 @@ Result<> PathologyResultStore::saveValues(const QList<PathologyValue> &values) c
                            "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)")))
         return Result<>::failed(insert.lastError().text());
     for (const PathologyValue &v : values) {
-        const QString stored = storedValue(v.value, v.carriesFormula);
+        // An empty value is stored as an empty text, never as Null.
+        QString stored = storedValue(v.value, v.carriesFormula);
+        if (stored.isNull())
+            stored = QStringLiteral("");
         update.bindValue(0, stored);
         update.bindValue(1, v.documentId);
         update.bindValue(2, v.testId);

@@ -13,11 +13,13 @@ Result<QList<PatientTreeRow>> PatientTreeStore::patients(const QDate &from, cons
                                                          PatientTreeOrder order,
                                                          PatientTreeDocuments documents) const
 {
+    // The documents of the period are the narrow end: CROSS JOIN keeps SQLite from walking the
+    // pathology tests one by one through all their documents of every year first.
     QString sql = QStringLiteral("SELECT DISTINCT P.PATIENT_id, P.PATIENT_Name, H.labno, P.PATIENT_Age, "
-                                 "P.PATIENT_Gender FROM PATIENT P INNER JOIN DOCHDR H "
-                                 "ON P.PATIENT_id = H.DOCHDR_lPatientId ");
+                                 "P.PATIENT_Gender FROM DOCHDR H ");
     if (documents == PatientTreeDocuments::Pathology)
-        sql += QStringLiteral("INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId ");
+        sql += QStringLiteral("CROSS JOIN TESTMST T ON +H.DOCHDR_TestCatID = T.TESTMST_CurrentId ");
+    sql += QStringLiteral("INNER JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId ");
     // Stored dates may carry a time: the day after `to` is the first one left out. A null
     // Profileid counts as a single test, not as a header.
     sql += QStringLiteral(

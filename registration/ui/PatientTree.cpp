@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -58,7 +59,16 @@ PatientTree::PatientTree(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *node) { emit NodeClick(node); });
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *node) { emit NodeClick(node); });
+}
+
+void PatientTree::keyPressEvent(QKeyEvent *event)
+{
+    // Enter chooses the selected node, so a patient can be picked without the mouse.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentItem()) {
+        emit NodeClick(currentItem());
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void PatientTree::setDocuments(PatientTreeDocuments documents)

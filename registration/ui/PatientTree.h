@@ -46,6 +46,9 @@ signals:
     // A node chosen by the user (a click, or Enter on it); the quick search never raises it.
     void NodeClick(QTreeWidgetItem *node);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     PatientTreeDocuments m_documents = PatientTreeDocuments::Any;
     PatientTreeOrder m_order = PatientTreeOrder::ByName;

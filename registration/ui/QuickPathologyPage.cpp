@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,8 @@ QuickPathologyPage::QuickPathologyPage(QWidget *parent) : QWidget(parent)
                            {C::FieldNo, {}, 0},
                            {C::TestType, {}, 0},
                            {C::PrintFormat, {}, 0}});
+    // The normal values take the room the grid has left.
+    grdFields->horizontalHeader()->setSectionResizeMode(NormalValuesColumn, QHeaderView::Stretch);
     lblKeys = new QLabel(
         QStringLiteral("Press F11 to clear the cell content or F12 to read the cell content"), this);
 

@@ -48,7 +48,7 @@ const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
                                         QStringLiteral("mnuCompactRepair")};
 
 // Screens that other screens open with a record of their own, never a menu item.
-const QStringList openedByOtherScreens = {QStringLiteral("frmDocument")};
+const QStringList openedByOtherScreens = {QStringLiteral("frmDocument"), QStringLiteral("frmQuickPatient")};
 
 QString formOf(const QString &command)
 {

@@ -245,6 +245,13 @@ private slots:
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(node).center());
         QCOMPARE(clicks.count(), 1);
         QCOMPARE(PatientTree::patientId(clicks.first().first().value<QTreeWidgetItem *>()), id);
+        // Enter chooses the selected node as a click does; arrows only move the selection.
+        tree.setCurrentItem(tree.root());
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QCOMPARE(clicks.count(), 1);
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 2);
+        QCOMPARE(PatientTree::patientId(clicks.last().first().value<QTreeWidgetItem *>()), id);
     }
 };
 

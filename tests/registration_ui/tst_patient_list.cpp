@@ -1,8 +1,10 @@
 // The patient list driven through the seams: the period and the quick search, the rights, the commands
 // on a selected patient, deleting with its questions, and the screens it opens.
 #include "ScreenFixture.h"
+#include "registration/ui/RegistrationScreens.h"
 #include "registration/ui/frmPatient.h"
 #include "registration/ui/frmPatientLIst.h"
+#include "registration/ui/frmQuickPatient.h"
 
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
@@ -319,10 +321,25 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     QVERIFY(!added);
     QCOMPARE(shown(&list).first(), QStringLiteral("Added Here/121"));
     delete edited;
-    // The quick window is not built yet: it says so.
+    // Quick Add opens a quick registration window in add mode with the next lab number of today,
+    // a further one at each press.
+    registerScreens(registrationScreens());
+    const auto quickWindows = [] {
+        QList<frmQuickPatient *> found;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *q = qobject_cast<frmQuickPatient *>(w))
+                found << q;
+        return found;
+    };
     list.cmdQuickAdd->click();
-    QCOMPARE(f.messages.shown.size(), 1);
-    QVERIFY(f.messages.shown.first().text.contains(QStringLiteral("frmQuickPatient")));
+    list.cmdQuickAdd->click();
+    QCOMPARE(f.messages.shown.size(), 0);
+    const QList<frmQuickPatient *> quick = quickWindows();
+    QCOMPARE(quick.size(), 2);
+    QCOMPARE(quick.first()->panel->AddEditFlag, 1);
+    QCOMPARE(quick.first()->panel->txtLabno->text(), QStringLiteral("122"));
+    QCOMPARE(quick.first()->panel->dtpDate->date(), f.today());
+    qDeleteAll(quick);
 }
 
 void PatientListTest::oneListAtATime()

@@ -1,0 +1,166 @@
+// The quick window's pathology page and the patient tree.
+//   QT_QPA_PLATFORM=offscreen bench_quick [--benchmark_...]
+//   The tree reads one month of the shared generated laboratory (ORVANE_BENCH_PATIENTS, default
+//   1000000; ORVANE_BENCH_DIR, default /tmp/orvane-bench-N, generated once and only read here). The
+//   grid benchmarks write, so they run on an installation of their own: fifteen pathology tests of
+//   twenty fields each (two of them formulas) and one patient with a document of each.
+#include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "core/Installation.h"
+#include "core/LoginState.h"
+#include "platform/resultgrid/ui/ResultGrid.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/QuickPathologyPage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+constexpr int Documents = 15;
+constexpr int Fields = 20;
+
+void openBigLaboratory()
+{
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    loginState().gFromDate = QDate(2026, 10, 1);
+    loginState().gToDate = QDate(2026, 10, 31);
+}
+
+void exec(QSqlQuery &q, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+}
+
+// The patient of fifteen documents on an installation of its own; returns the patient's id.
+qint32 openFifteenDocuments(QTemporaryDir &dir)
+{
+    InstallationRequest r;
+    r.folder = dir.filePath(QStringLiteral("install"));
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("bench");
+    if (Result<> o = layOutInstallation(r); !o)
+        qFatal("%s", qPrintable(o.message()));
+    const QString data = QDir(r.folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    QSqlDatabase db = gDataConnection();
+    db.transaction();
+    QSqlQuery test(db), field(db), doc(db), value(db);
+    test.prepare(
+        QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat) "
+                       "VALUES (?, ?, 'P', 'FORMAT01')"));
+    field.prepare(
+        QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
+                       "TESTDET_FieldType, TESTDET_FieldStyle, TESTDET_MinValue, TESTDET_MaxValue, "
+                       "TESTDET_NormalValue, TESTDET_sUnit, TESTDET_sFormula) "
+                       "VALUES (?, ?, ?, ?, 1, 10, 50, '10 - 50', 'mg/dl', ?)"));
+    doc.prepare(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                               "DOCHDR_TestCatID, labno) VALUES (?, 1, '2026-10-15 00:00:00', ?, 1)"));
+    value.prepare(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                                 "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)"));
+    QSqlQuery patient(db);
+    patient.prepare(
+        QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno) VALUES (1, 'Bench', 1)"));
+    exec(patient, {});
+    for (int t = 1; t <= Documents; ++t) {
+        exec(test, {t, QStringLiteral("Test %1").arg(t)});
+        for (int n = 1; n <= Fields; ++n) {
+            const bool formula = n > Fields - 2;
+            exec(field, {t, n, QStringLiteral("Field %1").arg(n), formula ? 2 : 0,
+                         formula ? QStringLiteral("(B1+B2)/2*B%1").arg(n - 10) : QString()});
+            exec(value, {t, n, formula ? QString() : QString::number(20 + n), t});
+        }
+        exec(doc, {t, t});
+    }
+    db.commit();
+    return 1;
+}
+
+void BM_PatientTreeMonth(benchmark::State &state)
+{
+    openBigLaboratory();
+    PatientTree tree;
+    tree.setDocuments(state.range(0) ? PatientTreeDocuments::Pathology : PatientTreeDocuments::Any);
+    for (auto _ : state)
+        if (Result<> o = tree.FillTestNode(); !o) {
+            state.SkipWithError(qPrintable(o.message()));
+            break;
+        }
+    state.counters["patients"] = double(tree.root()->childCount());
+}
+BENCHMARK(BM_PatientTreeMonth)->Arg(0)->Arg(1)->ArgName("pathology")->Unit(benchmark::kMillisecond);
+
+void BM_FifteenDocumentsOntoQuickTab(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const qint32 patient = openFifteenDocuments(dir);
+    QuickPathologyPage page;
+    page.show();
+    for (auto _ : state)
+        if (!page.FillPathologyGrid(patient)) {
+            state.SkipWithError("the grid did not fill");
+            break;
+        }
+    state.counters["rows"] = double(page.gridRowCount());
+    dropConnection(QLatin1String(DataConnectionName));
+}
+BENCHMARK(BM_FifteenDocumentsOntoQuickTab)->Unit(benchmark::kMillisecond);
+
+void BM_SaveQuickTab(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const qint32 patient = openFifteenDocuments(dir);
+    QuickPathologyPage page;
+    page.show();
+    page.FillPathologyGrid(patient);
+    ResultGridModel *grid = page.grdFields->resultModel();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A value of every document changed, as after typing.
+        for (int b = 0; b < grid->blockCount(); ++b)
+            grid->editValue(grid->rowOfField(b, 1), QString::number(20 + (round % 7)));
+        ++round;
+        state.ResumeTiming();
+        if (!page.SavePathologyValues()) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    state.counters["values"] = double(Documents * Fields);
+    dropConnection(QLatin1String(DataConnectionName));
+}
+BENCHMARK(BM_SaveQuickTab)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    LoginState &s = loginState();
+    s.gIsAdmin = true;
+    s.gUserName = QStringLiteral("admin");
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,370 @@
+// The quick registration window: how it differs from the registration screen, its tab changes with
+// their question, the paid amount that follows the bill, and its commands.
+#include "QuickFixture.h"
+
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/QuickPathologyPage.h"
+#include "registration/ui/RegistrationPanel.h"
+#include "registration/ui/frmQuickPatient.h"
+#include "support/TestRunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+// As the patient list's Quick Add makes it.
+frmQuickPatient *newWindow()
+{
+    auto *w = qobject_cast<frmQuickPatient *>(frmQuickPatient::open(nullptr, {}));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    return w;
+}
+
+void tick(RegistrationPanel *p, qint32 testId)
+{
+    for (int i = 0; i < p->lstLists->count(); ++i)
+        if (p->lstLists->item(i)->data(Qt::UserRole).toInt() == testId) {
+            p->lstLists->item(i)->setCheckState(Qt::Checked);
+            return;
+        }
+    QFAIL("no list item of that id");
+}
+
+// What the check "complete" asks for: name, a test, gender, first doctor and centre.
+void fillComplete(const QuickFixture &f, RegistrationPanel *p, const QString &name)
+{
+    p->txtPatientName->setText(name);
+    tick(p, f.haemoglobin);
+    p->cboGender->setCurrentIndex(0);
+    p->txtDoctorName->setText(QStringLiteral("Dr. Rao"));
+    p->lngFirstDoctorId = f.drRao;
+    p->cboCollectionCenter->setCurrentIndex(p->cboCollectionCenter->findText(QStringLiteral("City Centre")));
+}
+
+int patients(const QuickFixture &f)
+{
+    return f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT")).toInt();
+}
+
+} // namespace
+
+class QuickWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    // Captions, tool tips and what the registration tab has and lacks beside the registration screen.
+    void differences_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("caption") << "frmQuickPatient"
+                                 << "windowTitle" << QVariant("Patient Entry Register");
+        QTest::newRow("go to result entry") << "cmdSave"
+                                            << "text" << QVariant("&Go to Result Entry");
+        QTest::newRow("its tip") << "cmdSave"
+                                 << "toolTip"
+                                 << QVariant("Click here to Save patient entry and open test detail form.");
+        QTest::newRow("save and new tip, two blanks")
+            << "cmdSaveNew"
+            << "toolTip" << QVariant("Click here to Save patient entry and  allow to enter new entry.");
+        QTest::newRow("patient list") << "cmdCancel"
+                                      << "text" << QVariant("Go to Pa&tient List");
+        QTest::newRow("patient list tip") << "cmdCancel"
+                                          << "toolTip" << QVariant("Click here to Quit.");
+        QTest::newRow("the tick, ticked") << "CheckAmtPaid"
+                                          << "checked" << QVariant(true);
+        QTest::newRow("the tick's caption") << "CheckAmtPaid"
+                                            << "text" << QVariant("Bill Amount as paid Amt");
+        QTest::newRow("doctor hint") << "Label4"
+                                     << "text" << QVariant("F5 Add New Doctor");
+        QTest::newRow("only the F8 hint") << "lblF8"
+                                          << "text" << QVariant("Press F8 to Save & Print");
+        QTest::newRow("hospital details hidden") << "fraHospitalDetails"
+                                                 << "visible" << QVariant(false);
+        QTest::newRow("pathology cancel") << "LaVolpeButton2"
+                                          << "text" << QVariant("&Cancel");
+        QTest::newRow("sort box") << "chkSort"
+                                  << "toolTip" << QVariant("Sort by Lab no./Patient name.");
+        QTest::newRow("printing label hidden") << "lblPrinting"
+                                               << "visible" << QVariant(false);
+    }
+    void differences()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, property);
+        QFETCH(QVariant, expected);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient *w = newWindow();
+        QObject *o = object == QLatin1String("frmQuickPatient") ? w : w->findChild<QObject *>(object);
+        QVERIFY2(o, qPrintable(object));
+        QCOMPARE(o->property(property.toLatin1()), expected);
+    }
+
+    void layoutAndStart()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        f.addPatient(QStringLiteral("Earlier")); // lab number 1 of the month
+        frmQuickPatient *w = newWindow();
+        QCOMPARE(w->QuickPatientTab->count(), 2);
+        QCOMPARE(w->QuickPatientTab->tabText(0), QStringLiteral("&Quick Patient Registration"));
+        QCOMPARE(w->QuickPatientTab->tabText(1), QStringLiteral("&Result Entry"));
+        QCOMPARE(w->ResultEntryTab->tabText(0), QStringLiteral("Pathalogy"));
+        QCOMPARE(w->ResultEntryTab->tabText(1), QStringLiteral("Radiology"));
+        QCOMPARE(w->QuickPatientTab->currentIndex(), 0);
+        // No Barcode button, no F7 or F9, no heading.
+        QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdBarcode")));
+        for (const char *name : {"Label1", "Label3", "Label6"})
+            QVERIFY2(!w->findChild<QLabel *>(QLatin1String(name)), name);
+        QCOMPARE(w->panel->AddEditFlag, RegistrationPanel::AddMode);
+        QCOMPARE(w->panel->txtLabno->text(), QStringLiteral("2"));
+        QCOMPARE(w->panel->dtpDate->date(), f.today());
+        bool remarksLabel = false;
+        for (QLabel *l : w->panel->findChildren<QLabel *>())
+            remarksLabel = remarksLabel || (l->buddy() == w->panel->txtRemarks &&
+                                            l->text() == QLatin1String("Enter Patient Remarks"));
+        QVERIFY(remarksLabel);
+        // Each Quick Add makes a further window.
+        frmQuickPatient *second = newWindow();
+        QVERIFY(second != w);
+    }
+
+    // "&Go to Result Entry": what it asks, what it saves, where it ends.
+    void goToResultEntry_data()
+    {
+        QTest::addColumn<QString>("entered"); // "", "name" or "complete"
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("untouched: the pathology page, nothing asked")
+            << "" << QList<int>{} << 0 << 1 << "" << 0;
+        QTest::newRow("a name only, No: back with the name")
+            << "name" << QList<int>{QMessageBox::No} << 1 << 0 << "Asha" << 0;
+        QTest::newRow("a name only, Yes: cleared")
+            << "name" << QList<int>{QMessageBox::Yes} << 1 << 1 << "" << 0;
+        QTest::newRow("complete: saved, cleared, nothing asked")
+            << "complete" << QList<int>{} << 0 << 1 << "" << 1;
+    }
+    void goToResultEntry()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QList<int>, answers);
+        QFETCH(int, questions);
+        QFETCH(int, tab);
+        QFETCH(QString, name);
+        QFETCH(int, saved);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient *w = newWindow();
+        if (entered == QLatin1String("name"))
+            w->panel->txtPatientName->setText(QStringLiteral("Asha"));
+        else if (entered == QLatin1String("complete"))
+            fillComplete(f, w->panel, QStringLiteral("Asha"));
+        w->panel->txtLabno->setText(QStringLiteral("77")); // a fresh number replaces it on the way back
+        for (int a : answers)
+            f.messages.answers << QMessageBox::StandardButton(a);
+        w->cmdSave->click();
+        QCOMPARE(int(f.messages.shown.size()), questions);
+        if (questions)
+            QCOMPARE(f.messages.shown.first().text,
+                     QStringLiteral(" Do you want to Proceed without entering Patient details"));
+        QCOMPARE(w->QuickPatientTab->currentIndex(), tab);
+        QCOMPARE(w->panel->txtPatientName->text(), name);
+        QCOMPARE(patients(f), saved);
+        if (tab == 1) {
+            QCOMPARE(w->ResultEntryTab->currentIndex(), 0);
+            QVERIFY(w->pathology->tvwDocument->root());
+            QVERIFY(!w->pathology->lblname->isVisible());
+        } else {
+            QCOMPARE(w->panel->txtLabno->text(), QStringLiteral("1"));
+            QCOMPARE(w->pathology->tvwDocument->topLevelItemCount(), 0);
+        }
+        if (saved) {
+            // The saved patient is in the tree at once; the registration tab starts afresh.
+            QCOMPARE(w->pathology->tvwDocument->root()->childCount(), 1);
+            QCOMPARE(w->panel->grdTestList->rowCount(), 0);
+            QCOMPARE(w->panel->AddEditFlag, RegistrationPanel::AddMode);
+        }
+    }
+
+    // The paid amount while "Bill Amount as paid Amt" is ticked and after.
+    void paidFollowsBill()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient *w = newWindow();
+        RegistrationPanel *p = w->panel;
+        tick(p, f.haemoglobin);
+        QCOMPARE(p->txtBillAmount->text(), QStringLiteral("100.00"));
+        QCOMPARE(p->txtAmountPaid->text(), QStringLiteral("100.00"));
+        QCOMPARE(p->txtBalanceAmount->text(), QStringLiteral("0.00"));
+        // A different paid amount typed while ticked is replaced by the bill at once.
+        p->txtAmountPaid->selectAll();
+        QTest::keyClicks(p->txtAmountPaid, QStringLiteral("40"));
+        QCOMPARE(p->txtAmountPaid->text(), QStringLiteral("100.00"));
+        // Cleared: a typed amount stays and the balance follows.
+        w->CheckAmtPaid->click();
+        p->txtAmountPaid->selectAll();
+        QTest::keyClicks(p->txtAmountPaid, QStringLiteral("40"));
+        QCOMPARE(p->txtAmountPaid->text(), QStringLiteral("40"));
+        QCOMPARE(p->txtBalanceAmount->text(), QStringLiteral("60.00"));
+        // Ticking again changes nothing until the next change of an amount.
+        w->CheckAmtPaid->click();
+        QCOMPARE(p->txtAmountPaid->text(), QStringLiteral("40"));
+        QTest::keyClicks(p->txtConcession, QStringLiteral("0"));
+        QCOMPARE(p->txtAmountPaid->text(), QStringLiteral("100.00"));
+        QCOMPARE(p->txtBalanceAmount->text(), QStringLiteral("0.00"));
+        // The tick outlives the clearing, and the registration is stored as paid.
+        fillComplete(f, p, QStringLiteral("Paid Up"));
+        QVERIFY(w->cmdSaveNew_Click());
+        QVERIFY(w->CheckAmtPaid->isChecked());
+        QCOMPARE(f.scalar(QStringLiteral("SELECT PATIENT_AmountPaid FROM PATIENT")).toDouble(), 100.0);
+    }
+
+    void backToRegistrationDrawsTodaysNumber()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient *w = newWindow();
+        w->QuickPatientTab->setCurrentIndex(1);
+        f.addPatient(QStringLiteral("Meanwhile")); // another desk took number 1
+        w->panel->dtpDate->setDate(f.today().addDays(-40));
+        w->QuickPatientTab->setCurrentIndex(0);
+        QCOMPARE(w->panel->txtLabno->text(), QStringLiteral("2"));
+        QCOMPARE(w->pathology->tvwDocument->topLevelItemCount(), 0);
+    }
+
+    void patientListQuestion_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<int>("saved");
+        QTest::newRow("no name: closed without a word") << "" << false << 0 << QStringList{} << false << 0;
+        QTest::newRow("blanks count as a name")
+            << "  " << false << int(QMessageBox::No) << QStringList{"Do you want to Save Patient details"}
+            << false << 0;
+        QTest::newRow("Yes, incomplete: the check message, nothing saved")
+            << "Asha" << false << int(QMessageBox::Yes)
+            << QStringList{"Do you want to Save Patient details", "Plese Select tests"} << true << 0;
+        QTest::newRow("Yes, complete: saved, the window stays")
+            << "Asha" << true << int(QMessageBox::Yes) << QStringList{"Do you want to Save Patient details"}
+            << true << 1;
+    }
+    void patientListQuestion()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, complete);
+        QFETCH(int, answer);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, open);
+        QFETCH(int, saved);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        QPointer<frmQuickPatient> w = newWindow();
+        if (complete)
+            fillComplete(f, w->panel, name);
+        else
+            w->panel->txtPatientName->setText(name);
+        if (answer)
+            f.messages.answers << QMessageBox::StandardButton(answer);
+        w->cmdCancel->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.messages.texts(), texts);
+        QCOMPARE(bool(w), open);
+        QCOMPARE(patients(f), saved);
+        if (open && saved)
+            QCOMPARE(w->panel->txtPatientName->text(), QString());
+    }
+
+    void f8PrintsNothingWhenTheChecksStop()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient *w = newWindow();
+        gLastPatientId = 5; // an earlier save of the window
+        w->panel->txtPatientName->setText(QStringLiteral("Asha"));
+        QTest::keyClick(w->panel->txtPatientName, Qt::Key_F8);
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("Plese Select tests")});
+        // An invoice of patient 5 would have gone to the printer or said why not: only the check spoke.
+        QCOMPARE(patients(f), 0);
+    }
+
+    void pathologyCancelCloses()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        QPointer<frmQuickPatient> w = newWindow();
+        w->QuickPatientTab->setCurrentIndex(1);
+        w->pathology->LaVolpeButton2->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+    }
+
+    // The sub-tabs: the pathology tree by its tick when chosen there, in name order through the top tab.
+    void subTabsFillTheirTrees()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 id =
+            f.addPatient(QStringLiteral("Zen"), QStringLiteral("30"), QStringLiteral("Male"), 12);
+        f.addDocument(id, f.haemoglobin, f.today(), 12);
+        frmQuickPatient *w = newWindow();
+        int radiology = 0;
+        connect(w, &frmQuickPatient::radiologyPageSelected, this, [&radiology] { ++radiology; });
+        w->pathology->chkSort->setChecked(true);
+        w->QuickPatientTab->setCurrentIndex(1);
+        QCOMPARE(w->pathology->tvwDocument->root()->text(0), QStringLiteral("LIST OF PATIENTS"));
+        w->ResultEntryTab->setCurrentIndex(1);
+        QCOMPARE(radiology, 1);
+        w->ResultEntryTab->setCurrentIndex(0);
+        QCOMPARE(w->pathology->tvwDocument->root()->text(0), QStringLiteral("LIST OF Lab No"));
+        QCOMPARE(w->pathology->tvwDocument->root()->child(0)->text(0), QStringLiteral("12"));
+        QCOMPARE(w->pathology->chkSort->text(), QStringLiteral(" Sort by Patient Name"));
+    }
+
+    // The radiology page arrives through the factory or the setter, in place of the placeholder.
+    void radiologyPageHook()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmQuickPatient::registerRadiologyPage([](frmQuickPatient *) -> QWidget * {
+            auto *page = new QLabel(QStringLiteral("made"));
+            page->setObjectName(QStringLiteral("FrameRadiology"));
+            return page;
+        });
+        frmQuickPatient *w = newWindow();
+        frmQuickPatient::registerRadiologyPage(nullptr);
+        QCOMPARE(w->ResultEntryTab->widget(1), w->radiologyPage());
+        QCOMPARE(qobject_cast<QLabel *>(w->radiologyPage())->text(), QStringLiteral("made"));
+        QCOMPARE(w->ResultEntryTab->tabText(1), QStringLiteral("Radiology"));
+        auto *other = new QLabel(QStringLiteral("set"));
+        w->setRadiologyPage(other);
+        QCOMPARE(w->ResultEntryTab->widget(1), other);
+        QCOMPARE(w->ResultEntryTab->count(), 2);
+    }
+};
+
+ORVANE_TEST(QuickWindowTest)
+
+#include "tst_quick_window.moc"
