@@ -85,7 +85,10 @@ Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
         const qint32 id = q.value(0).toInt();
         const QString alias = q.value(8).toString() + QStringLiteral(", ");
         if (group && *group == id) {
-            labels.last().TEST_ALIAS += alias;
+            // A test ordered alone and again inside a profile goes into one tube: named once.
+            const QString name = alias.chopped(2);
+            if (name.isEmpty() || !labels.last().TEST_ALIAS.split(QStringLiteral(", ")).contains(name))
+                labels.last().TEST_ALIAS += alias;
             continue;
         }
         group = id;

@@ -45,19 +45,21 @@ bool clsValpick::ColHidden(int index) const
 
 void clsValpick::setColHidden(int index, bool hidden)
 {
-    window().grdValpick->setColumnHidden(index - 1, hidden);
+    frmValpick &w = window();
+    w.grdValpick->setColumnHidden(index - 1, hidden);
+    w.setRequestedWidth(index - 1, w.requestedWidth(index - 1));
 }
 
 int clsValpick::ColWidth(int index) const
 {
     const frmValpick &w = window();
-    return w.pixelsToTwips(w.grdValpick->columnWidth(index - 1));
+    return w.pixelsToTwips(w.requestedWidth(index - 1));
 }
 
 void clsValpick::setColWidth(int index, int aLength)
 {
     frmValpick &w = window();
-    w.grdValpick->setColumnWidth(index - 1, w.twipsToPixels(aLength));
+    w.setRequestedWidth(index - 1, w.twipsToPixels(aLength));
 }
 
 int clsValpick::Maxcols() const

@@ -31,7 +31,7 @@ frmValpick::frmValpick(QWidget *parent) : QDialog(parent)
     grdValpick->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdValpick->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdValpick->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The callers set the widths of their columns; the last one keeps its width too.
+    // The callers set the widths of their columns; fillGridWidth only widens the last visible one.
     grdValpick->horizontalHeader()->setStretchLastSection(false);
     grdValpick->verticalHeader()->setVisible(false);
 
@@ -168,6 +168,42 @@ void frmValpick::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     layoutControls();
+    fillGridWidth();
+}
+
+void frmValpick::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    fillGridWidth();
+}
+
+void frmValpick::setRequestedWidth(int column, int pixels)
+{
+    m_requestedWidths.insert(column, pixels);
+    grdValpick->setColumnWidth(column, pixels);
+    fillGridWidth();
+}
+
+int frmValpick::requestedWidth(int column) const
+{
+    return m_requestedWidths.value(column, grdValpick->columnWidth(column));
+}
+
+void frmValpick::fillGridWidth()
+{
+    // A short last column (a doctor's name in 1000 twips) would cut the names while the grid has room.
+    int last = -1;
+    int used = 0;
+    for (int c = 0; c < grdValpick->columnCount(); ++c) {
+        if (grdValpick->isColumnHidden(c))
+            continue;
+        last = c;
+        used += requestedWidth(c);
+    }
+    if (last < 0)
+        return;
+    const int room = grdValpick->viewport()->width() - used;
+    grdValpick->setColumnWidth(last, requestedWidth(last) + qMax(0, room));
 }
 
 void frmValpick::layoutControls()

@@ -4,6 +4,7 @@
 #include "ValpickExport.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 #include <optional>
@@ -35,6 +36,10 @@ public:
     int twipsToPixels(int twips) const;
     int pixelsToTwips(int pixels) const;
 
+    // Widths the caller set, in pixels; the last visible column may be drawn wider to fill the grid.
+    void setRequestedWidth(int column, int pixels);
+    int requestedWidth(int column) const;
+
 public slots:
     void cmdSelect_Click();
     void cmdCancel_Click();
@@ -44,7 +49,10 @@ public slots:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void layoutControls();
+    void fillGridWidth();
+    QHash<int, int> m_requestedWidths;
 };

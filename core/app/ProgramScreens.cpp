@@ -8,6 +8,7 @@
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
+#include "result_printing/ui/ResultPrintingScreens.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
 namespace orvane {
@@ -50,7 +51,7 @@ QuickReportRoutines quickReportRoutines()
 const QList<const ScreenTable *> &programScreenTables()
 {
     static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
-                                                   &resultEntryScreens()};
+                                                   &resultEntryScreens(), &resultPrintingScreens()};
     return tables;
 }
 

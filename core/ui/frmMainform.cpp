@@ -260,6 +260,30 @@ frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
     buildStatusBar();
     setChildWindowHost([this](QWidget *window) { showInFrame(window); });
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMainform::refreshWindowMenuLater);
+    // A window that comes forward when another closes takes the keyboard back where it left it,
+    // or its access keys (Alt+E for Edit) would be dead until it is clicked.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        for (QWidget *w = now; w; w = w->parentWidget()) {
+            if (auto *frame = qobject_cast<QMdiSubWindow *>(w)) {
+                if (now == frame || now == frame->widget())
+                    return;
+                if (!m_lastFocus.contains(frame))
+                    connect(frame, &QObject::destroyed, this, [this, frame] { m_lastFocus.remove(frame); });
+                m_lastFocus.insert(frame, now);
+                return;
+            }
+        }
+    });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *frame) {
+        if (!frame || !frame->widget())
+            return;
+        const QWidget *focus = QApplication::focusWidget();
+        if (focus && frame->isAncestorOf(focus) && focus != frame->widget())
+            return;
+        QPointer<QWidget> last = m_lastFocus.value(frame);
+        if (last && last->isVisible() && last->isEnabled())
+            last->setFocus(Qt::ActiveWindowFocusReason);
+    });
     resize(1100, 760);
     // The lock panels follow the keyboard: every key and every change of focus reads it again.
     m_lockRefresh = new QTimer(this);
@@ -618,8 +642,11 @@ void frmMainform::shutdown()
 {
     if (m_closing)
         return;
-    m_closing = true;
+    // A screen that refuses to close (unsaved work, the user said No) keeps the program running.
     m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty())
+        return;
+    m_closing = true;
     CloseDataConnection();
     CloseReportConnection();
     close();
@@ -630,6 +657,10 @@ void frmMainform::closeEvent(QCloseEvent *event)
 {
     // Every way out (window close, menu Exit, toolbar Exit) ends in the same orderly close.
     m_mdi->closeAllSubWindows();
+    if (!m_mdi->subWindowList().isEmpty()) {
+        event->ignore();
+        return;
+    }
     CloseDataConnection();
     CloseReportConnection();
     event->accept();

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 class QAction;
 class QLabel;
@@ -80,6 +81,7 @@ private:
     bool m_windowMenuPending = false;
     QTimer *m_lockRefresh = nullptr;
     bool m_closing = false;
+    QHash<const QObject *, QPointer<QWidget>> m_lastFocus; // MDI frame -> its last focused control
 };
 
 } // namespace orvane

@@ -238,6 +238,14 @@ void RegistrationPanel::buildLayout()
         QStringLiteral("Histo"));
 
     tab1->tabBar()->setFocusPolicy(Qt::TabFocus);
+    // A page chosen with the mouse takes the typing into its search box; the arrows on the tab
+    // bar keep turning pages.
+    connect(tab1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (tab1->tabBar()->hasFocus())
+            return;
+        if (QLineEdit *search = tab1->widget(index)->findChild<QLineEdit *>())
+            search->setFocus(Qt::OtherFocusReason);
+    });
 
     grdTestList = new QTableWidget(0, 4, this);
     grdTestList->setObjectName(QStringLiteral("grdTestList"));

@@ -4,6 +4,7 @@
 
 #include "ProgramScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
+#include "support/EndGuard.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -14,8 +15,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSqlDatabase>
 #include <QTest>
 
@@ -132,6 +136,9 @@ private slots:
     void toolbarButtonDoesWhatItsMenuItemDoes();
     void exitEndsTheProgram_data();
     void exitEndsTheProgram();
+    void exitWaitsForAScreenThatKeepsItsWork_data();
+    void exitWaitsForAScreenThatKeepsItsWork();
+    void theWindowLeftInFrontTakesTheKeyboard();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -278,6 +285,89 @@ void MainWindowTest::exitEndsTheProgram()
     QVERIFY(!QSqlDatabase::database(QLatin1String(ReportConnectionName), false).isOpen());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!frmMainform::instance());
+}
+
+namespace {
+// Stands for a screen whose user answered No to "close without saving?".
+class KeepsItsWork : public QWidget
+{
+public:
+    bool keep = true;
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (keep)
+            event->ignore();
+        else
+            event->accept();
+    }
+};
+} // namespace
+
+void MainWindowTest::exitWaitsForAScreenThatKeepsItsWork_data()
+{
+    QTest::addColumn<int>("way"); // 0 menu Exit, 1 toolbar Exit, 2 the window's own close
+    QTest::newRow("menu") << 0;
+    QTest::newRow("toolbar") << 1;
+    QTest::newRow("window close") << 2;
+}
+
+void MainWindowTest::exitWaitsForAScreenThatKeepsItsWork()
+{
+    QFETCH(int, way);
+    frmMainform *main = frmMainform::instance();
+    auto *screen = new KeepsItsWork;
+    main->mdiArea()->addSubWindow(screen)->show();
+    const auto leave = [&] {
+        if (way == 2) {
+            EndGuard ending;
+            main->close();
+            return QStringList{ending.codes.isEmpty() ? QString() : QStringLiteral("end")};
+        }
+        return triggerRecorded(way == 0 ? main->menuItem(QStringLiteral("mnuFileExit"))
+                                        : main->toolbarButton(39))
+            .lines();
+    };
+    const QStringList kept = leave();
+    QVERIFY2(!kept.contains(QStringLiteral("end 0")) && !kept.contains(QStringLiteral("end")),
+             qPrintable(kept.join(QLatin1Char('|'))));
+    QVERIFY(frmMainform::instance());
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QVERIFY(QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+
+    // Once the screen lets go, the same way out ends the program.
+    screen->keep = false;
+    const QStringList ended = leave();
+    QVERIFY2(ended.contains(QStringLiteral("end 0")) || ended.contains(QStringLiteral("end")),
+             qPrintable(ended.join(QLatin1Char('|'))));
+    QVERIFY(!QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindowTest::theWindowLeftInFrontTakesTheKeyboard()
+{
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto *list = new QWidget;
+    auto *search = new QLineEdit(list);
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    main->mdiArea()->addSubWindow(list)->show();
+    search->setFocus();
+    auto *entry = new QLineEdit;
+    entry->setAttribute(Qt::WA_DeleteOnClose);
+    main->mdiArea()->addSubWindow(entry)->show();
+    main->mdiArea()->setActiveSubWindow(
+        entry->parentWidget() ? qobject_cast<QMdiSubWindow *>(entry->parentWidget()) : nullptr);
+    entry->setFocus();
+    QCOMPARE(QApplication::focusWidget(), entry);
+    entry->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Its access keys answer only while the focus is inside it.
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace orvane::test

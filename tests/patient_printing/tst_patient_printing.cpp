@@ -63,6 +63,7 @@ class PatientPrintingTest : public QObject
 private slots:
     void barcodeLabelsScanAsTheirText_data();
     void barcodeLabelsScanAsTheirText();
+    void aTestOrderedTwiceIsNamedOnceOnItsLabel();
     void barcodeLabelsLeaveTheSharedWorkTableAlone();
     void patientLabelCarriesItsFormulas();
     void invoiceAndReceipts_data();
@@ -110,6 +111,23 @@ void PatientPrintingTest::barcodeLabelsScanAsTheirText()
     const QSizeF size = test::pdfPageSize(pdf);
     QVERIFY2(qAbs(size.width() - 141.7) < 1 && qAbs(size.height() - 70.9) < 1,
              qPrintable(QString::number(size.width())));
+}
+
+void PatientPrintingTest::aTestOrderedTwiceIsNamedOnceOnItsLabel()
+{
+    PrintingFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // Ravi's blood count again, as a member of a profile.
+    QSqlQuery q(gDataConnection());
+    QVERIFY(q.exec(QStringLiteral(
+        "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+        "DOCHDR_dDate, "
+        "DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_Rate, labno, Profileid, IsProfile) "
+        "VALUES (202, '27042025-202', 2, 1, '2025-04-27 00:00:00', 1, '', 0, 1234, 103, 'N')")));
+    QVERIFY(PrintBarcodeLabels(PrintingFixture::Ravi, true));
+    const QString text = squeezed(test::pdfText(f.previewed.first().pdf));
+    QVERIFY2(text.contains(QStringLiteral("CBC,")) && !text.contains(QStringLiteral("CBC, CBC")),
+             qPrintable(text));
 }
 
 void PatientPrintingTest::barcodeLabelsLeaveTheSharedWorkTableAlone()

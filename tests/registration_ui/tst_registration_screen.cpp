@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -1005,6 +1006,17 @@ void RegistrationScreenTest::tabFollowsTheLayout()
                                "cmdBarcode",
                                "txtLabno"};
     QCOMPARE(chain, expected);
+
+    // A page clicked with the mouse takes the typing in its search box; the arrows on the tab
+    // headers turn the pages and keep the focus there.
+    QTabBar *bar = s->panel->tab1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(s->panel->tab1->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), s->panel->txtXList);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Right);
+    QCOMPARE(s->panel->tab1->currentIndex(), 2);
+    QCOMPARE(QApplication::focusWidget(), bar);
     delete s;
 }
 

@@ -249,21 +249,31 @@ void tst_Valpick::shownColumnsKeepTheCallersWidths()
     three.setColWidth(2, 1200);
     three.setColWidth(3, 800);
     for (clsValpick *p : {&picker, &three}) {
-        QList<int> widths, wanted;
         pick(*p, kDoctors, [&](frmValpick *w) {
             // Laid out, and laid out again after the user widens the window.
             for (int width : {w->width(), w->width() + 200}) {
                 w->resize(width, w->height());
                 QCoreApplication::processEvents();
-                for (int c = 1; c < w->grdValpick->columnCount(); ++c)
-                    widths << w->grdValpick->columnWidth(c);
+                QTableWidget *grid = w->grdValpick;
+                const int last = grid->columnCount() - 1;
+                int used = 0;
+                for (int c = 0; c < last; ++c) {
+                    if (grid->isColumnHidden(c))
+                        continue;
+                    if (c > 0)
+                        QCOMPARE(grid->columnWidth(c), w->twipsToPixels(1200));
+                    used += grid->columnWidth(c);
+                }
+                // The last shown column keeps at least its width and fills the rest of the grid.
+                const int wanted = w->twipsToPixels(p == &picker ? 1000 : 800);
+                QCOMPARE(grid->columnWidth(last), qMax(wanted, grid->viewport()->width() - used));
+                if (p == &picker)
+                    QVERIFY(grid->columnWidth(last) > wanted);
             }
-            wanted = p == &picker ? QList<int>{w->twipsToPixels(1000), w->twipsToPixels(1000)}
-                                  : QList<int>{w->twipsToPixels(1200), w->twipsToPixels(800),
-                                               w->twipsToPixels(1200), w->twipsToPixels(800)};
+            // What the caller reads back is what it set.
+            QVERIFY(qAbs(p->ColWidth(p->Maxcols()) - (p == &picker ? 1000 : 800)) <= 15);
             w->cmdCancel_Click();
         });
-        QCOMPARE(widths, wanted);
     }
 }
 

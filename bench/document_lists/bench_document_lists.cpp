@@ -1,0 +1,133 @@
+// The documents of the busiest pathology test in one month (about 5,400 on the generated
+// laboratory) filled into the test-wise list's grid, the same fill with the grid painted on a
+// shown screen, and the bare rows only queried.
+//   QT_QPA_PLATFORM=offscreen bench_document_lists [--benchmark_...]
+//   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR (default /tmp/orvane-bench-N, generated once
+//   and only read here)
+#include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "result_printing/ui/DocumentGridModel.h"
+#include "result_printing/ui/frmMaintainDocuments.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+void openData()
+{
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    LoginState &s = loginState();
+    s.gIsAdmin = true;
+    s.gUserName = QStringLiteral("admin");
+    s.gFromDate = QDate(2026, 10, 1);
+    s.gToDate = QDate(2026, 10, 31);
+}
+
+// The pathology test with the most documents in the month, as the user clicks it in the tree.
+bool clickBusiestTest(frmMaintainDocuments &screen)
+{
+    QSqlQuery q(gDataConnection());
+    q.exec(QStringLiteral("SELECT T.TESTMST_Name FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = "
+                          "H.DOCHDR_TestCatID WHERE T.Type = 'P' AND T.TESTMST_Name = 'Blood Sugar Fasting' "
+                          "AND H.DOCHDR_dDate >= '2026-10-01' AND H.DOCHDR_dDate < '2026-11-01' LIMIT 1"));
+    if (!q.next())
+        return false;
+    const QList<QTreeWidgetItem *> nodes =
+        screen.tvwDocuments->findItems(q.value(0).toString(), Qt::MatchExactly | Qt::MatchRecursive);
+    if (nodes.isEmpty())
+        return false;
+    screen.tvwDocuments_NodeClick(nodes.first());
+    return true;
+}
+
+void BM_TestWiseListMonthIntoGrid(benchmark::State &state)
+{
+    frmMaintainDocuments screen;
+    screen.FillTestNodes();
+    if (!clickBusiestTest(screen)) {
+        state.SkipWithError("no documents of the test in the month");
+        return;
+    }
+    for (auto _ : state)
+        screen.FillGridWithDocuments(screen.currentTestId());
+    state.counters["rows"] = double(screen.documents()->rowCount());
+}
+BENCHMARK(BM_TestWiseListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+// The same fill on a shown screen, with the grid painted before the clock stops.
+void BM_TestWiseListMonthIntoShownGrid(benchmark::State &state)
+{
+    frmMaintainDocuments screen;
+    screen.resize(1000, 700);
+    screen.FillTestNodes();
+    if (!clickBusiestTest(screen)) {
+        state.SkipWithError("no documents of the test in the month");
+        return;
+    }
+    screen.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        screen.FillGridWithDocuments(screen.currentTestId());
+        screen.grdTestList->viewport()->repaint();
+    }
+    state.counters["rows"] = double(screen.documents()->rowCount());
+}
+BENCHMARK(BM_TestWiseListMonthIntoShownGrid)->Unit(benchmark::kMillisecond);
+
+// The documents of the test in the month with the columns the grid shows, stepped through, nothing kept.
+void BM_TestWiseListMonthBare(benchmark::State &state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(gDataConnection());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, "
+            "H.DOCHDR_lDoctorId, H.DOCHDR_dDate FROM DOCHDR H JOIN PATIENT P ON P.PATIENT_id = "
+            "H.DOCHDR_lPatientId "
+            "WHERE H.DOCHDR_TestCatID = (SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = "
+            "'Blood Sugar Fasting') AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+            "ORDER BY H.DOCHDR_lDocumentId DESC"));
+        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
+        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
+        q.exec();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_TestWiseListMonthBare)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    openData();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

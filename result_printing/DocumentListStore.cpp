@@ -1,0 +1,258 @@
+// The document lists' statements, every value bound; a period is a half-open range of stored
+// date-times, so the last day's documents are in it whatever their hour.
+#include "DocumentListStore.h"
+
+#include "core/DateFormat.h"
+#include "core/ListRows.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariantList>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name";
+constexpr const char *PrintFormatSql = "SELECT TESTMST_PrintFormat FROM TESTMST WHERE TESTMST_CurrentId = ?";
+
+// %1: the value column that counts for the test's letter.
+constexpr const char *TestDocumentsSql =
+    "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, D.DOCTOR_Name, "
+    "H.DOCHDR_dDate, T.TESTMST_PrintFormat, T.Type, "
+    "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND V.%1 <> '') "
+    "FROM DOCHDR H "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+    "WHERE H.DOCHDR_TestCatID = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+    "ORDER BY H.DOCHDR_lDocumentId DESC";
+
+constexpr const char *PatientDocumentsSql =
+    "SELECT H.DOCHDR_lDocumentId, T.TESTMST_CurrentId, T.Type, T.TESTMST_PrintFormat, H.labno, "
+    "T.TESTMST_Name, "
+    "R.TESTMST_Name, D.DOCTOR_Name, H.DOCHDR_dDate, H.MarkComplete, "
+    "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
+    "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) "
+    "FROM DOCHDR H "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+    "LEFT JOIN TESTMST R ON H.Profileid > 0 AND R.TESTMST_CurrentId = H.Profileid "
+    "WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND T.Type <> 'R' "
+    "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId";
+
+constexpr const char *PatientDocumentsToPrintSql =
+    "SELECT H.DOCHDR_lDocumentId, T.Type, T.TESTMST_PrintFormat, T.TESTMST_TestType "
+    "FROM DOCHDR H "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "WHERE P.PATIENT_id = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+    "ORDER BY P.PATIENT_Name, T.TESTMST_Name, H.DOCHDR_lDocumentId";
+
+constexpr const char *PeriodPatientsSql =
+    "SELECT DISTINCT P.PATIENT_id, P.PATIENT_Name, H.labno, P.PATIENT_Age, P.PATIENT_Gender "
+    "FROM PATIENT P JOIN DOCHDR H ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "WHERE H.Profileid <> -1 AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? ";
+
+constexpr const char *RegistrationsSql =
+    "SELECT PATIENT_id, labno, PATIENT_Name, PATIENT_Date, PATIENT_DoctorID, Doc1 AS Doctor_Name "
+    "FROM QER_PATIENT WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ";
+
+constexpr const char *RegistrationDocumentsSql =
+    "SELECT H.DOCHDR_lDocumentId, T.Type, T.TESTMST_PrintFormat, T.TESTMST_TestType "
+    "FROM DOCHDR H "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "WHERE P.PATIENT_id = ? AND H.Profileid <> -1 "
+    "ORDER BY H.DOCHDR_lDocumentId";
+
+QString dayStart(const QDate &date)
+{
+    return isoDateTime(QDateTime(date, QTime(0, 0)));
+}
+
+QVariantList period(const QDate &from, const QDate &to)
+{
+    return {dayStart(from), dayStart(to.addDays(1))};
+}
+
+Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Result<>::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<>::failed(q.lastError().text());
+    return {};
+}
+
+QDate dateOf(const QVariant &stored)
+{
+    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+}
+
+DocumentState stateOf(const QVariant &markComplete, const QVariant &hasValue)
+{
+    if (markComplete.toString() == u"Y")
+        return DocumentState::Complete;
+    return hasValue.toInt() ? DocumentState::InProgress : DocumentState::WithoutValue;
+}
+
+QList<DocumentToPrint> toPrint(QSqlQuery &q)
+{
+    QList<DocumentToPrint> rows;
+    while (q.next())
+        rows.append(
+            {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    return rows;
+}
+
+} // namespace
+
+int patientIconNumber(const QString &age, const QString &gender)
+{
+    const QString text = age.trimmed().isEmpty() ? QStringLiteral("18;") : age;
+    const QString years = text.section(u';', 0, 0).trimmed();
+    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
+    const QRegularExpressionMatch m = leading.match(years);
+    const double value = m.hasMatch() ? m.captured(0).toDouble() : 0;
+    if (value > 10 && gender == u"Male")
+        return 1;
+    if (value > 10 && gender == u"Female")
+        return 3;
+    return 4;
+}
+
+Result<QList<CatalogueTest>> DocumentListStore::tests()
+{
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, QLatin1String(TestsSql), {}); !o)
+        return o;
+    QList<CatalogueTest> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(QStringLiteral("Type")).toString()});
+    return rows;
+}
+
+Result<QString> DocumentListStore::printFormatOfTest(qint32 testId)
+{
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, QLatin1String(PrintFormatSql), {testId}); !o)
+        return o;
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, const QString &typeLetter,
+                                                             const QDate &from, const QDate &to)
+{
+    const QString column =
+        typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, QString::fromLatin1(TestDocumentsSql).arg(column),
+                         QVariantList{testId} + period(from, to));
+        !o)
+        return o;
+    QList<TestDocument> rows;
+    while (q.next()) {
+        TestDocument d;
+        d.documentId = q.value(0).toInt();
+        d.docNo = q.value(2).toString();
+        d.patientName = q.value(3).toString();
+        d.labNo = q.value(4).toString();
+        d.doctorName = q.value(5).toString();
+        d.date = dateOf(q.value(6));
+        d.printFormat = q.value(7).toString();
+        d.type = q.value(8).toString();
+        d.state = stateOf(q.value(1), q.value(9));
+        rows.append(std::move(d));
+    }
+    return rows;
+}
+
+Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patientId, const QDate &from,
+                                                                   const QDate &to)
+{
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, QLatin1String(PatientDocumentsSql), QVariantList{patientId} + period(from, to));
+        !o)
+        return o;
+    QList<PatientDocument> rows;
+    while (q.next()) {
+        PatientDocument d;
+        d.documentId = q.value(0).toInt();
+        d.testId = q.value(1).toInt();
+        d.type = q.value(2).toString();
+        d.printFormat = q.value(3).toString();
+        d.labNo = q.value(4).toString();
+        d.testName = q.value(5).toString();
+        if (!q.value(6).isNull())
+            d.testName += QStringLiteral(" [ ") + q.value(6).toString() + QStringLiteral(" ]");
+        d.doctorName = q.value(7).toString();
+        d.date = dateOf(q.value(8));
+        d.state = stateOf(q.value(9), q.value(10));
+        rows.append(std::move(d));
+    }
+    return rows;
+}
+
+Result<QList<DocumentToPrint>> DocumentListStore::patientDocumentsToPrint(qint32 patientId, const QDate &from,
+                                                                          const QDate &to)
+{
+    QSqlQuery q(m_db);
+    if (Result<> o =
+            run(q, QLatin1String(PatientDocumentsToPrintSql), QVariantList{patientId} + period(from, to));
+        !o)
+        return o;
+    return toPrint(q);
+}
+
+Result<QList<PeriodPatient>> DocumentListStore::periodPatients(const QDate &from, const QDate &to,
+                                                               bool byLabNo)
+{
+    const QString sql =
+        QLatin1String(PeriodPatientsSql) +
+        (byLabNo ? QStringLiteral("ORDER BY P.PATIENT_id") : QStringLiteral("ORDER BY P.PATIENT_Name"));
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, sql, period(from, to)); !o)
+        return o;
+    QList<PeriodPatient> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                     q.value(4).toString()});
+    return rows;
+}
+
+Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, const QDate &to,
+                                                             RegistrationSearch search, const QString &text)
+{
+    QString sql = QLatin1String(RegistrationsSql);
+    QVariantList values = period(from, to);
+    if (search != RegistrationSearch::All) {
+        sql += search == RegistrationSearch::PatientName
+                   ? QStringLiteral("AND PATIENT_Name LIKE ? ESCAPE '\\' ")
+                   : QStringLiteral("AND Doc1 LIKE ? ESCAPE '\\' ");
+        values << likePrefixPattern(text);
+    }
+    sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, sql, values); !o)
+        return o;
+    QList<Registration> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), dateOf(q.value(3)),
+                     q.value(4).toString(), q.value(5).toString()});
+    return rows;
+}
+
+Result<QList<DocumentToPrint>> DocumentListStore::registrationDocuments(qint32 patientId)
+{
+    QSqlQuery q(m_db);
+    if (Result<> o = run(q, QLatin1String(RegistrationDocumentsSql), {patientId}); !o)
+        return o;
+    return toPrint(q);
+}
+
+} // namespace orvane
