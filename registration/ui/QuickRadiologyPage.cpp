@@ -14,12 +14,12 @@
 #include "registration/RadiologyPageStore.h"
 #include "result_printing/WordReportFiles.h"
 #include "result_printing/WordReportStore.h"
+#include "result_printing/ui/DocumentListSupport.h"
 #include "result_printing/ui/WordReportEngine.h"
 #include "result_printing/ui/WordReportSteps.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -349,8 +349,7 @@ void QuickRadiologyPage::printOrPreview(WordViewer viewer)
     const int row = grdTestList2->currentRow();
     if (row < 0)
         return;
-    const QString type = cell(row, Type);
-    if (type != QLatin1String("X") && type != QLatin1String("S") && type != QLatin1String("H"))
+    if (!isWordDocumentType(cell(row, Type)))
         return;
     qint32 documentId = 0;
     if (!takeActiveRow(documentId) || !report(documentId, viewer))
@@ -453,20 +452,8 @@ void QuickRadiologyPage::CmdRadioCancel_Click()
 void QuickRadiologyPage::deleteReportFiles()
 {
     const int row = grdTestList2->currentRow();
-    if (row < 0)
-        return;
-    const QString type = cell(row, Type);
-    if (type != QLatin1String("X") && type != QLatin1String("S") && type != QLatin1String("H")) {
-        tell(QStringLiteral("Not Allowed here,Allowed for XRay and Sono Test Only"), MessageIcon::None, {},
-             this);
-        return;
-    }
-    if (showMessage(QStringLiteral("Do you Want to delete Test Report"), QMessageBox::Yes | QMessageBox::No,
-                    MessageIcon::Question, {}, this) != QMessageBox::Yes)
-        return;
-    for (const QString &file : WordReportFiles::reportsOf(cell(row, DocId).toLongLong()))
-        QFile::remove(file);
-    tell(QStringLiteral("XRay and Sono Test Files Deleted successfuly"), MessageIcon::None, {}, this);
+    if (row >= 0)
+        deleteWordReports(cell(row, Type), cell(row, DocId).toLongLong());
 }
 
 bool QuickRadiologyPage::eventFilter(QObject *watched, QEvent *event)

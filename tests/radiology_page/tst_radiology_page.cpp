@@ -77,6 +77,14 @@ void showDocuments(QuickRadiologyPage &page, qint32 patientId, qint32 documentId
             page.grdTestList2->setCurrentCell(r, QuickRadiologyPage::TestName - 1);
 }
 
+// A picture of the page when ORVANE_SHOTS names a folder, to look at.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 QStringList nodeTexts(const QuickRadiologyPage &page)
 {
     QStringList texts;
@@ -180,7 +188,10 @@ private slots:
             {patient, usg, package});
         r.f.exec(QStringLiteral("INSERT INTO DOCDET VALUES (11, 1, '', ?, 'Normal study')"), {xray});
         QuickRadiologyPage page;
+        page.resize(1000, 500);
+        page.FillRadiologyTree();
         showDocuments(page, patient);
+        shoot(&page, QStringLiteral("RadiologyPage"));
         QCOMPARE(page.grdTestList2->rowCount(), 2);
         QCOMPARE(page.grdTestList2->item(0, QuickRadiologyPage::TestName - 1)->text(),
                  QStringLiteral("USG Abdomen [ Antenatal Package ]"));

@@ -6,6 +6,8 @@
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
+#include "platform/spell/Speller.h"
+#include "platform/spell/ui/SpellCheckDialog.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_entry/ui/RichTextBox.h"
@@ -18,12 +20,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -102,6 +107,14 @@ void select(frmXDocument &s, int from, int to)
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     s.txtTest->setTextCursor(c);
+}
+
+// A picture of the screen when ORVANE_SHOTS names a folder, to look at.
+void shoot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("ORVANE_SHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 QTextCharFormat formatAt(const frmXDocument &s, int position)
@@ -202,6 +215,7 @@ private slots:
         QCOMPARE(s->dtpDate->date(), QDate(2025, 3, 4));
         QVERIFY(s->chkMarkComplete->isChecked());
         QVERIFY(s->chkCommission->isChecked());
+        shoot(s.get(), QStringLiteral("frmXDocument-") + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     void profileMemberCaption()
@@ -454,6 +468,33 @@ private slots:
         QVERIFY(formatAt(*s, 3).fontWeight() > QFont::Medium);
     }
 
+    void colourDialog_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("OK") << true;
+        QTest::newRow("Cancel") << false;
+    }
+    void colourDialog()
+    {
+        QFETCH(bool, accept);
+        RadiologyLab lab;
+        auto s = open(lab, 0);
+        QVERIFY(s);
+        s->txtTest->setRichText(QStringLiteral("{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\pard ab\\cf1 cd}"));
+        select(*s, 0, 4);
+        WindowDriver windows;
+        windows.expect(QStringLiteral("dlgCommonDialog"), [accept](QWidget *w) {
+            qobject_cast<QColorDialog *>(w)->setCurrentColor(QColor(200, 0, 0));
+            return accept ? QDialog::Accepted : QDialog::Rejected;
+        });
+        s->button(QStringLiteral("color"))->trigger();
+        QCOMPARE(windows.shown, QStringList{QStringLiteral("dlgCommonDialog")});
+        // Cancel leaves each run its own colour.
+        QCOMPARE(formatAt(*s, 0).foreground().color(), accept ? QColor(200, 0, 0) : QColor(Qt::black));
+        QCOMPARE(formatAt(*s, 3).foreground().color(), accept ? QColor(200, 0, 0) : QColor(0, 0, 255));
+        QCOMPARE(formatAt(*s, 0).hasProperty(QTextFormat::ForegroundBrush), accept);
+    }
+
     void formatChoice_data()
     {
         QTest::addColumn<int>("entry");
@@ -572,6 +613,65 @@ private slots:
             QCOMPARE(calls.size(), 0);
             QVERIFY(s->isVisible());
         }
+    }
+
+    void spellCheckInPlace_data()
+    {
+        QTest::addColumn<bool>("proceed");
+        QTest::addColumn<bool>("change");
+        QTest::newRow("changed") << true << true;
+        QTest::newRow("dialog cancelled") << true << false;
+        QTest::newRow("question answered No") << false << false;
+    }
+    void spellCheckInPlace()
+    {
+        QFETCH(bool, proceed);
+        QFETCH(bool, change);
+        if (!spell::Speller::open().ok())
+            QSKIP("no English Hunspell dictionary is installed");
+        RadiologyLab lab;
+        auto s = open(lab, 0);
+        QVERIFY(s);
+        s->txtTest->setRichText(QStringLiteral("{\\rtf1\\pard\\qc The liver is \\b normla\\b0  in size.}"));
+        QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+        WindowDriver windows([change](QWidget *w) {
+            auto *dialog = qobject_cast<spell::SpellCheckDialog *>(w);
+            if (!dialog)
+                return 0;
+            if (!change) {
+                dialog->reject();
+                return int(QDialog::Rejected);
+            }
+            for (int i = 0; i < 20 && dialog->result() == 0; ++i) {
+                const QList<QListWidgetItem *> normal =
+                    dialog->lstSuggestions->findItems(QStringLiteral("normal"), Qt::MatchExactly);
+                if (normal.isEmpty())
+                    break;
+                dialog->lstSuggestions->setCurrentItem(normal.first());
+                dialog->cmdChange_Click();
+            }
+            return dialog->result();
+        });
+        MessageRecorder messages;
+        messages.answers = {proceed ? QMessageBox::Yes : QMessageBox::No};
+        s->button(QStringLiteral("d"))->trigger();
+        QCOMPARE(messages.shown.value(0).title, QStringLiteral("Riruve Verave Zoru Spell Checker"));
+        QVERIFY(messages.shown.value(0).text.endsWith(QString(33, QLatin1Char(' ')) +
+                                                      QStringLiteral("Are You Sure You Want To Continue?")));
+        QCOMPARE(windows.shown.size(), proceed ? 1 : 0);
+        QCOMPARE(messages.texts().size(), change ? 2 : 1);
+        if (change)
+            QCOMPARE(messages.texts().at(1), QStringLiteral("Spell Check Completed"));
+        const QString expected = change ? QStringLiteral("The liver is normal in size.")
+                                        : QStringLiteral("The liver is normla in size.");
+        QCOMPARE(s->txtTest->toPlainText(), expected);
+        QCOMPARE(s->NewText, change ? expected : QString());
+        // The corrected word keeps its bold and the paragraph its centring; the clipboard is the user's.
+        QVERIFY(formatAt(*s, 13).fontWeight() > QFont::Medium);
+        QVERIFY(formatAt(*s, 19).fontWeight() <= QFont::Medium);
+        QCOMPARE(s->txtTest->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
+                 Qt::AlignHCenter);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("on the clipboard"));
     }
 
     void openedThroughTheScreenTable()
