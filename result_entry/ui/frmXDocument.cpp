@@ -295,7 +295,7 @@ frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
 
     setTabOrderByLayout(this);
     setEnterAndEscapeButtons(this, nullptr, cmdCancel);
-    resize(1000, 720);
+    resize(1120, 720); // the toolbar's working buttons all in view
 
     if (const Result<> o = fillCentres(); !o)
         showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
