@@ -6,6 +6,7 @@
 #include "support/TestRunner.h"
 
 #include "core/LoginState.h"
+#include "core/ui/ScreenRegistry.h"
 #include "masters/ui/frmWordList.h"
 #include "platform/word/LibreOfficeRunner.h"
 #include "registration/ui/PatientTree.h"
@@ -113,6 +114,26 @@ std::function<int(QWidget *)> chooser(int choice, QStringList *listed = nullptr)
         list->cmdOK_Click();
         return 1;
     };
+}
+
+// The one-SMS window, as far as this page fills it.
+QVariantMap &smsBoxes()
+{
+    static QVariantMap boxes;
+    return boxes;
+}
+QWidget *makeSmsWindow(QWidget *parent, const QVariant &argument)
+{
+    smsBoxes() = argument.toMap();
+    auto *w = new QWidget(parent);
+    w->setObjectName(QStringLiteral("frmSMSMain"));
+    return w;
+}
+constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, makeSmsWindow}};
+const ScreenTable &smsTable()
+{
+    static const ScreenTable table{smsScreens, {}};
+    return table;
 }
 
 } // namespace
@@ -448,6 +469,43 @@ private slots:
                  deleted ? QStringList{QStringLiteral("00000032.docx")}
                          : (QStringList{QStringLiteral("00000031.doc"), QStringLiteral("00000031.docx"),
                                         QStringLiteral("00000032.docx")}));
+    }
+
+    void saveAndSmsFromTheSelectedDocument_data()
+    {
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("part paid") << 375.0 << QStringLiteral("125.00");
+        QTest::newRow("paid up") << 500.0 << QStringLiteral(".00");
+    }
+    void saveAndSmsFromTheSelectedDocument()
+    {
+        QFETCH(double, paid);
+        QFETCH(QString, due);
+        Radiology r;
+        registerScreens(smsTable());
+        loginState().gSmsSignature = QStringLiteral("City Lab");
+        const qint32 doc =
+            r.f.addDocument(r.f.addTest(QStringLiteral("X"), {QStringLiteral("XRAY CHEST PA.docx")}), 61);
+        const qint32 patient = r.patientOf(doc);
+        r.f.exec(QStringLiteral("UPDATE PATIENT SET PATIENT_Telno = '9811111111', TotalAmount = 500, "
+                                "EmergencyCharges = 0, Discount = 0 WHERE PATIENT_id = ?"),
+                 {patient});
+        r.f.exec(QStringLiteral("INSERT INTO AMOUNTPAID (Paymentid, Patientid, AmountPaid) VALUES (1, ?, ?)"),
+                 {patient, paid});
+        QuickRadiologyPage page;
+        showDocuments(page, patient, doc);
+        smsBoxes().clear();
+        page.CmdSave_SMS->click();
+        QVERIFY2(r.f.messages.isEmpty(), qPrintable(r.f.messageTexts().join(u'\n')));
+        QCOMPARE(r.f.modalShown, QStringList{QStringLiteral("frmSMSMain")});
+        QCOMPARE(smsBoxes().value(QStringLiteral("lblname")).toString(), QStringLiteral("Asha Kulkarni"));
+        QCOMPARE(smsBoxes().value(QStringLiteral("txtNumero")).toString(), QStringLiteral("9811111111"));
+        QCOMPARE(smsBoxes().value(QStringLiteral("txtMessaggio")).toString(),
+                 QStringLiteral("Dear Asha Kulkarni,\r\nYour report is ready. Balance due: Rs. ") + due +
+                     QStringLiteral(" only. Kindly Collect the reports.\r\nCity Lab"));
+        // Nothing is written for it.
+        QCOMPARE(r.count(doc), 0);
     }
 
     void onTheQuickWindow()
