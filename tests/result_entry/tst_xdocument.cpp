@@ -480,7 +480,8 @@ private slots:
         RadiologyLab lab;
         auto s = open(lab, 0);
         QVERIFY(s);
-        s->txtTest->setRichText(QStringLiteral("{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\pard ab\\cf1 cd}"));
+        s->txtTest->setRichText(
+            QStringLiteral("{\\rtf1{\\colortbl ;\\red0\\green0\\blue255;}\\pard ab\\cf1 cd}"));
         select(*s, 0, 4);
         WindowDriver windows;
         windows.expect(QStringLiteral("dlgCommonDialog"), [accept](QWidget *w) {
