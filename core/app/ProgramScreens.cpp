@@ -6,6 +6,7 @@
 #include "registration/ui/QuickRadiologyPage.h"
 #include "registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
+#include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/ui/ResultPrintingScreens.h"
@@ -14,6 +15,24 @@
 namespace orvane {
 
 namespace {
+
+ResultPrintOptions patientReportOptions(const PatientReportRequest &request)
+{
+    ResultPrintOptions o;
+    o.lines = ResultLines::Valued;
+    o.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    o.counted = request.counted;
+    o.histogram = request.histogram;
+    o.parent = request.parent;
+    return o;
+}
+
+Result<bool> printedOrNot(const Result<ResultPrinted> &printed)
+{
+    if (!printed)
+        return printed.outcome();
+    return printed.value() == ResultPrinted::Done;
+}
 
 // The quick window's reports: only valued lines, never counted, previews each in a window of its own.
 ResultPrintOptions quickOptions(const QuickReportRequest &request)
@@ -61,6 +80,13 @@ void registerProgramScreens()
         registerScreens(*table);
     // The result screens print through the result report printing, which comes after them.
     registerPrintResultDocument(&PrintResultDocumentOfItsTest);
+    registerPatientReportRoutines(
+        {[](qint32 documentId, const QString &printFormat, const PatientReportRequest &request) {
+             return printedOrNot(PrintResultDocument(documentId, printFormat, patientReportOptions(request)));
+         },
+         [](const QList<qint32> &documentIds, const PatientReportRequest &request) {
+             return printedOrNot(PrintBioChemReport(documentIds, patientReportOptions(request)));
+         }});
     registerQuickReportRoutines(quickReportRoutines());
     QuickRadiologyPage::registerOnQuickWindow();
 }

@@ -179,6 +179,10 @@ bool ResultGridModel::isMarked(int row) const
 bool ResultGridModel::mark(Block &b, int field, const QString &value)
 {
     const clsField &f = b.document.fields.at(field);
+    if (!m_emptyMarked && value.trimmed().isEmpty()) {
+        b.marked[field] = false;
+        return false;
+    }
     switch (ResultCell::marking(value, f.MinValue, f.MaxValue)) {
     case ResultCell::Marking::Unchanged:
         break;

@@ -66,6 +66,10 @@ public:
     // The first column that shows the value; -1 when none does.
     int valueColumn() const;
 
+    // Whether an empty value is marked as the number 0 would be (the default). Off: an empty value
+    // is never abnormal.
+    void setEmptyValuesMarked(bool marked) { m_emptyMarked = marked; }
+
     // Building the rows. The value of a field row starts as the field's default value.
     void clear();
     void appendBlankRow();
@@ -143,6 +147,7 @@ private:
     QList<Column> m_columns;
     QList<RowEntry> m_rows;
     QList<Block> m_blocks;
+    bool m_emptyMarked = true;
 };
 
 } // namespace orvane

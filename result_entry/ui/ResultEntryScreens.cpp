@@ -2,6 +2,7 @@
 #include "ResultEntryScreens.h"
 
 #include "frmDocument.h"
+#include "frmDocument_All.h"
 #include "frmXDocument.h"
 
 #include <QVariantMap>
@@ -37,6 +38,7 @@ QWidget *makeRichTextScreen(QWidget *parent, const QVariant &argument)
 
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
+    {"frmDocument_All", ShowMode::Modeless, makeScreen<frmDocument_All>},
     {"frmXDocument", ShowMode::Modeless, makeRichTextScreen},
 };
 

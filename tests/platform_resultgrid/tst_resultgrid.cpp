@@ -73,6 +73,8 @@ private slots:
     void marking_data();
     void marking();
     void markingOnEditBeepsOnLoadNot();
+    void emptyValuesUnmarkedWhenAsked_data();
+    void emptyValuesUnmarkedWhenAsked();
     void formulas_data();
     void formulas();
     void formulaRowsMarkedByComputedValue();
@@ -286,6 +288,33 @@ void tst_ResultGrid::marking()
         typed.editValue(0, QString::number((min + max) / 2));
         QVERIFY(!typed.isMarked(0));
     }
+}
+
+void tst_ResultGrid::emptyValuesUnmarkedWhenAsked_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("blanks") << QStringLiteral("  ") << false;
+    QTest::newRow("text still counts as 0") << QStringLiteral("Nil") << true;
+    QTest::newRow("below") << QStringLiteral("0.5") << true;
+}
+
+void tst_ResultGrid::emptyValuesUnmarkedWhenAsked()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, marked);
+    ResultGridModel model;
+    model.setEmptyValuesMarked(false);
+    model.setColumns(singleTestColumns);
+    model.setTest(testOf({field(QStringLiteral("Glucose"), 1, 1, 10)}));
+    model.setStoredValues(0, {{1, value}});
+    QCOMPARE(model.isMarked(0), marked);
+    // An abnormal value cleared loses its mark.
+    model.editValue(0, QStringLiteral("50"));
+    QVERIFY(model.isMarked(0));
+    model.editValue(0, value);
+    QCOMPARE(model.isMarked(0), marked);
 }
 
 void tst_ResultGrid::markingOnEditBeepsOnLoadNot()

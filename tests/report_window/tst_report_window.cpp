@@ -62,7 +62,9 @@ QStringList pdfFiles(const QString &folder)
 }
 
 // Jobs the print system finished on one queue.
-int completedJobs(const QString &queue)
+// The number of the queue's newest completed job: the history CUPS keeps is capped, a count of it
+// stops growing on a busy print system.
+int lastCompletedJob(const QString &queue)
 {
     QProcess p;
     p.start(QStringLiteral("lpstat"),
@@ -71,8 +73,11 @@ int completedJobs(const QString &queue)
         return -1;
     const QStringList lines =
         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return int(std::count_if(lines.begin(), lines.end(),
-                             [&](const QString &l) { return l.startsWith(queue + QLatin1Char('-')); }));
+    int last = 0;
+    for (const QString &l : lines)
+        if (l.startsWith(queue + QLatin1Char('-')))
+            last = qMax(last, l.mid(queue.size() + 1).section(QLatin1Char(' '), 0, 0).toInt());
+    return last;
 }
 
 } // namespace
@@ -516,8 +521,8 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     f.addEmployees({QStringLiteral("Queue Tester")});
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfFiles(out);
-    const int billJobs = completedJobs(QStringLiteral("Bill"));
-    const int barcodeJobs = completedJobs(QStringLiteral("BARCODE"));
+    const int billJobs = lastCompletedJob(QStringLiteral("Bill"));
+    const int barcodeJobs = lastCompletedJob(QStringLiteral("BARCODE"));
 
     // Without a dialog, on "bill" found as "Bill".
     {
@@ -541,9 +546,9 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     QCOMPARE(f.modalShown, (QStringList{QStringLiteral("frmViewer"), QStringLiteral("dlgPrint")}));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
 
-    // Each queue took one more job, and cups-pdf wrote both as the report's pages.
-    QTRY_COMPARE_WITH_TIMEOUT(completedJobs(QStringLiteral("Bill")), billJobs + 1, 30000);
-    QTRY_COMPARE_WITH_TIMEOUT(completedJobs(QStringLiteral("BARCODE")), barcodeJobs + 1, 30000);
+    // Each queue completed a new job, and cups-pdf wrote both as the report's pages.
+    QTRY_VERIFY_WITH_TIMEOUT(lastCompletedJob(QStringLiteral("Bill")) > billJobs, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastCompletedJob(QStringLiteral("BARCODE")) > barcodeJobs, 30000);
     QStringList jobs;
     QTRY_VERIFY_WITH_TIMEOUT((jobs = pdfFiles(out), jobs.size() >= before.size() + 2), 30000);
     for (const QString &name : before)

@@ -1,0 +1,155 @@
+// Statements of the patient-wise result entry.
+#include "PatientWiseStore.h"
+
+#include "core/UnitOfWork.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+
+QString text(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint32 whole(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return false;
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    return q.exec();
+}
+
+// Dates are stored as ISO text with a time: the day after the end is the first one left out.
+QVariantList period(const QDate &from, const QDate &to)
+{
+    return {from.toString(QStringLiteral("yyyy-MM-dd")),
+            to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))};
+}
+
+} // namespace
+
+bool ReportRunDocument::passedOver() const
+{
+    if (printFormat.trimmed().isEmpty() || profileId == -1)
+        return true;
+    return type == QLatin1String("X") || type == QLatin1String("S") || type == QLatin1String("H") ||
+           type == QLatin1String("R");
+}
+
+QString PatientWiseStore::rowGoneMessage(const ChangedResult &value)
+{
+    return QStringLiteral(
+               "The result row of field %1 of document %2 does not exist any more; nothing was saved.")
+        .arg(value.fieldNo)
+        .arg(value.documentId);
+}
+
+Result<QList<PatientDocument>> PatientWiseStore::pathologyDocuments(qint32 patientId)
+{
+    using R = Result<QList<PatientDocument>>;
+    QSqlQuery q(m_db);
+    if (!run(q,
+             QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
+                            "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                            "WHERE H.DOCHDR_lPatientId = ? AND M.Type = 'P' ORDER BY H.DOCHDR_lDocumentId"),
+             {patientId}))
+        return R::failed(q.lastError().text());
+    QList<PatientDocument> rows;
+    while (q.next())
+        rows.append({whole(q, 0), whole(q, 1)});
+    if (q.lastError().isValid())
+        return R::failed(q.lastError().text());
+    return rows;
+}
+
+Result<std::optional<PatientContact>> PatientWiseStore::contact(qint32 patientId)
+{
+    using R = Result<std::optional<PatientContact>>;
+    QSqlQuery q(m_db);
+    if (!run(q,
+             QStringLiteral(
+                 "SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_id, D.DOCTOR_Name, D.DOCTOR_Telno "
+                 "FROM PATIENT P LEFT JOIN DOCTOR D ON D.DOCTOR_id = P.PATIENT_Doctorid "
+                 "WHERE P.PATIENT_id = ?"),
+             {patientId}))
+        return R::failed(q.lastError().text());
+    if (!q.next())
+        return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
+    PatientContact c;
+    c.name = text(q, 0);
+    c.telno = text(q, 1);
+    c.hasDoctor = !q.value(2).isNull();
+    c.doctorName = text(q, 3);
+    c.doctorTelno = text(q, 4);
+    return std::optional<PatientContact>(c);
+}
+
+Result<> PatientWiseStore::saveValues(const QList<ChangedResult> &values)
+{
+    UnitOfWork unit(m_db);
+    if (!unit.ok())
+        return unit.status();
+    QSqlQuery q(m_db);
+    if (!q.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
+                                  "AND DOCDET_lTestCatId = ? AND DOCDET_lFieldNo = ?")))
+        return Result<>::failed(q.lastError().text());
+    for (const ChangedResult &v : values) {
+        q.addBindValue(v.value);
+        q.addBindValue(v.documentId);
+        q.addBindValue(v.testId);
+        q.addBindValue(v.fieldNo);
+        if (!q.exec())
+            return Result<>::failed(q.lastError().text());
+        if (q.numRowsAffected() < 1)
+            return Result<>::failed(rowGoneMessage(v));
+    }
+    return unit.commit();
+}
+
+Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 patientId, const QDate &from,
+                                                                      const QDate &to)
+{
+    using R = Result<QList<ReportRunDocument>>;
+    QSqlQuery q(m_db);
+    QVariantList values{patientId};
+    values << period(from, to);
+    if (!run(q,
+             QStringLiteral("SELECT H.DOCHDR_lDocumentId, M.TESTMST_Name, M.Type, M.TESTMST_TestType, "
+                            "M.TESTMST_PrintFormat, H.Profileid "
+                            "FROM PATIENT P JOIN DOCHDR H ON H.DOCHDR_lPatientId = P.PATIENT_id "
+                            "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                            "WHERE P.PATIENT_id = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+                            "ORDER BY P.PATIENT_Name, M.TESTMST_Name, H.DOCHDR_lDocumentId"),
+             values))
+        return R::failed(q.lastError().text());
+    QList<ReportRunDocument> rows;
+    while (q.next()) {
+        ReportRunDocument d;
+        d.documentId = whole(q, 0);
+        d.testName = text(q, 1);
+        d.type = text(q, 2);
+        d.testType = text(q, 3);
+        d.printFormat = text(q, 4);
+        d.profileId = whole(q, 5);
+        rows.append(d);
+    }
+    if (q.lastError().isValid())
+        return R::failed(q.lastError().text());
+    return rows;
+}
+
+} // namespace orvane

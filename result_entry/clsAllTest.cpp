@@ -1,0 +1,135 @@
+// Reading one document's fields and values of a pathology test.
+#include "clsAllTest.h"
+
+#include "core/Connections.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+
+QString text(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+qint32 whole(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? 0 : v.toInt();
+}
+
+double number(const QSqlQuery &q, int column)
+{
+    const QVariant v = q.value(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+Result<> failure(const QSqlQuery &q)
+{
+    return Result<>::failed(q.lastError().text());
+}
+
+} // namespace
+
+Result<> clsAllTest::Fetch(qint32 alTestid, qint32 lPatientId, qint32 lDocumentId)
+{
+    ConnectionUse use{DataConnectionName};
+    if (!use.ok())
+        return Result<>::failed(use.message());
+    return Fetch(use.database(), alTestid, lPatientId, lDocumentId);
+}
+
+Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, qint32 lDocumentId)
+{
+    Testid = alTestid;
+
+    QSqlQuery groups(db);
+    groups.setForwardOnly(true);
+    if (!groups.prepare(
+            QStringLiteral("SELECT DISTINCT TESTDET_GroupName FROM TESTDET WHERE TESTDET_TestMasterID = ?")))
+        return failure(groups);
+    groups.addBindValue(alTestid);
+    if (!groups.exec())
+        return failure(groups);
+    Groups.clear();
+    while (groups.next())
+        Groups.append(text(groups, 0));
+    if (groups.lastError().isValid())
+        return failure(groups);
+
+    QSqlQuery fields(db);
+    fields.setForwardOnly(true);
+    if (!fields.prepare(QStringLiteral(
+            "SELECT T.TESTDET_CurrentId, T.TESTDET_FieldNo, M.TESTMST_TestType, T.TESTDET_FieldName, "
+            "T.TESTDET_FieldType, T.TESTDET_NormalValue, T.TESTDET_Description, T.TESTDET_GroupName, "
+            "T.TESTDET_GroupNo, T.TESTDET_FieldStyle, T.TESTDET_Compulsory, T.TESTDET_MaxValue, "
+            "T.TESTDET_MinValue, T.TESTDET_sDefault, T.TESTDET_sAlias, T.TESTDET_sUnit, "
+            "T.TESTDET_TestMasterID, M.TESTMST_Name, D.DOCDET_tFieldValue, D.DOCDET_lHeaderId, "
+            "M.TESTMST_PrintFormat, T.TESTDET_sFormula "
+            "FROM TESTDET T "
+            "JOIN TESTMST M ON M.TESTMST_CurrentId = T.TESTDET_TestMasterID "
+            "JOIN DOCDET D ON D.DOCDET_lTestCatId = T.TESTDET_TestMasterID "
+            "AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo "
+            "JOIN DOCHDR H ON H.DOCHDR_lDocumentId = D.DOCDET_lHeaderId "
+            "WHERE M.Type = 'P' AND T.TESTDET_TestMasterID = ? AND H.DOCHDR_lPatientId = ? "
+            "AND D.DOCDET_lHeaderId = ? "
+            "ORDER BY T.TESTDET_CurrentId")))
+        return failure(fields);
+    fields.addBindValue(alTestid);
+    fields.addBindValue(lPatientId);
+    fields.addBindValue(lDocumentId);
+    if (!fields.exec())
+        return failure(fields);
+
+    QSqlQuery values(db);
+    values.setForwardOnly(true);
+    if (!values.prepare(QStringLiteral("SELECT PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                                       "WHERE PREDEFVAL_Fieldid = ? ORDER BY PREDEFVAL_Id")))
+        return failure(values);
+
+    while (fields.next()) {
+        clsField f;
+        f.Fieldno = whole(fields, 1);
+        f.TestType = text(fields, 2);
+        f.FieldName = text(fields, 3);
+        f.FieldType = qint16(whole(fields, 4));
+        f.NormalValues = text(fields, 5);
+        f.FieldDescription = text(fields, 6);
+        f.GroupName = text(fields, 7);
+        f.GroupNo = whole(fields, 8);
+        f.FieldStyle = qint16(whole(fields, 9));
+        f.Compulsory = whole(fields, 10) != 0;
+        f.MaxValue = number(fields, 11);
+        f.MinValue = number(fields, 12);
+        f.DefaultValue = text(fields, 13);
+        f.Alias = text(fields, 14);
+        f.Unit = text(fields, 15);
+        f.TestCatid = text(fields, 16);
+        f.TestCatName = text(fields, 17);
+        f.FieldValue = text(fields, 18);
+        f.lHeaderId = whole(fields, 19);
+        f.PrintFormat = text(fields, 20);
+        if (f.FieldType == clsField::Formula)
+            f.formula = text(fields, 21);
+
+        values.addBindValue(whole(fields, 0));
+        if (!values.exec())
+            return failure(values);
+        while (values.next())
+            f.PredefinedValues.append(clsPredefinedValues{whole(values, 0), text(values, 1)});
+        if (values.lastError().isValid())
+            return failure(values);
+        values.finish();
+        Fields.append(std::move(f));
+    }
+    if (fields.lastError().isValid())
+        return failure(fields);
+    return {};
+}
+
+} // namespace orvane
