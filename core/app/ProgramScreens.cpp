@@ -1,6 +1,7 @@
 // The main program's screen tables.
 #include "ProgramScreens.h"
 
+#include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
 #include "registration/ui/QuickRadiologyPage.h"
@@ -69,8 +70,9 @@ QuickReportRoutines quickReportRoutines()
 
 const QList<const ScreenTable *> &programScreenTables()
 {
-    static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
-                                                   &resultEntryScreens(), &resultPrintingScreens()};
+    static const QList<const ScreenTable *> tables{&shellScreens(),          &masterScreens(),
+                                                   &registrationScreens(),   &resultEntryScreens(),
+                                                   &resultPrintingScreens(), &billingScreens()};
     return tables;
 }
 

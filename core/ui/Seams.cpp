@@ -61,7 +61,14 @@ QString programTitle()
 QMessageBox::StandardButton showMessage(const QString &text, QMessageBox::StandardButtons buttons,
                                         MessageIcon icon, const QString &title, QWidget *parent)
 {
-    MessageRequest request{text, title.isEmpty() ? programTitle() : title, buttons, icon};
+    return showQuestion(text, buttons, QMessageBox::NoButton, icon, title, parent);
+}
+
+QMessageBox::StandardButton showQuestion(const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton, MessageIcon icon,
+                                         const QString &title, QWidget *parent)
+{
+    MessageRequest request{text, title.isEmpty() ? programTitle() : title, buttons, icon, defaultButton};
     if (messageHandler())
         return messageHandler()(request);
     QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
@@ -83,6 +90,8 @@ QMessageBox::StandardButton showMessage(const QString &text, QMessageBox::Standa
     }
     QMessageBox box(boxIcon, request.title, request.text, buttons,
                     parent ? parent : QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

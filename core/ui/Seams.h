@@ -21,6 +21,7 @@ struct MessageRequest
     QString title; // already filled with the program's title when the caller gave none
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     MessageIcon icon = MessageIcon::None;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // NoButton: the box's own choice
 };
 
 // The program's title for messages that give none ("Orvane", "Company").
@@ -32,6 +33,12 @@ QMessageBox::StandardButton showMessage(const QString &text,
                                         QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                         MessageIcon icon = MessageIcon::None, const QString &title = {},
                                         QWidget *parent = nullptr);
+
+// A question whose default button (the one Enter presses) is given.
+QMessageBox::StandardButton showQuestion(const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         MessageIcon icon = MessageIcon::None, const QString &title = {},
+                                         QWidget *parent = nullptr);
 
 using MessageHandler = std::function<QMessageBox::StandardButton(const MessageRequest &)>;
 // Replaces how messages are shown (tests record them and answer questions); empty restores.

@@ -1,0 +1,177 @@
+// The payment list of one month (the store, and the payment screen loading it) and Make Bill for a
+// registration of twenty tests, on the data database of a big laboratory.
+//   bench_billing [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// Bills add rows: the installation is generated once into its own folder (default
+// /tmp/orvane-bench-billing-N) and reused, never a folder that other benchmarks read.
+#include "bench/datagen/BenchInstallation.h"
+#include "billing/BillMaker.h"
+#include "billing/PaymentStore.h"
+#include "billing/ui/PaymentListModel.h"
+#include "billing/ui/frmPayments.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+const QDate monthFrom(2026, 10, 1);
+const QDate monthTo(2026, 10, 31);
+
+QSqlDatabase dataConnection()
+{
+    static bool opened = false;
+    if (!opened) {
+        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench-billing"), endDate);
+        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+            qFatal("%s", qPrintable(o.message()));
+        opened = true;
+    }
+    return gDataConnection();
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(dataConnection());
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// A registration of the last day with twenty single pathology tests, paid in full; made once.
+BillRequest twentyTests()
+{
+    static BillRequest request;
+    if (request.patientId != 0)
+        return request;
+    const QString name = QStringLiteral("Bench Twenty Tests");
+    QVariant id = scalar(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Name = ?"), {name});
+    if (!id.isValid()) {
+        id = scalar(QStringLiteral("SELECT MAX(PATIENT_id) + 1 FROM PATIENT"));
+        const qint64 labno = scalar(QStringLiteral("SELECT MAX(labno) + 1 FROM PATIENT")).toLongLong();
+        const QString day = endDate.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+        QSqlQuery q(dataConnection());
+        auto run = [&](const QString &sql, const QVariantList &values) {
+            q.prepare(sql);
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            if (!q.exec())
+                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        };
+        run(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno, TotalAmount, "
+                           "EmergencyCharges, Discount, PATIENT_AmountPaid, PATIENT_SampleCollected, "
+                           "PATIENT_Doctorid) VALUES (?, ?, ?, ?, 2000, 0, 0, 2000, 1, 1)"),
+            {id, name, day, labno});
+        const QVariantList tests = [&] {
+            QVariantList list;
+            QSqlQuery t(dataConnection());
+            t.exec(QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE Type = 'P' ORDER BY "
+                                  "TESTMST_CurrentId LIMIT 20"));
+            while (t.next())
+                list << t.value(0);
+            return list;
+        }();
+        if (tests.size() != 20)
+            qFatal("the catalogue has fewer than 20 pathology tests");
+        const qint64 firstDoc =
+            scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) + 1 FROM DOCHDR")).toLongLong();
+        for (int i = 0; i < 20; ++i)
+            run(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                               "DOCHDR_TestCatID, DOCHDR_Rate, labno) VALUES (?, ?, ?, ?, 100, ?)"),
+                {firstDoc + i, id, day, tests[i], labno});
+        run(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                           "VALUES (?, ?, 2000, 'bench', ?)"),
+            {id, day, day});
+    }
+    QSqlQuery q(dataConnection());
+    q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno FROM PATIENT WHERE PATIENT_id = ?"));
+    q.addBindValue(id);
+    if (!q.exec() || !q.next())
+        qFatal("the bench registration is missing");
+    request.patientId = q.value(0).toInt();
+    request.patientName = q.value(1).toString();
+    request.labno = q.value(2).toString();
+    request.patientDate = endDate;
+    request.category = 4; // all-in-one: every line
+    request.billDate = endDate;
+    return request;
+}
+
+void BM_PaymentListMonth(benchmark::State &state)
+{
+    const PaymentStore store(dataConnection());
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const auto list = store.LoadPaymentList(monthFrom, monthTo, state.range(0) != 0);
+        if (!list) {
+            state.SkipWithError(qPrintable(list.message()));
+            break;
+        }
+        rows = list.value().size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PaymentListMonth)->Arg(0)->Arg(1)->ArgName("showAll")->Unit(benchmark::kMillisecond);
+
+// The screen's load: the list read and put into the grid's model.
+void BM_PaymentScreenMonth(benchmark::State &state)
+{
+    dataConnection();
+    LoginState &login = loginState();
+    login.gFromDate = monthFrom;
+    login.gToDate = monthTo;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        frmPayments screen;
+        rows = screen.paymentRows->rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PaymentScreenMonth)->Unit(benchmark::kMillisecond);
+
+// What the Make Bill click asks of the database: the checks, then the bill of twenty lines.
+void BM_MakeBillTwentyTests(benchmark::State &state)
+{
+    const BillRequest request = twentyTests();
+    const BillMaker maker(dataConnection());
+    int lines = 0;
+    for (auto _ : state) {
+        const auto checked = maker.check(request);
+        const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+        if (!made) {
+            state.SkipWithError(qPrintable(made.message()));
+            break;
+        }
+        lines = made.value().lines;
+    }
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_MakeBillTwentyTests)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    dataConnection();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,659 @@
+// Payments, refunds and category bills taken through the payment screen on a real installation:
+// rows read back from the data file, receipts and bills read back from their PDFs.
+#include "PaymentsFixture.h"
+#include "support/TestRunner.h"
+
+#include "billing/BillMaker.h"
+#include "billing/PaymentStore.h"
+#include "billing/ui/PaymentListModel.h"
+#include "billing/ui/frmAddPayment.h"
+#include "billing/ui/frmPaymentHistory.h"
+#include "billing/ui/frmPayments.h"
+#include "core/Connections.h"
+#include "core/DateFormat.h"
+#include "core/LoginState.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orvane;
+using orvane::test::PaymentsFixture;
+
+namespace {
+
+bool billQueueInstalled()
+{
+    return QPrinterInfo::availablePrinterNames().contains(QStringLiteral("Bill"));
+}
+
+// The grid row of a patient; -1 when the list does not show it.
+int rowOf(const frmPayments &screen, qint32 patientId)
+{
+    for (int i = 0; i < screen.paymentRows->rowCount(); ++i)
+        if (screen.paymentRows->rowAt(i).Patient_id == patientId)
+            return i;
+    return -1;
+}
+
+void selectPatient(frmPayments &screen, qint32 patientId)
+{
+    const int row = rowOf(screen, patientId);
+    QVERIFY2(row >= 0, "the patient is not in the list");
+    screen.grdPatientList->setCurrentIndex(screen.paymentRows->index(row, 1));
+}
+
+QStringList cells(const frmPayments &screen, int row)
+{
+    QStringList out;
+    for (int c = 0; c < 7; ++c)
+        out << screen.paymentRows->index(row, c).data().toString();
+    return out;
+}
+
+// Makes a bill as the screen would, on a given day (earlier bills of a fixture).
+MadeBill makeBillOn(qint32 patientId, const QString &name, const QString &labno, int category,
+                    const QDate &day)
+{
+    BillRequest r;
+    r.patientId = patientId;
+    r.patientName = name;
+    r.labno = labno;
+    r.patientDate = QDate(2025, 4, 27);
+    r.category = category;
+    r.billDate = day;
+    ConnectionUse use(DataConnectionName);
+    const Result<MadeBill> made = BillMaker(use.database()).makeBill(r);
+    return made ? made.value() : MadeBill{};
+}
+
+const QString OverBalance = QStringLiteral("Amount can not be greater than Balance Amount");
+const QString RefundOverPaid = QStringLiteral("Refund Amount can not be greater than Amount Paid");
+const QString NotAbove0 = QStringLiteral("Enter Amount greater than 0");
+const QString NotAnAmount = QStringLiteral("Enter Amount as a number with at most two decimals");
+const QString Due = QStringLiteral("Payment is Due\r\nCan't Generate Bill");
+
+} // namespace
+
+class PaymentsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void balanceList_data();
+    void balanceList();
+    void quickSearch();
+    void paymentsAndRefunds_data();
+    void paymentsAndRefunds();
+    void historyInOrderOfEntry();
+    void withoutAChoice_data();
+    void withoutAChoice();
+    void makeBill_data();
+    void makeBill();
+    void billKeyWhateverTheLocale();
+    void billNumbersFromTwoProcesses();
+    void financialYearRollover_data();
+    void financialYearRollover();
+};
+
+void PaymentsTest::balanceList_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QStringList>("rows");
+    // In the period only; rows with money due on red, the others (overpaid too) on white.
+    QTest::newRow("with a balance")
+        << false
+        << QStringList{QStringLiteral("Ravi Shah|8|27-Apr-2025|650.00|150.00|500.00|red"),
+                       QStringLiteral("Kiran Rao|11|27-Apr-2025|300.00|350.00|-50.00|white")};
+    QTest::newRow("show all records")
+        << true
+        << QStringList{QStringLiteral("Asha Kulkarni|7|27-Apr-2025|4,900.00|4,900.00|0.00|white"),
+                       QStringLiteral("Ravi Shah|8|27-Apr-2025|650.00|150.00|500.00|red"),
+                       QStringLiteral("Meera Nair|9|27-Apr-2025|200.00|200.00|0.00|white"),
+                       QStringLiteral("Liam O'Brien|10|27-Apr-2025|600.00|600.00|0.00|white"),
+                       QStringLiteral("Kiran Rao|11|27-Apr-2025|300.00|350.00|-50.00|white")};
+}
+
+void PaymentsTest::balanceList()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QStringList, rows);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPayments screen;
+    if (showAll)
+        screen.ChkShowAllRec->click();
+    QStringList shown;
+    for (int i = 0; i < screen.paymentRows->rowCount(); ++i) {
+        QStringList c = cells(screen, i).mid(1);
+        const QColor colour =
+            screen.paymentRows->index(i, 2).data(Qt::BackgroundRole).value<QBrush>().color();
+        c << (colour == QColor(255, 0, 0)       ? QStringLiteral("red")
+              : colour == QColor(255, 255, 255) ? QStringLiteral("white")
+                                                : colour.name());
+        shown << c.join(u'|');
+    }
+    // Amounts are written "0.00" in this program; the thousands separator is not ours.
+    for (QString &r : rows)
+        r.remove(u',');
+    QCOMPARE(shown, rows);
+    QVERIFY(f.messages.isEmpty());
+}
+
+void PaymentsTest::quickSearch()
+{
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    const auto current = [&] { return screen.activeRow() ? screen.activeRow()->PATIENT_Name : QString(); };
+    screen.txtLabno->setText(QStringLiteral("li"));
+    QCOMPARE(current(), QStringLiteral("Liam O'Brien"));
+    screen.txtLabno->setText(QStringLiteral("KI"));
+    QCOMPARE(current(), QStringLiteral("Kiran Rao"));
+    // A letter that no name continues is taken back again.
+    screen.txtLabno->setText(QStringLiteral("Kix"));
+    QCOMPARE(screen.txtLabno->text(), QStringLiteral("Ki"));
+    QCOMPARE(current(), QStringLiteral("Kiran Rao"));
+    screen.txtLabno->clear();
+    QCOMPARE(current(), QStringLiteral("Asha Kulkarni"));
+}
+
+void PaymentsTest::paymentsAndRefunds_data()
+{
+    QTest::addColumn<int>("patient");
+    QTest::addColumn<bool>("refund");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<double>("meanwhile"); // paid from another workstation while the window is open
+    QTest::addColumn<bool>("failInsert");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QStringList>("receipt");
+    QTest::addColumn<QDate>("payDate"); // chosen in the window; invalid: left at today
+
+    const int ravi = PaymentsFixture::Ravi;
+    const int asha = PaymentsFixture::Asha;
+    QTest::newRow("part payment") << ravi << false << QStringLiteral("200.5") << 0.0 << false << QString()
+                                  << QStringList{QStringLiteral("Ravi Shah"),
+                                                 QStringLiteral("Balance 299.50")}
+                                  << QDate();
+    QTest::newRow("the whole balance")
+        << ravi << false << QStringLiteral("500") << 0.0 << false << QString()
+        << QStringList{QStringLiteral("Ravi Shah"), QStringLiteral("Balance 0.00")} << QDate();
+    QTest::newRow("amount 0") << ravi << false << QStringLiteral("0") << 0.0 << false << NotAbove0
+                              << QStringList() << QDate();
+    QTest::newRow("empty amount") << ravi << false << QString() << 0.0 << false << NotAbove0 << QStringList()
+                                  << QDate();
+    QTest::newRow("refund of 0") << asha << true << QStringLiteral("0.00") << 0.0 << false << NotAbove0
+                                 << QStringList() << QDate();
+    QTest::newRow("three decimals") << ravi << false << QStringLiteral("10.555") << 0.0 << false
+                                    << NotAnAmount << QStringList() << QDate();
+    QTest::newRow("pasted text") << ravi << false << QStringLiteral("12abc") << 0.0 << false << NotAnAmount
+                                 << QStringList() << QDate();
+    QTest::newRow("over the balance") << ravi << false << QStringLiteral("500.01") << 0.0 << false
+                                      << OverBalance << QStringList() << QDate();
+    QTest::newRow("overpaid patient") << int(PaymentsFixture::Kiran) << false << QStringLiteral("1") << 0.0
+                                      << false << OverBalance << QStringList() << QDate();
+    QTest::newRow("refund of all that was paid")
+        << asha << true << QStringLiteral("4900") << 0.0 << false << QString()
+        << QStringList{QStringLiteral("Refunded to Asha Kulkarni"), QStringLiteral("Balance 4,900.00")}
+        << QDate();
+    QTest::newRow("refund over what was paid") << asha << true << QStringLiteral("4900.01") << 0.0 << false
+                                               << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("refund over a part payment") << ravi << true << QStringLiteral("150.01") << 0.0 << false
+                                                << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("another workstation paid meanwhile") << ravi << false << QStringLiteral("500") << 300.0
+                                                        << false << OverBalance << QStringList() << QDate();
+    QTest::newRow("another workstation paid meanwhile, still within")
+        << ravi << false << QStringLiteral("200") << 300.0 << false << QString()
+        << QStringList{QStringLiteral("Balance 0.00")} << QDate();
+    QTest::newRow("refund after a refund meanwhile") << asha << true << QStringLiteral("4000") << -1000.0
+                                                     << false << RefundOverPaid << QStringList() << QDate();
+    QTest::newRow("dated by the user") << ravi << false << QStringLiteral("100") << 0.0 << false << QString()
+                                       << QStringList{QStringLiteral("Balance 400.00")} << QDate(2025, 4, 27);
+    QTest::newRow("failed insert") << ravi << false << QStringLiteral("100") << 0.0 << true
+                                   << QStringLiteral("no room for payments") << QStringList() << QDate();
+}
+
+void PaymentsTest::paymentsAndRefunds()
+{
+    QFETCH(int, patient);
+    QFETCH(bool, refund);
+    QFETCH(QString, amount);
+    QFETCH(double, meanwhile);
+    QFETCH(bool, failInsert);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, receipt);
+    QFETCH(QDate, payDate);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (failInsert)
+        f.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON AMOUNTPAID "
+                              "BEGIN SELECT RAISE(ABORT, 'no room for payments'); END"));
+    const QString paidSql =
+        QStringLiteral("SELECT COUNT(*), TOTAL(AmountPaid) FROM AMOUNTPAID WHERE Patientid = ?");
+    const QString before = f.scalar(paidSql, {patient}).toString();
+    f.recorder.answer = QMessageBox::Yes;
+
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    selectPatient(screen, patient);
+    bool stayed = false;
+    QString shownBalance;
+    f.windows.expect(QStringLiteral("frmAddPayment"), [&](QWidget *w) {
+        auto *window = qobject_cast<frmAddPayment *>(w);
+        shownBalance = window->txtBalance->text();
+        if (meanwhile != 0) {
+            QSqlQuery q(f.otherWorkstation());
+            q.prepare(
+                QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                               "VALUES (?, '2025-06-15 00:00:00', ?, 'desk2', '2025-06-15 10:29:00')"));
+            q.addBindValue(patient);
+            q.addBindValue(meanwhile);
+            if (!q.exec())
+                qWarning("%s", qPrintable(q.lastError().text()));
+        }
+        window->txtEnterAmount->setText(amount);
+        if (payDate.isValid())
+            window->dtPatientDate->setDate(payDate);
+        window->cmdOK->click();
+        stayed = window->result() != QDialog::Accepted;
+        // A refused amount leaves the window open with its values.
+        if (stayed && window->txtEnterAmount->text() != amount)
+            shownBalance = QStringLiteral("amount box emptied");
+        if (stayed)
+            window->cmdCancel->click();
+        return window->result();
+    });
+    (refund ? screen.cmdAddRefund : screen.cmdAdd)->click();
+    QCOMPARE(f.windows.pending(), 0);
+
+    if (!refusal.isEmpty()) {
+        QVERIFY(stayed);
+        QVERIFY2(f.messages.size() >= 1 && f.messages.last().contains(refusal),
+                 qPrintable(f.messages.join(u'\n')));
+        QVERIFY(f.shown.isEmpty());
+        QVERIFY(shownBalance != QStringLiteral("amount box emptied"));
+        QCOMPARE(
+            f.scalar(QStringLiteral("SELECT COUNT(*) FROM AMOUNTPAID WHERE userid = 'cashier'")).toString(),
+            QStringLiteral("0"));
+        if (meanwhile == 0)
+            QCOMPARE(f.scalar(paidSql, {patient}).toString(), before);
+        return;
+    }
+
+    QVERIFY(!stayed);
+    const QString sign = refund ? QStringLiteral("Refund") : QStringLiteral("Add");
+    QCOMPARE(f.messages,
+             QStringList{QStringLiteral("Do you want to ") + sign + QStringLiteral(" Rs. ") + amount});
+    // Dated today unless the user changes the date; entered now, by the user's name.
+    const double value = amount.toDouble();
+    QCOMPARE(f.rows(QStringLiteral("SELECT PayDate, AmountPaid, userid, CurrentDate FROM AMOUNTPAID "
+                                   "WHERE userid = 'cashier'")),
+             QStringList{QStringLiteral("%1 00:00:00|%2|cashier|2025-06-15 10:30:00")
+                             .arg(isoDate(payDate.isValid() ? payDate : QDate(2025, 6, 15)),
+                                  QString::number(refund ? -value : value))});
+    QCOMPARE(f.shown.size(), 1);
+    QCOMPARE(f.shown[0].file,
+             refund ? QStringLiteral("rptInvoice_Refund.rpt") : QStringLiteral("rptInvoice_Bal.rpt"));
+    if (billQueueInstalled())
+        QCOMPARE(f.shown[0].printer, QStringLiteral("Bill"));
+    const QString text = test::pdfText(f.shown[0].pdf);
+    for (const QString &t : receipt)
+        QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" not in: ") + text));
+    // The list shows the new balance at once.
+    const int row = rowOf(screen, patient);
+    QVERIFY(row >= 0);
+    const QString balance =
+        f.scalar(QStringLiteral("SELECT printf('%.2f', BillAmount - TotalAmountPaid) FROM QER_PAYMENTS "
+                                "WHERE Patient_id = ?"),
+                 {patient})
+            .toString();
+    QCOMPARE(cells(screen, row)[6], balance);
+    QVERIFY(screen.txtPatientId->text().isEmpty());
+}
+
+void PaymentsTest::historyInOrderOfEntry()
+{
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // Entered out of key order: the history goes by the moment of entry.
+    f.exec(
+        QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) VALUES "
+                       "(2, '2025-04-27 00:00:00', -250, 'desk2', '2025-05-02 16:05:00'), "
+                       "(2, '2025-04-27 00:00:00', 400, 'desk1', '2025-05-01 12:00:00')"));
+    frmPayments screen;
+    selectPatient(screen, PaymentsFixture::Ravi);
+    QStringList listed;
+    QString title;
+    f.windows.expect(QStringLiteral("frmPaymentHistory"), [&](QWidget *w) {
+        auto *window = qobject_cast<frmPaymentHistory *>(w);
+        title = window->lblPatientName->text();
+        for (int r = 0; r < window->grdPayments->rowCount(); ++r) {
+            QStringList c;
+            for (int col = 0; col < 3; ++col)
+                c << window->grdPayments->item(r, col)->text();
+            listed << c.join(u'|');
+        }
+        window->cmdOK->click();
+        return 1;
+    });
+    screen.cmdShowHistory->click();
+    QCOMPARE(title, QStringLiteral("Ravi Shah"));
+    QCOMPARE(listed, (QStringList{QStringLiteral("admin|27-Apr-2025 09:10:00|150.00"),
+                                  QStringLiteral("desk1|01-May-2025 12:00:00|400.00"),
+                                  QStringLiteral("desk2|02-May-2025 16:05:00|-250.00")}));
+}
+
+void PaymentsTest::withoutAChoice_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("emptyList");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("payment, empty list")
+        << QStringLiteral("cmdAdd") << true << 0 << QStringLiteral("Records Not Found");
+    QTest::newRow("refund, empty list")
+        << QStringLiteral("cmdAddRefund") << true << 0 << QStringLiteral("Records Not Found");
+    QTest::newRow("history, empty list")
+        << QStringLiteral("cmdShowHistory") << true << 0 << QStringLiteral("Patient History Not Found");
+    QTest::newRow("bill, empty list")
+        << QStringLiteral("lblBillPrint") << true << 0 << QStringLiteral("Patient Details Not Found");
+    // The category is asked for before anything else.
+    QTest::newRow("bill, no category") << QStringLiteral("lblBillPrint") << false << -1
+                                       << QStringLiteral("To make bill first Select Bill Category");
+    QTest::newRow("bill, no category, empty list")
+        << QStringLiteral("lblBillPrint") << true << -1
+        << QStringLiteral("To make bill first Select Bill Category");
+}
+
+void PaymentsTest::withoutAChoice()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, emptyList);
+    QFETCH(int, category);
+    QFETCH(QString, message);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (emptyList)
+        loginState().gFromDate = loginState().gToDate = QDate(2025, 1, 1);
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    QCOMPARE(screen.paymentRows->rowCount() == 0, emptyList);
+    screen.cboBillCategory->setCurrentIndex(category);
+    screen.findChild<QPushButton *>(button)->click();
+    QCOMPARE(f.messages, QStringList{message});
+    QCOMPARE(f.recorder.shown.first().icon, MessageIcon::Information);
+    QVERIFY(f.windows.shown.isEmpty());
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_BILL_DETAILS")).toString(),
+             QStringLiteral("0"));
+}
+
+void PaymentsTest::makeBill_data()
+{
+    QTest::addColumn<int>("patient");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QString>("before"); // "bill": an earlier bill; "renamed": one under an earlier name;
+                                         // "refund", "pay": money moved by another workstation
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("lines"); // TestName|BillAmt of the new bill, in order
+    QTest::addColumn<int>("billNo");
+    QTest::addColumn<QString>("printed"); // heading of the bill shown
+
+    const int asha = PaymentsFixture::Asha;
+    const QString made =
+        QStringLiteral("Bill Generated for Patinent Asha Kulkarni\nBill No %1  Bill Date 15-Jun-2025");
+    const QString again =
+        QStringLiteral("Bill Already Generated for Patient Asha Kulkarni\nBill No 1  Bill Date "
+                       "01-May-2025\nDo you want to Generate Bill Again");
+    QTest::newRow("pathology") << asha << 0 << QString() << QString() << QStringList{made.arg(1)}
+                               << QStringList{QStringLiteral("Complete Blood Count|250"),
+                                              QStringLiteral("Erythrocyte Sedimentation Rate|100")}
+                               << 1 << QStringLiteral("Pathology BILL");
+    QTest::newRow("x ray") << asha << 1 << QString() << QString() << QStringList{made.arg(1)}
+                           << QStringList{QStringLiteral("X-Ray Chest PA|400"),
+                                          QStringLiteral("Doppler Study|300"),
+                                          QStringLiteral("Panoramic X-Ray|350")}
+                           << 1 << QStringLiteral("X Ray BILL");
+    QTest::newRow("sonography") << asha << 2 << QString() << QString() << QStringList{made.arg(1)}
+                                << QStringList{QStringLiteral("USG Abdomen|800"),
+                                               QStringLiteral("Colour Doppler|900")}
+                                << 1 << QStringLiteral("Sonography BILL");
+    QTest::newRow("histopathology") << asha << 3 << QString() << QString() << QStringList{made.arg(1)}
+                                    << QStringList{QStringLiteral("Biopsy Small|1200")} << 1
+                                    << QStringLiteral("HistoPathology BILL");
+    QTest::newRow("all-in-one: the profile header, not its members")
+        << asha << 4 << QString() << QString() << QStringList{made.arg(1)}
+        << QStringList{QStringLiteral("Complete Blood Count|250"),
+                       QStringLiteral("Erythrocyte Sedimentation Rate|100"),
+                       QStringLiteral("Lipid Profile|600"),
+                       QStringLiteral("X-Ray Chest PA|400"),
+                       QStringLiteral("Doppler Study|300"),
+                       QStringLiteral("Panoramic X-Ray|350"),
+                       QStringLiteral("USG Abdomen|800"),
+                       QStringLiteral("Colour Doppler|900"),
+                       QStringLiteral("Biopsy Small|1200")}
+        << 1 << QStringLiteral("BILL");
+    QTest::newRow("money due") << int(PaymentsFixture::Ravi) << 0 << QString() << QString()
+                               << QStringList{Due} << QStringList() << 0 << QString();
+    QTest::newRow("overpaid") << int(PaymentsFixture::Kiran) << 0 << QString() << QString()
+                              << QStringList{Due} << QStringList() << 0 << QString();
+    QTest::newRow("refunded since the list was read") << asha << 0 << QStringLiteral("refund") << QString()
+                                                      << QStringList{Due} << QStringList() << 0 << QString();
+    QTest::newRow("paid since the list was read")
+        << int(PaymentsFixture::Ravi) << 0 << QStringLiteral("pay") << QString()
+        << QStringList{QStringLiteral(
+               "Bill Generated for Patinent Ravi Shah\nBill No 1  Bill Date 15-Jun-2025")}
+        << QStringList{QStringLiteral("Complete Blood Count|250")} << 1 << QStringLiteral("Pathology BILL");
+    const QString discount = QStringLiteral("Discount (Rs. 50) is already given to Patient Meera Nair\r\n"
+                                            "Do you want to generate Bill?");
+    QTest::newRow("discount, No") << int(PaymentsFixture::Meera) << 0 << QString() << QStringLiteral("No")
+                                  << QStringList{discount} << QStringList() << 0 << QString();
+    QTest::newRow("discount, Yes")
+        << int(PaymentsFixture::Meera) << 0 << QString() << QStringLiteral("Yes")
+        << QStringList{discount,
+                       QStringLiteral(
+                           "Bill Generated for Patinent Meera Nair\nBill No 1  Bill Date 15-Jun-2025")}
+        << QStringList{QStringLiteral("Complete Blood Count|250")} << 1 << QStringLiteral("Pathology BILL");
+    QTest::newRow("no test of the category")
+        << int(PaymentsFixture::Obrien) << 0 << QString() << QString()
+        << QStringList{QStringLiteral("Pathology Test not found for this patient")} << QStringList() << 0
+        << QString();
+    QTest::newRow("a profile only, all-in-one")
+        << int(PaymentsFixture::Obrien) << 4 << QString() << QString()
+        << QStringList{QStringLiteral(
+               "Bill Generated for Patinent Liam O'Brien\nBill No 1  Bill Date 15-Jun-2025")}
+        << QStringList{QStringLiteral("Lipid Profile|600")} << 1 << QStringLiteral("BILL");
+    QTest::newRow("existing bill, No shows it")
+        << asha << 0 << QStringLiteral("bill") << QStringLiteral("No") << QStringList{again} << QStringList()
+        << 1 << QStringLiteral("Pathology BILL");
+    QTest::newRow("existing bill, Yes makes the next")
+        << asha << 0 << QStringLiteral("bill") << QStringLiteral("Yes") << QStringList{again, made.arg(2)}
+        << QStringList{QStringLiteral("Complete Blood Count|250"),
+                       QStringLiteral("Erythrocyte Sedimentation Rate|100")}
+        << 2 << QStringLiteral("Pathology BILL");
+    QTest::newRow("existing bill under an earlier name")
+        << asha << 0 << QStringLiteral("renamed") << QStringLiteral("No") << QStringList{again}
+        << QStringList() << 1 << QStringLiteral("Pathology BILL");
+}
+
+void PaymentsTest::makeBill()
+{
+    QFETCH(int, patient);
+    QFETCH(int, category);
+    QFETCH(QString, before);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, lines);
+    QFETCH(int, billNo);
+    QFETCH(QString, printed);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (before == u"bill" || before == u"renamed") {
+        QCOMPARE(makeBillOn(PaymentsFixture::Asha, QStringLiteral("Asha Kulkarni"), QStringLiteral("7"),
+                            category, QDate(2025, 5, 1))
+                     .billNo,
+                 1);
+        if (before == u"renamed")
+            f.exec(QStringLiteral("UPDATE PATIENT_BILL_DETAILS SET PatientBillDetId = "
+                                  "replace(PatientBillDetId, 'Asha Kulkarni', 'Asha K')"));
+    }
+    for (const QString &a : answers.split(u',', Qt::SkipEmptyParts))
+        f.recorder.answers << (a == u"Yes" ? QMessageBox::Yes : QMessageBox::No);
+
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    selectPatient(screen, patient);
+    if (!before.isEmpty() && before != u"bill" && before != u"renamed") {
+        QSqlQuery q(f.otherWorkstation());
+        q.prepare(
+            QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                           "VALUES (?, '2025-06-15 00:00:00', ?, 'desk2', '2025-06-15 10:00:00')"));
+        q.addBindValue(patient);
+        q.addBindValue(before == u"refund" ? -100 : 500);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    screen.cboBillCategory->setCurrentIndex(category);
+    const QString earlier = f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_BILL_DETAILS")).toString();
+    screen.lblBillPrint->click();
+
+    QCOMPARE(f.messages, messages);
+    for (const MessageRequest &m : std::as_const(f.recorder.shown))
+        QCOMPARE(m.defaultButton,
+                 m.text.startsWith(u"Bill Already Generated") ? QMessageBox::No : QMessageBox::NoButton);
+    const QString letter = billCategories().at(category).letter;
+    const QStringList made = f.rows(QStringLiteral(
+        "SELECT TestName, BillAmt, Bill_no, Bill_Id, Bill_Date, Bill_Category, PatientBillDetId, "
+        "Patient_id, PATIENT_Date, Patient_address2 FROM PATIENT_BILL_DETAILS "
+        "WHERE Bill_Date >= '2025-06-15' ORDER BY Bill_Id"));
+    QStringList madeLines;
+    for (int i = 0; i < made.size(); ++i) {
+        const QStringList c = made[i].split(u'|');
+        madeLines << c[0] + u'|' + c[1];
+        QCOMPARE(c[2].toInt(), billNo);
+        QCOMPARE(c[3].toInt(), made[0].split(u'|')[3].toInt() + i); // consecutive line keys
+        QCOMPARE(c[4], QStringLiteral("2025-06-15 00:00:00"));
+        QCOMPARE(c[5], letter);
+        QCOMPARE(c[6], PatientBillDetId(patient, screen.activeRow()->PATIENT_Name, screen.activeRow()->Labno,
+                                        QDate(2025, 4, 27), letter));
+        QCOMPARE(c[7].toInt(), patient);
+        QCOMPARE(c[8], QStringLiteral("2025-04-27 00:00:00"));
+        QVERIFY(!c[9].isEmpty()); // the test's alias
+    }
+    QCOMPARE(madeLines, lines);
+    if (lines.isEmpty())
+        QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT_BILL_DETAILS")).toString(), earlier);
+
+    if (printed.isEmpty()) {
+        QVERIFY(f.shown.isEmpty());
+        return;
+    }
+    QCOMPARE(f.shown.size(), 1);
+    QCOMPARE(f.shown[0].file, QStringLiteral("rptPathalogyBill.rpt"));
+    const QString text = test::pdfText(f.shown[0].pdf);
+    QVERIFY2(text.contains(printed), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Bill No. %1").arg(billNo)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("CASHIER")), qPrintable(text));
+    // The bill shown is the one asked for: new lines, or the first bill's own.
+    const QStringList expectedLines = lines.isEmpty()
+                                          ? QStringList{QStringLiteral("Complete Blood Count"),
+                                                        QStringLiteral("Erythrocyte Sedimentation Rate")}
+                                          : lines;
+    for (const QString &l : expectedLines)
+        QVERIFY2(text.contains(l.section(u'|', 0, 0)), qPrintable(l + QStringLiteral(" not in: ") + text));
+}
+
+void PaymentsTest::billKeyWhateverTheLocale()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString key = PatientBillDetId(4, QStringLiteral("Liam O'Brien"), QStringLiteral("10"),
+                                         QDate(2025, 3, 5), QStringLiteral("P"));
+    QLocale::setDefault(previous);
+    QCOMPARE(key, QStringLiteral("4/Liam O'Brien/10/05-Mar-2025/P"));
+}
+
+void PaymentsTest::billNumbersFromTwoProcesses()
+{
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString writer = QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/bill_writer");
+    constexpr int each = 40;
+    QProcess a, b;
+    for (QProcess *p : {&a, &b})
+        p->start(writer, {f.dataFile(), QString::number(each)});
+    for (QProcess *p : {&a, &b}) {
+        QVERIFY2(p->waitForFinished(120000), "the writer did not finish");
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
+    }
+    // Every bill its own number, 1 to 80 without a gap, each with both its lines.
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(DISTINCT Bill_no), MIN(Bill_no), MAX(Bill_no), COUNT(*), "
+                                   "COUNT(DISTINCT Bill_Id) FROM PATIENT_BILL_DETAILS")),
+             QStringList{QStringLiteral("80|1|80|160|160")});
+    QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Bill_no FROM PATIENT_BILL_DETAILS "
+                                     "GROUP BY Bill_no HAVING COUNT(*) <> 2)"))
+                 .toString(),
+             QStringLiteral("0"));
+}
+
+void PaymentsTest::financialYearRollover_data()
+{
+    QTest::addColumn<QStringList>("earlier"); // category position and day of each earlier bill
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<int>("billNo");
+    QTest::newRow("1 April starts again")
+        << QStringList{QStringLiteral("0 2025-03-30"), QStringLiteral("0 2025-03-31")} << 0
+        << QDate(2025, 4, 1) << 1;
+    QTest::newRow("31 March belongs to the year that began in April")
+        << QStringList{QStringLiteral("0 2024-04-01"), QStringLiteral("0 2025-03-30")} << 0
+        << QDate(2025, 3, 31) << 3;
+    QTest::newRow("the year runs on past new year")
+        << QStringList{QStringLiteral("0 2025-04-01"), QStringLiteral("0 2025-12-31")} << 0
+        << QDate(2026, 1, 1) << 3;
+    QTest::newRow("categories count apart")
+        << QStringList{QStringLiteral("0 2025-04-02"), QStringLiteral("0 2025-04-03")} << 1
+        << QDate(2025, 4, 3) << 1;
+    QTest::newRow("all-in-one counts apart")
+        << QStringList{QStringLiteral("0 2025-04-02")} << 4 << QDate(2025, 4, 2) << 1;
+}
+
+void PaymentsTest::financialYearRollover()
+{
+    QFETCH(QStringList, earlier);
+    QFETCH(int, category);
+    QFETCH(QDate, day);
+    QFETCH(int, billNo);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    for (const QString &e : earlier) {
+        const QStringList parts = e.split(u' ');
+        QVERIFY(makeBillOn(PaymentsFixture::Asha, QStringLiteral("Asha Kulkarni"), QStringLiteral("7"),
+                           parts[0].toInt(), QDate::fromString(parts[1], Qt::ISODate))
+                    .lines > 0);
+    }
+    const MadeBill made = makeBillOn(PaymentsFixture::Asha, QStringLiteral("Asha Kulkarni"),
+                                     QStringLiteral("7"), category, day);
+    QVERIFY(made.lines > 0);
+    QCOMPARE(made.billNo, billNo);
+}
+
+ORVANE_TEST(PaymentsTest)
+ORVANE_TEST_SETUP
+{
+    orvane::setProgramTitle(QStringLiteral("Orvane"));
+}
+
+#include "tst_payments.moc"
