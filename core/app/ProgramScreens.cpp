@@ -4,6 +4,7 @@
 #include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "registration/ui/QuickRadiologyPage.h"
 #include "registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/PatientReportPrinting.h"
@@ -90,6 +91,7 @@ void registerProgramScreens()
              return printedOrNot(PrintBioChemReport(documentIds, patientReportOptions(request)));
          }});
     registerQuickReportRoutines(quickReportRoutines());
+    QuickRadiologyPage::registerOnQuickWindow();
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "frmDocument.h"
 #include "frmDocument_All.h"
 #include "frmResultRegister.h"
+#include "frmXDocument.h"
 
 #include <QVariantMap>
 
@@ -25,10 +26,22 @@ QWidget *makeDocumentScreen(QWidget *parent, const QVariant &argument)
     return ok ? frmDocument::openDocument(documentId, parent) : nullptr;
 }
 
+// No menu opens the rich-text screen; code opens it with the test and, for a stored document,
+// its id ({"testId", "documentId"}); without a document id it makes a new one.
+QWidget *makeRichTextScreen(QWidget *parent, const QVariant &argument)
+{
+    const QVariantMap map = argument.toMap();
+    if (!map.contains(QStringLiteral("testId")))
+        return nullptr;
+    return frmXDocument::openDocument(map.value(QStringLiteral("testId")).toInt(),
+                                      map.value(QStringLiteral("documentId")).toInt(), parent);
+}
+
 constexpr ScreenEntry screens[] = {
     {"frmDocument", ShowMode::Modeless, makeDocumentScreen},
     {"frmDocument_All", ShowMode::Modeless, makeScreen<frmDocument_All>},
     {"frmResultRegister", ShowMode::Modal, makeScreen<frmResultRegister>},
+    {"frmXDocument", ShowMode::Modeless, makeRichTextScreen},
 };
 
 } // namespace

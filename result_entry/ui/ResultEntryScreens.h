@@ -6,7 +6,8 @@
 namespace orvane {
 
 // frmDocument, opened with a document: the argument is the document id, or a map with
-// "testId" and "documentId" as the document lists pass them.
+// "testId" and "documentId" as the document lists pass them. frmXDocument, which no menu
+// opens: a map with "testId" and, for a stored document, "documentId".
 const ScreenTable &resultEntryScreens();
 
 // Opens a pathology document on the single-test result screen (inside the main window when

@@ -1,6 +1,7 @@
 // The single-test result screen.
 #include "frmDocument.h"
 
+#include "ResultDocumentPicker.h"
 #include "ResultDocumentPrinting.h"
 
 #include "core/Clock.h"
@@ -17,7 +18,6 @@
 #include "platform/resultgrid/ui/ResultGrid.h"
 #include "result_entry/ResultValueRules.h"
 #include "result_entry/clsNode.h"
-#include "value_picker/clsValpick.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,14 +88,6 @@ void selectText(QComboBox *box, const QString &text)
 {
     box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchFixedString));
 }
-
-// How a picker box fills: its query's rows, the picker's caption and the heading of the names.
-struct Picker
-{
-    QString caption;
-    QString heading;
-    bool setsTag = true;
-};
 
 } // namespace
 
@@ -664,46 +656,16 @@ void frmDocument::cmdCancel_Click()
 
 void frmDocument::pickInto(QLineEdit *box)
 {
-    Picker picker;
-    Result<ResultDocumentStore::Choices> rows = Result<ResultDocumentStore::Choices>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        ResultDocumentStore store(use.database());
-        if (box == txtDoctorName || box == txtDoc2) {
-            picker = {QStringLiteral("Select Doctor"), QStringLiteral("Doctor Name")};
-            rows = store.doctors();
-        } else if (box == txtEmployeeName) {
-            picker = {QStringLiteral("Select Employee Name"), QStringLiteral("Employee Name")};
-            rows = store.employees();
-        } else if (box == txtPatientName) {
-            picker = {QStringLiteral("Select Patient Name"), QStringLiteral("Patient Name")};
-            rows = store.patients();
-        } else {
-            picker = {QStringLiteral("Select Narration"), QStringLiteral("Narration"), false};
-            rows = store.narrations();
-        }
-    }
-    CloseDataConnection();
-    if (!rows) {
-        showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    clsValpick valpick;
-    valpick.setCaption(picker.caption);
-    valpick.setMaxcols(2);
-    valpick.setColHidden(1, true);
-    valpick.setColWidth(2, 1000);
-    valpick.setColHeading(2, picker.heading);
-    valpick.PopulateValues(rows.value());
-    const std::optional<QStringList> chosen = valpick.Fields();
-    if (!chosen || chosen->size() < 2)
+    using Kind = ResultDocumentPicker::Kind;
+    const Kind kind = box == txtDoctorName || box == txtDoc2 ? Kind::Doctor
+                      : box == txtEmployeeName               ? Kind::Employee
+                      : box == txtPatientName                ? Kind::Patient
+                                                             : Kind::Narration;
+    const std::optional<QStringList> chosen = ResultDocumentPicker::pick(kind, this);
+    if (!chosen)
         return;
     box->setText(chosen->at(1));
-    if (picker.setsTag)
+    if (kind != Kind::Narration)
         setTag(box, chosen->at(0).toInt());
     markChanged();
 }

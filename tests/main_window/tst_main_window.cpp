@@ -52,7 +52,9 @@ const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
                                         QStringLiteral("mnuCompactRepair")};
 
 // Screens that other screens open with a record of their own, never a menu item.
-const QStringList openedByOtherScreens = {QStringLiteral("frmDocument"), QStringLiteral("frmQuickPatient")};
+// frmXDocument: no menu or screen opens it; code does, through the table.
+const QStringList openedByOtherScreens = {QStringLiteral("frmDocument"), QStringLiteral("frmQuickPatient"),
+                                          QStringLiteral("frmXDocument")};
 
 QString formOf(const QString &command)
 {

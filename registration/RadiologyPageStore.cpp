@@ -1,0 +1,134 @@
+// Statements of the radiology page.
+#include "RadiologyPageStore.h"
+
+#include "core/DateFormat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+
+QString text(const QSqlQuery &q, int column)
+{
+    return q.value(column).isNull() ? QString() : q.value(column).toString();
+}
+
+Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        return Result<>::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<>::failed(q.lastError().text());
+    return {};
+}
+
+QVariant dayStart(const QDate &day)
+{
+    return isoDateTime(QDateTime(day, QTime(0, 0)));
+}
+
+} // namespace
+
+Result<QList<PatientTreeRow>> RadiologyPageStore::patients(const QDate &from, const QDate &to,
+                                                           PatientTreeOrder order) const
+{
+    // Documents of the period that bring a patient in.
+    const QString reports = QStringLiteral(
+        "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+        "WHERE H.DOCHDR_lPatientId = P.PATIENT_id AND COALESCE(H.Profileid, 0) <> -1 AND T.Type <> 'P' "
+        "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ?");
+    QSqlQuery q(m_db);
+    if (const Result<> o =
+            run(q,
+                QStringLiteral("SELECT P.PATIENT_id, P.PATIENT_Name, (SELECT H.labno %1 "
+                               "ORDER BY H.DOCHDR_lDocumentId DESC LIMIT 1), P.PATIENT_Age, "
+                               "P.PATIENT_Gender FROM PATIENT P WHERE EXISTS (SELECT 1 %1) "
+                               "ORDER BY %2")
+                    .arg(reports, order == PatientTreeOrder::ByName
+                                      ? QStringLiteral("P.PATIENT_Name, P.PATIENT_id")
+                                      : QStringLiteral("P.PATIENT_id")),
+                {dayStart(from), dayStart(to.addDays(1)), dayStart(from), dayStart(to.addDays(1))});
+        !o)
+        return o;
+    QList<PatientTreeRow> rows;
+    while (q.next())
+        rows.append({q.value(0).toInt(), text(q, 1), text(q, 2), q.value(3), q.value(4)});
+    if (q.lastError().isValid())
+        return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
+    return rows;
+}
+
+Result<QList<RadiologyDocumentRow>> RadiologyPageStore::documents(qint32 patientId, const QDate &from,
+                                                                  const QDate &to) const
+{
+    QSqlQuery q(m_db);
+    if (const Result<> o =
+            run(q,
+                QStringLiteral(
+                    "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.labno, D.DOCTOR_Name, H.DOCHDR_dDate, "
+                    "T.TESTMST_Name, T.TESTMST_PrintFormat, T.TESTMST_CurrentId, T.Type, H.Profileid, "
+                    "PR.TESTMST_Name, EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = "
+                    "H.DOCHDR_lDocumentId "
+                    "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) "
+                    "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                    "JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+                    "LEFT JOIN TESTMST PR ON PR.TESTMST_CurrentId = H.Profileid "
+                    "WHERE T.Type <> 'R' AND T.Type <> 'P' AND H.DOCHDR_lPatientId = ? "
+                    "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? ORDER BY T.TESTMST_Name, "
+                    "H.DOCHDR_lDocumentId"),
+                {patientId, dayStart(from), dayStart(to.addDays(1))});
+        !o)
+        return o;
+    QList<RadiologyDocumentRow> rows;
+    while (q.next()) {
+        RadiologyDocumentRow r;
+        r.documentId = q.value(0).toInt();
+        r.complete = text(q, 1) == QLatin1String("Y");
+        r.labNo = text(q, 2);
+        r.doctorName = text(q, 3);
+        r.date = QDate::fromString(text(q, 4).left(10), Qt::ISODate);
+        r.testName = text(q, 5);
+        if (q.value(9).toInt() > 0 && !q.value(10).isNull())
+            r.testName += QStringLiteral(" [ ") + text(q, 10) + QStringLiteral(" ]");
+        r.printFormat = text(q, 6);
+        r.testId = q.value(7).toInt();
+        r.type = text(q, 8);
+        r.hasValue = q.value(11).toInt() != 0;
+        rows.append(r);
+    }
+    if (q.lastError().isValid())
+        return Result<QList<RadiologyDocumentRow>>::failed(q.lastError().text());
+    return rows;
+}
+
+Result<qint32> RadiologyPageStore::patientOf(qint32 documentId) const
+{
+    QSqlQuery q(m_db);
+    if (const Result<> o =
+            run(q,
+                QStringLiteral("SELECT P.PATIENT_id FROM DOCHDR H JOIN PATIENT P ON "
+                               "P.PATIENT_id = H.DOCHDR_lPatientId WHERE H.DOCHDR_lDocumentId = ?"),
+                {documentId});
+        !o)
+        return o;
+    if (q.next())
+        return q.value(0).toInt();
+    return q.lastError().isValid() ? Result<qint32>::failed(q.lastError().text()) : Result<qint32>(0);
+}
+
+Result<> RadiologyPageStore::countPrint(qint32 documentId) const
+{
+    QSqlQuery q(m_db);
+    return run(q,
+               QStringLiteral("UPDATE DOCHDR SET NoOfPrintOuts = COALESCE(NoOfPrintOuts, 0) + 1 "
+                              "WHERE DOCHDR_lDocumentId = ?"),
+               {documentId});
+}
+
+} // namespace orvane

@@ -1,0 +1,817 @@
+// The rich-text result screen.
+#include "frmXDocument.h"
+
+#include "ResultDocumentPicker.h"
+#include "ResultDocumentPrinting.h"
+#include "RichTextBox.h"
+#include "frmDocument.h"
+
+#include "core/Clock.h"
+#include "core/Connections.h"
+#include "core/DateFormat.h"
+#include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/Seams.h"
+#include "core/ui/SmsSenderMessages.h"
+#include "masters/CatalogueNumbers.h"
+#include "masters/FormulaEvaluator.h"
+#include "platform/spell/Speller.h"
+#include "platform/spell/ui/SpellCheckDialog.h"
+#include "result_entry/ResultDocumentStore.h"
+#include "result_entry/ResultValueRules.h"
+#include "result_entry/RichTextDocumentStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <optional>
+
+namespace orvane {
+
+namespace {
+
+QLineEdit *makeBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QDateEdit *makeDate(QWidget *parent, const char *name)
+{
+    auto *box = new QDateEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setDisplayFormat(QLatin1String(ShortDateFormat));
+    box->setCalendarPopup(true);
+    box->setDate(Clock::today());
+    return box;
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &caption, QWidget *buddy)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoDefault(true);
+    return button;
+}
+
+// An input box through the modal seam; nothing when cancelled.
+std::optional<QString> ask(QWidget *parent, const QString &prompt, const QString &title)
+{
+    QInputDialog box(parent);
+    box.setObjectName(QStringLiteral("InputBox"));
+    box.setWindowTitle(title);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::TextInput);
+    if (showModal(&box) != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
+}
+
+// Whether every character of the selection (or the character before the caret) has it.
+template <typename Test> bool wholeSelection(const QTextCursor &cursor, Test has)
+{
+    if (!cursor.hasSelection())
+        return has(cursor.charFormat());
+    const int from = cursor.selectionStart();
+    const int to = cursor.selectionEnd();
+    const QTextDocument *d = cursor.document();
+    for (QTextBlock b = d->findBlock(from); b.isValid() && b.position() < to; b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= from || f.position() >= to)
+                continue;
+            if (!has(f.charFormat()))
+                return false;
+        }
+    return true;
+}
+
+QString spellCheckQuestion()
+{
+    const QString cr(QLatin1Char('\r'));
+    return QStringLiteral(
+               "Spell Checker requires that you have Microsoft WORD 97 or later installed on your system.") +
+           cr +
+           QStringLiteral(
+               "Running Spell Checker on a system without WORD could result in unpredictable behaviour.") +
+           cr + cr + QStringLiteral("If you are running Spell Checker for the first time") +
+           QStringLiteral(" or if you DO NOT have WORD") + cr +
+           QStringLiteral("installed on your system it is recommended that you Save your report ") +
+           QStringLiteral("before you continue.") + cr + cr + QString(33, QLatin1Char(' ')) +
+           QStringLiteral("Are You Sure You Want To Continue?");
+}
+
+} // namespace
+
+frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmXDocument"));
+    setWindowTitle(QStringLiteral("Documents"));
+
+    lblname = new QLabel(QStringLiteral("#"), this);
+    lblname->setObjectName(QStringLiteral("lblname"));
+    lblname->setToolTip(QStringLiteral("Test name."));
+    QFont heading = lblname->font();
+    heading.setBold(true);
+    heading.setPointSizeF(heading.pointSizeF() * 1.25);
+    lblname->setFont(heading);
+    cboFormat = new QComboBox(this);
+    cboFormat->setObjectName(QStringLiteral("cboFormat"));
+    cboFormat->setToolTip(QStringLiteral("Select format."));
+
+    fraPatient = new QGroupBox(QStringLiteral("Patient Details"), this);
+    fraPatient->setObjectName(QStringLiteral("fraPatient"));
+    txtPatientName = makeBox(fraPatient, "txtPatientName");
+    txtAge = makeBox(fraPatient, "txtAge");
+    cboGender = new QComboBox(fraPatient);
+    cboGender->setObjectName(QStringLiteral("cboGender"));
+    cboGender->addItems({QStringLiteral("Male"), QStringLiteral("Female")});
+    cboGender->setCurrentIndex(-1);
+    txtcontact = makeBox(fraPatient, "txtcontact");
+    txtLabno = makeBox(fraPatient, "txtLabno");
+    dtpDate = makeDate(fraPatient, "dtpDate");
+    dtpSampleDate = makeDate(fraPatient, "dtpSampleDate");
+    cboCollectionCenter = new QComboBox(fraPatient);
+    cboCollectionCenter->setObjectName(QStringLiteral("cboCollectionCenter"));
+    txtDoctorName = makeBox(fraPatient, "txtDoctorName");
+    txtDoc2 = makeBox(fraPatient, "txtDoc2");
+    txtEmployeeName = makeBox(fraPatient, "txtEmployeeName");
+    txtDescription = makeBox(fraPatient, "txtDescription");
+    txtRate = makeBox(fraPatient, "txtRate");
+    installNumericKeyFilter(txtRate);
+    chkCommission = new QCheckBox(QStringLiteral("Commission ?"), fraPatient);
+    chkCommission->setObjectName(QStringLiteral("chkCommission"));
+    chkMarkComplete = new QCheckBox(QStringLiteral("Mark Complete"), fraPatient);
+    chkMarkComplete->setObjectName(QStringLiteral("chkMarkComplete"));
+    Check1 = new QCheckBox(QStringLiteral("Send SMS"), fraPatient);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    fraHospitalDetails = new QGroupBox(QStringLiteral("Hospitalization Details"), fraPatient);
+    fraHospitalDetails->setObjectName(QStringLiteral("fraHospitalDetails"));
+    cboOpdIpd = new QComboBox(fraHospitalDetails);
+    cboOpdIpd->setObjectName(QStringLiteral("cboOpdIpd"));
+    cboOpdIpd->addItems({QStringLiteral("OPD"), QStringLiteral("IPD")});
+    cboOpdIpd->setCurrentIndex(-1);
+    txtWardNo = makeBox(fraHospitalDetails, "txtWardNo");
+    auto *hospital = new QHBoxLayout(fraHospitalDetails);
+    hospital->addWidget(makeLabel(fraHospitalDetails, QStringLiteral("OPD / IPD"), cboOpdIpd));
+    hospital->addWidget(cboOpdIpd);
+    hospital->addWidget(makeLabel(fraHospitalDetails, QStringLiteral("Ward No"), txtWardNo));
+    hospital->addWidget(txtWardNo);
+
+    auto *patient = new QGridLayout(fraPatient);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Patient &Name"), txtPatientName), 0, 0);
+    patient->addWidget(txtPatientName, 0, 1, 1, 3);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Age"), txtAge), 0, 4);
+    patient->addWidget(txtAge, 0, 5);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("&Gender"), cboGender), 0, 6);
+    patient->addWidget(cboGender, 0, 7);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Contact Number"), txtcontact), 1, 0);
+    patient->addWidget(txtcontact, 1, 1);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Lab No"), txtLabno), 1, 2);
+    patient->addWidget(txtLabno, 1, 3);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Date"), dtpDate), 1, 4);
+    patient->addWidget(dtpDate, 1, 5);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Sample Date"), dtpSampleDate), 1, 6);
+    patient->addWidget(dtpSampleDate, 1, 7);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Ref By (1)"), txtDoctorName), 2, 0);
+    patient->addWidget(txtDoctorName, 2, 1);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Ref By (2)"), txtDoc2), 2, 2);
+    patient->addWidget(txtDoc2, 2, 3);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Employee"), txtEmployeeName), 2, 4);
+    patient->addWidget(txtEmployeeName, 2, 5);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Collection Center"), cboCollectionCenter), 2, 6);
+    patient->addWidget(cboCollectionCenter, 2, 7);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Description"), txtDescription), 3, 0);
+    patient->addWidget(txtDescription, 3, 1, 1, 3);
+    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Rate"), txtRate), 3, 4);
+    patient->addWidget(txtRate, 3, 5);
+    patient->addWidget(chkCommission, 3, 6);
+    patient->addWidget(chkMarkComplete, 3, 7);
+    patient->addWidget(fraHospitalDetails, 4, 0, 1, 6);
+    patient->addWidget(Check1, 4, 6);
+    patient->setColumnStretch(1, 2);
+    patient->setColumnStretch(3, 1);
+    patient->setColumnStretch(5, 1);
+    patient->setColumnStretch(7, 1);
+
+    tbToolbar = new QToolBar(this);
+    tbToolbar->setObjectName(QStringLiteral("tbToolbar"));
+    tbToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addButton(QStringLiteral("open"), QStringLiteral("Open"), QStringLiteral("Open Documents ,text,etc.."));
+    addButton(QStringLiteral("new"), QStringLiteral("New"), QStringLiteral("New Document"));
+    addButton(QStringLiteral("save"), QStringLiteral("Save"), QString());
+    addButton(QStringLiteral("close"), QStringLiteral("Close"), QString());
+    tbToolbar->addSeparator();
+    addButton(QStringLiteral("bold"), QStringLiteral("B"), QStringLiteral("Bold Font  For selected"), true);
+    addButton(QStringLiteral("i"), QStringLiteral("I"), QStringLiteral("Italic Font  For selected"), true);
+    addButton(QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("Undelined Font For selected"), true);
+    tbToolbar->addSeparator();
+    addButton(QStringLiteral("left"), QStringLiteral("Left"), QStringLiteral("Align text left"));
+    addButton(QStringLiteral("center"), QStringLiteral("Centre"), QStringLiteral("Align text in the center"));
+    addButton(QStringLiteral("right"), QStringLiteral("Right"), QStringLiteral("Align text right"));
+    tbToolbar->addSeparator();
+    addButton(QStringLiteral("cut"), QStringLiteral("Cut"), QStringLiteral("Cut selected"));
+    addButton(QStringLiteral("copy"), QStringLiteral("Copy"), QStringLiteral("Copy selected "));
+    addButton(QStringLiteral("paste"), QStringLiteral("Paste"), QStringLiteral("Paste selected"));
+    addButton(QStringLiteral("del"), QStringLiteral("Delete"), QStringLiteral("Delete selected"));
+    addButton(QStringLiteral("all"), QStringLiteral("All"), QStringLiteral("Select All"));
+    tbToolbar->addSeparator();
+    addButton(QStringLiteral("Font"), QStringLiteral("Font"), QStringLiteral("Select Font"));
+    addButton(QStringLiteral("size"), QStringLiteral("Size"), QStringLiteral("Change Font Size"));
+    addButton(QStringLiteral("color"), QStringLiteral("Colour"), QStringLiteral("Font Color"));
+    addButton(QStringLiteral("end"), QStringLiteral("End"), QStringLiteral("Go to the end of text"));
+    addButton(QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("go to the begining of text"));
+    addButton(QStringLiteral("Clear"), QStringLiteral("Clear"), QStringLiteral("Clear Text"));
+    addButton(QStringLiteral("find"), QStringLiteral("Find"), QStringLiteral("Find"));
+    addButton(QStringLiteral("d"), QStringLiteral("Spelling"), QStringLiteral("Spell Check"));
+    addButton(QStringLiteral("play"), QStringLiteral("Play"), QString());
+
+    txtTest = new RichTextBox(this);
+    txtTest->setObjectName(QStringLiteral("txtTest"));
+    const QFont times(QStringLiteral("Times New Roman"), 12);
+    txtTest->document()->setDefaultFont(times);
+    txtTest->setFont(times);
+
+    cmdFont = makeButton(this, "cmdFont", QStringLiteral("&Font"));
+    cmdSave = makeButton(this, "cmdSave", QStringLiteral("&Save"));
+    cmdSaveNew = makeButton(this, "cmdSaveNew", QStringLiteral("Save && S&MS"));
+    cmdPrint = makeButton(this, "cmdPrint", QStringLiteral("Save && &Print"));
+    cmdReport = makeButton(this, "cmdReport", QStringLiteral("Save && Print Previe&w"));
+    cmdCancel = makeButton(this, "cmdCancel", QStringLiteral("&Cancel"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(lblname, 1);
+    top->addWidget(makeLabel(this, QStringLiteral("Select Format :"), cboFormat));
+    top->addWidget(cboFormat);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdFont);
+    buttons->addStretch(1);
+    for (QPushButton *b : {cmdSave, cmdSaveNew, cmdPrint, cmdReport, cmdCancel})
+        buttons->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(fraPatient);
+    layout->addWidget(tbToolbar);
+    layout->addWidget(txtTest, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdSave, &QPushButton::clicked, this, &frmXDocument::cmdSave_Click);
+    connect(cmdSaveNew, &QPushButton::clicked, this, &frmXDocument::cmdSaveNew_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmXDocument::cmdPrint_Click);
+    connect(cmdReport, &QPushButton::clicked, this, &frmXDocument::cmdReport_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmXDocument::cmdCancel_Click);
+    connect(cmdFont, &QPushButton::clicked, this, &frmXDocument::cmdFont_Click);
+    connect(cboFormat, &QComboBox::activated, this, &frmXDocument::cboFormat_Click);
+    for (QWidget *box : {static_cast<QWidget *>(txtDoctorName), static_cast<QWidget *>(txtDoc2),
+                         static_cast<QWidget *>(txtEmployeeName), static_cast<QWidget *>(txtPatientName),
+                         static_cast<QWidget *>(txtDescription), static_cast<QWidget *>(txtTest)})
+        box->installEventFilter(this);
+
+    setTabOrderByLayout(this);
+    setEnterAndEscapeButtons(this, nullptr, cmdCancel);
+    resize(1120, 720); // the toolbar's working buttons all in view
+
+    if (const Result<> o = fillCentres(); !o)
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+}
+
+frmXDocument *frmXDocument::openDocument(qint32 testId, qint32 documentId, QWidget *parent)
+{
+    auto *screen = new frmXDocument(parent);
+    Result<> o = screen->FetchTest(testId);
+    if (o)
+        o = screen->FillFormatType(testId);
+    if (o && documentId != 0)
+        o = screen->FillForm(documentId);
+    if (!o) {
+        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, parent);
+        delete screen;
+        return nullptr;
+    }
+    if (documentId == 0)
+        screen->AddEditFlag = RichTextSave::NewDocument;
+    return screen;
+}
+
+void frmXDocument::addButton(const QString &key, const QString &text, const QString &tip, bool checkable)
+{
+    QAction *a = tbToolbar->addAction(text);
+    a->setObjectName(key);
+    a->setToolTip(tip.isEmpty() ? text : tip);
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [this, key] { tbToolbar_ButtonClick(key); });
+    m_buttons.insert(key, a);
+}
+
+Result<> frmXDocument::fillCentres()
+{
+    Result<ResultDocumentStore::Choices> rows = Result<ResultDocumentStore::Choices>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return Result<>::failed(use.message());
+        rows = ResultDocumentStore(use.database()).collectionCentres();
+    }
+    CloseDataConnection();
+    if (!rows)
+        return rows.outcome();
+    cboCollectionCenter->clear();
+    for (const QStringList &row : rows.value())
+        cboCollectionCenter->addItem(row.at(1), row.at(0).toInt());
+    cboCollectionCenter->setCurrentIndex(-1);
+    return {};
+}
+
+Result<> frmXDocument::FetchTest(qint32 testId)
+{
+    Result<RichTextTest> test = Result<RichTextTest>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return Result<>::failed(use.message());
+        test = RichTextDocumentStore(use.database()).fetchTest(testId);
+    }
+    CloseDataConnection();
+    if (!test)
+        return test.outcome();
+    TestCatid = test.value().testId;
+    lblname->setText(test.value().name);
+    txtRate->setText(CatalogueNumbers::generalText(test.value().rate));
+    txtTest->setRichText(test.value().defaultText);
+    return {};
+}
+
+Result<> frmXDocument::FillFormatType(qint32 testId)
+{
+    Result<QList<RichTextFormat>> formats = Result<QList<RichTextFormat>>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return Result<>::failed(use.message());
+        formats = RichTextDocumentStore(use.database()).formats(testId);
+    }
+    CloseDataConnection();
+    if (!formats)
+        return formats.outcome();
+    cboFormat->clear();
+    cboFormat->addItem(QStringLiteral("Default"), 1);
+    for (const RichTextFormat &f : formats.value())
+        cboFormat->addItem(f.name, f.serialNo);
+    cboFormat->setCurrentIndex(-1);
+    return {};
+}
+
+Result<> frmXDocument::FillForm(qint32 documentId)
+{
+    Result<RichTextDocument> document = Result<RichTextDocument>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return Result<>::failed(use.message());
+        document = RichTextDocumentStore(use.database()).fetchDocument(documentId);
+    }
+    CloseDataConnection();
+    if (!document)
+        return document.outcome();
+    AddEditFlag = RichTextSave::ExistingDocument;
+    lDocHdrid = documentId;
+    const ResultDocumentHeader &h = document.value().header;
+    txtPatientName->setText(h.patientName);
+    txtDoctorName->setText(h.doctorName);
+    txtEmployeeName->setText(h.employeeName);
+    txtDescription->setText(h.description);
+    // A gender that is neither is left unchosen, so that the save asks for it.
+    const QString sex = h.sex.trimmed();
+    cboGender->setCurrentIndex(sex.compare(QLatin1String("male"), Qt::CaseInsensitive) == 0     ? 0
+                               : sex.compare(QLatin1String("female"), Qt::CaseInsensitive) == 0 ? 1
+                                                                                                : -1);
+    dtpDate->setDate(h.date.isValid() ? h.date : Clock::today());
+    frmDocument::setTag(txtPatientName, h.patientId);
+    frmDocument::setTag(txtDoctorName, h.doctorId);
+    frmDocument::setTag(txtEmployeeName, h.employeeId);
+    txtAge->setText(h.age);
+    SelectComboItem(cboCollectionCenter, h.centreId.value_or(0));
+    if (!h.centreId)
+        cboCollectionCenter->setCurrentIndex(-1);
+    txtRate->setText(FormulaEvaluator::formatTwoDecimals(h.rate));
+    frmDocument::setTag(txtDoc2, h.doctor2Id);
+    txtDoc2->setText(h.doctor2Name);
+    txtcontact->setText(h.patientTelno);
+    txtLabno->setText(h.labNo);
+    txtWardNo->setText(h.wardNo);
+    if (!h.hospType.isEmpty())
+        cboOpdIpd->setCurrentIndex(cboOpdIpd->findText(h.hospType, Qt::MatchFixedString));
+    dtpSampleDate->setDate(h.sampleDate.isValid() ? h.sampleDate : dtpDate->date());
+    chkCommission->setChecked(h.commission);
+    chkMarkComplete->setChecked(h.markComplete);
+    if (h.profileId > 0)
+        lblname->setText(lblname->text() + QStringLiteral(" [ ") + h.profileName + QStringLiteral(" ]"));
+    txtTest->setRichText(document.value().text);
+    return {};
+}
+
+bool frmXDocument::checksPass()
+{
+    if (cboGender->currentIndex() < 0) {
+        showMessage(QStringLiteral("Select gender"), QMessageBox::Ok, MessageIcon::Information, {}, this);
+        return false;
+    }
+    if (cboCollectionCenter->currentIndex() < 0) {
+        showMessage(QStringLiteral("Select Collection Center "), QMessageBox::Ok, MessageIcon::None, {},
+                    this);
+        return false;
+    }
+    return true;
+}
+
+bool frmXDocument::SaveDocument()
+{
+    RichTextSave d;
+    d.mode = AddEditFlag;
+    d.documentId = lDocHdrid;
+    d.testId = TestCatid;
+    d.patientId = frmDocument::tagOf(txtPatientName);
+    d.doctorId = frmDocument::tagOf(txtDoctorName);
+    d.doctor2Id = frmDocument::tagOf(txtDoc2);
+    d.employeeId = frmDocument::tagOf(txtEmployeeName);
+    d.labNo = qint32(std::lround(CatalogueNumbers::numericValue(txtLabno->text())));
+    d.description = txtDescription->text();
+    d.date = dtpDate->date();
+    d.sampleDate = dtpSampleDate->date();
+    d.sex = cboGender->currentText();
+    d.age = txtAge->text();
+    if (cboCollectionCenter->currentIndex() >= 0)
+        d.centreId = cboCollectionCenter->currentData().toInt();
+    d.rate = CatalogueNumbers::numericValue(txtRate->text());
+    d.commission = chkCommission->isChecked();
+    d.markComplete = chkMarkComplete->isChecked();
+    d.wardNo = txtWardNo->text();
+    d.hospType = cboOpdIpd->currentIndex() < 0 ? QString() : cboOpdIpd->currentText();
+    d.text = txtTest->richText();
+    Result<qint32> saved = Result<qint32>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok()) {
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+            return false;
+        }
+        saved = RichTextDocumentStore(use.database()).save(d);
+    }
+    CloseDataConnection();
+    if (!saved) {
+        // A new document stays new, with the id it had: nothing of the attempt remains.
+        showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return false;
+    }
+    lDocHdrid = saved.value();
+    AddEditFlag = RichTextSave::ExistingDocument;
+    return true;
+}
+
+bool frmXDocument::saveAndOffer()
+{
+    if (!checksPass() || !SaveDocument())
+        return false;
+    if (Check1->isChecked())
+        offerXraySms();
+    return true;
+}
+
+void frmXDocument::offerXraySms()
+{
+    const QString name = txtPatientName->text();
+    const QString crlf = QStringLiteral("\r\n");
+    if (showMessage(QStringLiteral("Record Saved Successfully!") + crlf +
+                        QStringLiteral("Do you want to SMS to ") + name,
+                    QMessageBox::Yes | QMessageBox::No, MessageIcon::None, {}, this) != QMessageBox::Yes)
+        return;
+    openSmsWindow(QStringLiteral("Dear ") + name + QLatin1Char(',') + crlf +
+                  QStringLiteral("Your X-Ray test(s) are ready. Please collect the report(s)asap.") + crlf +
+                  loginState().gSmsSignature);
+}
+
+void frmXDocument::openSmsWindow(const QString &text)
+{
+    // The one-SMS window lets the user change and send; until it is there the message goes
+    // straight to the gateway.
+    if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
+        const QVariantMap boxes{{QStringLiteral("lblname"), txtPatientName->text()},
+                                {QStringLiteral("txtNumero"), txtcontact->text()},
+                                {QStringLiteral("txtMessaggio"), text}};
+        openScreen(QStringLiteral("frmSMSMain"), ShowMode::Modal, this, boxes);
+    } else {
+        SendSmsAndTell(txtcontact->text(), text).ignore(); // the outcome has been shown
+    }
+}
+
+void frmXDocument::cmdSave_Click()
+{
+    if (saveAndOffer())
+        close();
+}
+
+void frmXDocument::cmdSaveNew_Click()
+{
+    if (!checksPass() || !SaveDocument())
+        return;
+    Result<double> balance = Result<double>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok()) {
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+            return;
+        }
+        balance = ResultDocumentStore(use.database()).balanceDue(frmDocument::tagOf(txtPatientName));
+    }
+    CloseDataConnection();
+    if (!balance) {
+        showMessage(balance.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return;
+    }
+    openSmsWindow(
+        ResultValueRules::readySmsText(txtPatientName->text(), balance.value(), loginState().gSmsSignature));
+    close();
+}
+
+bool frmXDocument::PrintDocument(bool print)
+{
+    return printResultDocument(lDocHdrid, !print, this).ok();
+}
+
+void frmXDocument::cmdPrint_Click()
+{
+    // Only a saved document is printed; a print that failed leaves the screen for another try.
+    if (saveAndOffer() && PrintDocument(true))
+        close();
+}
+
+void frmXDocument::cmdReport_Click()
+{
+    if (saveAndOffer() && PrintDocument(false))
+        close();
+}
+
+void frmXDocument::cmdCancel_Click()
+{
+    close();
+}
+
+void frmXDocument::cboFormat_Click()
+{
+    const int entry = cboFormat->currentIndex();
+    if (TestCatid == 0 || entry < 0)
+        return;
+    const qint32 serialNo = entry == 0 ? 0 : cboFormat->itemData(entry).toInt();
+    Result<QString> text = Result<QString>::failed({});
+    {
+        ConnectionUse use{DataConnectionName};
+        if (!use.ok()) {
+            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+            return;
+        }
+        text = RichTextDocumentStore(use.database()).formatText(TestCatid, serialNo);
+    }
+    CloseDataConnection();
+    if (!text) {
+        showMessage(text.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return;
+    }
+    txtTest->setRichText(text.value());
+}
+
+void frmXDocument::cmdFont_Click()
+{
+    const QTextCursor cursor = txtTest->textCursor();
+    const QTextCharFormat start = cursor.hasSelection() ? [&] {
+        QTextCursor first(cursor.document());
+        first.setPosition(cursor.selectionStart() + 1);
+        return first.charFormat();
+    }()
+                                                        : cursor.charFormat();
+    QFont initial = start.font();
+    if (start.fontFamilies().toStringList().isEmpty())
+        initial.setFamily(txtTest->document()->defaultFont().family());
+    if (start.fontPointSize() <= 0)
+        initial.setPointSizeF(txtTest->document()->defaultFont().pointSizeF());
+    QFontDialog dialog(initial, this);
+    dialog.setObjectName(QStringLiteral("dlgFont"));
+    // What the dialog shows at first (a family it lacks shown as its nearest): a change is
+    // what differs from that.
+    initial = dialog.currentFont();
+    if (showModal(&dialog) != QDialog::Accepted)
+        return;
+    const QFont chosen = dialog.currentFont();
+    // Only what was changed in the dialog is applied, so a mixed selection keeps the rest.
+    QTextCharFormat change;
+    if (chosen.family() != initial.family())
+        change.setFontFamilies({chosen.family()});
+    if (!qFuzzyCompare(chosen.pointSizeF(), initial.pointSizeF()) && chosen.pointSizeF() > 0)
+        change.setFontPointSize(chosen.pointSizeF());
+    if (chosen.bold() != initial.bold())
+        change.setFontWeight(chosen.bold() ? QFont::Bold : QFont::Normal);
+    if (chosen.italic() != initial.italic())
+        change.setFontItalic(chosen.italic());
+    if (chosen.underline() != initial.underline())
+        change.setFontUnderline(chosen.underline());
+    if (chosen.strikeOut() != initial.strikeOut())
+        change.setFontStrikeOut(chosen.strikeOut());
+    if (!change.properties().isEmpty())
+        txtTest->mergeCurrentCharFormat(change);
+}
+
+void frmXDocument::showColourDialog()
+{
+    QColorDialog dialog(txtTest->textCursor().charFormat().foreground().color(), this);
+    dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
+    if (showModal(&dialog) != QDialog::Accepted || !dialog.currentColor().isValid())
+        return;
+    QTextCharFormat change;
+    change.setForeground(dialog.currentColor());
+    txtTest->mergeCurrentCharFormat(change);
+}
+
+void frmXDocument::toggle(const QString &key)
+{
+    const QTextCursor cursor = txtTest->textCursor();
+    QTextCharFormat change;
+    bool now = false;
+    if (key == QLatin1String("bold")) {
+        now =
+            !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontWeight() > QFont::Medium; });
+        change.setFontWeight(now ? QFont::Bold : QFont::Normal);
+    } else if (key == QLatin1String("i")) {
+        now = !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontItalic(); });
+        change.setFontItalic(now);
+    } else {
+        now = !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontUnderline(); });
+        change.setFontUnderline(now);
+    }
+    txtTest->mergeCurrentCharFormat(change);
+    m_buttons.value(key)->setChecked(now);
+}
+
+void frmXDocument::findText()
+{
+    const std::optional<QString> answer = ask(this, QStringLiteral("find"), QStringLiteral("input"));
+    if (!answer || answer->isEmpty()) {
+        QTextCursor c = txtTest->textCursor();
+        c.setPosition(0);
+        txtTest->setTextCursor(c);
+        return;
+    }
+    const int at = int(txtTest->toPlainText().indexOf(*answer, 0, Qt::CaseSensitive));
+    if (at < 0) {
+        showMessage(QStringLiteral("Word Not Found"), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return;
+    }
+    QTextCursor c = txtTest->textCursor();
+    c.setPosition(at);
+    c.setPosition(at + int(answer->size()), QTextCursor::KeepAnchor);
+    txtTest->setTextCursor(c);
+    txtTest->setFocus(Qt::OtherFocusReason);
+}
+
+void frmXDocument::spellCheckText()
+{
+    if (txtTest->toPlainText().isEmpty())
+        return;
+    if (showMessage(spellCheckQuestion(), QMessageBox::Yes | QMessageBox::No, MessageIcon::Information,
+                    QStringLiteral("Riruve Verave Zoru Spell Checker"), this) != QMessageBox::Yes)
+        return;
+    SpellChecker(txtTest->toPlainText());
+    if (!m_spellCompleted)
+        return;
+    showMessage(QStringLiteral("Spell Check Completed"), QMessageBox::Ok, MessageIcon::Information,
+                QStringLiteral("Spell Checker"), this);
+}
+
+QString frmXDocument::SpellChecker(const QString &text)
+{
+    m_spellCompleted = false;
+    const Result<std::shared_ptr<spell::Speller>> speller = spell::Speller::open();
+    if (!speller) {
+        showMessage(QStringLiteral("Error: 1  ") + speller.message(), QMessageBox::Ok,
+                    MessageIcon::Exclamation, QStringLiteral("Test Report Card Spell Check Error"), this);
+        return {};
+    }
+    SpellCheck = speller.value();
+    // The box's own text is walked and corrected where the words stand, so its formatting
+    // stays and the clipboard is not used.
+    spell::SpellCheckSession session(SpellCheck, txtTest->toPlainText());
+    bool completed = true;
+    if (session.current()) {
+        spell::SpellCheckDialog dialog(session, QStringLiteral("Spell Checker"), this);
+        completed = showModal(&dialog) == QDialog::Accepted;
+    }
+    SpellCheck.reset();
+    if (!completed)
+        return text;
+    spell::SpellCheckDialog::applyTo(txtTest->document(), session.corrections());
+    NewText = txtTest->toPlainText();
+    m_spellCompleted = true;
+    return NewText;
+}
+
+void frmXDocument::tbToolbar_ButtonClick(const QString &key)
+{
+    if (key == QLatin1String("bold") || key == QLatin1String("i") || key == QLatin1String("u")) {
+        toggle(key);
+    } else if (key == QLatin1String("left")) {
+        txtTest->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    } else if (key == QLatin1String("center")) {
+        txtTest->setAlignment(Qt::AlignHCenter);
+    } else if (key == QLatin1String("right")) {
+        txtTest->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    } else if (key == QLatin1String("cut") || key == QLatin1String("copy")) {
+        txtTest->copyToClipboard(key == QLatin1String("cut"));
+    } else if (key == QLatin1String("paste")) {
+        txtTest->pasteFromClipboard();
+    } else if (key == QLatin1String("del")) {
+        txtTest->textCursor().removeSelectedText();
+    } else if (key == QLatin1String("all")) {
+        txtTest->selectAll();
+        txtTest->setFocus(Qt::OtherFocusReason);
+    } else if (key == QLatin1String("Font")) {
+        cmdFont_Click();
+    } else if (key == QLatin1String("size")) {
+        const std::optional<QString> answer = ask(this, QStringLiteral("enter size"), programTitle());
+        bool number = false;
+        const double size = answer ? answer->trimmed().toDouble(&number) : 0;
+        if (number && size > 0) {
+            QTextCharFormat change;
+            change.setFontPointSize(size);
+            txtTest->mergeCurrentCharFormat(change);
+        }
+    } else if (key == QLatin1String("color")) {
+        showColourDialog();
+    } else if (key == QLatin1String("end")) {
+        txtTest->moveCursor(QTextCursor::End);
+        txtTest->setFocus(Qt::OtherFocusReason);
+    } else if (key == QLatin1String("home")) {
+        txtTest->moveCursor(QTextCursor::Start);
+    } else if (key == QLatin1String("find")) {
+        findText();
+    } else if (key == QLatin1String("d")) {
+        spellCheckText();
+    }
+}
+
+void frmXDocument::pickInto(QWidget *box)
+{
+    using Kind = ResultDocumentPicker::Kind;
+    const Kind kind = box == txtDoctorName || box == txtDoc2 ? Kind::Doctor
+                      : box == txtEmployeeName               ? Kind::Employee
+                      : box == txtPatientName                ? Kind::Patient
+                                                             : Kind::Narration;
+    const std::optional<QStringList> chosen = ResultDocumentPicker::pick(kind, this);
+    if (!chosen)
+        return;
+    if (box == txtTest) {
+        txtTest->textCursor().insertText(chosen->at(1));
+        return;
+    }
+    auto *line = static_cast<QLineEdit *>(box);
+    line->setText(chosen->at(1));
+    if (kind != Kind::Narration)
+        frmDocument::setTag(line, chosen->at(0).toInt());
+}
+
+bool frmXDocument::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F2 &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier) {
+        if (auto *box = qobject_cast<QWidget *>(watched)) {
+            pickInto(box);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace orvane
