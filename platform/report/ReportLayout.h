@@ -102,6 +102,9 @@ struct ReportTableInfo
 struct ReportLayout
 {
     QString name;
+    QString unit = QStringLiteral("mm"); // of the file's lengths, kept so a saved layout reads as it was written
+    QFont font;                          // the default font of the items
+    int paperCode = 0;                   // the Windows paper code of the file; 0: its own width and height
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     qreal topMargin = 36;
