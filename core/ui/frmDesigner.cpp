@@ -49,10 +49,13 @@ frmDesigner::frmDesigner(QWidget *parent) : QWidget(parent)
         buttons->addWidget(b);
         return b;
     };
-    cmdNew = button("cmdNew", QStringLiteral("&New Report"), QStringLiteral("Click here to To design new report."));
-    cmdOpen = button("cmdOpen", QStringLiteral("&Open Report"), QStringLiteral("Click here to Open the existing reports."));
+    cmdNew = button("cmdNew", QStringLiteral("&New Report"),
+                    QStringLiteral("Click here to To design new report."));
+    cmdOpen = button("cmdOpen", QStringLiteral("&Open Report"),
+                     QStringLiteral("Click here to Open the existing reports."));
     cmdSave = button("cmdSave", QStringLiteral("&Save"), QStringLiteral("Click here to Save the report."));
-    cmdSaveAs = button("cmdSaveAs", QStringLiteral("Save &As"), QStringLiteral("Click here to Save the report under another name."));
+    cmdSaveAs = button("cmdSaveAs", QStringLiteral("Save &As"),
+                       QStringLiteral("Click here to Save the report under another name."));
     buttons->addStretch(1);
     cmdExit = button("cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit"));
     layout->addWidget(Picture1);
@@ -90,9 +93,11 @@ frmDesigner::frmDesigner(QWidget *parent) : QWidget(parent)
         m_shownTab = index;
         SSTab1_Click(previous);
     });
-    connect(CRDesignerCtrl1, &ReportDesigner::refused, this,
-            [this](const QString &message) { showMessage(message, QMessageBox::Ok, MessageIcon::Exclamation, {}, this); });
-    connect(CRDesignerCtrl1->editor()->undoStack(), &QUndoStack::cleanChanged, this, &frmDesigner::updateCaption);
+    connect(CRDesignerCtrl1, &ReportDesigner::refused, this, [this](const QString &message) {
+        showMessage(message, QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
+    });
+    connect(CRDesignerCtrl1->editor()->undoStack(), &QUndoStack::cleanChanged, this,
+            &frmDesigner::updateCaption);
     installHelp(this, 1043);
     updateCaption();
     resize(1200, 760);
@@ -147,9 +152,9 @@ bool frmDesigner::mayLeave()
 {
     if (!CRDesignerCtrl1->editor()->isModified())
         return true;
-    const QMessageBox::StandardButton answer =
-        showMessage(QStringLiteral("The report has changed. Do you want to save the changes ?"),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageIcon::Question, {}, this);
+    const QMessageBox::StandardButton answer = showMessage(
+        QStringLiteral("The report has changed. Do you want to save the changes ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageIcon::Question, {}, this);
     if (answer == QMessageBox::Yes)
         return cmdSave_Click();
     return answer == QMessageBox::No;
@@ -255,6 +260,9 @@ void frmDesigner::SSTab1_Click(int previousTab)
     // Coming from the design the preview shows the changes; the sample rows stay as they were.
     if (previousTab == 0)
         refreshPreview();
+    // The page fits the width the tab has now that it shows.
+    if (SSTab1->currentIndex() == 1 && m_preview.isOpen())
+        CRViewer1->fitWidth();
 }
 
 } // namespace orvane

@@ -102,9 +102,11 @@ struct ReportTableInfo
 struct ReportLayout
 {
     QString name;
-    QString unit = QStringLiteral("mm"); // of the file's lengths, kept so a saved layout reads as it was written
-    QFont font;                          // the default font of the items
-    int paperCode = 0;                   // the Windows paper code of the file; 0: its own width and height
+    // Kept from the file, so a saved layout reads as it was written: the unit of its lengths, the
+    // default font of its items and its Windows paper code (0: a width and height of its own).
+    QString unit = QStringLiteral("mm");
+    QFont font;
+    int paperCode = 0;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     qreal topMargin = 36;

@@ -34,9 +34,9 @@ private:
     ReportLayout m_after;
 };
 
-const QStringList textAttributes{"x",     "y",    "w",    "h",     "font",   "size",   "bold",
-                                 "italic", "underline", "align", "valign", "wrap", "grow", "color",
-                                 "format", "prefix", "suffix"};
+const QStringList textAttributes{"x",    "y",      "w",         "h",      "font",   "size",
+                                 "bold", "italic", "underline", "align",  "valign", "wrap",
+                                 "grow", "color",  "format",    "prefix", "suffix"};
 
 QStringList itemAttributes(const QString &tag)
 {
@@ -56,8 +56,8 @@ QStringList itemAttributes(const QString &tag)
         return {"x", "y", "w", "h", "pen", "color", "fill", "stretch"};
     if (tag == u"picture")
         return {"x", "y", "w", "h", "file", "column", "table"};
-    return {"x",    "y",         "w",         "h",    "type", "column", "table",  "formula", "parameter",
-            "text", "showText",  "font",      "size", "bold", "italic", "color",  "align"};
+    return {"x",    "y",        "w",    "h",    "type", "column", "table", "formula", "parameter",
+            "text", "showText", "font", "size", "bold", "italic", "color", "align"};
 }
 
 const char *bandTag(ReportBand::Kind kind)
@@ -212,13 +212,18 @@ QString ReportLayoutEditor::bandCaption(const ReportLayout &layout, ReportBandId
     case K::PageHeader:
         return QStringLiteral("Page Header");
     case K::GroupHeader:
-        return QStringLiteral("Group Header #%1: %2").arg(id.group + 1).arg(layout.groups.value(id.group).column);
+        return QStringLiteral("Group Header #%1: %2")
+            .arg(id.group + 1)
+            .arg(layout.groups.value(id.group).column);
     case K::Detail:
-        return layout.labels.active()
-                   ? QStringLiteral("Details (one label, %1 across, %2 down)").arg(layout.labels.across).arg(layout.labels.down)
-                   : QStringLiteral("Details");
+        return layout.labels.active() ? QStringLiteral("Details (one label, %1 across, %2 down)")
+                                            .arg(layout.labels.across)
+                                            .arg(layout.labels.down)
+                                      : QStringLiteral("Details");
     case K::GroupFooter:
-        return QStringLiteral("Group Footer #%1: %2").arg(id.group + 1).arg(layout.groups.value(id.group).column);
+        return QStringLiteral("Group Footer #%1: %2")
+            .arg(id.group + 1)
+            .arg(layout.groups.value(id.group).column);
     case K::ReportFooter:
         return QStringLiteral("Report Footer");
     case K::PageFooter:
@@ -294,7 +299,8 @@ ReportItemId ReportLayoutEditor::moveItemTo(ReportItemId id, ReportBandId to, QP
     change(QStringLiteral("Move"), [&](ReportLayout &l) {
         ReportBand *from = band(l, id.band);
         from->items.removeAt(id.index);
-        from->grows = std::any_of(from->items.begin(), from->items.end(), [](const ReportItem &i) { return i.grow; });
+        from->grows =
+            std::any_of(from->items.begin(), from->items.end(), [](const ReportItem &i) { return i.grow; });
         band(l, to)->items << moved;
         band(l, to)->grows = band(l, to)->grows || moved.grow;
     });
@@ -311,14 +317,16 @@ void ReportLayoutEditor::setItemRect(ReportItemId id, QRectF rect)
 void ReportLayoutEditor::deleteItems(QList<ReportItemId> items)
 {
     // Highest index first, so the indexes still to go stay valid.
-    std::sort(items.begin(), items.end(), [](const ReportItemId &a, const ReportItemId &b) { return a.index > b.index; });
+    std::sort(items.begin(), items.end(),
+              [](const ReportItemId &a, const ReportItemId &b) { return a.index > b.index; });
     change(QStringLiteral("Delete"), [&](ReportLayout &l) {
         for (const ReportItemId &id : items) {
             ReportBand *b = band(l, id.band);
             if (!b || id.index < 0 || id.index >= b->items.size())
                 continue;
             b->items.removeAt(id.index);
-            b->grows = std::any_of(b->items.begin(), b->items.end(), [](const ReportItem &i) { return i.grow; });
+            b->grows =
+                std::any_of(b->items.begin(), b->items.end(), [](const ReportItem &i) { return i.grow; });
         }
     });
 }
@@ -453,13 +461,14 @@ ReportError ReportLayoutEditor::setProperty(const ReportPropertyTarget &target, 
             // A sheet starts as one label of the width between the margins.
             Element labels;
             labels.tag = QStringLiteral("labels");
-            const qreal width = m_layout.pageSize.size(QPageSize::Point).width() - m_layout.leftMargin -
-                                m_layout.rightMargin;
+            const qreal width =
+                m_layout.pageSize.size(QPageSize::Point).width() - m_layout.leftMargin - m_layout.rightMargin;
             labels.set(QStringLiteral("across"), QStringLiteral("1"));
             labels.set(QStringLiteral("down"), QStringLiteral("1"));
             labels.set(QStringLiteral("width"), ReportLayoutWriter::length(m_layout, width));
             labels.set(QStringLiteral("height"),
-                       ReportLayoutWriter::length(m_layout, m_layout.detail.height > 0 ? m_layout.detail.height : 72));
+                       ReportLayoutWriter::length(m_layout,
+                                                  m_layout.detail.height > 0 ? m_layout.detail.height : 72));
             root.children.insert(2, labels);
             e = &root.children[2];
         } else if (section == u"labels" && name == u"across" && value.isEmpty()) {
@@ -472,7 +481,8 @@ ReportError ReportLayoutEditor::setProperty(const ReportPropertyTarget &target, 
         e = groupElement(root, target.group);
         break;
     case ReportPropertyTarget::Kind::Item:
-        if (Element *b = bandElement(root, target.band); b && target.index >= 0 && target.index < b->children.size())
+        if (Element *b = bandElement(root, target.band);
+            b && target.index >= 0 && target.index < b->children.size())
             e = &b->children[target.index];
         break;
     case ReportPropertyTarget::Kind::Band:
@@ -482,7 +492,8 @@ ReportError ReportLayoutEditor::setProperty(const ReportPropertyTarget &target, 
         if (e->tag == u"page" && name == u"paper" && !value.isEmpty()) {
             e->set(QStringLiteral("width"), {});
             e->set(QStringLiteral("height"), {});
-        } else if (e->tag == u"page" && (name == u"width" || name == u"height") && !e->value("paper").isEmpty()) {
+        } else if (e->tag == u"page" && (name == u"width" || name == u"height") &&
+                   !e->value("paper").isEmpty()) {
             // A size of its own replaces the paper code: both sides are written.
             const QSizeF points = m_layout.pageSize.size(QPageSize::Point);
             e->set(QStringLiteral("paper"), {});

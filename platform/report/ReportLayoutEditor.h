@@ -42,9 +42,10 @@ struct ReportPropertyTarget
 
 struct ReportProperty
 {
-    QString section; // the element it belongs to: "report", "font", "page", "labels", "group", a band or item tag
-    QString name;    // the attribute's name in the file ("text": the content of a text)
-    QString value;   // as the file spells it; empty when not written
+    QString
+        section; // the element it belongs to: "report", "font", "page", "labels", "group", a band or item tag
+    QString name;  // the attribute's name in the file ("text": the content of a text)
+    QString value; // as the file spells it; empty when not written
 };
 
 class ReportLayoutEditor : public QObject

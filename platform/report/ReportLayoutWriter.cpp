@@ -223,8 +223,8 @@ QString ReportLayoutWriter::elementTag(const ReportItem &item)
     return QStringLiteral("text");
 }
 
-Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const ReportItem &it, ReportBand::Kind band,
-                                        const QString &folder)
+Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const ReportItem &it,
+                                        ReportBand::Kind band, const QString &folder)
 {
     Element e;
     e.tag = elementTag(it);
@@ -285,7 +285,8 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         break;
     case ReportItem::Kind::Barcode:
         add(e, "type",
-            it.symbology == ReportItem::Symbology::Code39 ? QStringLiteral("code39") : QStringLiteral("code128"));
+            it.symbology == ReportItem::Symbology::Code39 ? QStringLiteral("code39")
+                                                          : QStringLiteral("code128"));
         switch (it.source) {
         case ReportItem::Source::Column:
             columnSource();
@@ -495,12 +496,14 @@ ReportError ReportLayoutWriter::writeFile(const ReportLayout &layout, const QStr
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return ReportError(ReportError::Kind::OutputFailed,
-                           QStringLiteral("The report file %1 cannot be written: %2").arg(path, file.errorString()));
+        return ReportError(
+            ReportError::Kind::OutputFailed,
+            QStringLiteral("The report file %1 cannot be written: %2").arg(path, file.errorString()));
     const QByteArray xml = toXml(layout, QFileInfo(path).absolutePath());
     if (file.write(xml) != xml.size() || !file.commit())
-        return ReportError(ReportError::Kind::OutputFailed,
-                           QStringLiteral("The report file %1 cannot be written: %2").arg(path, file.errorString()));
+        return ReportError(
+            ReportError::Kind::OutputFailed,
+            QStringLiteral("The report file %1 cannot be written: %2").arg(path, file.errorString()));
     return {};
 }
 

@@ -54,10 +54,11 @@ QString sourceText(const ReportLayout &layout, const ReportItem &it)
     case ReportItem::Source::Parameter:
         return QStringLiteral("{?%1}").arg(it.name);
     case ReportItem::Source::Special: {
-        static const char *names[] = {"Page N", "Page Count", "Page N of M", "Print Date", "Print Time", "Title",
-                                      "Record Number"};
+        static const char *names[] = {"Page N",     "Page Count", "Page N of M",  "Print Date",
+                                      "Print Time", "Title",      "Record Number"};
         const QString kind = QString::fromLatin1(names[int(it.special)]);
-        return it.text.isEmpty() ? QStringLiteral("{%1}").arg(kind) : QStringLiteral("{%1: %2}").arg(kind, it.text);
+        return it.text.isEmpty() ? QStringLiteral("{%1}").arg(kind)
+                                 : QStringLiteral("{%1: %2}").arg(kind, it.text);
     }
     case ReportItem::Source::Total:
         return it.function == ReportItem::Function::Sum ? QStringLiteral("{Sum(%1)}").arg(it.column)
@@ -148,7 +149,8 @@ public:
 protected:
     QPointF corner() const
     {
-        return m_item.kind == ReportItem::Kind::Line ? m_rect.bottomRight() : m_rect.normalized().bottomRight();
+        return m_item.kind == ReportItem::Kind::Line ? m_rect.bottomRight()
+                                                     : m_rect.normalized().bottomRight();
     }
 
     void hoverMoveEvent(QGraphicsSceneHoverEvent *e) override
@@ -212,8 +214,8 @@ class BandEdge : public QGraphicsRectItem
 {
 public:
     BandEdge(ReportDesignView *view, ReportBandId band, QRectF area)
-        : QGraphicsRectItem(area.left(), area.bottom() - handleSize / 2, area.width(), handleSize), m_view(view),
-          m_band(band), m_top(area.top())
+        : QGraphicsRectItem(area.left(), area.bottom() - handleSize / 2, area.width(), handleSize),
+          m_view(view), m_band(band), m_top(area.top())
     {
         setPen(Qt::NoPen);
         setBrush(Qt::transparent);
@@ -244,7 +246,8 @@ private:
 class BandArea : public QGraphicsRectItem
 {
 public:
-    BandArea(ReportDesignView *view, ReportBandId band, QRectF rect) : QGraphicsRectItem(rect), m_view(view), m_band(band)
+    BandArea(ReportDesignView *view, ReportBandId band, QRectF rect)
+        : QGraphicsRectItem(rect), m_view(view), m_band(band)
     {
         setZValue(-2);
     }
@@ -443,7 +446,8 @@ void ReportDesignView::rebuild()
     sheet->setZValue(-3);
     QPen guide(QColor(0, 150, 0), 0, Qt::DashLine);
     m_scene->addLine(l.leftMargin, 0, l.leftMargin, pageHeight, guide)->setZValue(-1);
-    m_scene->addLine(page.width() - l.rightMargin, 0, page.width() - l.rightMargin, pageHeight, guide)->setZValue(-1);
+    m_scene->addLine(page.width() - l.rightMargin, 0, page.width() - l.rightMargin, pageHeight, guide)
+        ->setZValue(-1);
     m_scene->addLine(0, l.topMargin, page.width(), l.topMargin, guide)->setZValue(-1);
     m_scene->addLine(0, y, page.width(), y, guide)->setZValue(-1);
 
@@ -451,7 +455,8 @@ void ReportDesignView::rebuild()
     captionFont.setPixelSize(8);
     for (const auto &[id, area] : areas) {
         const bool current = m_bandSelected && id == m_band;
-        auto *caption = new BandArea(this, id, QRectF(0, area.top() - captionHeight, page.width(), captionHeight));
+        auto *caption =
+            new BandArea(this, id, QRectF(0, area.top() - captionHeight, page.width(), captionHeight));
         caption->setPen(Qt::NoPen);
         caption->setBrush(current ? QColor(190, 210, 240) : QColor(225, 225, 225));
         m_scene->addItem(caption);
@@ -470,7 +475,8 @@ void ReportDesignView::rebuild()
             const ReportItem &it = b->items[i];
             QString label = sourceText(l, it);
             if (it.kind == ReportItem::Kind::Picture)
-                label = it.source == ReportItem::Source::Column ? QStringLiteral("{%1}").arg(it.column) : it.text;
+                label =
+                    it.source == ReportItem::Source::Column ? QStringLiteral("{%1}").arg(it.column) : it.text;
             if (it.kind == ReportItem::Kind::Barcode)
                 label = sourceText(l, it);
             auto *e = new DesignElement(this, {id, i}, it, label);

@@ -80,12 +80,14 @@ ReportDesigner::ReportDesigner(QWidget *parent) : QWidget(parent)
         const char *text;
         Qt::Alignment edge;
     };
-    for (const Edge &e : {Edge{"actAlignLeft", "Left", Qt::AlignLeft}, Edge{"actAlignRight", "Right", Qt::AlignRight},
-                          Edge{"actAlignTop", "Top", Qt::AlignTop}, Edge{"actAlignBottom", "Bottom", Qt::AlignBottom}}) {
+    for (const Edge &e :
+         {Edge{"actAlignLeft", "Left", Qt::AlignLeft}, Edge{"actAlignRight", "Right", Qt::AlignRight},
+          Edge{"actAlignTop", "Top", Qt::AlignTop}, Edge{"actAlignBottom", "Bottom", Qt::AlignBottom}}) {
         QAction *a = addAction(bar, QString::fromLatin1(e.name), QString::fromLatin1(e.text),
                                QStringLiteral("Line the selected items up with the first one"));
         const Qt::Alignment edge = e.edge;
-        connect(a, &QAction::triggered, this, [this, edge] { m_editor.alignItems(m_view->selectedItems(), edge); });
+        connect(a, &QAction::triggered, this,
+                [this, edge] { m_editor.alignItems(m_view->selectedItems(), edge); });
     }
     bar->addSeparator();
     QAction *del = addAction(bar, QStringLiteral("actDelete"), QStringLiteral("Delete"),
@@ -108,16 +110,20 @@ ReportDesigner::ReportDesigner(QWidget *parent) : QWidget(parent)
     m_actions.insert(redo->objectName(), redo);
     bar->addSeparator();
 
-    QAction *addGroupAction = addAction(bar, QStringLiteral("actAddGroup"), QStringLiteral("Add Group"),
-                                        QStringLiteral("Group the rows on the column chosen in the field list"));
+    QAction *addGroupAction =
+        addAction(bar, QStringLiteral("actAddGroup"), QStringLiteral("Add Group"),
+                  QStringLiteral("Group the rows on the column chosen in the field list"));
     connect(addGroupAction, &QAction::triggered, this, &ReportDesigner::addGroup);
-    QAction *removeGroupAction = addAction(bar, QStringLiteral("actRemoveGroup"), QStringLiteral("Remove Group"),
-                                           QStringLiteral("Remove the group of the selected band"));
+    QAction *removeGroupAction =
+        addAction(bar, QStringLiteral("actRemoveGroup"), QStringLiteral("Remove Group"),
+                  QStringLiteral("Remove the group of the selected band"));
     connect(removeGroupAction, &QAction::triggered, this, &ReportDesigner::removeGroup);
     bar->addSeparator();
-    QAction *zoomIn = addAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Zoom +"), QStringLiteral("Zoom in"));
+    QAction *zoomIn =
+        addAction(bar, QStringLiteral("actZoomIn"), QStringLiteral("Zoom +"), QStringLiteral("Zoom in"));
     connect(zoomIn, &QAction::triggered, m_view, [this] { m_view->scale(1.25, 1.25); });
-    QAction *zoomOut = addAction(bar, QStringLiteral("actZoomOut"), QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
+    QAction *zoomOut =
+        addAction(bar, QStringLiteral("actZoomOut"), QStringLiteral("Zoom -"), QStringLiteral("Zoom out"));
     connect(zoomOut, &QAction::triggered, m_view, [this] { m_view->scale(0.8, 0.8); });
 
     auto *side = new QWidget(this);
@@ -155,7 +161,8 @@ ReportDesigner::ReportDesigner(QWidget *parent) : QWidget(parent)
     connect(m_properties, &ReportPropertyTable::refused, this, &ReportDesigner::refused);
 }
 
-QAction *ReportDesigner::addAction(QToolBar *bar, const QString &name, const QString &text, const QString &tip)
+QAction *ReportDesigner::addAction(QToolBar *bar, const QString &name, const QString &text,
+                                   const QString &tip)
 {
     QAction *a = bar->addAction(text);
     a->setObjectName(name);
@@ -174,7 +181,8 @@ void ReportDesigner::showSelection()
     const QList<ReportItemId> items = m_view->selectedItems();
     QList<ReportPropertyTarget> targets;
     if (!items.isEmpty()) {
-        targets << ReportPropertyTarget{ReportPropertyTarget::Kind::Item, items.first().band, -1, items.first().index};
+        targets << ReportPropertyTarget{ReportPropertyTarget::Kind::Item, items.first().band, -1,
+                                        items.first().index};
     } else if (m_view->bandSelected()) {
         const ReportBandId band = m_view->currentBand();
         targets << ReportPropertyTarget{ReportPropertyTarget::Kind::Band, band, -1, -1};

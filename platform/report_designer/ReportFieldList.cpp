@@ -9,11 +9,12 @@
 namespace orvane {
 
 namespace {
-constexpr int KindRole = Qt::UserRole;   // "field", "formula", "parameter"; empty for headings
+constexpr int KindRole = Qt::UserRole; // "field", "formula", "parameter"; empty for headings
 constexpr int TableRole = Qt::UserRole + 1;
 } // namespace
 
-ReportFieldList::ReportFieldList(ReportLayoutEditor *editor, QWidget *parent) : QTreeWidget(parent), m_editor(editor)
+ReportFieldList::ReportFieldList(ReportLayoutEditor *editor, QWidget *parent)
+    : QTreeWidget(parent), m_editor(editor)
 {
     setObjectName(QStringLiteral("FieldList"));
     setHeaderLabel(QStringLiteral("Fields"));
@@ -65,8 +66,9 @@ void ReportFieldList::fill()
         const QStringList cols = columns(t);
         if (!declared && cols.isEmpty())
             continue;
-        auto *table = new QTreeWidgetItem(tables, {name.isEmpty() ? QStringLiteral("Table %1").arg(t)
-                                                                  : QStringLiteral("%1 (table %2)").arg(name).arg(t)});
+        auto *table =
+            new QTreeWidgetItem(tables, {name.isEmpty() ? QStringLiteral("Table %1").arg(t)
+                                                        : QStringLiteral("%1 (table %2)").arg(name).arg(t)});
         table->setFlags(Qt::ItemIsEnabled);
         for (const QString &c : cols) {
             auto *item = new QTreeWidgetItem(table, {c});

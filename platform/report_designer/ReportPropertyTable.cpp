@@ -17,6 +17,7 @@ ReportPropertyTable::ReportPropertyTable(ReportLayoutEditor *editor, QWidget *pa
     setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed);

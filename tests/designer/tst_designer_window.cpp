@@ -40,7 +40,8 @@ WindowDriver::Drive pick(const QString &path, const QString &startFolder = {})
         auto *dialog = qobject_cast<QFileDialog *>(w);
         if (!dialog)
             return int(QDialog::Rejected);
-        if (!startFolder.isEmpty() && QDir(dialog->directory()).absolutePath() != QDir(startFolder).absolutePath())
+        if (!startFolder.isEmpty() &&
+            QDir(dialog->directory()).absolutePath() != QDir(startFolder).absolutePath())
             qWarning("the dialog starts in %s", qPrintable(dialog->directory().absolutePath()));
         dialog->setProperty("startedIn", dialog->directory().absolutePath());
         dialog->selectFile(path);
@@ -201,7 +202,8 @@ private slots:
         windows.expect(QStringLiteral("CommonDialog1"), pick(bad));
         w.cmdOpen->click();
         QCOMPARE(messages.shown.size(), 1);
-        QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Error # ")), qPrintable(messages.shown[0].text));
+        QVERIFY2(messages.shown[0].text.startsWith(QStringLiteral("Error # ")),
+                 qPrintable(messages.shown[0].text));
         QVERIFY(messages.shown[0].text.contains(bad));
         QCOMPARE(messages.shown[0].icon, MessageIcon::Critical);
         QCOMPARE(messages.shown[0].title, QStringLiteral("Report Designer"));
@@ -287,11 +289,13 @@ private slots:
 
         // Its text from the property table.
         QVERIFY(d->properties()->rowOf(QStringLiteral("text"), QStringLiteral("text")) >= 0);
-        QVERIFY(d->properties()->edit(QStringLiteral("text"), QStringLiteral("text"), QStringLiteral("Reg. No. 4711")));
+        QVERIFY(d->properties()->edit(QStringLiteral("text"), QStringLiteral("text"),
+                                      QStringLiteral("Reg. No. 4711")));
         QCOMPARE(editor->item(added)->text, QStringLiteral("Reg. No. 4711"));
         // A value the format refuses is said and changes nothing.
         messages.shown.clear();
-        QVERIFY(!d->properties()->edit(QStringLiteral("text"), QStringLiteral("align"), QStringLiteral("sideways")));
+        QVERIFY(!d->properties()->edit(QStringLiteral("text"), QStringLiteral("align"),
+                                       QStringLiteral("sideways")));
         QCOMPARE(messages.shown.size(), 1);
         QCOMPARE(editor->item(added)->align & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 
@@ -342,10 +346,12 @@ private slots:
         w.cmdNew->click();
         ReportLayoutEditor *editor = w.designer()->editor();
         const qreal mm = 72.0 / 25.4;
-        editor->addItem({ReportBand::Kind::PageHeader},
-                        ReportDesignView::makeItem(editor->layout(), QStringLiteral("text"), {0, 0}, {1, {}}));
-        editor->addItem({ReportBand::Kind::Detail}, ReportDesignView::makeItem(editor->layout(), QStringLiteral("field"),
-                                                                              {0, 0}, {1, QStringLiteral("DOCTOR_Name")}));
+        editor->addItem(
+            {ReportBand::Kind::PageHeader},
+            ReportDesignView::makeItem(editor->layout(), QStringLiteral("text"), {0, 0}, {1, {}}));
+        editor->addItem({ReportBand::Kind::Detail},
+                        ReportDesignView::makeItem(editor->layout(), QStringLiteral("field"), {0, 0},
+                                                   {1, QStringLiteral("DOCTOR_Name")}));
         editor->addItem({ReportBand::Kind::Detail},
                         ReportDesignView::makeItem(editor->layout(), QStringLiteral("field"), {80 * mm, 0},
                                                    {1, QStringLiteral("DOCTOR_Commission")}));

@@ -109,7 +109,10 @@ class LayoutModelTest : public QObject
         if (parts[0] == u"groups")
             return QString::number(root.elementsByTagName(QStringLiteral("group")).size());
         if (parts[0] == u"group")
-            return root.elementsByTagName(QStringLiteral("group")).item(parts[1].toInt()).toElement().attribute(parts[2]);
+            return root.elementsByTagName(QStringLiteral("group"))
+                .item(parts[1].toInt())
+                .toElement()
+                .attribute(parts[2]);
         const QDomElement b = band(parts.value(1));
         QList<QDomElement> items;
         for (QDomElement c = b.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
@@ -182,30 +185,78 @@ private slots:
         QTest::addColumn<QString>("check");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("add a text") << "add" << "tag:detail:-1" << "text";
-        QTest::newRow("added text placed") << "add" << "attr:detail:-1:x" << "100";
-        QTest::newRow("add counts") << "add" << "count:detail" << "3";
-        QTest::newRow("move") << "move" << "attr:detail:1:x" << "75.5";
-        QTest::newRow("move keeps y") << "move" << "attr:detail:1:y" << "1";
-        QTest::newRow("move to another band") << "moveToHeader" << "count:pageHeader" << "2";
-        QTest::newRow("moved out of the detail") << "moveToHeader" << "count:detail" << "1";
-        QTest::newRow("resize") << "resize" << "attr:detail:0:w" << "45";
-        QTest::newRow("delete") << "delete" << "count:detail" << "1";
-        QTest::newRow("delete the right one") << "delete" << "attr:detail:0:column" << "DOCTOR_Commission";
-        QTest::newRow("undo an add") << "addUndo" << "count:detail" << "2";
-        QTest::newRow("redo an add") << "addUndoRedo" << "count:detail" << "3";
-        QTest::newRow("undo a delete") << "deleteUndo" << "attr:detail:0:column" << "DOCTOR_Name";
-        QTest::newRow("band height") << "height" << "height:detail" << "9.5";
-        QTest::newRow("band height undone") << "heightUndo" << "height:detail" << "6";
-        QTest::newRow("align right") << "alignRight" << "attr:detail:1:x" << "30";
-        QTest::newRow("group added") << "groupAdd" << "groups" << "2";
-        QTest::newRow("group added innermost") << "groupAdd" << "group:1:column" << "DOCTOR_Name";
-        QTest::newRow("group added with a header") << "groupAdd" << "height:header1" << "7";
-        QTest::newRow("group removed") << "groupRemove" << "groups" << "0";
-        QTest::newRow("group removal undone") << "groupRemoveUndo" << "count:footer0" << "1";
-        QTest::newRow("property of an item") << "propertyBold" << "attr:detail:0:bold" << "true";
-        QTest::newRow("property refused") << "propertyBad" << "attr:detail:0:align" << "";
-        QTest::newRow("paper of its own") << "propertyWidth" << "count:detail" << "2";
+        QTest::newRow("add a text") << "add"
+                                    << "tag:detail:-1"
+                                    << "text";
+        QTest::newRow("added text placed") << "add"
+                                           << "attr:detail:-1:x"
+                                           << "100";
+        QTest::newRow("add counts") << "add"
+                                    << "count:detail"
+                                    << "3";
+        QTest::newRow("move") << "move"
+                              << "attr:detail:1:x"
+                              << "75.5";
+        QTest::newRow("move keeps y") << "move"
+                                      << "attr:detail:1:y"
+                                      << "1";
+        QTest::newRow("move to another band") << "moveToHeader"
+                                              << "count:pageHeader"
+                                              << "2";
+        QTest::newRow("moved out of the detail") << "moveToHeader"
+                                                 << "count:detail"
+                                                 << "1";
+        QTest::newRow("resize") << "resize"
+                                << "attr:detail:0:w"
+                                << "45";
+        QTest::newRow("delete") << "delete"
+                                << "count:detail"
+                                << "1";
+        QTest::newRow("delete the right one") << "delete"
+                                              << "attr:detail:0:column"
+                                              << "DOCTOR_Commission";
+        QTest::newRow("undo an add") << "addUndo"
+                                     << "count:detail"
+                                     << "2";
+        QTest::newRow("redo an add") << "addUndoRedo"
+                                     << "count:detail"
+                                     << "3";
+        QTest::newRow("undo a delete") << "deleteUndo"
+                                       << "attr:detail:0:column"
+                                       << "DOCTOR_Name";
+        QTest::newRow("band height") << "height"
+                                     << "height:detail"
+                                     << "9.5";
+        QTest::newRow("band height undone") << "heightUndo"
+                                            << "height:detail"
+                                            << "6";
+        QTest::newRow("align right") << "alignRight"
+                                     << "attr:detail:1:x"
+                                     << "30";
+        QTest::newRow("group added") << "groupAdd"
+                                     << "groups"
+                                     << "2";
+        QTest::newRow("group added innermost") << "groupAdd"
+                                               << "group:1:column"
+                                               << "DOCTOR_Name";
+        QTest::newRow("group added with a header") << "groupAdd"
+                                                   << "height:header1"
+                                                   << "7";
+        QTest::newRow("group removed") << "groupRemove"
+                                       << "groups"
+                                       << "0";
+        QTest::newRow("group removal undone") << "groupRemoveUndo"
+                                              << "count:footer0"
+                                              << "1";
+        QTest::newRow("property of an item") << "propertyBold"
+                                             << "attr:detail:0:bold"
+                                             << "true";
+        QTest::newRow("property refused") << "propertyBad"
+                                          << "attr:detail:0:align"
+                                          << "";
+        QTest::newRow("paper of its own") << "propertyWidth"
+                                          << "count:detail"
+                                          << "2";
     }
 
     void editsAsTheSavedFileShowsThem()
@@ -262,11 +313,13 @@ private slots:
                 editor.undoStack()->undo();
         } else if (operation == u"propertyBold") {
             ReportPropertyTarget t{ReportPropertyTarget::Kind::Item, detail, -1, 0};
-            e = editor.setProperty(t, QStringLiteral("field"), QStringLiteral("bold"), QStringLiteral("true"));
+            e = editor.setProperty(t, QStringLiteral("field"), QStringLiteral("bold"),
+                                   QStringLiteral("true"));
             QVERIFY2(e.ok(), qPrintable(e.message()));
         } else if (operation == u"propertyBad") {
             ReportPropertyTarget t{ReportPropertyTarget::Kind::Item, detail, -1, 0};
-            e = editor.setProperty(t, QStringLiteral("field"), QStringLiteral("align"), QStringLiteral("sideways"));
+            e = editor.setProperty(t, QStringLiteral("field"), QStringLiteral("align"),
+                                   QStringLiteral("sideways"));
             QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
             QVERIFY(!editor.isModified());
         } else if (operation == u"propertyWidth") {
