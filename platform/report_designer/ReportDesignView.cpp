@@ -20,6 +20,17 @@ namespace {
 
 constexpr qreal captionHeight = 14; // points, between the bands
 constexpr qreal handleSize = 5;     // points: the corner that resizes an item, the edge that sizes a band
+constexpr qreal snapStep = 72.0 / 25.4 / 2; // half a millimetre: what the mouse places, moves and sizes to
+
+qreal snapped(qreal v)
+{
+    return std::round(v / snapStep) * snapStep;
+}
+
+QPointF snapped(QPointF p)
+{
+    return {snapped(p.x()), snapped(p.y())};
+}
 
 // Text drawn in scene units of points, whatever the screen's resolution.
 QFont sceneFont(QFont f, const QPainter *painter)
@@ -84,9 +95,32 @@ public:
     // The item's rectangle in its band (a line from its first to its second point).
     QRectF modelRect() const { return m_rect.translated(pos() - m_start); }
 
+    // Tight, so that a drag around the item selects it; with its handle while selected.
     QRectF boundingRect() const override
     {
-        return m_rect.normalized().adjusted(-handleSize, -handleSize, handleSize, handleSize);
+        const qreal m = std::max<qreal>(0.5, m_item.kind == ReportItem::Kind::Text ? 0 : m_item.penWidth / 2);
+        QRectF b = m_rect.normalized().adjusted(-m, -m, m, m);
+        if (isSelected())
+            b |= QRectF(corner() - QPointF(handleSize, handleSize), QSizeF(2 * handleSize, 2 * handleSize));
+        return b;
+    }
+
+    // The item itself, and while selected its corner handle: a drag around it selects it.
+    QPainterPath shape() const override
+    {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill); // where the handle overlaps the item, both count
+        path.addRect(m_rect.normalized().adjusted(-0.5, -0.5, 0.5, 0.5));
+        if (isSelected())
+            path.addRect(
+                QRectF(corner() - QPointF(handleSize, handleSize), QSizeF(2 * handleSize, 2 * handleSize)));
+        return path;
+    }
+
+    // A press at the corner of the selected item resizes it rather than the band below.
+    bool atCorner(QPointF scenePos) const
+    {
+        return isSelected() && QLineF(mapFromScene(scenePos), corner()).length() <= handleSize;
     }
 
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
@@ -151,6 +185,16 @@ protected:
     {
         return m_item.kind == ReportItem::Kind::Line ? m_rect.bottomRight()
                                                      : m_rect.normalized().bottomRight();
+    }
+
+    // The selected item lies over its neighbours, so its handle can be taken where they overlap.
+    QVariant itemChange(GraphicsItemChange change, const QVariant &value) override
+    {
+        if (change == ItemSelectedChange)
+            prepareGeometryChange();
+        if (change == ItemSelectedHasChanged)
+            setZValue(value.toBool() ? 1.5 : 1);
+        return QGraphicsItem::itemChange(change, value);
     }
 
     void hoverMoveEvent(QGraphicsSceneHoverEvent *e) override
@@ -220,12 +264,22 @@ public:
         setPen(Qt::NoPen);
         setBrush(Qt::transparent);
         setCursor(Qt::SizeVerCursor);
-        setZValue(-1);
+        // Above the items that reach the band's bottom.
+        setZValue(2);
         setToolTip(QStringLiteral("Drag to change the height of the band"));
     }
 
 protected:
-    void mousePressEvent(QGraphicsSceneMouseEvent *e) override { e->accept(); }
+    void mousePressEvent(QGraphicsSceneMouseEvent *e) override
+    {
+        for (QGraphicsItem *g : scene()->items(e->scenePos()))
+            if (auto *element = dynamic_cast<DesignElement *>(g);
+                element && element->atCorner(e->scenePos())) {
+                e->ignore();
+                return;
+            }
+        e->accept();
+    }
     void mouseMoveEvent(QGraphicsSceneMouseEvent *e) override
     {
         setPos(0, std::max(m_top, e->scenePos().y()) - (rect().center().y()));
@@ -257,7 +311,8 @@ protected:
     {
         scene()->clearSelection();
         m_view->bandClicked(m_band);
-        e->accept();
+        // Left to the view, so a drag from here selects the items it spans.
+        e->ignore();
     }
 
 private:
@@ -274,6 +329,7 @@ ReportDesignView::ReportDesignView(ReportLayoutEditor *editor, QWidget *parent)
     setScene(m_scene);
     setAcceptDrops(true);
     setDragMode(QGraphicsView::RubberBandDrag);
+    setRubberBandSelectionMode(Qt::ContainsItemShape);
     setRenderHint(QPainter::Antialiasing);
     setBackgroundBrush(QColor(128, 128, 128));
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -414,7 +470,7 @@ void ReportDesignView::place(const QString &tag, QPointF scenePos, std::pair<int
             return;
         source = {0, file};
     }
-    const ReportItem it = makeItem(m_editor->layout(), tag, at, source);
+    const ReportItem it = makeItem(m_editor->layout(), tag, snapped(at), source);
     const ReportItemId id = m_editor->addItem(band, it);
     selectItems({id});
 }
@@ -506,12 +562,15 @@ void ReportDesignView::itemsMoved()
         ReportBandId to;
         QPointF at;
         if (bandAt(e->startPos() + r.topLeft(), &to, &at) && !(to == e->id().band)) {
-            const ReportItemId id = m_editor->moveItemTo(e->id(), to, at);
+            const ReportItemId id = m_editor->moveItemTo(e->id(), to, snapped(at));
             selectItems({id});
             return;
         }
     }
-    const QPointF delta = moved.first()->pos() - moved.first()->startPos();
+    // The first item's corner lands on the grid; the others keep their distance to it.
+    DesignElement *lead = moved.first();
+    const QPointF corner = lead->modelRect().normalized().topLeft();
+    const QPointF delta = snapped(corner) - (corner - (lead->pos() - lead->startPos()));
     QList<ReportItemId> ids;
     for (DesignElement *e : moved)
         ids << e->id();
@@ -520,6 +579,7 @@ void ReportDesignView::itemsMoved()
 
 void ReportDesignView::itemResized(ReportItemId id, QRectF rect)
 {
+    rect.setBottomRight(snapped(rect.bottomRight()));
     m_editor->setItemRect(id, rect);
 }
 
@@ -527,7 +587,7 @@ void ReportDesignView::bandDragged(ReportBandId band, qreal height)
 {
     m_band = band;
     m_bandSelected = true;
-    m_editor->setBandHeight(band, height);
+    m_editor->setBandHeight(band, snapped(height));
     emit selectionChanged();
 }
 

@@ -17,10 +17,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -336,6 +339,85 @@ private slots:
         QCOMPARE(last.tagName(), QStringLiteral("text"));
         QCOMPARE(last.text(), QStringLiteral("Reg. No. 4711"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Report Designer - rptInvoice.rpt"));
+    }
+
+    void mouseOnTheDesignPage_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("move an item") << "move";
+        QTest::newRow("resize by its corner") << "resize";
+        QTest::newRow("band height by its edge") << "band";
+        QTest::newRow("drag around items selects them") << "rubberBand";
+    }
+
+    // Press, move and release on the viewport as a hand would; the result lands on the half millimetre.
+    void mouseOnTheDesignPage()
+    {
+        QFETCH(QString, gesture);
+        MessageRecorder messages;
+        frmDesigner w;
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(open(w, layoutCopy(QStringLiteral("rptEmployees.rpt"))));
+        ReportDesignView *view = w.designer()->view();
+        ReportLayoutEditor *editor = w.designer()->editor();
+        const qreal mm = 72.0 / 25.4;
+        const ReportBandId detail{ReportBand::Kind::Detail};
+        QVERIFY(editor->layout().detail.items.size() >= 2);
+        const ReportItemId first{detail, 0};
+        const QRectF before = editor->item(first)->rect.normalized();
+        const QPointF origin = view->bandOrigin(detail);
+        auto drag = [&](QPointF fromScene, QPointF toScene) {
+            const QPoint from = view->mapFromScene(fromScene);
+            const QPoint to = view->mapFromScene(toScene);
+            QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+            // Moves with the button held, as a hand makes them (the view's rubber band asks for it).
+            for (int i = 1; i <= 4; ++i) {
+                const QPointF p = from + (to - from) * i / 4;
+                QMouseEvent move(QEvent::MouseMove, p, view->viewport()->mapToGlobal(p), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(view->viewport(), &move);
+            }
+            QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+        };
+        auto onGrid = [mm](qreal v) { return qAbs(v / (0.5 * mm) - std::round(v / (0.5 * mm))) < 1e-6; };
+
+        if (gesture == u"move") {
+            drag(origin + before.center() - QPointF(before.width() / 4, 0),
+                 origin + before.center() - QPointF(before.width() / 4, 0) + QPointF(12.2 * mm, 0));
+            const QRectF after = editor->item(first)->rect.normalized();
+            QVERIFY2(qAbs(after.x() - before.x() - 12.2 * mm) < 0.6 * mm,
+                     qPrintable(QString::number(after.x() / mm)));
+            QVERIFY(onGrid(after.x()));
+            QCOMPARE(after.size(), before.size());
+        } else if (gesture == u"resize") {
+            view->selectItems({first});
+            drag(origin + before.bottomRight(), origin + before.bottomRight() + QPointF(10 * mm, 2 * mm));
+            const QRectF after = editor->item(first)->rect.normalized();
+            QCOMPARE(after.topLeft(), before.topLeft());
+            QVERIFY2(after.width() > before.width() + 9 * mm,
+                     qPrintable(QString::number(after.width() / mm)));
+            QVERIFY(after.height() > before.height() + 1 * mm);
+        } else if (gesture == u"band") {
+            const qreal height = editor->layout().detail.height;
+            const qreal x = origin.x() + editor->layout().pageSize.size(QPageSize::Point).width() / 2;
+            drag(QPointF(x, origin.y() + height), QPointF(x, origin.y() + height + 8 * mm));
+            const qreal after = editor->layout().detail.height;
+            QVERIFY2(qAbs(after - height - 8 * mm) < 0.6 * mm, qPrintable(QString::number(after / mm)));
+            QVERIFY(onGrid(after));
+            editor->undoStack()->undo();
+            QCOMPARE(editor->layout().detail.height, height);
+        } else {
+            // From above the band's first item to past the end of its second, on the band itself.
+            const QRectF second = editor->item({detail, 1})->rect.normalized();
+            const QRectF span = before.united(second);
+            drag(origin + span.topLeft() - QPointF(0.5 * mm, 1 * mm),
+                 origin + span.bottomRight() + QPointF(1 * mm, 1 * mm));
+            QVERIFY(view->selectedItems().contains(first));
+            QVERIFY(view->selectedItems().contains(ReportItemId{detail, 1}));
+            QVERIFY(!editor->isModified());
+        }
     }
 
     // A report started from nothing is saved through Save As and then previews.
