@@ -94,20 +94,24 @@ ReportDesigner::ReportDesigner(QWidget *parent) : QWidget(parent)
                              QStringLiteral("Delete the selected items (Del)"));
     connect(del, &QAction::triggered, this, [this] { m_editor.deleteItems(m_view->selectedItems()); });
 
-    QAction *undo = m_editor.undoStack()->createUndoAction(this, QStringLiteral("Undo"));
-    undo->setObjectName(QStringLiteral("actUndo"));
+    // Short captions: the step's name goes to the tool tip, so the bar keeps its width.
+    QUndoStack *stack = m_editor.undoStack();
+    QAction *undo = addAction(bar, QStringLiteral("actUndo"), QStringLiteral("Undo"), QStringLiteral("Undo"));
     undo->setShortcut(QKeySequence::Undo);
-    undo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    QAction *redo = m_editor.undoStack()->createRedoAction(this, QStringLiteral("Redo"));
-    redo->setObjectName(QStringLiteral("actRedo"));
+    undo->setEnabled(false);
+    connect(undo, &QAction::triggered, stack, &QUndoStack::undo);
+    connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::undoTextChanged, undo,
+            [undo](const QString &text) { undo->setToolTip(QStringLiteral("Undo %1").arg(text)); });
+    QAction *redo = addAction(bar, QStringLiteral("actRedo"), QStringLiteral("Redo"), QStringLiteral("Redo"));
     redo->setShortcut(QKeySequence::Redo);
-    redo->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    bar->addAction(undo);
-    bar->addAction(redo);
-    QWidget::addAction(undo);
-    QWidget::addAction(redo);
-    m_actions.insert(undo->objectName(), undo);
-    m_actions.insert(redo->objectName(), redo);
+    redo->setEnabled(false);
+    connect(redo, &QAction::triggered, stack, &QUndoStack::redo);
+    connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    connect(stack, &QUndoStack::redoTextChanged, redo,
+            [redo](const QString &text) { redo->setToolTip(QStringLiteral("Redo %1").arg(text)); });
+    for (QAction *a : {undo, redo})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     bar->addSeparator();
 
     QAction *addGroupAction =

@@ -420,6 +420,47 @@ private slots:
         }
     }
 
+    void pictureToolAsksForTheFile_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("a file chosen") << true;
+        QTest::newRow("dialog cancelled") << false;
+    }
+
+    // The picture tool places the file chosen in the dialog; a cancelled dialog places nothing.
+    void pictureToolAsksForTheFile()
+    {
+        QFETCH(bool, chosen);
+        MessageRecorder messages(MessageRecorder::Mode::Strict);
+        frmDesigner w;
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(open(w, layoutCopy(QStringLiteral("rptEmployees.rpt"))));
+        const QString image = QDir(m_reports).filePath(QStringLiteral("stamp.png"));
+        QImage stamp(30, 30, QImage::Format_RGB32);
+        stamp.fill(Qt::red);
+        QVERIFY(stamp.save(image));
+        ReportDesignView *view = w.designer()->view();
+        const ReportBandId footer{ReportBand::Kind::ReportFooter};
+        const qsizetype items = w.designer()->editor()->layout().reportFooter.items.size();
+        WindowDriver windows;
+        windows.expect(QStringLiteral("CommonDialog1"),
+                       chosen ? pick(image) : WindowDriver::closeWith(QDialog::Rejected));
+        w.designer()->action(QStringLiteral("actPicture"))->trigger();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->mapFromScene(view->bandOrigin(footer) + QPointF(20, 2)));
+        QCOMPARE(windows.pending(), 0);
+        const QList<ReportItem> &after = w.designer()->editor()->layout().reportFooter.items;
+        QCOMPARE(after.size(), items + (chosen ? 1 : 0));
+        if (chosen) {
+            QCOMPARE(after.last().kind, ReportItem::Kind::Picture);
+            QCOMPARE(after.last().image.size(), QSize(30, 30));
+            QVERIFY(w.cmdSave_Click());
+            QVERIFY(bytesOf(w.reportFile()).contains("file=\"stamp.png\""));
+        }
+    }
+
     // A report started from nothing is saved through Save As and then previews.
     void newReportSavedAndPreviewed()
     {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
@@ -342,24 +343,69 @@ private slots:
         QVERIFY2(e.ok(), qPrintable(e.message()));
     }
 
-    // A file the engine refuses is not half-taken, and a save that cannot be made leaves the old file.
+    // A picture named by file is written relative to wherever the layout is saved, and still prints.
+    void pictureFileFollowsTheSavedFile()
+    {
+        QTemporaryDir from;
+        QImage logo(40, 20, QImage::Format_RGB32);
+        logo.fill(Qt::darkCyan);
+        QVERIFY(QDir().mkpath(from.filePath(QStringLiteral("art"))));
+        QVERIFY(logo.save(from.filePath(QStringLiteral("art/logo.png"))));
+        const QString original = from.filePath(QStringLiteral("withLogo.rpt"));
+        {
+            QFile f(original);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(
+                "<report unit=\"mm\"><pageHeader height=\"30\">"
+                "<picture x=\"5\" y=\"2\" w=\"40\" h=\"20\" file=\"art/logo.png\"/></pageHeader></report>");
+        }
+        ReportLayout layout;
+        ReportError e = ReportLayoutReader::readFile(original, &layout);
+        QVERIFY2(e.ok(), qPrintable(e.message()));
+        ReportLayoutEditor editor;
+        editor.reset(layout, original);
+        QTemporaryDir to;
+        const QString saved = to.filePath(QStringLiteral("sub/withLogo.rpt"));
+        QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("sub"))));
+        e = editor.save(saved);
+        QVERIFY2(e.ok(), qPrintable(e.message()));
+        QDomDocument doc;
+        QVERIFY(doc.setContent(readAll(saved)));
+        const QString file = doc.documentElement()
+                                 .firstChildElement(QStringLiteral("pageHeader"))
+                                 .firstChildElement(QStringLiteral("picture"))
+                                 .attribute(QStringLiteral("file"));
+        QVERIFY2(file.endsWith(QStringLiteral("art/logo.png")) && !QDir::isAbsolutePath(file),
+                 qPrintable(file));
+        QCOMPARE(QFileInfo(QDir(to.filePath(QStringLiteral("sub"))).filePath(file)).canonicalFilePath(),
+                 QFileInfo(from.filePath(QStringLiteral("art/logo.png"))).canonicalFilePath());
+        const QList<QImage> before = pagesOf(original, layout);
+        const QList<QImage> after = pagesOf(saved, layout);
+        QCOMPARE(after.size(), 1);
+        QVERIFY(after == before);
+    }
+
+    // A save that cannot be made leaves what was there and no half-written file beside it; the
+    // layout stays unsaved.
     void failedSaveLeavesTheFile()
     {
         const QString base = writeBase();
-        const QByteArray before = readAll(base);
         ReportLayout layout;
         QVERIFY(ReportLayoutReader::readFile(base, &layout).ok());
         ReportLayoutEditor editor;
         editor.reset(layout, base);
         editor.setBandHeight({ReportBand::Kind::Detail}, 30);
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        const ReportError e = editor.save(base);
-        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (e.ok())
-            QSKIP("the folder stays writable (running as root)");
+        // A folder stands where the file would go: the rename at the end cannot replace it.
+        QTemporaryDir place;
+        const QString target = place.filePath(QStringLiteral("taken.rpt"));
+        QVERIFY(QDir().mkpath(QDir(target).filePath(QStringLiteral("inside"))));
+        const ReportError e = editor.save(target);
         QCOMPARE(e.kind(), ReportError::Kind::OutputFailed);
+        QVERIFY(e.message().contains(target));
         QVERIFY(editor.isModified());
-        QCOMPARE(readAll(base), before);
+        QCOMPARE(editor.fileName(), base);
+        QVERIFY(QFileInfo(target).isDir());
+        QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // Sample rows carry every column the layout names, numbers where it adds them up.
