@@ -422,6 +422,14 @@ QList<ReportProperty> ReportLayoutEditor::properties(const ReportPropertyTarget 
             break;
         const Element &e = b->children[target.index];
         appendAttributes(out, e.tag, &e, itemAttributes(e.tag));
+        // The looks chosen per row, and room for one more on a text.
+        const QStringList styleAttributes{"column", "table",  "equals",    "font", "size",
+                                          "bold",   "italic", "underline", "color"};
+        for (qsizetype k = 0; k < e.children.size(); ++k)
+            appendAttributes(out, QStringLiteral("when %1").arg(k + 1), &e.children[k], styleAttributes);
+        if (e.tag != u"line" && e.tag != u"box" && e.tag != u"picture" && e.tag != u"barcode")
+            appendAttributes(out, QStringLiteral("when %1").arg(e.children.size() + 1), nullptr,
+                             styleAttributes);
         break;
     }
     }
@@ -484,6 +492,24 @@ ReportError ReportLayoutEditor::setProperty(const ReportPropertyTarget &target, 
         if (Element *b = bandElement(root, target.band);
             b && target.index >= 0 && target.index < b->children.size())
             e = &b->children[target.index];
+        // "when N": the Nth look of the item; one past the last adds a look, an empty column removes one.
+        if (e && section.startsWith(u"when ")) {
+            const int k = section.mid(5).toInt() - 1;
+            if (k < 0 || k > e->children.size())
+                return refused(QStringLiteral("%1 is not a look of this item").arg(section));
+            if (k == e->children.size()) {
+                if (value.isEmpty())
+                    return {};
+                Element when;
+                when.tag = QStringLiteral("when");
+                e->children << when;
+            } else if (name == u"column" && value.isEmpty()) {
+                e->children.removeAt(k);
+                e = nullptr;
+                break;
+            }
+            e = &e->children[k];
+        }
         break;
     case ReportPropertyTarget::Kind::Band:
         break;

@@ -42,10 +42,12 @@ struct ReportPropertyTarget
 
 struct ReportProperty
 {
-    QString
-        section; // the element it belongs to: "report", "font", "page", "labels", "group", a band or item tag
+    // The element it belongs to: "report", "font", "page", "labels", "group", a band's or an item's tag,
+    // "when 1" ... for the looks of an item.
+    QString section;
     QString name;  // the attribute's name in the file ("text": the content of a text)
     QString value; // as the file spells it; empty when not written
+    bool operator==(const ReportProperty &) const = default;
 };
 
 class ReportLayoutEditor : public QObject

@@ -122,6 +122,13 @@ class LayoutModelTest : public QObject
             return b.isNull() ? QStringLiteral("no band") : QString::number(items.size());
         if (parts[0] == u"height")
             return b.attribute(QStringLiteral("height"));
+        if (parts[0] == u"style") {
+            const QDomElement item = items.value(parts[2].toInt());
+            QDomElement when = item.firstChildElement(QStringLiteral("when"));
+            for (int k = parts[3].toInt(); k > 0 && !when.isNull(); --k)
+                when = when.nextSiblingElement(QStringLiteral("when"));
+            return when.isNull() ? QStringLiteral("no style") : when.attribute(parts[4]);
+        }
         if (parts[0] == u"tag" || parts[0] == u"attr") {
             int i = parts[2].toInt();
             if (i < 0)
@@ -258,6 +265,12 @@ private slots:
         QTest::newRow("paper of its own") << "propertyWidth"
                                           << "count:detail"
                                           << "2";
+        QTest::newRow("a look per row added") << "styleAdd"
+                                              << "style:detail:1:0:color"
+                                              << "#b00000";
+        QTest::newRow("a look per row removed") << "styleAddRemove"
+                                                << "style:detail:1:0:column"
+                                                << "no style";
     }
 
     void editsAsTheSavedFileShowsThem()
@@ -323,6 +336,21 @@ private slots:
                                    QStringLiteral("sideways"));
             QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
             QVERIFY(!editor.isModified());
+        } else if (operation.startsWith(u"styleAdd")) {
+            ReportPropertyTarget t{ReportPropertyTarget::Kind::Item, detail, -1, 1};
+            const QString when1 = QStringLiteral("when 1");
+            QVERIFY(
+                editor.properties(t).contains(ReportProperty{when1, QStringLiteral("column"), QString()}));
+            e = editor.setProperty(t, when1, QStringLiteral("column"), QStringLiteral("DOCTOR_Flag"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            e = editor.setProperty(t, when1, QStringLiteral("color"), QStringLiteral("#b00000"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            QCOMPARE(editor.item(second)->styles.size(), 1);
+            if (operation.contains(u"Remove")) {
+                e = editor.setProperty(t, when1, QStringLiteral("column"), QString());
+                QVERIFY2(e.ok(), qPrintable(e.message()));
+                QVERIFY(editor.item(second)->styles.isEmpty());
+            }
         } else if (operation == u"propertyWidth") {
             ReportPropertyTarget t;
             e = editor.setProperty(t, QStringLiteral("page"), QStringLiteral("width"), QStringLiteral("100"));
