@@ -107,6 +107,21 @@ void appendAttributes(QList<ReportProperty> &out, const QString &section, const 
         out << ReportProperty{section, n, e ? e->value(n) : QString()};
 }
 
+// The declarations of a layout shown one entry a section: "table 1", "formula 2", "parameter 1".
+struct Declaration
+{
+    const char *list;
+    const char *entry;
+    QStringList attributes;
+};
+const QList<Declaration> &declarations()
+{
+    static const QList<Declaration> d{{"tables", "table", {"number", "name"}},
+                                      {"formulas", "formula", {"name", "text"}},
+                                      {"parameters", "parameter", {"name"}}};
+    return d;
+}
+
 QRectF translatedTo(const QRectF &r, QPointF topLeft)
 {
     // A line keeps its direction: its rectangle may run right to left or bottom to top.
@@ -406,6 +421,14 @@ QList<ReportProperty> ReportLayoutEditor::properties(const ReportPropertyTarget 
                          {"paper", "width", "height", "orientation", "top", "bottom", "left", "right"});
         appendAttributes(out, QStringLiteral("labels"), root.child(QStringLiteral("labels")),
                          {"across", "down", "width", "height", "gapX", "gapY"});
+        // Each declared table, formula and parameter, and an empty one to declare another.
+        for (const Declaration &d : declarations()) {
+            const Element *list = root.child(QString::fromLatin1(d.list));
+            const qsizetype n = list ? list->children.size() : 0;
+            for (qsizetype k = 0; k <= n; ++k)
+                appendAttributes(out, QStringLiteral("%1 %2").arg(QString::fromLatin1(d.entry)).arg(k + 1),
+                                 k < n ? &list->children[k] : nullptr, d.attributes);
+        }
         break;
     case ReportPropertyTarget::Kind::Band:
         if (const ReportBand *b = band(m_layout, target.band))
@@ -481,6 +504,39 @@ ReportError ReportLayoutEditor::setProperty(const ReportPropertyTarget &target, 
             e = &root.children[2];
         } else if (section == u"labels" && name == u"across" && value.isEmpty()) {
             root.children.removeIf([](const Element &c) { return c.tag == u"labels"; });
+        } else if (const auto space = section.indexOf(u' '); space > 0) {
+            // "formula 2": the second declared formula; one past the last declares a new one, and an
+            // empty name (a table's number) takes the declaration away.
+            const QString entry = section.left(space);
+            const int k = section.mid(space + 1).toInt() - 1;
+            const auto d =
+                std::find_if(declarations().begin(), declarations().end(),
+                             [&entry](const Declaration &x) { return entry == QLatin1String(x.entry); });
+            if (d == declarations().end() || k < 0)
+                return refused(QStringLiteral("%1 is not a part of the report").arg(section));
+            Element *list = root.child(QString::fromLatin1(d->list));
+            if (!list) {
+                Element fresh;
+                fresh.tag = QString::fromLatin1(d->list);
+                root.children.insert(2, fresh);
+                list = &root.children[2];
+            }
+            if (k > list->children.size())
+                return refused(QStringLiteral("%1 is not a part of the report").arg(section));
+            const bool removes = value.isEmpty() && (name == u"name" || name == u"number");
+            if (k == list->children.size()) {
+                if (value.isEmpty())
+                    return {};
+                Element fresh;
+                fresh.tag = QString::fromLatin1(d->entry);
+                if (entry == u"table")
+                    fresh.set(QStringLiteral("number"), QString::number(k + 1));
+                list->children << fresh;
+            } else if (removes) {
+                list->children.removeAt(k);
+                break;
+            }
+            e = &list->children[k];
         } else {
             e = root.child(section);
         }

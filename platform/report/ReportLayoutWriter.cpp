@@ -127,7 +127,7 @@ void writeElement(QXmlStreamWriter &w, const Element &e)
 
 QString Element::value(const QString &name) const
 {
-    if (name == u"text" && (tag == u"text" || tag == u"special"))
+    if (name == u"text" && (tag == u"text" || tag == u"special" || tag == u"formula"))
         return text;
     for (const auto &[n, v] : attributes)
         if (n == name)
@@ -137,7 +137,7 @@ QString Element::value(const QString &name) const
 
 void Element::set(const QString &name, const QString &v)
 {
-    if (name == u"text" && (tag == u"text" || tag == u"special")) {
+    if (name == u"text" && (tag == u"text" || tag == u"special" || tag == u"formula")) {
         text = v;
         return;
     }

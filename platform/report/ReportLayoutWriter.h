@@ -24,7 +24,7 @@ public:
         QList<Element> children;
 
         QString value(const QString &name) const;
-        // An empty value removes the attribute; "text" of a <text> or <special> is its content.
+        // An empty value removes the attribute; "text" of a <text>, <special> or <formula> is its content.
         void set(const QString &name, const QString &value);
         Element *child(const QString &childTag);
     };

@@ -122,6 +122,14 @@ class LayoutModelTest : public QObject
             return b.isNull() ? QStringLiteral("no band") : QString::number(items.size());
         if (parts[0] == u"height")
             return b.attribute(QStringLiteral("height"));
+        if (parts[0] == u"declared") {
+            QDomElement e = root.firstChildElement(parts[1]).firstChildElement();
+            for (int k = parts[2].toInt(); k > 0 && !e.isNull(); --k)
+                e = e.nextSiblingElement();
+            if (e.isNull())
+                return QStringLiteral("none");
+            return parts[3] == u"text" ? e.text() : e.attribute(parts[3]);
+        }
         if (parts[0] == u"style") {
             const QDomElement item = items.value(parts[2].toInt());
             QDomElement when = item.firstChildElement(QStringLiteral("when"));
@@ -271,6 +279,18 @@ private slots:
         QTest::newRow("a look per row removed") << "styleAddRemove"
                                                 << "style:detail:1:0:column"
                                                 << "no style";
+        QTest::newRow("a formula declared") << "formulaAdd"
+                                            << "declared:formulas:0:name"
+                                            << "Heading";
+        QTest::newRow("its default text") << "formulaAdd"
+                                          << "declared:formulas:0:text"
+                                          << "Doctor List";
+        QTest::newRow("a table named") << "tableAdd"
+                                       << "declared:tables:1:name"
+                                       << "Company";
+        QTest::newRow("a parameter taken away") << "parameterGone"
+                                                << "declared:parameters:0:name"
+                                                << "none";
     }
 
     void editsAsTheSavedFileShowsThem()
@@ -336,6 +356,31 @@ private slots:
                                    QStringLiteral("sideways"));
             QCOMPARE(e.kind(), ReportError::Kind::InvalidLayout);
             QVERIFY(!editor.isModified());
+        } else if (operation == u"formulaAdd") {
+            ReportPropertyTarget t;
+            e = editor.setProperty(t, QStringLiteral("formula 1"), QStringLiteral("name"),
+                                   QStringLiteral("Heading"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            e = editor.setProperty(t, QStringLiteral("formula 1"), QStringLiteral("text"),
+                                   QStringLiteral("Doctor List"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            QCOMPARE(editor.layout().formulaDefaults, QStringList{QStringLiteral("Doctor List")});
+        } else if (operation == u"tableAdd") {
+            ReportPropertyTarget t;
+            e = editor.setProperty(t, QStringLiteral("table 2"), QStringLiteral("name"),
+                                   QStringLiteral("Company"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            QCOMPARE(editor.layout().tables.size(), 2);
+            QCOMPARE(editor.layout().tables[1].number, 2);
+        } else if (operation == u"parameterGone") {
+            ReportPropertyTarget t;
+            e = editor.setProperty(t, QStringLiteral("parameter 1"), QStringLiteral("name"),
+                                   QStringLiteral("Period"));
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            QCOMPARE(editor.layout().parameterNames, QStringList{QStringLiteral("Period")});
+            e = editor.setProperty(t, QStringLiteral("parameter 1"), QStringLiteral("name"), QString());
+            QVERIFY2(e.ok(), qPrintable(e.message()));
+            QVERIFY(editor.layout().parameterNames.isEmpty());
         } else if (operation.startsWith(u"styleAdd")) {
             ReportPropertyTarget t{ReportPropertyTarget::Kind::Item, detail, -1, 1};
             const QString when1 = QStringLiteral("when 1");
