@@ -1,5 +1,6 @@
 // The designer window through the seams: the tab click, the preview, opening, saving and leaving.
 #include "core/LoginState.h"
+#include "core/ui/Help.h"
 #include "core/ui/frmDesigner.h"
 #include "platform/report/ReportLayoutWriter.h"
 #include "platform/report/ui/ReportPreview.h"
@@ -108,6 +109,37 @@ private slots:
         QCOMPARE(w.cmdOpen->toolTip(), QStringLiteral("Click here to Open the existing reports."));
         QCOMPARE(w.cmdExit->toolTip(), QStringLiteral("Click here to Quit"));
         QCOMPARE(w.cmdOpen->text(), QStringLiteral("&Open Report"));
+        QCOMPARE(helpTopicOf(&w), 1043);
+    }
+
+    // Add Group groups on the column chosen in the field list; Remove Group takes the selected band's.
+    void groupsFromTheToolBar()
+    {
+        MessageRecorder messages;
+        frmDesigner w;
+        QVERIFY(open(w, layoutCopy(QStringLiteral("rptEmployees.rpt"))));
+        ReportDesigner *d = w.designer();
+        const qsizetype groups = d->editor()->layout().groups.size();
+        // Nothing chosen: said, nothing added.
+        d->fields()->setCurrentItem(nullptr);
+        d->action(QStringLiteral("actAddGroup"))->trigger();
+        QCOMPARE(messages.shown.size(), 1);
+        QCOMPARE(d->editor()->layout().groups.size(), groups);
+
+        const auto found =
+            d->fields()->findItems(QStringLiteral("EMPLOYEE_City"), Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(found.size(), 1);
+        d->fields()->setCurrentItem(found.first());
+        d->action(QStringLiteral("actAddGroup"))->trigger();
+        QCOMPARE(d->editor()->layout().groups.size(), groups + 1);
+        QCOMPARE(d->editor()->layout().groups.last().column, QStringLiteral("EMPLOYEE_City"));
+
+        const ReportBandId footer{ReportBand::Kind::GroupFooter, int(groups)};
+        d->view()->bandClicked(footer);
+        QCOMPARE(d->properties()->targets().size(), 2); // the band and its group
+        QVERIFY(d->properties()->rowOf(QStringLiteral("group"), QStringLiteral("column")) >= 0);
+        d->action(QStringLiteral("actRemoveGroup"))->trigger();
+        QCOMPARE(d->editor()->layout().groups.size(), groups);
     }
 
     void tabClickBeforeAFile_data()
