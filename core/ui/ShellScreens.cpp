@@ -5,6 +5,7 @@
 #include "ReportWindow.h"
 #include "frmChangePassword.h"
 #include "frmDeleteTransactions.h"
+#include "frmDesigner.h"
 #include "frmUserList.h"
 #include "frmUserRights.h"
 #include "frmcounter.h"
@@ -21,6 +22,7 @@ constexpr ScreenEntry screens[] = {
     {"frmUserList", ShowMode::Modal, makeScreen<frmUserList>},
     {"frmChangePassword", ShowMode::Modal, makeScreen<frmChangePassword>},
     {"frmUserRights", ShowMode::Modal, makeScreen<frmUserRights>},
+    {"frmDesigner", ShowMode::Modeless, makeScreen<frmDesigner>},
 };
 
 void backUp(QWidget *mainWindow)

@@ -31,13 +31,19 @@ ReportError Report::open(const QString &path)
     ReportLayout layout;
     if (ReportError e = ReportLayoutReader::readFile(path, &layout); !e.ok())
         return e;
+    setLayout(std::move(layout), path);
+    return {};
+}
+
+void Report::setLayout(ReportLayout layout, const QString &path)
+{
+    *this = Report();
     m_layout = std::move(layout);
     m_path = path;
     m_open = true;
     m_formulaValues = m_layout.formulaDefaults;
     for (qsizetype i = 0; i < m_layout.parameterNames.size(); ++i)
         m_parameterValues << QString();
-    return {};
 }
 
 void Report::discardSavedData()

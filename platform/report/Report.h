@@ -30,6 +30,8 @@ public:
 
     // The file is read as named: ".rpt" and letter case belong to the name.
     ReportError open(const QString &path);
+    // A layout made or changed in memory, taken as if it had been opened from `path`.
+    void setLayout(ReportLayout layout, const QString &path);
     bool isOpen() const { return m_open; }
     const QString &fileName() const { return m_path; }
     const ReportLayout &layout() const { return m_layout; }

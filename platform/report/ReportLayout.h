@@ -102,6 +102,11 @@ struct ReportTableInfo
 struct ReportLayout
 {
     QString name;
+    // Kept from the file, so a saved layout reads as it was written: the unit of its lengths, the
+    // default font of its items and its Windows paper code (0: a width and height of its own).
+    QString unit = QStringLiteral("mm");
+    QFont font;
+    int paperCode = 0;
     QPageSize pageSize = QPageSize(QPageSize::A4);
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     qreal topMargin = 36;

@@ -420,11 +420,14 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
     else
         return fail(root, QStringLiteral("unit \"%1\" is not mm, cm, in, pt or twip").arg(unit));
     m_unitName = unit;
+    layout->unit = unit;
 
     layout->name = root.attribute(QStringLiteral("name"));
     layout->title = root.attribute(QStringLiteral("title"));
     m_font = QFont(QStringLiteral("DejaVu Sans"));
     m_font.setPointSizeF(9);
+    m_font.setStyleStrategy(QFont::PreferNoShaping);
+    layout->font = m_font;
 
     // Tables first: fields name them.
     for (QDomElement c = root.firstChildElement(QStringLiteral("tables")); !c.isNull();
@@ -447,6 +450,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
             continue;
         } else if (tag == u"font") {
             m_font = font(c, m_font);
+            layout->font = m_font;
         } else if (tag == u"page") {
             const QString paper = c.attribute(QStringLiteral("paper"));
             if (!paper.isEmpty()) {
@@ -454,6 +458,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
                 if (!size)
                     return fail(c, QStringLiteral("paper code \"%1\" is not 1 to 41").arg(paper));
                 layout->pageSize = *size;
+                layout->paperCode = paper.toInt();
             } else if (c.hasAttribute(QStringLiteral("width")) || c.hasAttribute(QStringLiteral("height"))) {
                 const qreal width = length(c, "width", -1, side);
                 const QSizeF points(width, length(c, "height", -1, side));
@@ -463,6 +468,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
                     return fail(c, QStringLiteral("a page of its own size needs a width and a height"));
                 layout->pageSize =
                     QPageSize(points, QPageSize::Point, QStringLiteral("Custom"), QPageSize::ExactMatch);
+                layout->paperCode = 0;
                 // QPageSize keeps whole points: a page smaller than one is no page.
                 if (!layout->pageSize.isValid())
                     return fail(c, QStringLiteral("width=\"%1\" and height=\"%2\" make no page")
