@@ -1,6 +1,7 @@
 // The main program's screen tables.
 #include "ProgramScreens.h"
 
+#include "billing/ui/BillListScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
 #include "registration/ui/RegistrationScreens.h"
@@ -13,7 +14,7 @@ namespace orvane {
 const QList<const ScreenTable *> &programScreenTables()
 {
     static const QList<const ScreenTable *> tables{&shellScreens(), &masterScreens(), &registrationScreens(),
-                                                   &resultEntryScreens()};
+                                                   &resultEntryScreens(), &billListScreens()};
     return tables;
 }
 
