@@ -118,10 +118,7 @@ frmPatientBillLIst::frmPatientBillLIst(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     connect(chkSelectAll, &QCheckBox::clicked, this, &frmPatientBillLIst::chkSelectAll_Click);
-    connect(lstCP1, &QTabWidget::tabBarClicked, this, [this](int) {
-        // After the tab has changed, so the newly shown tab is the one unticked.
-        QMetaObject::invokeMethod(this, &frmPatientBillLIst::lstCP1_Click, Qt::QueuedConnection);
-    });
+    connect(lstCP1, &QTabWidget::currentChanged, this, &frmPatientBillLIst::lstCP1_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmPatientBillLIst::cmdPrint_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmPatientBillLIst::cmdDelete_Click);
     connect(LaVolpeButton1, &QPushButton::clicked, this, &frmPatientBillLIst::LaVolpeButton1_Click);
