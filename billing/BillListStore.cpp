@@ -103,23 +103,20 @@ QPair<QDate, QDate> BillListStore::financialYear(const QDate &day)
 Result<QList<double>> BillListStore::yearTotals(const QDate &today) const
 {
     const auto [from, to] = financialYear(today);
+    QList<double> totals;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o =
-            run(q,
-                QStringLiteral("SELECT upper(Bill_Category), Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
-                               "WHERE Bill_Date >= ? AND Bill_Date < ? GROUP BY upper(Bill_Category)"),
-                {dayStart(from), dayStart(to.addDays(1))});
-        !o)
-        return o;
-    QList<double> totals(BillCategories.size(), 0.0);
-    while (q.next()) {
-        const qsizetype i = BillCategories.indexOf(q.value(0).toString());
-        if (i >= 0 && q.value(0).toString().size() == 1)
-            totals[i] = q.value(1).toDouble();
+    // One category at a time, so each sum reads only its own range of the category and date index.
+    for (QChar category : BillCategories) {
+        if (Result<> o = run(q,
+                             QStringLiteral("SELECT Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
+                                            "WHERE Bill_Category = ? AND Bill_Date >= ? AND Bill_Date < ?"),
+                             {QString(category), dayStart(from), dayStart(to.addDays(1))});
+            !o)
+            return o;
+        totals << (q.next() ? q.value(0).toDouble() : 0.0);
+        q.finish();
     }
-    if (q.lastError().isValid())
-        return Result<QList<double>>::failed(q.lastError().text());
     return totals;
 }
 

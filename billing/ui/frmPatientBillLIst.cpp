@@ -160,11 +160,13 @@ void frmPatientBillLIst::buildTab(int tab, const QString &caption, const QString
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Lines 1, 3, 5 ... on the tooltip colour, the others white, all in black.
     QPalette p = grid->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    p.setColor(QPalette::AlternateBase, palette().color(QPalette::ToolTipBase));
+    p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+    p.setColor(QPalette::AlternateBase, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     grid->setPalette(p);
+    grid->setAlternatingRowColors(true);
     v->addWidget(grid, 1);
 
     auto *totals = new QHBoxLayout;
@@ -199,7 +201,6 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
     grid->setUpdatesEnabled(false);
     grid->clearContents();
     grid->setRowCount(int(lines.value().size()));
-    const QColor odd = palette().color(QPalette::ToolTipBase);
     int row = 0;
     for (const BillListLine &l : lines.value()) {
         auto set = [&](int column, const QString &text,
@@ -223,13 +224,9 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
         set(ColBalance, QStringLiteral("0"), right);
         set(ColKey, l.key);
         // Cheque and cashless bills stand out; the mode is compared as written.
-        const bool marked =
-            l.paymentMode == QLatin1String("CHEQUE") || l.paymentMode == QLatin1String("CASHLESS");
-        const QColor background = marked ? QColor(255, 0, 0) : (row % 2 == 0 ? odd : QColor(Qt::white));
-        for (int c = 0; c < 9; ++c) {
-            grid->item(row, c)->setBackground(background);
-            grid->item(row, c)->setForeground(Qt::black);
-        }
+        if (l.paymentMode == QLatin1String("CHEQUE") || l.paymentMode == QLatin1String("CASHLESS"))
+            for (int c = 0; c < 9; ++c)
+                grid->item(row, c)->setBackground(QColor(255, 0, 0));
         ++row;
     }
     if (grid->rowCount() > 0)
