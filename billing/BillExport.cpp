@@ -31,51 +31,54 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
                                                    const QDate &from, const QDate &to,
                                                    const QList<TickedBill> &bills)
 {
-    QVariantList values{isoDate(from), isoDate(to.addDays(1)), category};
-    const QString condition = tickedBillCondition(bills, QStringLiteral("B"), &values);
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.prepare(
-        QStringLiteral("SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
-                       "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
-                       "B.Patient_address2 FROM PATIENT_BILL_DETAILS B "
-                       "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
-                       "ORDER BY B.Bill_Id")
-            .arg(condition));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<QList<BillSheetLine>>::failed(q.lastError().text());
-
     // One sheet line per group of equal bill columns; the aliases of its rows in line order.
     QList<BillSheetLine> lines;
     QHash<QString, qsizetype> lineOf;
-    while (q.next()) {
-        QStringList group;
-        for (int c = 0; c <= 8; ++c)
-            group << (q.value(c).isNull() ? QStringLiteral("\x01") : q.value(c).toString());
-        const QString key = group.join(QChar(0));
-        auto it = lineOf.find(key);
-        if (it == lineOf.end()) {
-            BillSheetLine l;
-            l.labNo = q.value(0).toInt();
-            l.patientId = q.value(2).toInt();
-            l.patientName = q.value(3).toString();
-            l.address = q.value(4).toString();
-            l.centre = q.value(5).toString();
-            l.billNo = q.value(6).toInt();
-            l.billDate = QDate::fromString(q.value(7).toString().left(10), Qt::ISODate);
-            it = lineOf.insert(key, lines.size());
-            lines << l;
+    for (qsizetype first = 0; first < bills.size(); first += TickedBillsPerStatement) {
+        QVariantList values{isoDate(from), isoDate(to.addDays(1)), category};
+        const QString condition =
+            tickedBillCondition(bills.mid(first, TickedBillsPerStatement), QStringLiteral("B"), &values);
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(
+            QStringLiteral("SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
+                           "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
+                           "B.Patient_address2 FROM PATIENT_BILL_DETAILS B "
+                           "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
+                           "ORDER BY B.Bill_Id")
+                .arg(condition));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec())
+            return Result<QList<BillSheetLine>>::failed(q.lastError().text());
+
+        while (q.next()) {
+            QStringList group;
+            for (int c = 0; c <= 8; ++c)
+                group << (q.value(c).isNull() ? QStringLiteral("\x01") : q.value(c).toString());
+            const QString key = group.join(QChar(0));
+            auto it = lineOf.find(key);
+            if (it == lineOf.end()) {
+                BillSheetLine l;
+                l.labNo = q.value(0).toInt();
+                l.patientId = q.value(2).toInt();
+                l.patientName = q.value(3).toString();
+                l.address = q.value(4).toString();
+                l.centre = q.value(5).toString();
+                l.billNo = q.value(6).toInt();
+                l.billDate = QDate::fromString(q.value(7).toString().left(10), Qt::ISODate);
+                it = lineOf.insert(key, lines.size());
+                lines << l;
+            }
+            BillSheetLine &l = lines[*it];
+            l.amount += q.value(9).toDouble();
+            const QString alias = q.value(10).toString().trimmed();
+            if (!alias.isEmpty())
+                l.tests += (l.tests.isEmpty() ? QString() : QStringLiteral(",")) + q.value(10).toString();
         }
-        BillSheetLine &l = lines[*it];
-        l.amount += q.value(9).toDouble();
-        const QString alias = q.value(10).toString().trimmed();
-        if (!alias.isEmpty())
-            l.tests += (l.tests.isEmpty() ? QString() : QStringLiteral(",")) + q.value(10).toString();
+        if (q.lastError().isValid())
+            return Result<QList<BillSheetLine>>::failed(q.lastError().text());
     }
-    if (q.lastError().isValid())
-        return Result<QList<BillSheetLine>>::failed(q.lastError().text());
     std::stable_sort(lines.begin(), lines.end(), [](const BillSheetLine &a, const BillSheetLine &b) {
         if (a.billNo != b.billNo)
             return a.billNo < b.billNo;

@@ -34,14 +34,19 @@ Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 
 QString tickedBillCondition(const QList<TickedBill> &bills, const QString &alias, QVariantList *values)
 {
-    QStringList parts;
+    Q_ASSERT(bills.size() <= TickedBillsPerStatement);
+    if (bills.isEmpty())
+        return QStringLiteral("0");
+    // A list of rows rather than a chain of ORs: a month of ticked bills stays within the depth
+    // of expression the database parses.
+    QStringList rows;
+    rows.reserve(bills.size());
     for (const TickedBill &b : bills) {
-        parts
-            << QStringLiteral("(%1.PatientBillDetId = ? AND %1.Bill_no = ? AND %1.Bill_Date = ?)").arg(alias);
+        rows << QStringLiteral("(?, ?, ?)");
         *values << b.key << b.billNo << b.billDate;
     }
-    return parts.isEmpty() ? QStringLiteral("0")
-                           : QStringLiteral("(") + parts.join(QStringLiteral(" OR ")) + u')';
+    return QStringLiteral("(%1.PatientBillDetId, %1.Bill_no, %1.Bill_Date) IN (VALUES %2)")
+        .arg(alias, rows.join(QStringLiteral(", ")));
 }
 
 Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, const QDate &from,
@@ -141,6 +146,9 @@ QString BillListStore::totalText(double total)
 Result<> BillListStore::readPrintLines(QSqlQuery &query, const QString &category,
                                        const QList<TickedBill> &bills) const
 {
+    if (bills.size() > TickedBillsPerStatement)
+        return Result<>::refused(
+            QStringLiteral("At most %1 bills can be printed together.").arg(TickedBillsPerStatement));
     QVariantList values{category};
     const QString condition = tickedBillCondition(bills, QStringLiteral("B"), &values);
     query = QSqlQuery(m_db);
@@ -179,16 +187,20 @@ Result<int> BillListStore::deleteBills(const QString &category, const QList<Tick
     UnitOfWork unit(m_db);
     if (!unit.ok())
         return Result<int>::failed(unit.message());
-    QVariantList values{category};
-    const QString condition = tickedBillCondition(bills, QStringLiteral("PATIENT_BILL_DETAILS"), &values);
-    QSqlQuery q(unit.database());
-    if (Result<> o = run(
-            q,
-            QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1").arg(condition),
-            values);
-        !o)
-        return o;
-    const int removed = q.numRowsAffected();
+    int removed = 0;
+    for (qsizetype first = 0; first < bills.size(); first += TickedBillsPerStatement) {
+        QVariantList values{category};
+        const QString condition = tickedBillCondition(bills.mid(first, TickedBillsPerStatement),
+                                                      QStringLiteral("PATIENT_BILL_DETAILS"), &values);
+        QSqlQuery q(unit.database());
+        if (Result<> o = run(q,
+                             QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1")
+                                 .arg(condition),
+                             values);
+            !o)
+            return o;
+        removed += q.numRowsAffected();
+    }
     if (Result<> o = unit.commit(); !o)
         return o;
     return removed;

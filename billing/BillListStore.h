@@ -57,9 +57,9 @@ public:
     // zeros and no thousands separator (345.5, 0).
     static QString totalText(double total);
 
-    // Every column of the ticked bills' lines of the category with what the bill layout reads beside
-    // them (billPrintColumns: each line's bill and its own patient's address), the most recent bill
-    // first and one bill's lines together.
+    // Every column of the ticked bills' lines (at most TickedBillsPerStatement bills) of the category with
+    // what the bill layout reads beside them (billPrintColumns: each line's bill and its own patient's
+    // address), the most recent bill first and one bill's lines together.
     Result<> readPrintLines(QSqlQuery &query, const QString &category, const QList<TickedBill> &bills) const;
     // The registrations of the patients of those lines.
     Result<> readPatients(QSqlQuery &query, const QList<qint32> &patientIds) const;
@@ -72,8 +72,11 @@ private:
     QSqlDatabase m_db;
 };
 
-// The condition "the line belongs to one of these bills" with its values, for any statement
-// over PATIENT_BILL_DETAILS aliased `alias`.
+// The most bills one statement names: three bound values each, well within the database's limit.
+inline constexpr int TickedBillsPerStatement = 5000;
+
+// The condition "the line belongs to one of these bills" (at most TickedBillsPerStatement) with its
+// values, for any statement over PATIENT_BILL_DETAILS aliased `alias`.
 QString tickedBillCondition(const QList<TickedBill> &bills, const QString &alias, QVariantList *values);
 
 } // namespace orvane

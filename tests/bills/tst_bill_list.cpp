@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -79,6 +80,7 @@ private slots:
     void selectAllAndTabChange();
     void printedBillsCarryTheirOwnPatients();
     void printWithNothingTicked();
+    void aMonthOfTickedBills();
 };
 
 void BillListTest::financialYear_data()
@@ -387,6 +389,46 @@ void BillListTest::printWithNothingTicked()
     QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("No Records selected")});
     QCOMPARE(f.messages.shown.first().title, QStringLiteral("Orvane"));
     QVERIFY(f.windows.shown.isEmpty());
+}
+
+void BillListTest::aMonthOfTickedBills()
+{
+    BillFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // Far more bills than one chain of conditions may name.
+    {
+        ConnectionUse use(DataConnectionName);
+        QSqlDatabase db = use.database();
+        QVERIFY(db.transaction());
+        for (int n = 1; n <= 1500; ++n)
+            f.billLine(100 + n, 100 + n, QStringLiteral("2025-07-20 00:00:00"), BillFixture::Kiran,
+                       QStringLiteral("P"), QStringLiteral("GLU"), QStringLiteral("Glucose Fasting"), 150);
+        QVERIFY(db.commit());
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPatientBillLIst screen;
+    QCOMPARE(screen.grdPatientList->rowCount(), 1503);
+    screen.chkSelectAll->click();
+    const QList<TickedBill> ticked = screen.tickedBills(0);
+    QCOMPARE(ticked.size(), 1503);
+    {
+        ConnectionUse use(DataConnectionName);
+        QSqlQuery lines;
+        QVERIFY(BillListStore(use.database()).readPrintLines(lines, QStringLiteral("P"), ticked).ok());
+        int count = 0;
+        while (lines.next())
+            ++count;
+        QCOMPARE(count, 1504);
+    }
+    screen.LaVolpeButton1->click();
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+    QCOMPARE(f.exports().size(), 1);
+    f.messages.expect(QStringLiteral("Do you want to delete this record ?"), QMessageBox::Yes);
+    screen.cmdDelete->click();
+    QCOMPARE(screen.grdPatientList->rowCount(), 0);
+    QCOMPARE(f.rows(QStringLiteral("SELECT count(*) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = 'P'")),
+             QStringList{"3"}); // outside the working period
+    QVERIFY(f.messages.verifyNoneUnexpected());
 }
 
 } // namespace orvane::test
