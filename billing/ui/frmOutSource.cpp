@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -49,6 +50,15 @@ public:
         for (const OutsideLab &lab : m_screen->outsideLabs())
             box->addItem(lab.name, lab.id);
         return box;
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        // The choosing column stands out in a thin black frame.
+        painter->save();
+        painter->setPen(QPen(Qt::black, 1));
+        painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {

@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -154,19 +156,21 @@ void frmPatientBillLIst::buildTab(int tab, const QString &caption, const QString
                                      QStringLiteral("Bill Amount"), QStringLiteral("Amount Paid"),
                                      QStringLiteral("Bal. Amount"), QStringLiteral("PatientBillId")});
     grid->setColumnHidden(ColPatientId, true);
-    const int charWidth = grid->fontMetrics().averageCharWidth();
+    // A column is as wide as its characters, and never narrower than its heading.
+    const QFontMetrics metrics = grid->fontMetrics();
     for (int c = 1; c < 9; ++c)
-        grid->setColumnWidth(c, int(ColumnChars[c] * charWidth) + 8);
+        grid->setColumnWidth(c, std::max(int(ColumnChars[c] * metrics.horizontalAdvance(u'0')),
+                                         metrics.horizontalAdvance(grid->horizontalHeaderItem(c)->text())) +
+                                    16);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->hide();
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Lines 1, 3, 5 ... on the tooltip colour, the others white, all in black.
     QPalette p = grid->palette();
-    p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
-    p.setColor(QPalette::AlternateBase, Qt::white);
+    p.setColor(QPalette::Base, Qt::white);
     p.setColor(QPalette::Text, Qt::black);
     grid->setPalette(p);
-    grid->setAlternatingRowColors(true);
     v->addWidget(grid, 1);
 
     auto *totals = new QHBoxLayout;
@@ -201,6 +205,8 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
     grid->setUpdatesEnabled(false);
     grid->clearContents();
     grid->setRowCount(int(lines.value().size()));
+    const QBrush odd(palette().color(QPalette::ToolTipBase));
+    const QBrush red(QColor(255, 0, 0));
     int row = 0;
     for (const BillListLine &l : lines.value()) {
         auto set = [&](int column, const QString &text,
@@ -223,10 +229,14 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
         set(ColPaid, money(l.amount), right);
         set(ColBalance, QStringLiteral("0"), right);
         set(ColKey, l.key);
-        // Cheque and cashless bills stand out; the mode is compared as written.
+        // Lines 1, 3, 5 ... on the tooltip colour, the others white; cheque and cashless bills stand
+        // out in red, the mode compared as written.
         if (l.paymentMode == QLatin1String("CHEQUE") || l.paymentMode == QLatin1String("CASHLESS"))
             for (int c = 0; c < 9; ++c)
-                grid->item(row, c)->setBackground(QColor(255, 0, 0));
+                grid->item(row, c)->setBackground(red);
+        else if (row % 2 == 0)
+            for (int c = 0; c < 9; ++c)
+                grid->item(row, c)->setBackground(odd);
         ++row;
     }
     if (grid->rowCount() > 0)

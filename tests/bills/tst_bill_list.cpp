@@ -11,6 +11,7 @@
 #include "platform/report/Report.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -71,6 +72,7 @@ private slots:
     void sortModes_data();
     void sortModes();
     void chequeAndCashlessStandOut();
+    void headingDoubleClickSorts();
     void quickSearch_data();
     void quickSearch();
     void deleteMatchesTheTickedBillOnly();
@@ -214,6 +216,24 @@ void BillListTest::chequeAndCashlessStandOut()
     QVERIFY(screen.grdPatientList->item(0, frmPatientBillLIst::ColName)->background().color() != red);
     QVERIFY(screen.grdPatientListS->item(0, frmPatientBillLIst::ColName)->background().color() != red);
     QCOMPARE(screen.grdPatientListA->item(0, frmPatientBillLIst::ColKey)->background().color(), red);
+}
+
+void BillListTest::headingDoubleClickSorts()
+{
+    BillFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmPatientBillLIst screen;
+    auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < screen.grdPatientList->rowCount(); ++r)
+            n << screen.grdPatientList->item(r, frmPatientBillLIst::ColName)->text();
+        return n;
+    };
+    QHeaderView *heading = screen.grdPatientList->horizontalHeader();
+    emit heading->sectionDoubleClicked(frmPatientBillLIst::ColName);
+    QCOMPARE(names(), (QStringList{"Asha Rao", "Asha Rao", "Ravi Kumar"}));
+    emit heading->sectionDoubleClicked(frmPatientBillLIst::ColAmount); // the default order again
+    QCOMPARE(names(), (QStringList{"Asha Rao", "Ravi Kumar", "Asha Rao"}));
 }
 
 void BillListTest::quickSearch_data()
