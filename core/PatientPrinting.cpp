@@ -148,13 +148,23 @@ Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
                idValues(documentIds));
 }
 
+QString billPrintColumns()
+{
+    return QStringLiteral("B.PatientBillDetId || '/' || B.Bill_no || '/' || B.Bill_Date AS BillGroup, "
+                          "P.PATIENT_Address1 AS Reg_Address1, P.PATIENT_Address2 AS Reg_Address2, "
+                          "P.PATIENT_City AS Reg_City");
+}
+
 Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)
 {
     // A bill date is stored with or without a time of day; the whole day matches either.
-    return run(query,
-               QStringLiteral("SELECT * FROM Patient_Bill_Details WHERE Bill_No = ? AND Bill_date >= ? "
-                              "AND Bill_date < ? AND Bill_Category = ? ORDER BY Bill_Id"),
-               {billNo, isoDate(billDate), isoDate(billDate.addDays(1)), category});
+    return run(
+        query,
+        QStringLiteral("SELECT B.*, ") + billPrintColumns() +
+            QStringLiteral(" FROM Patient_Bill_Details B LEFT JOIN PATIENT P ON P.PATIENT_id = B.Patient_id "
+                           "WHERE B.Bill_No = ? AND B.Bill_date >= ? AND B.Bill_date < ? "
+                           "AND B.Bill_Category = ? ORDER BY B.Bill_Id"),
+        {billNo, isoDate(billDate), isoDate(billDate.addDays(1)), category});
 }
 
 Result<> readPatientRow(QSqlQuery &query, qint32 patientId)

@@ -47,7 +47,12 @@ std::optional<QList<qint32>> parseDocumentIds(const QString &idList);
 Result<> readInvoiceRows(QSqlQuery &query, qint32 patientId);
 // The result lines of the documents (QER_TESTS) on gDataConnection, by document and field number.
 Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds);
-// The lines of one category bill on gDataConnection, in the order they were written.
+// What the bill layout reads beside a bill line's own columns (a line aliased B, its patient P): the
+// bill it belongs to as one value (BillGroup) and the patient's registered address (Reg_Address1,
+// Reg_Address2, Reg_City).
+QString billPrintColumns();
+// The lines of one category bill on gDataConnection, in the order they were written, with the
+// columns above.
 Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category);
 // The patient row of a bill on gDataConnection.
 Result<> readPatientRow(QSqlQuery &query, qint32 patientId);

@@ -1,6 +1,7 @@
 // The main program's screen tables.
 #include "ProgramScreens.h"
 
+#include "billing/ui/BillListScreens.h"
 #include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
@@ -73,7 +74,7 @@ const QList<const ScreenTable *> &programScreenTables()
 {
     static const QList<const ScreenTable *> tables{
         &shellScreens(),          &masterScreens(),   &registrationScreens(), &resultEntryScreens(),
-        &resultPrintingScreens(), &printRunScreens(), &billingScreens()};
+        &resultPrintingScreens(), &printRunScreens(), &billingScreens(),      &billListScreens()};
     return tables;
 }
 

@@ -110,4 +110,32 @@ Result<QStringList> listEntries(const QString &archivePath)
     return entries;
 }
 
+Result<QByteArray> readEntry(const QString &archivePath, const QString &entryName)
+{
+    int code = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!archive)
+        return Result<QByteArray>::failed(
+            QStringLiteral("Could not open the archive %1: %2").arg(archivePath, openError(code)));
+    const QByteArray name = entryName.toUtf8();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    zip_file_t *file = nullptr;
+    if (zip_stat(archive, name.constData(), 0, &st) != 0 ||
+        !(file = zip_fopen(archive, name.constData(), 0))) {
+        const QString message = archiveError(archive);
+        zip_discard(archive);
+        return Result<QByteArray>::failed(
+            QStringLiteral("No entry %1 in %2: %3").arg(entryName, archivePath, message));
+    }
+    QByteArray data(qsizetype(st.size), Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, data.data(), st.size);
+    zip_fclose(file);
+    zip_discard(archive);
+    if (got != zip_int64_t(st.size))
+        return Result<QByteArray>::failed(
+            QStringLiteral("Could not read %1 of %2").arg(entryName, archivePath));
+    return data;
+}
+
 } // namespace orvane::zip

@@ -3,6 +3,7 @@
 
 #include "platform/base/Result.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -22,5 +23,7 @@ Result<> addFile(const QString &archivePath, const QString &entryName, const QSt
 
 // The entry names of an archive, in the archive's order.
 Result<QStringList> listEntries(const QString &archivePath);
+// The bytes of one entry.
+Result<QByteArray> readEntry(const QString &archivePath, const QString &entryName);
 
 } // namespace orvane::zip

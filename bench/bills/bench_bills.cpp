@@ -1,0 +1,146 @@
+// The bill list of one month (the five category lists and the financial year's totals), as the
+// store reads it and as the screen shows it, and the spreadsheet of 1,000 bill lines.
+//   bench_bills [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// Nothing here writes to the database, so it reads the installation the read-only benchmarks share,
+// opened read-only and left at its own schema.
+#include "billing/BillExport.h"
+#include "billing/BillListStore.h"
+#include "billing/ui/frmPatientBillLIst.h"
+#include "core/Clock.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+
+#include "bench/datagen/BenchInstallation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+const QDate monthStart(2026, 11, 1);
+const QDate monthEnd(2026, 11, 30);
+
+QSqlDatabase dataConnection()
+{
+    static bool opened = false;
+    if (!opened) {
+        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(DataConnectionName));
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb")));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+        if (!db.open())
+            qFatal("%s", qPrintable(db.lastError().text()));
+        LoginState &s = loginState();
+        s.gFromDate = monthStart;
+        s.gToDate = monthEnd;
+        s.gUserName = QStringLiteral("admin");
+        s.gIsAdmin = true;
+        Clock::set(QDateTime(QDate(2026, 11, 15), QTime(10, 0)));
+        opened = true;
+    }
+    return QSqlDatabase::database(QLatin1String(DataConnectionName));
+}
+
+void BM_BillListQueries(benchmark::State &state)
+{
+    const BillListStore store(dataConnection());
+    qint64 bills = 0;
+    for (auto _ : state) {
+        bills = 0;
+        const auto totals = store.yearTotals(Clock::today());
+        if (!totals)
+            state.SkipWithError(qPrintable(totals.message()));
+        for (QChar c : BillCategories) {
+            const auto lines = store.loadBills(QString(c), monthStart, monthEnd, 0);
+            if (!lines)
+                state.SkipWithError(qPrintable(lines.message()));
+            else
+                bills += lines.value().size();
+        }
+    }
+    state.counters["bills"] = double(bills);
+}
+BENCHMARK(BM_BillListQueries)->Unit(benchmark::kMillisecond);
+
+void BM_BillListScreen(benchmark::State &state)
+{
+    dataConnection();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        frmPatientBillLIst screen;
+        rows = 0;
+        for (int tab = 0; tab < 5; ++tab)
+            rows += screen.gridOf(tab)->rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["bills"] = double(rows);
+}
+BENCHMARK(BM_BillListScreen)->Unit(benchmark::kMillisecond);
+
+// The bills of the month's first pathology bills, until they hold 1,000 lines.
+QList<TickedBill> thousandLines(int *lines)
+{
+    QSqlQuery q(dataConnection());
+    q.prepare(
+        QStringLiteral("SELECT PatientBillDetId, Bill_no, Bill_Date, count(*) FROM PATIENT_BILL_DETAILS "
+                       "WHERE Bill_Category = 'A' AND Bill_Date >= ? AND Bill_Date < ? "
+                       "GROUP BY PatientBillDetId, Bill_no, Bill_Date ORDER BY Bill_no"));
+    q.addBindValue(monthStart.toString(Qt::ISODate));
+    q.addBindValue(monthEnd.addDays(1).toString(Qt::ISODate));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    QList<TickedBill> bills;
+    *lines = 0;
+    while (*lines < 1000 && q.next()) {
+        bills << TickedBill{q.value(0).toString(), q.value(1).toInt(), q.value(2).toString()};
+        *lines += q.value(3).toInt();
+    }
+    return bills;
+}
+
+void BM_ExportThousandBillLines(benchmark::State &state)
+{
+    int lines = 0;
+    const QList<TickedBill> bills = thousandLines(&lines);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("bills.xlsx"));
+    qint64 sheetLines = 0;
+    for (auto _ : state) {
+        const auto read =
+            BillExport::readLines(dataConnection(), QStringLiteral("A"), monthStart, monthEnd, bills);
+        if (!read) {
+            state.SkipWithError(qPrintable(read.message()));
+            break;
+        }
+        sheetLines = read.value().size();
+        if (Result<> o =
+                BillExport::sheet(QStringLiteral("A"), monthStart, monthEnd, read.value()).save(file);
+            !o)
+            state.SkipWithError(qPrintable(o.message()));
+    }
+    state.counters["bill_lines"] = lines;
+    state.counters["sheet_lines"] = double(sheetLines);
+}
+BENCHMARK(BM_ExportThousandBillLines)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
