@@ -6,6 +6,7 @@
 #include "core/ui/Help.h"
 
 #include "core/LoginState.h"
+#include "registration/ui/PatientTree.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/frmPatientSelection.h"
@@ -113,7 +114,7 @@ void PatientWiseListTest::patientIcon()
     QFETCH(QString, age);
     QFETCH(QString, gender);
     QFETCH(int, icon);
-    QCOMPARE(patientIconNumber(age, gender), icon);
+    QCOMPARE(int(PatientTreeStore::iconFor(age, gender)), icon);
 }
 
 void PatientWiseListTest::treeOfThePeriod()
