@@ -1,6 +1,8 @@
 // The pathology page's reads and its save.
 #include "PathologyResultStore.h"
 
+#include "PatientBalance.h"
+
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
 #include "masters/TestStore.h"
@@ -178,19 +180,7 @@ Result<PathologyContact> PathologyResultStore::contact(qint32 patientId) const
 
 Result<double> PathologyResultStore::balanceDue(qint32 patientId) const
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (Result<> o = run(q,
-                         QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
-                                        "WHERE PATIENT_id = ?"),
-                         {patientId});
-        !o)
-        return o;
-    if (q.next())
-        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
-    if (q.lastError().isValid())
-        return Result<double>::failed(q.lastError().text());
-    return 0.0;
+    return patientBalanceDue(m_db, patientId);
 }
 
 Result<QList<PrintRunDocument>> PathologyResultStore::printRunDocuments(qint32 patientId, const QDate &from,

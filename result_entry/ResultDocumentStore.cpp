@@ -8,6 +8,7 @@
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "registration/PatientBalance.h"
 #include "schema/Columns.h"
 
 #include <QSqlError>
@@ -239,31 +240,7 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::narrations()
 
 Result<double> ResultDocumentStore::balanceDue(qint32 patientId)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
-                               "WHERE PATIENT_id = ?"),
-                {patientId});
-        !o)
-        return o;
-    if (q.next())
-        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
-    if (q.lastError().isValid())
-        return Result<double>::failed(q.lastError().text());
-    q.finish();
-    if (const Result<> o = run(
-            q,
-            QStringLiteral("SELECT COALESCE((SELECT COALESCE(TotalAmount, 0) + COALESCE(EmergencyCharges, 0) "
-                           "- COALESCE(Discount, 0) FROM PATIENT WHERE PATIENT_id = ?), 0) "
-                           "- (SELECT COALESCE(SUM(AmountPaid), 0) FROM AMOUNTPAID WHERE Patientid = ?)"),
-            {patientId, patientId});
-        !o)
-        return o;
-    if (!q.next())
-        return q.lastError().isValid() ? Result<double>::failed(q.lastError().text()) : Result<double>(0.0);
-    return q.value(0).toDouble();
+    return patientBalanceDue(m_db, patientId);
 }
 
 Result<> ResultDocumentStore::addMissingRows(qint32 documentId, qint32 testId)

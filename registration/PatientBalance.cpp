@@ -1,0 +1,55 @@
+// The balance due of a patient.
+#include "PatientBalance.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace orvane {
+
+namespace {
+
+Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return Result<>::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<>::failed(q.lastError().text());
+    return {};
+}
+
+} // namespace
+
+Result<double> patientBalanceDue(QSqlDatabase db, qint32 patientId)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (const Result<> o =
+            run(q,
+                QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
+                               "WHERE PATIENT_id = ?"),
+                {patientId});
+        !o)
+        return o;
+    if (q.next())
+        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
+    if (q.lastError().isValid())
+        return Result<double>::failed(q.lastError().text());
+    q.finish();
+    // The view may leave a patient out; the registration and its payments still tell.
+    if (const Result<> o = run(
+            q,
+            QStringLiteral("SELECT COALESCE((SELECT COALESCE(TotalAmount, 0) + COALESCE(EmergencyCharges, 0) "
+                           "- COALESCE(Discount, 0) FROM PATIENT WHERE PATIENT_id = ?), 0) "
+                           "- (SELECT COALESCE(SUM(AmountPaid), 0) FROM AMOUNTPAID WHERE Patientid = ?)"),
+            {patientId, patientId});
+        !o)
+        return o;
+    if (!q.next())
+        return q.lastError().isValid() ? Result<double>::failed(q.lastError().text()) : Result<double>(0.0);
+    return q.value(0).toDouble();
+}
+
+} // namespace orvane
