@@ -1,36 +1,21 @@
 // The balance due of a patient.
 #include "PatientBalance.h"
 
+#include "core/BoundQuery.h"
+
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 namespace orvane {
-
-namespace {
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
-}
-
-} // namespace
 
 Result<double> patientBalanceDue(QSqlDatabase db, qint32 patientId)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
-                               "WHERE PATIENT_id = ?"),
-                {patientId});
+            execBound(q,
+                      QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
+                                     "WHERE PATIENT_id = ?"),
+                      {patientId});
         !o)
         return o;
     if (q.next())
@@ -39,7 +24,7 @@ Result<double> patientBalanceDue(QSqlDatabase db, qint32 patientId)
         return Result<double>::failed(q.lastError().text());
     q.finish();
     // The view may leave a patient out; the registration and its payments still tell.
-    if (const Result<> o = run(
+    if (const Result<> o = execBound(
             q,
             QStringLiteral("SELECT COALESCE((SELECT COALESCE(TotalAmount, 0) + COALESCE(EmergencyCharges, 0) "
                            "- COALESCE(Discount, 0) FROM PATIENT WHERE PATIENT_id = ?), 0) "
