@@ -10,11 +10,24 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 
 namespace orvane {
+
+void prepareWordProgress(QLabel *label, QProgressBar *bar)
+{
+    label->setObjectName(QStringLiteral("lblPrinting2"));
+    label->setText(QStringLiteral("Please wait word processing in progress .................."));
+    label->hide();
+    bar->setObjectName(QStringLiteral("prgBar"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
+}
 
 QPushButton *listButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
@@ -87,6 +100,12 @@ void deleteWordReports(const QString &type, qint64 documentId)
         }
     }
     showMessage(QStringLiteral("XRay and Sono Test Files Deleted successfuly"));
+}
+
+bool isDeleteKeyOn(const QTableView *grid, const QObject *watched, const QEvent *event)
+{
+    return watched == grid && event->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Delete;
 }
 
 void deleteWordReportsOfRow(const QTableView *grid, const DocumentGridModel *model, int typeColumn,

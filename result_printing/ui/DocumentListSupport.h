@@ -7,7 +7,11 @@
 
 #include <QColor>
 
+class QEvent;
+class QLabel;
+class QObject;
 class QPalette;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -15,6 +19,9 @@ class QWidget;
 namespace orvane {
 
 class DocumentGridModel;
+
+// The Word engine's progress bar and its "Please wait word processing ..." label, hidden.
+void prepareWordProgress(QLabel *label, QProgressBar *bar);
 
 // A command button of a list, named and with its tooltip.
 QPushButton *listButton(QWidget *parent, const char *name, const QString &caption, const QString &tip);
@@ -35,6 +42,8 @@ bool isWordDocumentType(const QString &type);
 // The Delete key of a document grid: after the question, the document's Word report files go
 // (its own names only, so the next print builds the report afresh); the rows stay.
 void deleteWordReports(const QString &type, qint64 documentId);
+// Whether `event` is the Delete key pressed on `grid`.
+bool isDeleteKeyOn(const QTableView *grid, const QObject *watched, const QEvent *event);
 // The same for the grid's active row, its type and document id read from the given columns.
 void deleteWordReportsOfRow(const QTableView *grid, const DocumentGridModel *model, int typeColumn,
                             int idColumn);

@@ -96,13 +96,7 @@ frmMaintainDocuments::frmMaintainDocuments(QWidget *parent)
     cmdExit = listButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit."));
     cmdNew = listButton(this, "cmdNew", QString(), QString());
     cmdDelete = listButton(this, "cmdDelete", QStringLiteral("&Delete"), QString());
-
-    lblPrinting2->setObjectName(QStringLiteral("lblPrinting2"));
-    lblPrinting2->setText(QStringLiteral("Please wait word processing in progress .................."));
-    lblPrinting2->hide();
-    prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setRange(0, 100);
-    prgBar->setValue(0);
+    prepareWordProgress(lblPrinting2, prgBar);
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label1);
@@ -304,12 +298,9 @@ void frmMaintainDocuments::grdTestList_KeyDown(int keyCode)
 
 bool frmMaintainDocuments::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grdTestList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete) {
-            grdTestList_KeyDown(key);
-            return true;
-        }
+    if (isDeleteKeyOn(grdTestList, watched, event)) {
+        grdTestList_KeyDown(Qt::Key_Delete);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -67,15 +67,10 @@ frmPatientSelection::frmPatientSelection(QWidget *parent)
     grdTestList->setMinimumSize(620, 320);
     grdTestList->installEventFilter(this);
 
-    prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setRange(0, 100);
-    prgBar->setValue(0);
+    prepareWordProgress(lblPrinting2, prgBar);
     lblPrinting = new QLabel(QStringLiteral("Please wait printing in progress .................."), this);
     lblPrinting->setObjectName(QStringLiteral("lblPrinting"));
     lblPrinting->hide();
-    lblPrinting2->setObjectName(QStringLiteral("lblPrinting2"));
-    lblPrinting2->setText(QStringLiteral("Please wait word processing in progress .................."));
-    lblPrinting2->hide();
 
     cmdEdit = listButton(this, "cmdEdit", QStringLiteral("&Edit"),
                          QStringLiteral("Click here to Edit the selectec test of the patient."));
@@ -344,12 +339,9 @@ bool frmPatientSelection::event(QEvent *event)
 
 bool frmPatientSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grdTestList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete) {
-            grdTestList_KeyDown(key);
-            return true;
-        }
+    if (isDeleteKeyOn(grdTestList, watched, event)) {
+        grdTestList_KeyDown(Qt::Key_Delete);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
