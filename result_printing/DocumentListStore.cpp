@@ -2,6 +2,7 @@
 // date-times, so the last day's documents are in it whatever their hour.
 #include "DocumentListStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 
@@ -74,13 +75,7 @@ QVariantList period(const QDate &from, const QDate &to)
 Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return execBound(q, sql, values);
 }
 
 QDate dateOf(const QVariant &stored)
