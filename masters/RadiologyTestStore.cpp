@@ -1,6 +1,7 @@
 // Radiology tests: TESTMST, their one TESTDET row and their TEST_Format_DET rows.
 #include "RadiologyTestStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -12,21 +13,10 @@ namespace orvane {
 
 namespace {
 
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
-}
-
 Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    return run(q, sql, values);
+    return execBound(q, sql, values);
 }
 
 } // namespace
@@ -55,12 +45,12 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
     using R = Result<std::optional<RadiologyTest>>;
     QSqlQuery q(m_db);
     if (Result<> o =
-            run(q,
-                QStringLiteral(
-                    "SELECT TESTMST_Name, TESTMST_ReportHeading, TESTMST_Alias, TESTMST_Rate, Type, "
-                    "TESTMST_PrintFormat, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Active "
-                    "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
-                {testId});
+            execBound(q,
+                      QStringLiteral(
+                          "SELECT TESTMST_Name, TESTMST_ReportHeading, TESTMST_Alias, TESTMST_Rate, Type, "
+                          "TESTMST_PrintFormat, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Active "
+                          "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+                      {testId});
         !o)
         return R(o);
     if (!q.next())
@@ -78,10 +68,10 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
     t.active = q.value(9).toString() == QLatin1String("Y");
     QSqlQuery f(m_db);
     if (Result<> o =
-            run(f,
-                QStringLiteral("SELECT TEST_FieldName FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
-                               "ORDER BY TEST_FormatSrNo"),
-                {testId});
+            execBound(f,
+                      QStringLiteral("SELECT TEST_FieldName FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
+                                     "ORDER BY TEST_FormatSrNo"),
+                      {testId});
         !o)
         return R(o);
     while (f.next())
@@ -103,11 +93,11 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                               t.lumsum,   t.active ? QStringLiteral("Y") : QStringLiteral("N")};
     if (adding) {
         QSqlQuery q(m_db);
-        if (Result<> o =
-                run(q,
-                    QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TRIM(COALESCE(TESTMST_Name, '')) = ? "
-                                   "COLLATE NOCASE AND Type <> 'P'"),
-                    {name});
+        if (Result<> o = execBound(
+                q,
+                QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TRIM(COALESCE(TESTMST_Name, '')) = ? "
+                               "COLLATE NOCASE AND Type <> 'P'"),
+                {name});
             !o)
             return R(o);
         if (q.next() && q.value(0).toLongLong() > 0)
@@ -132,14 +122,14 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
         QVariantList update = values;
         update << key;
         QSqlQuery q(m_db);
-        if (Result<> o =
-                run(q,
-                    QStringLiteral(
-                        "UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
-                        "TESTMST_ReportHeading = ?, TESTMST_TestCost = ?, TESTMST_Alias = ?, Type = ?, "
-                        "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Active = ? "
-                        "WHERE TESTMST_CurrentId = ?"),
-                    update);
+        if (Result<> o = execBound(
+                q,
+                QStringLiteral(
+                    "UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
+                    "TESTMST_ReportHeading = ?, TESTMST_TestCost = ?, TESTMST_Alias = ?, Type = ?, "
+                    "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Active = ? "
+                    "WHERE TESTMST_CurrentId = ?"),
+                update);
             !o)
             return R(o);
         if (q.numRowsAffected() != 1)
@@ -151,10 +141,10 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
     const QString first = t.templates.value(0);
     QSqlQuery row(m_db);
     if (Result<> o =
-            run(row,
-                QStringLiteral("SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ? "
-                               "ORDER BY TESTDET_FieldNo, TESTDET_CurrentId LIMIT 1"),
-                {key});
+            execBound(row,
+                      QStringLiteral("SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                                     "ORDER BY TESTDET_FieldNo, TESTDET_CurrentId LIMIT 1"),
+                      {key});
         !o)
         return R(o);
     if (row.next()) {

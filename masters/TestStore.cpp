@@ -2,6 +2,7 @@
 #include "TestStore.h"
 
 #include "FieldRenumbering.h"
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -15,27 +16,16 @@ namespace orvane {
 
 namespace {
 
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
-}
-
 Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(db);
-    return run(q, sql, values);
+    return execBound(q, sql, values);
 }
 
 Result<qint64> count(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    if (const Result<> o = run(q, sql, values); !o)
+    if (const Result<> o = execBound(q, sql, values); !o)
         return Result<qint64>::failed(o.message());
     return q.next() ? q.value(0).toLongLong() : 0;
 }
@@ -44,7 +34,7 @@ Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVarian
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q, sql, values); !o)
+    if (const Result<> o = execBound(q, sql, values); !o)
         return Result<QList<qint32>>::failed(o.message());
     QList<qint32> list;
     while (q.next())
@@ -114,7 +104,7 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     {
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (const Result<> o = run(q, fieldSql, values); !o)
+        if (const Result<> o = execBound(q, fieldSql, values); !o)
             return o;
         while (q.next()) {
             byId.insert(q.value(0).toInt(), int(fields.size()));
@@ -125,7 +115,7 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     }
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q, valueSql, values); !o)
+    if (const Result<> o = execBound(q, valueSql, values); !o)
         return o;
     while (q.next()) {
         const auto at = byId.constFind(q.value(0).toInt());
@@ -154,7 +144,7 @@ Result<qint64> storedVersion(QSqlDatabase db, qint32 testId)
 {
     QSqlQuery q(db);
     if (const Result<> o =
-            run(q, QStringLiteral("SELECT Version FROM TESTMST_VERSION WHERE TestId = ?"), {testId});
+            execBound(q, QStringLiteral("SELECT Version FROM TESTMST_VERSION WHERE TestId = ?"), {testId});
         !o)
         return o;
     return q.next() ? q.value(0).toLongLong() : qint64(0);
@@ -164,7 +154,7 @@ Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVarian
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q, sql, values); !o)
+    if (const Result<> o = execBound(q, sql, values); !o)
         return Result<QStringList>::failed(o.message());
     QStringList list;
     while (q.next())
@@ -227,13 +217,13 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
     } else {
         QSqlQuery q(m_db);
         const Result<> o =
-            run(q,
-                QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
-                               "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
-                               "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
-                               "Comments = ?, Active = ?, TESTMST_Companyid = ?, "
-                               "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
-                masterValues + QVariantList{testId});
+            execBound(q,
+                      QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
+                                     "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
+                                     "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
+                                     "Comments = ?, Active = ?, TESTMST_Companyid = ?, "
+                                     "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
+                      masterValues + QVariantList{testId});
         if (!o)
             return failed(o.message());
         if (q.numRowsAffected() == 0)
@@ -365,16 +355,16 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Result<> o =
-            run(q,
-                QStringLiteral(
-                    "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                    "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
-                    "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
-                    "TESTMST_TestType, SpecialTest, "
-                    "COALESCE((SELECT Version FROM TESTMST_VERSION WHERE TestId = TESTMST_CurrentId), 0) "
-                    "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
-                {testId});
+    if (const Result<> o = execBound(
+            q,
+            QStringLiteral(
+                "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                "TESTMST_TestType, SpecialTest, "
+                "COALESCE((SELECT Version FROM TESTMST_VERSION WHERE TestId = TESTMST_CurrentId), 0) "
+                "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+            {testId});
         !o)
         return o;
     if (!q.next())

@@ -1,6 +1,9 @@
 // The pathology page's reads and its save.
 #include "PathologyResultStore.h"
 
+#include "PatientBalance.h"
+
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
 #include "masters/TestStore.h"
@@ -15,17 +18,6 @@
 namespace orvane {
 
 namespace {
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
-}
 
 QString text(const QVariant &v)
 {
@@ -43,12 +35,12 @@ Result<QList<PathologyDocument>> PathologyResultStore::documentsOf(qint32 patien
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (Result<> o =
-                run(q,
-                    QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
-                                   "INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId "
-                                   "WHERE H.DOCHDR_lPatientId = ? AND T.Type = 'P' "
-                                   "ORDER BY H.DOCHDR_lDocumentId"),
-                    {patientId});
+                execBound(q,
+                          QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
+                                         "INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId "
+                                         "WHERE H.DOCHDR_lPatientId = ? AND T.Type = 'P' "
+                                         "ORDER BY H.DOCHDR_lDocumentId"),
+                          {patientId});
             !o)
             return o;
         while (q.next()) {
@@ -82,11 +74,12 @@ Result<QList<PathologyDocument>> PathologyResultStore::documentsOf(qint32 patien
     // The values by document, never by test.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = run(q,
-                         QStringLiteral("SELECT D.DOCDET_lHeaderId, D.DOCDET_lFieldNo, D.DOCDET_tFieldValue "
-                                        "FROM DOCDET D INNER JOIN DOCHDR H ON D.DOCDET_lHeaderId = "
-                                        "H.DOCHDR_lDocumentId WHERE H.DOCHDR_lPatientId = ?"),
-                         {patientId});
+    if (Result<> o =
+            execBound(q,
+                      QStringLiteral("SELECT D.DOCDET_lHeaderId, D.DOCDET_lFieldNo, D.DOCDET_tFieldValue "
+                                     "FROM DOCDET D INNER JOIN DOCHDR H ON D.DOCDET_lHeaderId = "
+                                     "H.DOCHDR_lDocumentId WHERE H.DOCHDR_lPatientId = ?"),
+                      {patientId});
         !o)
         return o;
     while (q.next()) {
@@ -161,11 +154,11 @@ Result<PathologyContact> PathologyResultStore::contact(qint32 patientId) const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o =
-            run(q,
-                QStringLiteral("SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_Name, D.DOCTOR_Telno "
-                               "FROM PATIENT P LEFT JOIN DOCTOR D ON P.PATIENT_Doctorid = D.DOCTOR_id "
-                               "WHERE P.PATIENT_id = ?"),
-                {patientId});
+            execBound(q,
+                      QStringLiteral("SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_Name, D.DOCTOR_Telno "
+                                     "FROM PATIENT P LEFT JOIN DOCTOR D ON P.PATIENT_Doctorid = D.DOCTOR_id "
+                                     "WHERE P.PATIENT_id = ?"),
+                      {patientId});
         !o)
         return o;
     if (!q.next()) {
@@ -178,19 +171,7 @@ Result<PathologyContact> PathologyResultStore::contact(qint32 patientId) const
 
 Result<double> PathologyResultStore::balanceDue(qint32 patientId) const
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (Result<> o = run(q,
-                         QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
-                                        "WHERE PATIENT_id = ?"),
-                         {patientId});
-        !o)
-        return o;
-    if (q.next())
-        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
-    if (q.lastError().isValid())
-        return Result<double>::failed(q.lastError().text());
-    return 0.0;
+    return patientBalanceDue(m_db, patientId);
 }
 
 Result<QList<PrintRunDocument>> PathologyResultStore::printRunDocuments(qint32 patientId, const QDate &from,
@@ -198,17 +179,17 @@ Result<QList<PrintRunDocument>> PathologyResultStore::printRunDocuments(qint32 p
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o =
-            run(q,
-                QStringLiteral("SELECT H.DOCHDR_lDocumentId, T.TESTMST_Name, T.TESTMST_TestType, "
-                               "T.TESTMST_PrintFormat, H.labno, EXISTS (SELECT 1 FROM DOCDET D WHERE "
-                               "D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND D.DOCDET_tFieldValue <> '') "
-                               "FROM DOCHDR H INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = "
-                               "T.TESTMST_CurrentId WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? "
-                               "AND H.DOCHDR_dDate < ? AND COALESCE(T.TESTMST_PrintFormat, '') <> '' "
-                               "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId"),
-                {patientId, isoDateTime(QDateTime(from, QTime(0, 0))),
-                 isoDateTime(QDateTime(to.addDays(1), QTime(0, 0)))});
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT H.DOCHDR_lDocumentId, T.TESTMST_Name, T.TESTMST_TestType, "
+                           "T.TESTMST_PrintFormat, H.labno, EXISTS (SELECT 1 FROM DOCDET D WHERE "
+                           "D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND D.DOCDET_tFieldValue <> '') "
+                           "FROM DOCHDR H INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = "
+                           "T.TESTMST_CurrentId WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? "
+                           "AND H.DOCHDR_dDate < ? AND COALESCE(T.TESTMST_PrintFormat, '') <> '' "
+                           "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId"),
+            {patientId, isoDateTime(QDateTime(from, QTime(0, 0))),
+             isoDateTime(QDateTime(to.addDays(1), QTime(0, 0)))});
         !o)
         return o;
     QList<PrintRunDocument> documents;

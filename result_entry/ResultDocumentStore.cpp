@@ -3,11 +3,13 @@
 
 #include "clsNode.h"
 
+#include "core/BoundQuery.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "registration/PatientBalance.h"
 #include "schema/Columns.h"
 
 #include <QSqlError>
@@ -24,17 +26,6 @@ namespace docdet = schema::docdet;
 QString name(const schema::Column &column)
 {
     return QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
-}
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
 }
 
 QString text(const QSqlQuery &q, int column)
@@ -105,7 +96,7 @@ Result<ResultDocumentHeader> ResultDocumentStore::fetchHeader(qint32 documentId)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(
+    if (const Result<> o = execBound(
             q,
             QStringLiteral(
                 "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID, H.DOCHDR_lPatientId, P.PATIENT_id, "
@@ -168,10 +159,10 @@ Result<QMap<int, QString>> ResultDocumentStore::fetchValues(qint32 documentId)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q,
-                               QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET "
-                                              "WHERE DOCDET_lHeaderId = ? ORDER BY DOCDET_lFieldNo"),
-                               {documentId});
+    if (const Result<> o = execBound(q,
+                                     QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET "
+                                                    "WHERE DOCDET_lHeaderId = ? ORDER BY DOCDET_lFieldNo"),
+                                     {documentId});
         !o)
         return o;
     QMap<int, QString> values;
@@ -187,8 +178,8 @@ Result<qint32> ResultDocumentStore::testOfDocument(qint32 documentId)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (const Result<> o =
-            run(q, QStringLiteral("SELECT DOCHDR_TestCatID FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"),
-                {documentId});
+            execBound(q, QStringLiteral("SELECT DOCHDR_TestCatID FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"),
+                      {documentId});
         !o)
         return o;
     if (!q.next())
@@ -201,7 +192,7 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::choices(const QString 
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q, sql, {}); !o)
+    if (const Result<> o = execBound(q, sql, {}); !o)
         return o;
     Choices rows;
     while (q.next())
@@ -239,45 +230,21 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::narrations()
 
 Result<double> ResultDocumentStore::balanceDue(qint32 patientId)
 {
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT (BillAmount - TotalAmountPaid) AS due FROM QER_PAYMENTS "
-                               "WHERE PATIENT_id = ?"),
-                {patientId});
-        !o)
-        return o;
-    if (q.next())
-        return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
-    if (q.lastError().isValid())
-        return Result<double>::failed(q.lastError().text());
-    q.finish();
-    if (const Result<> o = run(
-            q,
-            QStringLiteral("SELECT COALESCE((SELECT COALESCE(TotalAmount, 0) + COALESCE(EmergencyCharges, 0) "
-                           "- COALESCE(Discount, 0) FROM PATIENT WHERE PATIENT_id = ?), 0) "
-                           "- (SELECT COALESCE(SUM(AmountPaid), 0) FROM AMOUNTPAID WHERE Patientid = ?)"),
-            {patientId, patientId});
-        !o)
-        return o;
-    if (!q.next())
-        return q.lastError().isValid() ? Result<double>::failed(q.lastError().text()) : Result<double>(0.0);
-    return q.value(0).toDouble();
+    return patientBalanceDue(m_db, patientId);
 }
 
 Result<> ResultDocumentStore::addMissingRows(qint32 documentId, qint32 testId)
 {
     QSqlQuery q(m_db);
-    return run(q,
-               QStringLiteral("INSERT INTO DOCDET (%1, %2, %3, %4, %5) "
-                              "SELECT DISTINCT ?, T.TESTDET_FieldNo, '', ?, '' FROM TESTDET T "
-                              "WHERE T.TESTDET_TestMasterID = ? AND NOT EXISTS (SELECT 1 FROM DOCDET D "
-                              "WHERE D.DOCDET_lHeaderId = ? AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo)")
-                   .arg(name(docdet::DOCDET_lHeaderId), name(docdet::DOCDET_lFieldNo),
-                        name(docdet::DOCDET_tFieldValue), name(docdet::DOCDET_lTestCatId),
-                        name(docdet::DOCDET_tFieldValue1)),
-               {documentId, testId, testId, documentId});
+    return execBound(q,
+                     QStringLiteral("INSERT INTO DOCDET (%1, %2, %3, %4, %5) "
+                                    "SELECT DISTINCT ?, T.TESTDET_FieldNo, '', ?, '' FROM TESTDET T "
+                                    "WHERE T.TESTDET_TestMasterID = ? AND NOT EXISTS (SELECT 1 FROM DOCDET D "
+                                    "WHERE D.DOCDET_lHeaderId = ? AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo)")
+                         .arg(name(docdet::DOCDET_lHeaderId), name(docdet::DOCDET_lFieldNo),
+                              name(docdet::DOCDET_tFieldValue), name(docdet::DOCDET_lTestCatId),
+                              name(docdet::DOCDET_tFieldValue1)),
+                     {documentId, testId, testId, documentId});
 }
 
 Result<> ResultDocumentStore::updateExisting(const clsNode &node)
@@ -290,10 +257,10 @@ Result<> ResultDocumentStore::updateExisting(const clsNode &node)
     values << node.DocumentId;
     QSqlQuery q(m_db);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("UPDATE DOCHDR SET %1 WHERE %2 = ?")
-                    .arg(assignments.join(QStringLiteral(", ")), name(dochdr::DOCHDR_lDocumentId)),
-                values);
+            execBound(q,
+                      QStringLiteral("UPDATE DOCHDR SET %1 WHERE %2 = ?")
+                          .arg(assignments.join(QStringLiteral(", ")), name(dochdr::DOCHDR_lDocumentId)),
+                      values);
         !o)
         return o;
     if (q.numRowsAffected() < 1)
@@ -315,10 +282,11 @@ Result<qint32> ResultDocumentStore::insertNew(const clsNode &node)
     QVariantList values{id.value()};
     values << headerValues(node, true);
     QSqlQuery q(m_db);
-    if (const Result<> o = run(q,
-                               QStringLiteral("INSERT INTO DOCHDR (%1) VALUES (%2)")
-                                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                               values);
+    if (const Result<> o =
+            execBound(q,
+                      QStringLiteral("INSERT INTO DOCHDR (%1) VALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
         !o)
         return o;
     return id;

@@ -2,10 +2,10 @@
 // date-times, so the last day's documents are in it whatever their hour.
 #include "DocumentListStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -50,11 +50,6 @@ constexpr const char *PatientDocumentsToPrintSql =
     "WHERE P.PATIENT_id = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
     "ORDER BY P.PATIENT_Name, T.TESTMST_Name, H.DOCHDR_lDocumentId";
 
-constexpr const char *PeriodPatientsSql =
-    "SELECT DISTINCT P.PATIENT_id, P.PATIENT_Name, H.labno, P.PATIENT_Age, P.PATIENT_Gender "
-    "FROM PATIENT P JOIN DOCHDR H ON P.PATIENT_id = H.DOCHDR_lPatientId "
-    "WHERE H.Profileid <> -1 AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? ";
-
 constexpr const char *RegistrationsSql =
     "SELECT PATIENT_id, labno, PATIENT_Name, PATIENT_Date, PATIENT_DoctorID, Doc1 AS Doctor_Name "
     "FROM QER_PATIENT WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ";
@@ -80,13 +75,7 @@ QVariantList period(const QDate &from, const QDate &to)
 Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return execBound(q, sql, values);
 }
 
 QDate dateOf(const QVariant &stored)
@@ -111,20 +100,6 @@ QList<DocumentToPrint> toPrint(QSqlQuery &q)
 }
 
 } // namespace
-
-int patientIconNumber(const QString &age, const QString &gender)
-{
-    const QString text = age.trimmed().isEmpty() ? QStringLiteral("18;") : age;
-    const QString years = text.section(u';', 0, 0).trimmed();
-    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)"));
-    const QRegularExpressionMatch m = leading.match(years);
-    const double value = m.hasMatch() ? m.captured(0).toDouble() : 0;
-    if (value > 10 && gender == u"Male")
-        return 1;
-    if (value > 10 && gender == u"Female")
-        return 3;
-    return 4;
-}
 
 Result<QList<CatalogueTest>> DocumentListStore::tests()
 {
@@ -207,22 +182,6 @@ Result<QList<DocumentToPrint>> DocumentListStore::patientDocumentsToPrint(qint32
         !o)
         return o;
     return toPrint(q);
-}
-
-Result<QList<PeriodPatient>> DocumentListStore::periodPatients(const QDate &from, const QDate &to,
-                                                               bool byLabNo)
-{
-    const QString sql =
-        QLatin1String(PeriodPatientsSql) +
-        (byLabNo ? QStringLiteral("ORDER BY P.PATIENT_id") : QStringLiteral("ORDER BY P.PATIENT_Name"));
-    QSqlQuery q(m_db);
-    if (Result<> o = run(q, sql, period(from, to)); !o)
-        return o;
-    QList<PeriodPatient> rows;
-    while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                     q.value(4).toString()});
-    return rows;
 }
 
 Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, const QDate &to,

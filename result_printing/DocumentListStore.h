@@ -1,5 +1,5 @@
 // The rows of the document lists: the catalogue's tests, a test's or a patient's documents of a
-// period with their state, the patients of a period, and the registrations search and print finds.
+// period with their state, and the registrations search and print finds.
 #pragma once
 
 #include "platform/base/Result.h"
@@ -62,16 +62,6 @@ struct DocumentToPrint
     QString testType; // "B": biochemistry
 };
 
-// A patient of the period's tree.
-struct PeriodPatient
-{
-    qint32 patientId = 0;
-    QString name;
-    QString labNo; // the document's lab number
-    QString age;
-    QString gender;
-};
-
 // A registration that search and print lists.
 struct Registration
 {
@@ -82,10 +72,6 @@ struct Registration
     QString doctorId;
     QString doctorName;
 };
-
-// The patient tree's picture: 1 a man, 3 a woman (gender exactly "Male"/"Female" and more than
-// ten years, a missing age counting as 18), 4 anybody else.
-int patientIconNumber(const QString &age, const QString &gender);
 
 enum class RegistrationSearch { All, PatientName, DoctorName };
 
@@ -111,10 +97,6 @@ public:
     // Every document of the patient in the period, profile headers too, by test name.
     Result<QList<DocumentToPrint>> patientDocumentsToPrint(qint32 patientId, const QDate &from,
                                                            const QDate &to);
-
-    // The patients with documents in the period (profile headers aside), by name or by id; a
-    // patient with two lab numbers in the period comes once for each.
-    Result<QList<PeriodPatient>> periodPatients(const QDate &from, const QDate &to, bool byLabNo);
 
     // The registrations dated from..to, by patient name and date; the text is the beginning of
     // the patient's or the doctor's name (any letter case; a missing name never matches).

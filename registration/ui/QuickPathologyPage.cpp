@@ -7,7 +7,6 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
-#include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
@@ -314,16 +313,7 @@ void QuickPathologyPage::cmdSaveNext_Click()
                          FormulaEvaluator::formatTwoDecimals(balance.value()) +
                          QStringLiteral(" only. Kindly Collect the reports.\r\n") +
                          loginState().gSmsSignature;
-    // The one-SMS window, once it is there, takes its three boxes from the argument and lets the
-    // user send; until then the message goes straight to the gateway.
-    if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
-        const QVariantMap boxes{{QStringLiteral("lblname"), strPatientName},
-                                {QStringLiteral("txtNumero"), txtcontact->text()},
-                                {QStringLiteral("txtMessaggio"), text}};
-        openScreen(QStringLiteral("frmSMSMain"), ShowMode::Modal, window(), boxes);
-    } else {
-        SendSmsAndTell(txtcontact->text(), text).ignore(); // the outcome has been shown
-    }
+    OfferSms(strPatientName, txtcontact->text(), text, window());
     emptyGrid();
 }
 

@@ -936,6 +936,19 @@ std::optional<SavePatientOutcome> RegistrationPanel::SavePatient()
     }
 }
 
+bool RegistrationPanel::saveAndStartNew()
+{
+    if (!checksPass(false))
+        return false;
+    gLastPatientId = 0;
+    if (!SavePatient())
+        return false; // nothing cleared, no new lab number, nothing printed
+    ClearForm();
+    startNewRegistration();
+    txtPatientName->setFocus();
+    return true;
+}
+
 void RegistrationPanel::ClearForm()
 {
     txtPatientName->clear();

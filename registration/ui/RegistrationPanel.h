@@ -59,6 +59,10 @@ public:
     // Empties the controls for the next patient; the commission tick, the mode and the patient
     // id stay.
     void ClearForm();
+    // Save & New of the registration screens: the checks (no focus moved), the save with the last
+    // patient id reset first, then an empty form in add mode with a new lab number and the focus in
+    // the name box. False when a check or the save stopped it; nothing is cleared then.
+    bool saveAndStartNew();
 
     // Begun: a name, a test, a gender, a first doctor or a centre. Complete: all five.
     bool isBegun() const;

@@ -163,15 +163,7 @@ void frmPatient::cmdSave_Click()
 
 bool frmPatient::cmdSaveNew_Click()
 {
-    if (!panel->checksPass(false))
-        return false;
-    gLastPatientId = 0;
-    if (!panel->SavePatient())
-        return false; // nothing cleared, no new lab number, nothing printed
-    panel->ClearForm();
-    panel->startNewRegistration();
-    panel->txtPatientName->setFocus();
-    return true;
+    return panel->saveAndStartNew();
 }
 
 void frmPatient::cmdCancel_Click()

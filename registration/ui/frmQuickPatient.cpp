@@ -247,15 +247,7 @@ void frmQuickPatient::cmdSave_Click()
 
 bool frmQuickPatient::cmdSaveNew_Click()
 {
-    if (!panel->checksPass(false))
-        return false;
-    gLastPatientId = 0;
-    if (!panel->SavePatient())
-        return false; // nothing cleared, no new lab number, nothing printed
-    panel->ClearForm();
-    panel->startNewRegistration();
-    panel->txtPatientName->setFocus();
-    return true;
+    return panel->saveAndStartNew();
 }
 
 void frmQuickPatient::closeAndReloadList()

@@ -10,7 +10,6 @@
 #include "core/LoginState.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
-#include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
 #include "masters/CatalogueNumbers.h"
@@ -636,16 +635,7 @@ void frmDocument::cmdSaveNext_Click()
     }
     const QString name = txtPatientName->text();
     const QString text = ResultValueRules::readySmsText(name, balance.value(), loginState().gSmsSignature);
-    // The one-SMS window, once it is there, takes its three boxes from the argument and lets
-    // the user send; until then the message goes straight to the gateway.
-    if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
-        const QVariantMap boxes{{QStringLiteral("lblname"), name},
-                                {QStringLiteral("txtNumero"), txtcontact->text()},
-                                {QStringLiteral("txtMessaggio"), text}};
-        openScreen(QStringLiteral("frmSMSMain"), ShowMode::Modal, this, boxes);
-    } else {
-        SendSmsAndTell(txtcontact->text(), text).ignore(); // the outcome has been shown
-    }
+    OfferSms(name, txtcontact->text(), text, this);
     close();
 }
 

@@ -6,7 +6,6 @@
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
-#include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
@@ -545,14 +544,7 @@ void frmDocument_All::cmdSaveNext_Click()
     // Greeted by the stored name, whatever the tree shows.
     const QString name = contact.value()->name;
     const QString text = PatientWiseRules::readySmsText(name, due.value(), loginState().gSmsSignature);
-    if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
-        const QVariantMap boxes{{QStringLiteral("lblname"), name},
-                                {QStringLiteral("txtNumero"), txtcontact->text()},
-                                {QStringLiteral("txtMessaggio"), text}};
-        openScreen(QStringLiteral("frmSMSMain"), ShowMode::Modal, this, boxes);
-    } else {
-        SendSmsAndTell(txtcontact->text(), text).ignore(); // the outcome has been shown
-    }
+    OfferSms(name, txtcontact->text(), text, this);
     emptyGrid();
 }
 

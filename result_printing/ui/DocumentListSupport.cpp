@@ -1,52 +1,40 @@
 // What the document lists share.
 #include "DocumentListSupport.h"
 
-#include "core/QuickSearch.h"
+#include "DocumentGridModel.h"
+#include "ResultReportPrinting.h"
 #include "core/ui/Seams.h"
+#include "result_printing/ResultReportStore.h"
 #include "result_printing/WordReportFiles.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
-#include <QLineEdit>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QPalette>
-#include <QSignalBlocker>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
-#include <QTreeWidget>
 
 namespace orvane {
 
-namespace {
-
-void collect(QTreeWidgetItem *item, QList<QTreeWidgetItem *> &out)
+void prepareWordProgress(QLabel *label, QProgressBar *bar)
 {
-    out << item;
-    for (int i = 0; i < item->childCount(); ++i)
-        collect(item->child(i), out);
+    label->setObjectName(QStringLiteral("lblPrinting2"));
+    label->setText(QStringLiteral("Please wait word processing in progress .................."));
+    label->hide();
+    bar->setObjectName(QStringLiteral("prgBar"));
+    bar->setRange(0, 100);
+    bar->setValue(0);
 }
 
-} // namespace
-
-void searchTree(QTreeWidget *tree, QLineEdit *box)
+QPushButton *listButton(QWidget *parent, const char *name, const QString &caption, const QString &tip)
 {
-    QList<QTreeWidgetItem *> nodes;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        collect(tree->topLevelItem(i), nodes);
-    QStringList texts;
-    texts.reserve(nodes.size());
-    for (const QTreeWidgetItem *node : nodes)
-        texts << node->text(0);
-    const QuickSearchOutcome found = quickSearch(texts, box->text());
-    if (found.text != box->text()) {
-        const QSignalBlocker quiet(box);
-        box->setText(found.text);
-    }
-    if (found.row >= 0) {
-        // Selecting is not clicking: the screen's node click does not run.
-        const QSignalBlocker quiet(tree);
-        tree->setCurrentItem(nodes.at(found.row));
-        tree->scrollToItem(nodes.at(found.row));
-    }
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(tip);
+    return b;
 }
 
 QColor documentColour(DocumentState state, const QPalette &palette)
@@ -112,6 +100,53 @@ void deleteWordReports(const QString &type, qint64 documentId)
         }
     }
     showMessage(QStringLiteral("XRay and Sono Test Files Deleted successfuly"));
+}
+
+bool isDeleteKeyOn(const QTableView *grid, const QObject *watched, const QEvent *event)
+{
+    return watched == grid && event->type() == QEvent::KeyPress &&
+           static_cast<const QKeyEvent *>(event)->key() == Qt::Key_Delete;
+}
+
+void deleteWordReportsOfRow(const QTableView *grid, const DocumentGridModel *model, int typeColumn,
+                            int idColumn)
+{
+    const int row = activeRow(grid);
+    deleteWordReports(model->text(row, typeColumn), model->text(row, idColumn).toLongLong());
+}
+
+bool runCountedWordReport(WordReportSteps &steps, qint32 documentId, const QString &printFormat,
+                          WordViewer viewer)
+{
+    if (!steps.run(documentId, printFormat, viewer))
+        return false;
+    // Counted once Writer, the preview or the printer has the report, not before.
+    if (const Result<> o = CountPrint(documentId); !o) {
+        showMessage(o.message());
+        return false;
+    }
+    return true;
+}
+
+void printOrPreviewDocument(WordReportSteps &steps, qint32 documentId, const QString &type,
+                            const QString &printFormat, bool preview, const QString &missingFile,
+                            QWidget *parent)
+{
+    // The report routine and the Word engine show the hourglass themselves, and take it away
+    // before their windows.
+    if (isWordDocumentType(type)) {
+        runCountedWordReport(steps, documentId, printFormat,
+                             preview ? WordViewer::Preview : WordViewer::Print);
+        return;
+    }
+    ResultPrintOptions options;
+    options.lines = ResultLines::All;
+    options.output = preview ? ResultOutput::Preview : ResultOutput::Print;
+    options.histogram = true;
+    options.counted = true;
+    options.missingFile = missingFile;
+    options.parent = parent;
+    PrintResultDocument(documentId, printFormat, options).ignore(); // it has told the user
 }
 
 HourGlass::HourGlass()

@@ -3,15 +3,14 @@
 
 #include "DocumentGridModel.h"
 #include "DocumentListSupport.h"
-#include "ResultReportPrinting.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
+#include "registration/ui/TreePrefixSearch.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/DocumentListStore.h"
-#include "result_printing/ResultReportStore.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -43,14 +42,6 @@ constexpr Root roots[] = {{"P0", "Pathology Tests"},
                           {"R0", "Profile Tests"}};
 
 constexpr int KeyRole = Qt::UserRole + 1; // the node's key; its tag is Qt::UserRole
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
 
 } // namespace
 
@@ -93,25 +84,19 @@ frmMaintainDocuments::frmMaintainDocuments(QWidget *parent)
     grdTestList->setMinimumSize(620, 320);
     grdTestList->installEventFilter(this);
 
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"),
-                     QStringLiteral("Click here to Edit the selected patient details and test values."));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"),
-                      QStringLiteral("Click here to Print the test result of selected patient."));
-    cmdReport =
-        button(this, "cmdReport", QStringLiteral("Print Previe&w"),
-               QStringLiteral("Click here to Show print preview of the test result of selected patient."));
-    cmdRefresh = button(this, "cmdRefresh", QStringLiteral("&Refresh"),
-                        QStringLiteral("Click here to Refresh the data."));
-    cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit."));
-    cmdNew = button(this, "cmdNew", QString(), QString());
-    cmdDelete = button(this, "cmdDelete", QStringLiteral("&Delete"), QString());
-
-    lblPrinting2->setObjectName(QStringLiteral("lblPrinting2"));
-    lblPrinting2->setText(QStringLiteral("Please wait word processing in progress .................."));
-    lblPrinting2->hide();
-    prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setRange(0, 100);
-    prgBar->setValue(0);
+    cmdEdit = listButton(this, "cmdEdit", QStringLiteral("&Edit"),
+                         QStringLiteral("Click here to Edit the selected patient details and test values."));
+    cmdPrint = listButton(this, "cmdPrint", QStringLiteral("&Print"),
+                          QStringLiteral("Click here to Print the test result of selected patient."));
+    cmdReport = listButton(
+        this, "cmdReport", QStringLiteral("Print Previe&w"),
+        QStringLiteral("Click here to Show print preview of the test result of selected patient."));
+    cmdRefresh = listButton(this, "cmdRefresh", QStringLiteral("&Refresh"),
+                            QStringLiteral("Click here to Refresh the data."));
+    cmdExit = listButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit."));
+    cmdNew = listButton(this, "cmdNew", QString(), QString());
+    cmdDelete = listButton(this, "cmdDelete", QStringLiteral("&Delete"), QString());
+    prepareWordProgress(lblPrinting2, prgBar);
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label1);
@@ -138,7 +123,7 @@ frmMaintainDocuments::frmMaintainDocuments(QWidget *parent)
 
     connect(tvwDocuments, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *node) { tvwDocuments_NodeClick(node); });
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
+    attachTreePrefixSearch(txtSearch, tvwDocuments);
     connect(grdTestList, &QTableView::doubleClicked, this, [this] { cmdEdit_Click(); });
     connect(cmdEdit, &QPushButton::clicked, this, [this] { cmdEdit_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
@@ -244,11 +229,6 @@ void frmMaintainDocuments::FillGridWithDocuments(qint32 lTestCatid)
     grdTestList->setUpdatesEnabled(true);
 }
 
-void frmMaintainDocuments::txtSearch_Change()
-{
-    searchTree(tvwDocuments, txtSearch);
-}
-
 void frmMaintainDocuments::cmdEdit_Click()
 {
     const int row = activeRow(grdTestList);
@@ -268,16 +248,8 @@ void frmMaintainDocuments::cmdEdit_Click()
         showMessage(QStringLiteral("Can't Edit This is Profile Test"), QMessageBox::Ok,
                     MessageIcon::Information);
     } else {
-        wordReport(id.toInt(), WordViewer::Open);
+        runCountedWordReport(m_steps, id.toInt(), currentPrintFormat(), WordViewer::Open);
     }
-}
-
-void frmMaintainDocuments::wordReport(qint32 documentId, WordViewer viewer)
-{
-    // Counted once Writer, the preview or the printer has the report, not before.
-    if (m_steps.run(documentId, currentPrintFormat(), viewer))
-        if (const Result<> o = CountPrint(documentId); !o)
-            showMessage(o.message());
 }
 
 void frmMaintainDocuments::printOrPreview(bool preview)
@@ -292,21 +264,8 @@ void frmMaintainDocuments::printOrPreview(bool preview)
                     QMessageBox::Ok, MessageIcon::Information, QStringLiteral("Orvane"));
         return;
     }
-    // The report routine and the Word engine show the hourglass themselves, and take it away
-    // before their windows.
-    if (isWordDocumentType(type)) {
-        wordReport(id.toInt(), preview ? WordViewer::Preview : WordViewer::Print);
-        return;
-    }
-    ResultPrintOptions options;
-    options.lines = ResultLines::All;
-    options.output = preview ? ResultOutput::Preview : ResultOutput::Print;
-    options.histogram = true;
-    options.counted = true;
-    options.missingFile = QStringLiteral("The File");
-    options.parent = this;
-    // The routine has said what went wrong.
-    PrintResultDocument(id.toInt(), currentPrintFormat(), options).ignore();
+    printOrPreviewDocument(m_steps, id.toInt(), type, currentPrintFormat(), preview,
+                           QStringLiteral("The File"), this);
 }
 
 void frmMaintainDocuments::cmdPrint_Click()
@@ -334,18 +293,14 @@ void frmMaintainDocuments::grdTestList_KeyDown(int keyCode)
 {
     if (keyCode != Qt::Key_Delete)
         return;
-    const int row = activeRow(grdTestList);
-    deleteWordReports(m_model->text(row, Type), m_model->text(row, DocId).toLongLong());
+    deleteWordReportsOfRow(grdTestList, m_model, Type, DocId);
 }
 
 bool frmMaintainDocuments::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grdTestList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete) {
-            grdTestList_KeyDown(key);
-            return true;
-        }
+    if (isDeleteKeyOn(grdTestList, watched, event)) {
+        grdTestList_KeyDown(Qt::Key_Delete);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

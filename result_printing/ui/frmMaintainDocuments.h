@@ -60,7 +60,6 @@ public:
     QLabel *lblName = nullptr;
 
     void tvwDocuments_NodeClick(QTreeWidgetItem *node);
-    void txtSearch_Change();
     void cmdEdit_Click();
     void cmdPrint_Click();
     void cmdReport_Click();
@@ -73,8 +72,6 @@ protected:
 
 private:
     void printOrPreview(bool preview);
-    // The Word steps for the row's document; counted once they showed something.
-    void wordReport(qint32 documentId, WordViewer viewer);
 
     DocumentGridModel *m_model = nullptr;
     WordReportEngine m_engine;

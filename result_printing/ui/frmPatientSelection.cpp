@@ -11,6 +11,8 @@
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmProcess.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/TreePrefixSearch.h"
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "result_printing/BioChemGathering.h"
 #include "result_printing/DocumentListStore.h"
@@ -24,24 +26,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace orvane {
-
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QString &tip)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    return b;
-}
-
-} // namespace
 
 frmPatientSelection::frmPatientSelection(QWidget *parent)
     : QWidget(parent), prgBar(new QProgressBar(this)), lblPrinting2(new QLabel(this)), m_engine(this, prgBar),
@@ -52,13 +40,12 @@ frmPatientSelection::frmPatientSelection(QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("Patients"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    tvwDocument = new QTreeWidget(this);
-    tvwDocument->setObjectName(QStringLiteral("tvwDocument"));
-    tvwDocument->setHeaderHidden(true);
+    tvwDocument = new PatientTree(this);
     tvwDocument->setMinimumWidth(220);
     chkSort = new QCheckBox(QStringLiteral("Sort By LabNo"), this);
     chkSort->setObjectName(QStringLiteral("chkSort"));
     chkSort->setToolTip(QStringLiteral("Sort by Lab no./Patient name."));
+    tvwDocument->setSortBox(chkSort);
     Label2 = new QLabel(QStringLiteral("Quick Search"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     txtSearch = new QLineEdit(this);
@@ -80,29 +67,24 @@ frmPatientSelection::frmPatientSelection(QWidget *parent)
     grdTestList->setMinimumSize(620, 320);
     grdTestList->installEventFilter(this);
 
-    prgBar->setObjectName(QStringLiteral("prgBar"));
-    prgBar->setRange(0, 100);
-    prgBar->setValue(0);
+    prepareWordProgress(lblPrinting2, prgBar);
     lblPrinting = new QLabel(QStringLiteral("Please wait printing in progress .................."), this);
     lblPrinting->setObjectName(QStringLiteral("lblPrinting"));
     lblPrinting->hide();
-    lblPrinting2->setObjectName(QStringLiteral("lblPrinting2"));
-    lblPrinting2->setText(QStringLiteral("Please wait word processing in progress .................."));
-    lblPrinting2->hide();
 
-    cmdEdit = button(this, "cmdEdit", QStringLiteral("&Edit"),
-                     QStringLiteral("Click here to Edit the selectec test of the patient."));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"),
-                      QStringLiteral("Click here to Print the selected test report."));
-    cmdReport = button(this, "cmdReport", QStringLiteral("Print Previe&w"),
-                       QStringLiteral("Click here to Show print preview of selected test of patient."));
-    cmdPrintAll = button(this, "cmdPrintAll", QStringLiteral("Print &All"),
-                         QStringLiteral("Click here to Print all test reports of  all patients."));
-    cmdPrintTogether = button(this, "cmdPrintTogether", QStringLiteral("Print &Together "),
-                              QStringLiteral("Click here to Print multiple reports in single page."));
-    cmdRefresh = button(this, "cmdRefresh", QStringLiteral("&Refresh"),
-                        QStringLiteral("Click here to Refresh the data."));
-    cmdExit = button(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit."));
+    cmdEdit = listButton(this, "cmdEdit", QStringLiteral("&Edit"),
+                         QStringLiteral("Click here to Edit the selectec test of the patient."));
+    cmdPrint = listButton(this, "cmdPrint", QStringLiteral("&Print"),
+                          QStringLiteral("Click here to Print the selected test report."));
+    cmdReport = listButton(this, "cmdReport", QStringLiteral("Print Previe&w"),
+                           QStringLiteral("Click here to Show print preview of selected test of patient."));
+    cmdPrintAll = listButton(this, "cmdPrintAll", QStringLiteral("Print &All"),
+                             QStringLiteral("Click here to Print all test reports of  all patients."));
+    cmdPrintTogether = listButton(this, "cmdPrintTogether", QStringLiteral("Print &Together "),
+                                  QStringLiteral("Click here to Print multiple reports in single page."));
+    cmdRefresh = listButton(this, "cmdRefresh", QStringLiteral("&Refresh"),
+                            QStringLiteral("Click here to Refresh the data."));
+    cmdExit = listButton(this, "cmdExit", QStringLiteral("E&xit"), QStringLiteral("Click here to Quit."));
 
     auto *left = new QVBoxLayout;
     left->addWidget(Label1);
@@ -123,9 +105,9 @@ frmPatientSelection::frmPatientSelection(QWidget *parent)
     layout->addLayout(left);
     layout->addLayout(right, 1);
 
-    connect(tvwDocument, &QTreeWidget::itemClicked, this,
+    connect(tvwDocument, &PatientTree::NodeClick, this,
             [this](QTreeWidgetItem *node) { tvwDocument_NodeClick(node); });
-    connect(txtSearch, &QLineEdit::textChanged, this, [this] { txtSearch_Change(); });
+    attachTreePrefixSearch(txtSearch, tvwDocument);
     connect(chkSort, &QCheckBox::clicked, this, [this] { chkSort_Click(); });
     connect(grdTestList, &QTableView::doubleClicked, this, [this](const QModelIndex &cell) {
         // A double-click on the tick box only ticks.
@@ -152,35 +134,10 @@ QString frmPatientSelection::wordRowsLeftOut()
 
 void frmPatientSelection::FillTestNode(bool SortByLabNo)
 {
-    tvwDocument->clear();
-    auto *root = new QTreeWidgetItem(
-        tvwDocument, {SortByLabNo ? QStringLiteral("LIST OF LAB NO") : QStringLiteral("LIST OF PATIENTS")});
-    root->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-    chkSort->setText(SortByLabNo ? QStringLiteral(" Sort by Patient Name")
-                                 : QStringLiteral(" Sort by Lab No"));
-    Result<QList<PeriodPatient>> read = QList<PeriodPatient>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok() ? DocumentListStore(use.database())
-                              .periodPatients(loginState().gFromDate, loginState().gToDate, SortByLabNo)
-                        : Result<QList<PeriodPatient>>::failed(use.message());
-    }
-    if (!read) {
-        showMessage(read.message());
-        return;
-    }
-    const QIcon icons[] = {style()->standardIcon(QStyle::SP_DirHomeIcon),
-                           {},
-                           style()->standardIcon(QStyle::SP_DirOpenIcon),
-                           style()->standardIcon(QStyle::SP_FileIcon)};
-    for (const PeriodPatient &p : read.value()) {
-        auto *node = new QTreeWidgetItem(root, {SortByLabNo ? p.labNo : p.name});
-        const int icon = patientIconNumber(p.age, p.gender);
-        node->setIcon(0, icons[icon - 1]);
-        node->setData(0, Qt::UserRole + 1, icon);
-        node->setData(0, Qt::UserRole, p.patientId);
-    }
-    root->setExpanded(true);
+    if (const Result<> o =
+            tvwDocument->fill(SortByLabNo ? PatientTreeOrder::ByLabNo : PatientTreeOrder::ByName);
+        !o)
+        showMessage(o.message());
 }
 
 void frmPatientSelection::FillGridWithDocument(qint32 lPatientId)
@@ -213,17 +170,12 @@ void frmPatientSelection::FillGridWithDocument(qint32 lPatientId)
 
 void frmPatientSelection::tvwDocument_NodeClick(QTreeWidgetItem *node)
 {
-    bool number = false;
-    const qint32 id = node ? node->data(0, Qt::UserRole).toInt(&number) : 0;
-    if (!number || id == 0)
+    // The root carries no patient.
+    const qint32 id = PatientTree::patientId(node);
+    if (id == 0)
         return;
     Patientid = id;
     FillGridWithDocument(id);
-}
-
-void frmPatientSelection::txtSearch_Change()
-{
-    searchTree(tvwDocument, txtSearch);
 }
 
 void frmPatientSelection::chkSort_Click()
@@ -250,19 +202,7 @@ void frmPatientSelection::cmdEdit_Click()
     if (type.toUpper() == u"P")
         openResultDocument(testId.toInt(), documentId, window());
     else
-        wordReport(documentId, format, WordViewer::Open);
-}
-
-bool frmPatientSelection::wordReport(qint32 documentId, const QString &printFormat, WordViewer viewer)
-{
-    if (!m_steps.run(documentId, printFormat, viewer))
-        return false;
-    // Counted once Writer, the preview or the printer has the report.
-    if (const Result<> o = CountPrint(documentId); !o) {
-        showMessage(o.message());
-        return false;
-    }
-    return true;
+        runCountedWordReport(m_steps, documentId, format, WordViewer::Open);
 }
 
 void frmPatientSelection::printOrPreview(bool preview)
@@ -270,21 +210,8 @@ void frmPatientSelection::printOrPreview(bool preview)
     const int row = activeRow(grdTestList);
     if (row < 0)
         return;
-    const qint32 documentId = m_model->text(row, DocId).toInt();
-    const QString type = m_model->text(row, Type);
-    const QString format = m_model->text(row, PrintFormat);
-    // The report routine and the Word engine show the hourglass themselves, and take it away
-    // before their windows.
-    if (isWordDocumentType(type)) {
-        wordReport(documentId, format, preview ? WordViewer::Preview : WordViewer::Print);
-        return;
-    }
-    ResultPrintOptions options;
-    options.lines = ResultLines::All;
-    options.output = preview ? ResultOutput::Preview : ResultOutput::Print;
-    options.counted = true;
-    options.parent = this;
-    PrintResultDocument(documentId, format, options).ignore(); // it has told the user
+    printOrPreviewDocument(m_steps, m_model->text(row, DocId).toInt(), m_model->text(row, Type),
+                           m_model->text(row, PrintFormat), preview, QStringLiteral("The File "), this);
 }
 
 void frmPatientSelection::cmdPrint_Click()
@@ -339,7 +266,7 @@ void frmPatientSelection::cmdPrintAll_Click()
             continue;
         if (isWordDocumentType(d.type)) {
             // A document whose Word steps stop with their message is passed over.
-            wordReport(d.documentId, d.printFormat, WordViewer::Print);
+            runCountedWordReport(m_steps, d.documentId, d.printFormat, WordViewer::Print);
             continue;
         }
         if (!PrintResultDocument(d.documentId, d.printFormat, options)) {
@@ -391,8 +318,7 @@ void frmPatientSelection::grdTestList_KeyDown(int keyCode)
 {
     if (keyCode != Qt::Key_Delete)
         return;
-    const int row = activeRow(grdTestList);
-    deleteWordReports(m_model->text(row, Type), m_model->text(row, DocId).toLongLong());
+    deleteWordReportsOfRow(grdTestList, m_model, Type, DocId);
 }
 
 void frmPatientSelection::Form_Activate()
@@ -413,12 +339,9 @@ bool frmPatientSelection::event(QEvent *event)
 
 bool frmPatientSelection::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == grdTestList && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Delete) {
-            grdTestList_KeyDown(key);
-            return true;
-        }
+    if (isDeleteKeyOn(grdTestList, watched, event)) {
+        grdTestList_KeyDown(Qt::Key_Delete);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -13,12 +13,12 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QTableView;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace orvane {
 
 class DocumentGridModel;
+class PatientTree;
 
 class frmPatientSelection : public QWidget
 {
@@ -42,7 +42,7 @@ public:
     static QString wordRowsLeftOut();
 
     QLabel *Label1 = nullptr;
-    QTreeWidget *tvwDocument = nullptr;
+    PatientTree *tvwDocument = nullptr;
     QCheckBox *chkSort = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *txtSearch = nullptr;
@@ -59,7 +59,6 @@ public:
     QPushButton *cmdExit = nullptr;
 
     void tvwDocument_NodeClick(QTreeWidgetItem *node);
-    void txtSearch_Change();
     void chkSort_Click();
     void cmdEdit_Click();
     void cmdPrint_Click();
@@ -77,7 +76,6 @@ protected:
 
 private:
     void printOrPreview(bool preview);
-    bool wordReport(qint32 documentId, const QString &printFormat, WordViewer viewer);
     void setCommandsEnabled(bool enabled);
 
     DocumentGridModel *m_model = nullptr;

@@ -6,6 +6,7 @@
 #include "core/ui/Help.h"
 
 #include "core/LoginState.h"
+#include "registration/ui/PatientTree.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/frmPatientSelection.h"
@@ -83,6 +84,8 @@ private slots:
     void printTogether_data();
     void printTogether();
     void printAllCountsWhatWasPrinted();
+    void deleteKeyReadsItsOwnRow_data();
+    void deleteKeyReadsItsOwnRow();
 };
 
 void PatientWiseListTest::patientIcon_data()
@@ -113,7 +116,7 @@ void PatientWiseListTest::patientIcon()
     QFETCH(QString, age);
     QFETCH(QString, gender);
     QFETCH(int, icon);
-    QCOMPARE(patientIconNumber(age, gender), icon);
+    QCOMPARE(int(PatientTreeStore::iconFor(age, gender)), icon);
 }
 
 void PatientWiseListTest::treeOfThePeriod()
@@ -297,6 +300,35 @@ void PatientWiseListTest::printAllCountsWhatWasPrinted()
         QVERIFY2(!xray.isEmpty(), "the x-ray report did not land on the queue");
         QFile::remove(xray);
     }
+}
+
+void PatientWiseListTest::deleteKeyReadsItsOwnRow_data()
+{
+    QTest::addColumn<qint32>("document");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("pathology") << qint32(ListFixture::AshaSugar)
+                               << "Not Allowed here,Allowed for XRay and Sono Test Only";
+    QTest::newRow("x-ray") << qint32(ListFixture::AshaXRay) << "Do you Want to delete Test Report";
+}
+
+void PatientWiseListTest::deleteKeyReadsItsOwnRow()
+{
+    QFETCH(qint32, document);
+    QFETCH(QString, told);
+    ListFixture f;
+    frmPatientSelection screen;
+    screen.FillTestNode();
+    clickPatient(screen, QStringLiteral("Asha Kulkarni"));
+    const int row =
+        int(column(screen.documents(), frmPatientSelection::DocId).indexOf(QString::number(document)));
+    QVERIFY(row >= 0);
+    screen.grdTestList->setCurrentIndex(screen.documents()->index(row, frmPatientSelection::LabNo));
+    f.answers = {QMessageBox::No};
+    QTest::keyClick(screen.grdTestList, Qt::Key_Delete);
+    QCOMPARE(f.messageTexts(), QStringList{told});
+    f.messages.clear();
+    QTest::keyClick(screen.grdTestList, Qt::Key_Insert);
+    QVERIFY(f.messages.isEmpty());
 }
 
 ORVANE_TEST(PatientWiseListTest)

@@ -293,15 +293,19 @@ private slots:
     {
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("paid");
+        QTest::addColumn<bool>("paymentsRow");
         QTest::addColumn<QString>("due");
-        QTest::newRow("nothing due is 0.00") << 250.0 << 250.0 << "0.00";
-        QTest::newRow("part paid") << 250.0 << 100.0 << "150.00";
-        QTest::newRow("halves away from zero") << 100.125 << 0.0 << "100.13";
+        QTest::newRow("nothing due is 0.00") << 250.0 << 250.0 << true << "0.00";
+        QTest::newRow("part paid") << 250.0 << 100.0 << true << "150.00";
+        QTest::newRow("halves away from zero") << 100.125 << 0.0 << true << "100.13";
+        // Without its row in the view the registration and its payments still tell the due.
+        QTest::newRow("no row in the payments view") << 250.0 << 100.0 << false << "150.00";
     }
     void saveAndSms()
     {
         QFETCH(double, total);
         QFETCH(double, paid);
+        QFETCH(bool, paymentsRow);
         QFETCH(QString, due);
         QuickFixture f;
         QVERIFY2(f.ok(), qPrintable(f.message()));
@@ -311,6 +315,11 @@ private slots:
         const qint32 hb = f.addDocument(p, f.haemoglobin, f.today());
         f.exec(QStringLiteral("UPDATE PATIENT SET TotalAmount = ? WHERE PATIENT_id = ?"), {total, p});
         f.exec(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, AmountPaid) VALUES (?, ?)"), {p, paid});
+        if (!paymentsRow) {
+            f.exec(QStringLiteral("DROP VIEW QER_PAYMENTS"));
+            f.exec(QStringLiteral("CREATE VIEW QER_PAYMENTS AS SELECT PATIENT_id, 0 AS BillAmount, "
+                                  "0 AS TotalAmountPaid FROM PATIENT WHERE 0"));
+        }
         QuickPathologyPage page;
         page.show();
         page.FillPathologyTree();

@@ -1,0 +1,19 @@
+// Statements with bound values.
+#include "BoundQuery.h"
+
+#include <QSqlError>
+
+namespace orvane {
+
+Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (!q.prepare(sql))
+        return Result<>::failed(q.lastError().text());
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        return Result<>::failed(q.lastError().text());
+    return {};
+}
+
+} // namespace orvane
