@@ -87,10 +87,11 @@ Result<> layOutIn(const QString &stage, const QString &root, const InstallationR
     if (Result<> o = run(QStringLiteral("setup:system"), systemFile, DatabaseKind::System,
                          [&](QSqlDatabase db) {
                              QSqlQuery q(db);
+                             // Half an inch above and below: a printer cannot print at the sheet's edge.
                              q.prepare(QStringLiteral(
                                  "INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
                                  "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, COMPANY_BotMargin, "
-                                 "COMPANY_PaperSize) VALUES (1, ?, ?, ?, 'M', 0, 0, 0)"));
+                                 "COMPANY_PaperSize) VALUES (1, ?, ?, ?, 'M', 0.5, 0.5, 0)"));
                              q.addBindValue(r.companyName);
                              q.addBindValue(data);
                              q.addBindValue(reports);

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +124,18 @@ void InstallationTest::aFailedSetupLeavesNothingAndRunsAgain()
     for (const char *file : {"RerereRuzedor.mdb", "Templates/Quelvar.mdb", "Reports/Session.mdb",
                              "Reports/rptLarge.rpt", "Reports/WORD REPORTS", "WORD TEMPLATE", "PDF"})
         QVERIFY2(QFileInfo::exists(QDir(folder).filePath(QLatin1String(file))), file);
+    // The first company prints clear of the sheet's edges.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("installed"));
+        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("RerereRuzedor.mdb")));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_TopMargin, COMPANY_BotMargin FROM COMPANY")) &&
+                q.next());
+        QCOMPARE(q.value(0).toDouble(), 0.5);
+        QCOMPARE(q.value(1).toDouble(), 0.5);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("installed"));
     QCOMPARE(QDir(QFileInfo(folder).absolutePath())
                  .entryList({QStringLiteral(".*setup*")}, QDir::AllEntries | QDir::Hidden),
              QStringList{});
