@@ -48,7 +48,8 @@ public:
         current.font = -1;
         for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
             body += QLatin1String("\\pard");
-            switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask) {
+            // Without the absolute flag an editor's right-aligned paragraph would match no case.
+            switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
             case Qt::AlignHCenter:
                 body += QLatin1String("\\qc");
                 break;

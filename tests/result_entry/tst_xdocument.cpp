@@ -406,6 +406,73 @@ private slots:
         QCOMPARE(aligned, (QList<Qt::Alignment>{Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignLeft}));
     }
 
+    void formattedParagraphKeptOverSaveAndReopen_data()
+    {
+        QTest::addColumn<QStringList>("buttons");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<int>("alignment");
+        QTest::newRow("bold, centred")
+            << QStringList{"bold", "center"} << true << false << false << int(Qt::AlignHCenter);
+        QTest::newRow("italic, underlined, right")
+            << QStringList{"i", "u", "right"} << false << true << true << int(Qt::AlignRight);
+        QTest::newRow("all three, left")
+            << QStringList{"bold", "i", "u", "left"} << true << true << true << int(Qt::AlignLeft);
+    }
+    // What the user formats in one paragraph is what the next opening shows, and the paragraphs
+    // around it stay as they were.
+    void formattedParagraphKeptOverSaveAndReopen()
+    {
+        QFETCH(QStringList, buttons);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(int, alignment);
+        RadiologyLab lab;
+        lab.storeText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 LIVER\\par "
+                                     "Normal size, caf\\'e9 \\u8364? echotexture.\\par "
+                                     "\\b IMPRESSION\\b0\\par}"));
+        auto s = open(lab, lab.document);
+        QVERIFY(s);
+        const QString plain = s->txtTest->toPlainText();
+        QCOMPARE(plain, QStringLiteral("LIVER\nNormal size, caf\u00e9 \u20ac echotexture.\nIMPRESSION"));
+        const QTextBlock second = s->txtTest->document()->findBlockByNumber(1);
+        select(*s, second.position(), second.position() + second.length() - 1);
+        for (const QString &key : buttons)
+            s->button(key)->trigger();
+        shoot(s.get(),
+              QStringLiteral("frmXDocument-formatted-") + QString::fromLatin1(QTest::currentDataTag()));
+        MessageRecorder messages;
+        s->cmdSave->click();
+        QCOMPARE(messages.texts(), QStringList());
+        QVERIFY(!s->isVisible());
+        s.reset();
+
+        auto again = open(lab, lab.document);
+        QVERIFY(again);
+        shoot(again.get(),
+              QStringLiteral("frmXDocument-reopened-") + QString::fromLatin1(QTest::currentDataTag()));
+        QCOMPARE(again->txtTest->toPlainText(), plain);
+        const QTextDocument *d = again->txtTest->document();
+        QCOMPARE(d->blockCount(), 3);
+        for (int block = 0; block < 3; ++block) {
+            const QTextBlock b = d->findBlockByNumber(block);
+            const bool formatted = block == 1;
+            QCOMPARE(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask),
+                     formatted ? alignment : int(Qt::AlignLeft));
+            // Every character of the paragraph, the first and the last included.
+            for (int at : {0, b.length() / 2, b.length() - 2}) {
+                const QTextCharFormat f = formatAt(*again, b.position() + at);
+                QCOMPARE(f.fontWeight() > QFont::Medium, formatted ? bold : block == 2);
+                QCOMPARE(f.fontItalic(), formatted && italic);
+                QCOMPARE(f.fontUnderline(), formatted && underline);
+                QCOMPARE(f.fontFamilies().toStringList().value(0), QStringLiteral("Arial"));
+                QCOMPARE(f.fontPointSize(), 10.0);
+            }
+        }
+    }
+
     void copyCarriesRtfAndText()
     {
         RadiologyLab lab;

@@ -277,6 +277,30 @@ private slots:
         QCOMPARE(readDescription(rtf), description);
     }
 
+    void editorAlignmentWritten_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<QString>("paragraph");
+        // An editor's alignment buttons set the absolute flag beside the direction.
+        QTest::newRow("right, absolute") << int(Qt::AlignRight | Qt::AlignAbsolute) << QStringLiteral("R|");
+        QTest::newRow("left, absolute") << int(Qt::AlignLeft | Qt::AlignAbsolute) << QStringLiteral("L|");
+        QTest::newRow("trailing") << int(Qt::AlignTrailing) << QStringLiteral("R|");
+        QTest::newRow("centre, vertical too")
+            << int(Qt::AlignHCenter | Qt::AlignVCenter) << QStringLiteral("C|");
+    }
+    void editorAlignmentWritten()
+    {
+        QFETCH(int, alignment);
+        QFETCH(QString, paragraph);
+        QTextDocument d;
+        QTextCursor c(&d);
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::Alignment(alignment));
+        c.setBlockFormat(bf);
+        c.insertText(QStringLiteral("x"));
+        QCOMPARE(readDescription(RtfWriter::write(&d)).left(2), paragraph);
+    }
+
     void plainText_data()
     {
         QTest::addColumn<QString>("text");

@@ -438,7 +438,7 @@ def main():
             [
                 [cell(2600, para(run("Specimen", bold=True), after=0), shade="DEEAF6"), cell(7038, para(run("Endometrial curettings"), after=0))],
                 [cell(2600, para(run("Clinical details", bold=True), after=0), shade="DEEAF6"), cell(7038, para(run("Abnormal uterine bleeding."), after=0))],
-                [cell(2600, para(run("Biopsy No.", bold=True), after=0), shade="DEEAF6"), cell(7038, para(run("H/    /24"), after=0))],
+                [cell(2600, para(run("Biopsy No.", bold=True), after=0), shade="DEEAF6"), cell(7038, para(run("H/        /20"), after=0))],
             ],
         )
         + para(run("Gross examination"), style="Impression")
