@@ -124,6 +124,8 @@ frmDocument_All::frmDocument_All(QWidget *parent) : QWidget(parent)
                            {Content::TestType, QString(), 0},
                            {Content::PrintFormat, QString(), 0}});
     grdFields->horizontalHeader()->setStretchLastSection(false);
+    // The normal values take the room the grid has left, so a wide window shows whole names.
+    grdFields->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
 
     Label2_1 = new QLabel(
         QStringLiteral("Press F11 to clear the cell content or F12 to read the cell content"), right);

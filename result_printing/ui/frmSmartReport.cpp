@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -108,6 +110,12 @@ frmSmartReport::frmSmartReport(QWidget *parent) : QWidget(parent)
                                            {DateColumn, 8.75}};
     for (const auto &[column, chars] : widths)
         grdTests->setColumnWidth(column, int(chars * ch) + 8);
+    // The character widths come from another font; a date must never be cut short.
+    int dateWidth = 0;
+    for (int month = 1; month <= 12; ++month)
+        dateWidth = std::max(
+            dateWidth, grdTests->fontMetrics().horizontalAdvance(formatShortDate(QDate(2000, month, 28))));
+    grdTests->setColumnWidth(DateColumn, std::max(grdTests->columnWidth(DateColumn), dateWidth + 16));
     grdTests->verticalHeader()->setDefaultSectionSize(grdTests->fontMetrics().height() + 6);
     layout->addWidget(grdTests, 1);
 

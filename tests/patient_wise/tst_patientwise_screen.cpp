@@ -13,6 +13,7 @@
 #include "support/WindowDriver.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -99,6 +100,7 @@ private slots:
     void treeOfThePeriod();
     void rootClickKeepsThePatient();
     void keysOfTheGrid();
+    void gridFillsAWideWindow();
 
 private:
     MessageRecorder messages;
@@ -396,6 +398,19 @@ void PatientWiseScreenTest::keysOfTheGrid()
     QCOMPARE(p.f.results(p.second).value(1), QStringLiteral("10"));
     QVERIFY(screen.hasUnsavedChanges());
     messages.answer = QMessageBox::Yes; // closing drops the typed value
+}
+
+void PatientWiseScreenTest::gridFillsAWideWindow()
+{
+    Patient p;
+    frmDocument_All screen;
+    screen.resize(1300, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
+    QHeaderView *header = screen.grdFields->horizontalHeader();
+    // The visible columns reach the right edge: no blank strip beside the normal values.
+    QCOMPARE(header->length(), screen.grdFields->viewport()->width());
 }
 
 ORVANE_TEST(PatientWiseScreenTest)

@@ -81,6 +81,8 @@ private slots:
     void storedValuesLeaveFormulasAndMissingFields();
     void documentsOfOneTestComputeApart();
     void changeNoticesForUserEditsOnly();
+    void enterPassesOverFormulas_data();
+    void enterPassesOverFormulas();
     void keys_data();
     void keys();
     void enterMovesDownAndHandsOnAtTheLastRow();
@@ -477,6 +479,52 @@ void tst_ResultGrid::changeNoticesForUserEditsOnly()
     QVERIFY(model.clearValue(0));
     QCOMPARE(edits.count(), 2);
     QCOMPARE(model.valueText(1), QString());
+}
+
+void tst_ResultGrid::enterPassesOverFormulas_data()
+{
+    QTest::addColumn<QStringList>("fields"); // "name=formula" for a formula field
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("one formula between values") << QStringList{"TC", "LDL=B1-B3", "TG"} << 0 << 2;
+    QTest::newRow("two formulas between values")
+        << QStringList{"TP", "GLB=B1-B4", "AG=B4/B2", "ALB"} << 0 << 3;
+    QTest::newRow("a value straight after") << QStringList{"TC", "HDL", "LDL=B1-B2"} << 0 << 1;
+    QTest::newRow("only formulas follow") << QStringList{"TP", "GLB=B1*2", "AG=B1/2"} << 0 << 1;
+    QTest::newRow("from a formula to the next value") << QStringList{"TC", "LDL=B1-B3", "TG"} << 1 << 2;
+}
+
+void tst_ResultGrid::enterPassesOverFormulas()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(int, from);
+    QFETCH(int, to);
+
+    QList<clsField> list;
+    for (const QString &f : fields)
+        list.append(field(f));
+    ResultGrid grid;
+    grid.setColumns(singleTestColumns);
+    grid.setTest(testOf(list));
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QSignalSpy handedOn(&grid, &ResultGrid::lastRowEntered);
+    grid.setFocus();
+    grid.setActiveCell(from, ValueColumn);
+    QTest::keyClick(&grid, Qt::Key_Return);
+    QCOMPARE(grid.currentIndex().row(), to);
+    QCOMPARE(grid.currentIndex().column(), ValueColumn);
+    QCOMPARE(handedOn.count(), 0);
+    // What is typed next lands in the value it was meant for.
+    if (!grid.resultModel()->carriesFormula(to)) {
+        QTest::keyClick(&grid, Qt::Key_7);
+        QWidget *editor = grid.indexWidget(grid.currentIndex());
+        QVERIFY(editor);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(grid.resultModel()->valueText(to), QStringLiteral("7"));
+    }
 }
 
 void tst_ResultGrid::keys_data()

@@ -232,6 +232,13 @@ void PeriodPrintRunTest::goListsEveryDocumentOfTheRange()
     QCOMPARE(text(F::Glycated, frmSmartReport::PatientNameColumn), QLatin1String(F::SecondPatientName));
     QCOMPARE(text(F::Glycated, frmSmartReport::DateColumn), QStringLiteral("27-Apr-2025"));
     QCOMPARE(text(F::Glycated, frmSmartReport::PatientIdColumn), QStringLiteral("2"));
+    // Every date is shown whole, not cut to "27-...".
+    for (int r = 0; r < screen.grdTests->rowCount(); ++r) {
+        const QString date = screen.grdTests->item(r, frmSmartReport::DateColumn)->text();
+        QVERIFY2(screen.grdTests->fontMetrics().horizontalAdvance(date) + 8 <=
+                     screen.grdTests->columnWidth(frmSmartReport::DateColumn),
+                 qPrintable(date));
+    }
 
     screen.chkSelectAll->setChecked(true);
     screen.chkSelectAll_Click();

@@ -128,12 +128,21 @@ void ResultGrid::enterPressed()
         return;
     }
     const int column = m_model->valueColumn();
+    // A locked formula cell takes no typing: go on to the next value that does, so a value
+    // typed straight after Enter is not lost on a derived result.
+    int next = -1;
     for (int r = at.row() + 1; r < m_model->rowCount(); ++r) {
-        if (m_model->isFieldRow(r)) {
-            setActiveCell(r, column < 0 ? at.column() : column);
-            return;
+        if (!m_model->isFieldRow(r))
+            continue;
+        if (next < 0)
+            next = r;
+        if (!m_model->carriesFormula(r)) {
+            next = r;
+            break;
         }
     }
+    if (next >= 0)
+        setActiveCell(next, column < 0 ? at.column() : column);
 }
 
 } // namespace orvane
