@@ -1,6 +1,7 @@
 // The bill list's rows, totals, printed lines and deletion.
 #include "BillListStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/PatientPrinting.h"
 #include "core/UnitOfWork.h"
@@ -17,17 +18,6 @@ namespace {
 QString dayStart(const QDate &day)
 {
     return isoDate(day);
-}
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
 }
 
 } // namespace
@@ -79,7 +69,7 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
     }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = run(q, sql, {dayStart(from), dayStart(to.addDays(1)), category}); !o)
+    if (Result<> o = execBound(q, sql, {dayStart(from), dayStart(to.addDays(1)), category}); !o)
         return o;
     QList<BillListLine> lines;
     while (q.next()) {
@@ -113,10 +103,11 @@ Result<QList<double>> BillListStore::yearTotals(const QDate &today) const
     q.setForwardOnly(true);
     // One category at a time, so each sum reads only its own range of the category and date index.
     for (QChar category : BillCategories) {
-        if (Result<> o = run(q,
-                             QStringLiteral("SELECT Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
-                                            "WHERE Bill_Category = ? AND Bill_Date >= ? AND Bill_Date < ?"),
-                             {QString(category), dayStart(from), dayStart(to.addDays(1))});
+        if (Result<> o =
+                execBound(q,
+                          QStringLiteral("SELECT Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
+                                         "WHERE Bill_Category = ? AND Bill_Date >= ? AND Bill_Date < ?"),
+                          {QString(category), dayStart(from), dayStart(to.addDays(1))});
             !o)
             return o;
         totals << (q.next() ? q.value(0).toDouble() : 0.0);
@@ -152,7 +143,7 @@ Result<> BillListStore::readPrintLines(QSqlQuery &query, const QString &category
     QVariantList values{category};
     const QString condition = tickedBillCondition(bills, QStringLiteral("B"), &values);
     query = QSqlQuery(m_db);
-    return run(
+    return execBound(
         query,
         QStringLiteral("SELECT B.*, ") + billPrintColumns() +
             QStringLiteral(" FROM PATIENT_BILL_DETAILS B LEFT JOIN PATIENT P ON P.PATIENT_id = B.Patient_id "
@@ -171,10 +162,10 @@ Result<> BillListStore::readPatients(QSqlQuery &query, const QList<qint32> &pati
         values << id;
     }
     query = QSqlQuery(m_db);
-    return run(query,
-               QStringLiteral("SELECT * FROM PATIENT WHERE PATIENT_id IN (%1) ORDER BY PATIENT_id")
-                   .arg(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(u',')),
-               values);
+    return execBound(query,
+                     QStringLiteral("SELECT * FROM PATIENT WHERE PATIENT_id IN (%1) ORDER BY PATIENT_id")
+                         .arg(marks.isEmpty() ? QStringLiteral("NULL") : marks.join(u',')),
+                     values);
 }
 
 Result<int> BillListStore::deleteBills(const QString &category, const QList<TickedBill> &bills,
@@ -193,10 +184,11 @@ Result<int> BillListStore::deleteBills(const QString &category, const QList<Tick
         const QString condition = tickedBillCondition(bills.mid(first, TickedBillsPerStatement),
                                                       QStringLiteral("PATIENT_BILL_DETAILS"), &values);
         QSqlQuery q(unit.database());
-        if (Result<> o = run(q,
-                             QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1")
-                                 .arg(condition),
-                             values);
+        if (Result<> o =
+                execBound(q,
+                          QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1")
+                              .arg(condition),
+                          values);
             !o)
             return o;
         removed += q.numRowsAffected();

@@ -1,6 +1,7 @@
 // The outside-laboratory register's SQL, every value bound.
 #include "OutSourceStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
 
@@ -12,16 +13,11 @@ namespace orvane {
 
 namespace {
 
+// Rows are read once, front to back.
 Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return execBound(q, sql, values);
 }
 
 QDate dateOf(const QVariant &v)

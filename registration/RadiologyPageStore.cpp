@@ -1,6 +1,7 @@
 // Statements of the radiology page.
 #include "RadiologyPageStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 
 #include <QSqlError>
@@ -16,16 +17,11 @@ QString text(const QSqlQuery &q, int column)
     return q.value(column).isNull() ? QString() : q.value(column).toString();
 }
 
+// Rows are read once, front to back.
 Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
     q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return execBound(q, sql, values);
 }
 
 QVariant dayStart(const QDate &day)

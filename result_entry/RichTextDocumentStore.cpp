@@ -1,6 +1,7 @@
 // Statements of the rich-text result document.
 #include "RichTextDocumentStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
@@ -15,17 +16,6 @@
 namespace orvane {
 
 namespace {
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return Result<>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
-}
 
 QString text(const QSqlQuery &q, int column)
 {
@@ -94,10 +84,10 @@ Result<RichTextTest> RichTextDocumentStore::fetchTest(qint32 testId)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_Rate FROM TESTMST "
-                               "WHERE TESTMST_CurrentId = ?"),
-                {testId});
+            execBound(q,
+                      QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_Rate FROM TESTMST "
+                                     "WHERE TESTMST_CurrentId = ?"),
+                      {testId});
         !o)
         return o;
     if (!q.next())
@@ -120,10 +110,11 @@ Result<QList<RichTextFormat>> RichTextDocumentStore::formats(qint32 testId)
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (const Result<> o = run(q,
-                               QStringLiteral("SELECT TEST_FormatSrNo, TEST_FieldName FROM TEST_Format_DET "
-                                              "WHERE TEST_TestMasterID = ? ORDER BY TEST_FormatSrNo"),
-                               {testId});
+    if (const Result<> o =
+            execBound(q,
+                      QStringLiteral("SELECT TEST_FormatSrNo, TEST_FieldName FROM TEST_Format_DET "
+                                     "WHERE TEST_TestMasterID = ? ORDER BY TEST_FormatSrNo"),
+                      {testId});
         !o)
         return o;
     QList<RichTextFormat> rows;
@@ -140,11 +131,12 @@ Result<QString> RichTextDocumentStore::formatText(qint32 testId, qint32 serialNo
     q.setForwardOnly(true);
     const Result<> o =
         serialNo == 0
-            ? run(q,
-                  QStringLiteral("SELECT TESTDET_sDefault FROM TESTDET WHERE TESTDET_TestMasterID = ? "
-                                 "ORDER BY TESTDET_CurrentId LIMIT 1"),
-                  {testId})
-            : run(q,
+            ? execBound(q,
+                        QStringLiteral("SELECT TESTDET_sDefault FROM TESTDET WHERE TESTDET_TestMasterID = ? "
+                                       "ORDER BY TESTDET_CurrentId LIMIT 1"),
+                        {testId})
+            : execBound(
+                  q,
                   QStringLiteral("SELECT TEST_sDefault FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
                                  "AND TEST_FormatSrNo = ?"),
                   {testId, serialNo});
@@ -167,10 +159,10 @@ Result<RichTextDocument> RichTextDocumentStore::fetchDocument(qint32 documentId)
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT DOCDET_tFieldValue1 FROM DOCDET WHERE DOCDET_lHeaderId = ? "
-                               "ORDER BY DOCDET_lFieldNo LIMIT 1"),
-                {documentId});
+            execBound(q,
+                      QStringLiteral("SELECT DOCDET_tFieldValue1 FROM DOCDET WHERE DOCDET_lHeaderId = ? "
+                                     "ORDER BY DOCDET_lFieldNo LIMIT 1"),
+                      {documentId});
         !o)
         return o;
     if (q.next())
@@ -197,16 +189,18 @@ Result<qint32> RichTextDocumentStore::insertNew(const RichTextSave &d)
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
     QSqlQuery q(m_db);
-    if (const Result<> o = run(q,
-                               QStringLiteral("INSERT INTO DOCHDR (%1) VALUES (%2)")
-                                   .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                               values);
+    if (const Result<> o =
+            execBound(q,
+                      QStringLiteral("INSERT INTO DOCHDR (%1) VALUES (%2)")
+                          .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                      values);
         !o)
         return o;
-    if (const Result<> o = run(q,
-                               QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, "
-                                              "DOCDET_lTestCatId, DOCDET_tFieldValue1) VALUES (?, 1, ?, ?)"),
-                               {id.value(), d.testId, d.text});
+    if (const Result<> o =
+            execBound(q,
+                      QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, "
+                                     "DOCDET_lTestCatId, DOCDET_tFieldValue1) VALUES (?, 1, ?, ?)"),
+                      {id.value(), d.testId, d.text});
         !o)
         return o;
     return id;
@@ -220,10 +214,10 @@ Result<> RichTextDocumentStore::updateExisting(const RichTextSave &d)
     QVariantList values = headerValues(d);
     values << d.documentId;
     QSqlQuery q(m_db);
-    if (const Result<> o = run(q,
-                               QStringLiteral("UPDATE DOCHDR SET %1 WHERE DOCHDR_lDocumentId = ?")
-                                   .arg(assignments.join(QStringLiteral(", "))),
-                               values);
+    if (const Result<> o = execBound(q,
+                                     QStringLiteral("UPDATE DOCHDR SET %1 WHERE DOCHDR_lDocumentId = ?")
+                                         .arg(assignments.join(QStringLiteral(", "))),
+                                     values);
         !o)
         return o;
     if (q.numRowsAffected() < 1)
@@ -231,20 +225,21 @@ Result<> RichTextDocumentStore::updateExisting(const RichTextSave &d)
     // The text goes into one row, so that a report over all the document's rows shows it once.
     const QString stored = d.text + QLatin1Char(' ');
     if (const Result<> o =
-            run(q,
-                QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue1 = ? WHERE DOCDET_lHeaderId = ? "
-                               "AND DOCDET_lFieldNo = (SELECT MIN(DOCDET_lFieldNo) FROM DOCDET "
-                               "WHERE DOCDET_lHeaderId = ?)"),
-                {stored, d.documentId, d.documentId});
+            execBound(q,
+                      QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue1 = ? WHERE DOCDET_lHeaderId = ? "
+                                     "AND DOCDET_lFieldNo = (SELECT MIN(DOCDET_lFieldNo) FROM DOCDET "
+                                     "WHERE DOCDET_lHeaderId = ?)"),
+                      {stored, d.documentId, d.documentId});
         !o)
         return o;
     if (q.numRowsAffected() > 0)
         return {};
     // A document without any value row would lose its text: it gets the row a new one has.
-    return run(q,
-               QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_lTestCatId, "
-                              "DOCDET_tFieldValue1) VALUES (?, 1, ?, ?)"),
-               {d.documentId, d.testId, stored});
+    return execBound(
+        q,
+        QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_lTestCatId, "
+                       "DOCDET_tFieldValue1) VALUES (?, 1, ?, ?)"),
+        {d.documentId, d.testId, stored});
 }
 
 Result<qint32> RichTextDocumentStore::save(const RichTextSave &d)
