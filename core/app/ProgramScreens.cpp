@@ -19,14 +19,21 @@ namespace orvane {
 
 namespace {
 
-ResultPrintOptions patientReportOptions(const PatientReportRequest &request)
+// The reports of a patient's documents print only their valued lines; a preview does not wait.
+ResultPrintOptions valuedLineOptions(bool preview, QWidget *parent)
 {
     ResultPrintOptions o;
     o.lines = ResultLines::Valued;
-    o.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    o.output = preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    o.parent = parent;
+    return o;
+}
+
+ResultPrintOptions patientReportOptions(const PatientReportRequest &request)
+{
+    ResultPrintOptions o = valuedLineOptions(request.preview, request.parent);
     o.counted = request.counted;
     o.histogram = request.histogram;
-    o.parent = request.parent;
     return o;
 }
 
@@ -37,14 +44,12 @@ Result<bool> printedOrNot(const Result<ResultPrinted> &printed)
     return printed.value() == ResultPrinted::Done;
 }
 
-// The quick window's reports: only valued lines, never counted, previews each in a window of its own.
+// The quick window's reports are never counted.
 ResultPrintOptions quickOptions(const QuickReportRequest &request)
 {
-    ResultPrintOptions options;
-    options.lines = ResultLines::Valued;
-    options.output = request.preview ? ResultOutput::PreviewWithoutWaiting : ResultOutput::Print;
+    ResultPrintOptions options = valuedLineOptions(request.preview, request.parent);
+    options.counted = false;
     options.missingFile = request.missingFile;
-    options.parent = request.parent;
     return options;
 }
 

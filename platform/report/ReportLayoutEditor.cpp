@@ -60,27 +60,6 @@ QStringList itemAttributes(const QString &tag)
             "text", "showText", "font", "size", "bold", "italic", "color", "align"};
 }
 
-const char *bandTag(ReportBand::Kind kind)
-{
-    switch (kind) {
-    case ReportBand::Kind::ReportHeader:
-        return "reportHeader";
-    case ReportBand::Kind::PageHeader:
-        return "pageHeader";
-    case ReportBand::Kind::GroupHeader:
-        return "header";
-    case ReportBand::Kind::Detail:
-        return "detail";
-    case ReportBand::Kind::GroupFooter:
-        return "footer";
-    case ReportBand::Kind::ReportFooter:
-        return "reportFooter";
-    case ReportBand::Kind::PageFooter:
-        return "pageFooter";
-    }
-    return "detail";
-}
-
 Element *groupElement(Element &root, int index)
 {
     int seen = 0;
@@ -92,7 +71,7 @@ Element *groupElement(Element &root, int index)
 
 Element *bandElement(Element &root, ReportBandId id)
 {
-    const QString tag = QString::fromLatin1(bandTag(id.kind));
+    const QString tag = QString::fromLatin1(ReportLayoutWriter::bandTag(id.kind));
     if (id.kind == ReportBand::Kind::GroupHeader || id.kind == ReportBand::Kind::GroupFooter) {
         Element *g = groupElement(root, id.group);
         return g ? g->child(tag) : nullptr;
@@ -432,8 +411,8 @@ QList<ReportProperty> ReportLayoutEditor::properties(const ReportPropertyTarget 
         break;
     case ReportPropertyTarget::Kind::Band:
         if (const ReportBand *b = band(m_layout, target.band))
-            out << ReportProperty{QString::fromLatin1(bandTag(target.band.kind)), QStringLiteral("height"),
-                                  ReportLayoutWriter::length(m_layout, b->height)};
+            out << ReportProperty{QString::fromLatin1(ReportLayoutWriter::bandTag(target.band.kind)),
+                                  QStringLiteral("height"), ReportLayoutWriter::length(m_layout, b->height)};
         break;
     case ReportPropertyTarget::Kind::Group:
         appendAttributes(out, QStringLiteral("group"), groupElement(root, target.group),

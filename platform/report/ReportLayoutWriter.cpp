@@ -80,31 +80,10 @@ QString specialKind(ReportItem::Special s)
     return {};
 }
 
-const char *bandTag(ReportBand::Kind kind)
-{
-    switch (kind) {
-    case ReportBand::Kind::ReportHeader:
-        return "reportHeader";
-    case ReportBand::Kind::PageHeader:
-        return "pageHeader";
-    case ReportBand::Kind::GroupHeader:
-        return "header";
-    case ReportBand::Kind::Detail:
-        return "detail";
-    case ReportBand::Kind::GroupFooter:
-        return "footer";
-    case ReportBand::Kind::ReportFooter:
-        return "reportFooter";
-    case ReportBand::Kind::PageFooter:
-        return "pageFooter";
-    }
-    return "detail";
-}
-
 Element bandElement(const ReportLayout &layout, const ReportBand &band, qreal height, const QString &folder)
 {
     Element e;
-    e.tag = QString::fromLatin1(bandTag(band.kind));
+    e.tag = QString::fromLatin1(ReportLayoutWriter::bandTag(band.kind));
     add(e, "height", ReportLayoutWriter::length(layout, height));
     for (const ReportItem &item : band.items)
         e.children << ReportLayoutWriter::itemElement(layout, item, band.kind, folder);
@@ -505,6 +484,27 @@ ReportError ReportLayoutWriter::writeFile(const ReportLayout &layout, const QStr
             ReportError::Kind::OutputFailed,
             QStringLiteral("The report file %1 cannot be written: %2").arg(path, file.errorString()));
     return {};
+}
+
+const char *ReportLayoutWriter::bandTag(ReportBand::Kind kind)
+{
+    switch (kind) {
+    case ReportBand::Kind::ReportHeader:
+        return "reportHeader";
+    case ReportBand::Kind::PageHeader:
+        return "pageHeader";
+    case ReportBand::Kind::GroupHeader:
+        return "header";
+    case ReportBand::Kind::Detail:
+        return "detail";
+    case ReportBand::Kind::GroupFooter:
+        return "footer";
+    case ReportBand::Kind::ReportFooter:
+        return "reportFooter";
+    case ReportBand::Kind::PageFooter:
+        return "pageFooter";
+    }
+    return "detail";
 }
 
 } // namespace orvane

@@ -29,6 +29,8 @@ public:
         Element *child(const QString &childTag);
     };
 
+    // The element name of a band of this kind ("detail", "pageHeader", ...).
+    static const char *bandTag(ReportBand::Kind kind);
     // Pictures named by file are written relative to `folder`, the folder the file goes to.
     static Element toElement(const ReportLayout &layout, const QString &folder);
     static Element itemElement(const ReportLayout &layout, const ReportItem &item, ReportBand::Kind band,
