@@ -1,6 +1,7 @@
 // The single-test result screen.
 #include "frmDocument.h"
 
+#include "PatientHeaderLayout.h"
 #include "ResultDocumentPicker.h"
 #include "ResultDocumentPrinting.h"
 
@@ -134,39 +135,7 @@ frmDocument::frmDocument(QWidget *parent) : QWidget(parent)
     chkMarkComplete->setObjectName(QStringLiteral("chkMarkComplete"));
     chkMarkComplete->setToolTip(QStringLiteral("Check if Complete "));
 
-    auto *patient = new QGridLayout(fraPatient);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Patient &Name"), txtPatientName), 0, 0);
-    patient->addWidget(txtPatientName, 0, 1, 1, 3);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Age"), txtAge), 0, 4);
-    patient->addWidget(txtAge, 0, 5);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("&Gender"), cboGender), 0, 6);
-    patient->addWidget(cboGender, 0, 7);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Contact Number"), txtcontact), 1, 0);
-    patient->addWidget(txtcontact, 1, 1);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Lab No"), txtLabno), 1, 2);
-    patient->addWidget(txtLabno, 1, 3);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Date"), dtpDate), 1, 4);
-    patient->addWidget(dtpDate, 1, 5);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Sample Date"), dtpSampleDate), 1, 6);
-    patient->addWidget(dtpSampleDate, 1, 7);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Ref By (1)"), txtDoctorName), 2, 0);
-    patient->addWidget(txtDoctorName, 2, 1);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Ref By (2)"), txtDoc2), 2, 2);
-    patient->addWidget(txtDoc2, 2, 3);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Employee"), txtEmployeeName), 2, 4);
-    patient->addWidget(txtEmployeeName, 2, 5);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Collection Center"), cboCollectionCenter), 2, 6);
-    patient->addWidget(cboCollectionCenter, 2, 7);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Narration"), txtDescription), 3, 0);
-    patient->addWidget(txtDescription, 3, 1, 1, 3);
-    patient->addWidget(makeLabel(fraPatient, QStringLiteral("Rate"), txtRate), 3, 4);
-    patient->addWidget(txtRate, 3, 5);
-    patient->addWidget(chkCommission, 3, 6);
-    patient->addWidget(chkMarkComplete, 3, 7);
-    patient->setColumnStretch(1, 2);
-    patient->setColumnStretch(3, 1);
-    patient->setColumnStretch(5, 1);
-    patient->setColumnStretch(7, 1);
+    layOutPatientHeader(fraPatient, *this, QStringLiteral("Narration"));
 
     fraHospital = new QGroupBox(QStringLiteral("Hospitalization Details"), this);
     fraHospital->setObjectName(QStringLiteral("fraHospital"));
