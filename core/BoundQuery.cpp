@@ -16,4 +16,14 @@ Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
     return {};
 }
 
+QString columnText(const QSqlQuery &q, int column)
+{
+    return q.isNull(column) ? QString() : q.value(column).toString();
+}
+
+qint32 columnInt(const QSqlQuery &q, int column)
+{
+    return q.isNull(column) ? 0 : q.value(column).toInt();
+}
+
 } // namespace orvane

@@ -12,11 +12,6 @@ namespace orvane {
 
 namespace {
 
-QString text(const QSqlQuery &q, int column)
-{
-    return q.value(column).isNull() ? QString() : q.value(column).toString();
-}
-
 // Rows are read once, front to back.
 Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
@@ -54,7 +49,7 @@ Result<QList<PatientTreeRow>> RadiologyPageStore::patients(const QDate &from, co
         return o;
     QList<PatientTreeRow> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), text(q, 1), text(q, 2), q.value(3), q.value(4)});
+        rows.append({q.value(0).toInt(), columnText(q, 1), columnText(q, 2), q.value(3), q.value(4)});
     if (q.lastError().isValid())
         return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
     return rows;
@@ -85,16 +80,16 @@ Result<QList<RadiologyDocumentRow>> RadiologyPageStore::documents(qint32 patient
     while (q.next()) {
         RadiologyDocumentRow r;
         r.documentId = q.value(0).toInt();
-        r.complete = text(q, 1) == QLatin1String("Y");
-        r.labNo = text(q, 2);
-        r.doctorName = text(q, 3);
-        r.date = QDate::fromString(text(q, 4).left(10), Qt::ISODate);
-        r.testName = text(q, 5);
+        r.complete = columnText(q, 1) == QLatin1String("Y");
+        r.labNo = columnText(q, 2);
+        r.doctorName = columnText(q, 3);
+        r.date = QDate::fromString(columnText(q, 4).left(10), Qt::ISODate);
+        r.testName = columnText(q, 5);
         if (q.value(9).toInt() > 0 && !q.value(10).isNull())
-            r.testName += QStringLiteral(" [ ") + text(q, 10) + QStringLiteral(" ]");
-        r.printFormat = text(q, 6);
+            r.testName += QStringLiteral(" [ ") + columnText(q, 10) + QStringLiteral(" ]");
+        r.printFormat = columnText(q, 6);
         r.testId = q.value(7).toInt();
-        r.type = text(q, 8);
+        r.type = columnText(q, 8);
         r.hasValue = q.value(11).toInt() != 0;
         rows.append(r);
     }

@@ -1,6 +1,7 @@
 // Statements of the patient-wise result entry.
 #include "PatientWiseStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
@@ -10,18 +11,6 @@
 namespace orvane {
 
 namespace {
-
-QString text(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint32 whole(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? 0 : v.toInt();
-}
 
 bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
@@ -70,7 +59,7 @@ Result<QList<PatientDocument>> PatientWiseStore::pathologyDocuments(qint32 patie
         return R::failed(q.lastError().text());
     QList<PatientDocument> rows;
     while (q.next())
-        rows.append({whole(q, 0), whole(q, 1)});
+        rows.append({columnInt(q, 0), columnInt(q, 1)});
     if (q.lastError().isValid())
         return R::failed(q.lastError().text());
     return rows;
@@ -90,11 +79,11 @@ Result<std::optional<PatientContact>> PatientWiseStore::contact(qint32 patientId
     if (!q.next())
         return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
     PatientContact c;
-    c.name = text(q, 0);
-    c.telno = text(q, 1);
+    c.name = columnText(q, 0);
+    c.telno = columnText(q, 1);
     c.hasDoctor = !q.value(2).isNull();
-    c.doctorName = text(q, 3);
-    c.doctorTelno = text(q, 4);
+    c.doctorName = columnText(q, 3);
+    c.doctorTelno = columnText(q, 4);
     return std::optional<PatientContact>(c);
 }
 
@@ -139,12 +128,12 @@ Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 pat
     QList<ReportRunDocument> rows;
     while (q.next()) {
         ReportRunDocument d;
-        d.documentId = whole(q, 0);
-        d.testName = text(q, 1);
-        d.type = text(q, 2);
-        d.testType = text(q, 3);
-        d.printFormat = text(q, 4);
-        d.profileId = whole(q, 5);
+        d.documentId = columnInt(q, 0);
+        d.testName = columnText(q, 1);
+        d.type = columnText(q, 2);
+        d.testType = columnText(q, 3);
+        d.printFormat = columnText(q, 4);
+        d.profileId = columnInt(q, 5);
         rows.append(d);
     }
     if (q.lastError().isValid())

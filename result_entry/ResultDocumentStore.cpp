@@ -28,11 +28,6 @@ QString name(const schema::Column &column)
     return QString::fromLatin1(column.name.data(), qsizetype(column.name.size()));
 }
 
-QString text(const QSqlQuery &q, int column)
-{
-    return q.value(column).isNull() ? QString() : q.value(column).toString();
-}
-
 qint32 number(const QSqlQuery &q, int column)
 {
     return q.value(column).isNull() ? 0 : q.value(column).toInt();
@@ -127,31 +122,31 @@ Result<ResultDocumentHeader> ResultDocumentStore::fetchHeader(qint32 documentId)
     h.documentId = number(q, 0);
     h.testId = number(q, 1);
     h.patientId = number(q, 2);
-    h.patientName = text(q, 4);
-    h.patientTelno = text(q, 5);
+    h.patientName = columnText(q, 4);
+    h.patientTelno = columnText(q, 5);
     h.doctorId = number(q, 6);
-    h.doctorName = text(q, 7);
+    h.doctorName = columnText(q, 7);
     h.employeeId = number(q, 8);
-    h.employeeName = text(q, 9);
+    h.employeeName = columnText(q, 9);
     h.doctor2Id = number(q, 10);
-    h.doctor2Name = text(q, 11);
-    h.description = text(q, 12);
-    h.sex = text(q, 13);
-    h.age = text(q, 14);
+    h.doctor2Name = columnText(q, 11);
+    h.description = columnText(q, 12);
+    h.sex = columnText(q, 13);
+    h.age = columnText(q, 14);
     if (!q.value(15).isNull())
         h.centreId = q.value(15).toInt();
     h.rate = q.value(16).isNull() ? 0 : q.value(16).toDouble();
-    h.labNo = text(q, 17);
-    h.wardNo = text(q, 18);
-    h.hospType = text(q, 19);
+    h.labNo = columnText(q, 17);
+    h.wardNo = columnText(q, 18);
+    h.hospType = columnText(q, 19);
     h.date = storedDate(q.value(20));
     h.sampleDate = storedDate(q.value(21));
     h.commission = number(q, 22) != 0;
-    h.markComplete = text(q, 23) == QLatin1String("Y");
+    h.markComplete = columnText(q, 23) == QLatin1String("Y");
     h.profileId = number(q, 24);
     if (h.profileId > 0)
-        h.profileName = text(q, 25);
-    h.docNo = text(q, 26);
+        h.profileName = columnText(q, 25);
+    h.docNo = columnText(q, 26);
     return h;
 }
 
@@ -167,7 +162,7 @@ Result<QMap<int, QString>> ResultDocumentStore::fetchValues(qint32 documentId)
         return o;
     QMap<int, QString> values;
     while (q.next())
-        values.insert(number(q, 0), text(q, 1));
+        values.insert(number(q, 0), columnText(q, 1));
     if (q.lastError().isValid())
         return Result<QMap<int, QString>>::failed(q.lastError().text());
     return values;
@@ -196,7 +191,7 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::choices(const QString 
         return o;
     Choices rows;
     while (q.next())
-        rows.append({text(q, 0), text(q, 1)});
+        rows.append({columnText(q, 0), columnText(q, 1)});
     if (q.lastError().isValid())
         return Result<Choices>::failed(q.lastError().text());
     return rows;

@@ -1,21 +1,13 @@
 // The register's tests, their fields with ticks, and the replacement of one test's rows.
 #include "ResultRegisterStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane {
-
-namespace {
-
-QString text(const QSqlQuery &q, int column)
-{
-    return q.isNull(column) ? QString() : q.value(column).toString();
-}
-
-} // namespace
 
 Result<QList<RegisterTest>> ResultRegisterStore::tests() const
 {
@@ -26,7 +18,7 @@ Result<QList<RegisterTest>> ResultRegisterStore::tests() const
         return R::failed(q.lastError().text());
     QList<RegisterTest> list;
     while (q.next())
-        list << RegisterTest{q.value(0).toInt(), text(q, 1)};
+        list << RegisterTest{q.value(0).toInt(), columnText(q, 1)};
     return list;
 }
 
@@ -43,7 +35,8 @@ Result<QList<RegisterField>> ResultRegisterStore::fields(qint32 testId) const
         return R::failed(q.lastError().text());
     QList<RegisterField> list;
     while (q.next())
-        list << RegisterField{!q.isNull(0), q.value(1).toInt(), q.value(2).toInt(), text(q, 3), text(q, 4)};
+        list << RegisterField{!q.isNull(0), q.value(1).toInt(), q.value(2).toInt(), columnText(q, 3),
+                              columnText(q, 4)};
     return list;
 }
 

@@ -17,11 +17,6 @@ namespace orvane {
 
 namespace {
 
-QString text(const QSqlQuery &q, int column)
-{
-    return q.value(column).isNull() ? QString() : q.value(column).toString();
-}
-
 QVariant dateValue(const QDate &date)
 {
     return date.isValid() ? QVariant(isoDateTime(QDateTime(date, QTime(0, 0)))) : QVariant();
@@ -96,7 +91,7 @@ Result<RichTextTest> RichTextDocumentStore::fetchTest(qint32 testId)
                                              QStringLiteral("Test %1 is not in the catalogue.").arg(testId));
     RichTextTest t;
     t.testId = q.value(0).toInt();
-    t.name = text(q, 1);
+    t.name = columnText(q, 1);
     t.rate = q.value(2).isNull() ? 0 : q.value(2).toDouble();
     q.finish();
     const Result<QString> defaultText = formatText(testId, 0);
@@ -119,7 +114,7 @@ Result<QList<RichTextFormat>> RichTextDocumentStore::formats(qint32 testId)
         return o;
     QList<RichTextFormat> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), text(q, 1)});
+        rows.append({q.value(0).toInt(), columnText(q, 1)});
     if (q.lastError().isValid())
         return Result<QList<RichTextFormat>>::failed(q.lastError().text());
     return rows;
@@ -143,7 +138,7 @@ Result<QString> RichTextDocumentStore::formatText(qint32 testId, qint32 serialNo
     if (!o)
         return o;
     if (q.next())
-        return text(q, 0);
+        return columnText(q, 0);
     if (q.lastError().isValid())
         return Result<QString>::failed(q.lastError().text());
     return QString();
@@ -166,7 +161,7 @@ Result<RichTextDocument> RichTextDocumentStore::fetchDocument(qint32 documentId)
         !o)
         return o;
     if (q.next())
-        d.text = text(q, 0);
+        d.text = columnText(q, 0);
     else if (q.lastError().isValid())
         return Result<RichTextDocument>::failed(q.lastError().text());
     return d;

@@ -1,6 +1,7 @@
 // Reading one document's fields and values of a pathology test.
 #include "clsAllTest.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 
 #include <QSqlError>
@@ -10,18 +11,6 @@
 namespace orvane {
 
 namespace {
-
-QString text(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? QString() : v.toString();
-}
-
-qint32 whole(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? 0 : v.toInt();
-}
 
 double number(const QSqlQuery &q, int column)
 {
@@ -58,7 +47,7 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         return failure(groups);
     Groups.clear();
     while (groups.next())
-        Groups.append(text(groups, 0));
+        Groups.append(columnText(groups, 0));
     if (groups.lastError().isValid())
         return failure(groups);
 
@@ -94,34 +83,34 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
 
     while (fields.next()) {
         clsField f;
-        f.Fieldno = whole(fields, 1);
-        f.TestType = text(fields, 2);
-        f.FieldName = text(fields, 3);
-        f.FieldType = qint16(whole(fields, 4));
-        f.NormalValues = text(fields, 5);
-        f.FieldDescription = text(fields, 6);
-        f.GroupName = text(fields, 7);
-        f.GroupNo = whole(fields, 8);
-        f.FieldStyle = qint16(whole(fields, 9));
-        f.Compulsory = whole(fields, 10) != 0;
+        f.Fieldno = columnInt(fields, 1);
+        f.TestType = columnText(fields, 2);
+        f.FieldName = columnText(fields, 3);
+        f.FieldType = qint16(columnInt(fields, 4));
+        f.NormalValues = columnText(fields, 5);
+        f.FieldDescription = columnText(fields, 6);
+        f.GroupName = columnText(fields, 7);
+        f.GroupNo = columnInt(fields, 8);
+        f.FieldStyle = qint16(columnInt(fields, 9));
+        f.Compulsory = columnInt(fields, 10) != 0;
         f.MaxValue = number(fields, 11);
         f.MinValue = number(fields, 12);
-        f.DefaultValue = text(fields, 13);
-        f.Alias = text(fields, 14);
-        f.Unit = text(fields, 15);
-        f.TestCatid = text(fields, 16);
-        f.TestCatName = text(fields, 17);
-        f.FieldValue = text(fields, 18);
-        f.lHeaderId = whole(fields, 19);
-        f.PrintFormat = text(fields, 20);
+        f.DefaultValue = columnText(fields, 13);
+        f.Alias = columnText(fields, 14);
+        f.Unit = columnText(fields, 15);
+        f.TestCatid = columnText(fields, 16);
+        f.TestCatName = columnText(fields, 17);
+        f.FieldValue = columnText(fields, 18);
+        f.lHeaderId = columnInt(fields, 19);
+        f.PrintFormat = columnText(fields, 20);
         if (f.FieldType == clsField::Formula)
-            f.formula = text(fields, 21);
+            f.formula = columnText(fields, 21);
 
-        values.addBindValue(whole(fields, 0));
+        values.addBindValue(columnInt(fields, 0));
         if (!values.exec())
             return failure(values);
         while (values.next())
-            f.PredefinedValues.append(clsPredefinedValues{whole(values, 0), text(values, 1)});
+            f.PredefinedValues.append(clsPredefinedValues{columnInt(values, 0), columnText(values, 1)});
         if (values.lastError().isValid())
             return failure(values);
         values.finish();

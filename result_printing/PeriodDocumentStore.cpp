@@ -1,6 +1,7 @@
 // The range's documents in the order the period run relies on: patient, then document id.
 #include "PeriodDocumentStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 
 #include <QSqlError>
@@ -20,11 +21,6 @@ constexpr const char *DocumentsSql =
     "LEFT JOIN TESTMST AS PROFILE ON PROFILE.TESTMST_CurrentId = H.Profileid "
     "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? %1"
     "ORDER BY H.DOCHDR_lPatientId, H.DOCHDR_lDocumentId, P.PATIENT_Name, T.TESTMST_Name";
-
-QString text(const QSqlQuery &q, int column)
-{
-    return q.isNull(column) ? QString() : q.value(column).toString();
-}
 
 } // namespace
 
@@ -65,16 +61,16 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
     QList<PeriodDocument> rows;
     while (q.next()) {
         PeriodDocument d;
-        d.labNo = text(q, 0);
+        d.labNo = columnText(q, 0);
         d.patientId = q.value(1).toInt();
         d.documentId = q.value(2).toInt();
-        d.patientName = text(q, 3);
-        d.date = QDate::fromString(text(q, 4).left(10), Qt::ISODate);
-        d.testName = text(q, 5);
-        d.printFormat = text(q, 6).trimmed();
-        d.testType = text(q, 7).trimmed();
-        d.profile = text(q, 8);
-        d.type = text(q, 9).trimmed();
+        d.patientName = columnText(q, 3);
+        d.date = QDate::fromString(columnText(q, 4).left(10), Qt::ISODate);
+        d.testName = columnText(q, 5);
+        d.printFormat = columnText(q, 6).trimmed();
+        d.testType = columnText(q, 7).trimmed();
+        d.profile = columnText(q, 8);
+        d.type = columnText(q, 9).trimmed();
         rows << d;
     }
     if (q.lastError().isValid())
