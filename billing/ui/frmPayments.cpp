@@ -164,6 +164,8 @@ frmPayments::frmPayments(QWidget *parent) : QWidget(parent)
         cboBillCategory->addItem(c.entry);
     cboBillCategory->setCurrentIndex(-1);
     lblBillCat->setFrameShape(QFrame::NoFrame);
+    // The clerk starts by looking a patient up.
+    txtLabno->setFocus();
 }
 
 frmPayments::~frmPayments() = default;

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -220,6 +221,7 @@ public:
     FrameFollower(QMdiSubWindow *frame, QWidget *screen) : QObject(frame), m_frame(frame), m_screen(screen)
     {
         screen->installEventFilter(this);
+        frame->installEventFilter(this);
     }
 
 protected:
@@ -227,6 +229,15 @@ protected:
     {
         if (watched == m_screen && event->type() == QEvent::Hide)
             QMetaObject::invokeMethod(this, &FrameFollower::closeEmptyFrame, Qt::QueuedConnection);
+        // Escape that no control and not the screen itself took reaches the frame: it closes the
+        // screen as its window button does, unsaved-work questions included.
+        if (watched == m_frame && event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_screen) {
+                m_screen->close();
+                return true;
+            }
+        }
         return false;
     }
 
@@ -311,6 +322,18 @@ void frmMainform::showInFrame(QWidget *screen)
     connect(screen, &QWidget::windowTitleChanged, this, &frmMainform::refreshWindowMenuLater);
     frame->show();
     screen->show();
+    // The keyboard goes where the screen put it, else to its first Tab stop: a screen opened from
+    // the menu takes typing and its access keys at once.
+    const QWidget *focus = QApplication::focusWidget();
+    if (!focus || !screen->isAncestorOf(focus)) {
+        QWidget *target = screen->focusWidget();
+        for (QWidget *w = screen->nextInFocusChain(); !target && w && w != screen; w = w->nextInFocusChain())
+            if (screen->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus))
+                target = w;
+        if (target && target != screen)
+            target->setFocus(Qt::ActiveWindowFocusReason);
+    }
     refreshWindowMenuLater();
 }
 

@@ -5,6 +5,7 @@
 #include "ProgramScreens.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "support/EndGuard.h"
+#include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -141,6 +142,10 @@ private slots:
     void exitWaitsForAScreenThatKeepsItsWork_data();
     void exitWaitsForAScreenThatKeepsItsWork();
     void theWindowLeftInFrontTakesTheKeyboard();
+    void aScreenOpensWithTheKeyboardInIt_data();
+    void aScreenOpensWithTheKeyboardInIt();
+    void escapeClosesAScreenThatLeavesIt_data();
+    void escapeClosesAScreenThatLeavesIt();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -368,6 +373,87 @@ void MainWindowTest::theWindowLeftInFrontTakesTheKeyboard()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Its access keys answer only while the focus is inside it.
     QTRY_COMPARE(QApplication::focusWidget(), search);
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindowTest::aScreenOpensWithTheKeyboardInIt_data()
+{
+    QTest::addColumn<QString>("form");
+    for (const char *form : {"frmPatientLIst", "frmPayments", "frmDocument_All", "frmMaintainDocuments",
+                             "frmPatientSelection", "frmSmartReport", "frmDesigner"})
+        QTest::newRow(form) << QString::fromLatin1(form);
+}
+
+void MainWindowTest::aScreenOpensWithTheKeyboardInIt()
+{
+    QFETCH(QString, form);
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    MessageRecorder messages;
+    openScreen(form, main);
+    QMdiSubWindow *frame = main->mdiArea()->activeSubWindow();
+    QVERIFY(frame && frame->widget());
+    QCOMPARE(frame->widget()->objectName(), form);
+    // Typing and the screen's access keys work at once, without a click.
+    const QWidget *focus = QApplication::focusWidget();
+    QVERIFY2(focus && frame->widget()->isAncestorOf(focus),
+             focus ? qPrintable(focus->objectName()) : "no focus");
+    QVERIFY(focus->focusPolicy() & Qt::TabFocus);
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+// A screen that keeps Escape for itself (clearing a search, say).
+class TakesEscape : public QWidget
+{
+public:
+    int escapes = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            ++escapes;
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+};
+} // namespace
+
+void MainWindowTest::escapeClosesAScreenThatLeavesIt_data()
+{
+    QTest::addColumn<bool>("screenTakesIt");
+    QTest::addColumn<bool>("keepsWork");
+    QTest::newRow("plain screen") << false << false;
+    QTest::newRow("screen keeps Escape") << true << false;
+    QTest::newRow("screen with unsaved work") << false << true;
+}
+
+void MainWindowTest::escapeClosesAScreenThatLeavesIt()
+{
+    QFETCH(bool, screenTakesIt);
+    QFETCH(bool, keepsWork);
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QWidget *screen = screenTakesIt ? new TakesEscape : keepsWork ? new KeepsItsWork : new QWidget;
+    auto *box = new QLineEdit(screen);
+    QPointer<QWidget> alive(screen);
+    main->showInFrame(screen); // as a menu item shows its screen
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const bool closed = !alive || alive->isHidden();
+    QCOMPARE(closed, !screenTakesIt && !keepsWork);
+    if (screenTakesIt)
+        QCOMPARE(static_cast<TakesEscape *>(screen)->escapes, 1);
+    if (keepsWork)
+        static_cast<KeepsItsWork *>(screen)->keep = false;
     main->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
