@@ -257,6 +257,16 @@ private:
     QPointer<QWidget> m_screen;
 };
 
+// Lets a screen that has agreed to close go without asking a second time.
+class AgreedClose : public QObject
+{
+public:
+    explicit AgreedClose(QObject *screen) : QObject(screen) { screen->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::Close; }
+};
+
 } // namespace
 
 frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
@@ -661,13 +671,34 @@ void frmMainform::mnuTorvikBackup()
     runAction(QStringLiteral("mnuTorvikBackup"), this);
 }
 
+bool frmMainform::closeEveryScreen()
+{
+    QList<QPointer<AgreedClose>> agreed;
+    for (QMdiSubWindow *frame : m_mdi->subWindowList()) {
+        QWidget *screen = frame->widget();
+        if (!screen)
+            continue; // an empty frame has nothing to keep
+        QCloseEvent ask;
+        QCoreApplication::sendEvent(screen, &ask);
+        if (!ask.isAccepted()) {
+            for (const QPointer<AgreedClose> &a : agreed)
+                delete a.data();
+            return false;
+        }
+        agreed.append(new AgreedClose(screen));
+    }
+    m_mdi->closeAllSubWindows();
+    for (const QPointer<AgreedClose> &a : agreed)
+        delete a.data(); // a screen still open asks again next time
+    return m_mdi->subWindowList().isEmpty();
+}
+
 void frmMainform::shutdown()
 {
     if (m_closing)
         return;
     // A screen that refuses to close (unsaved work, the user said No) keeps the program running.
-    m_mdi->closeAllSubWindows();
-    if (!m_mdi->subWindowList().isEmpty())
+    if (!closeEveryScreen())
         return;
     m_closing = true;
     CloseDataConnection();
@@ -679,8 +710,7 @@ void frmMainform::shutdown()
 void frmMainform::closeEvent(QCloseEvent *event)
 {
     // Every way out (window close, menu Exit, toolbar Exit) ends in the same orderly close.
-    m_mdi->closeAllSubWindows();
-    if (!m_mdi->subWindowList().isEmpty()) {
+    if (!closeEveryScreen()) {
         event->ignore();
         return;
     }

@@ -68,6 +68,9 @@ private:
     void buildStatusBar();
     void runCommand(const QString &name, bool fromToolbar);
     void shutdown();
+    // Every screen is asked first and only then do they close, so that one screen that keeps
+    // its work leaves every screen open. True when none is left.
+    bool closeEveryScreen();
     void refreshWindowMenu();
     void refreshWindowMenuLater();
     void refreshLockPanels();

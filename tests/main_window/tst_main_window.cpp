@@ -141,6 +141,8 @@ private slots:
     void exitEndsTheProgram();
     void exitWaitsForAScreenThatKeepsItsWork_data();
     void exitWaitsForAScreenThatKeepsItsWork();
+    void exitAsksEveryScreenBeforeClosingAny_data();
+    void exitAsksEveryScreenBeforeClosingAny();
     void theWindowLeftInFrontTakesTheKeyboard();
     void aScreenOpensWithTheKeyboardInIt_data();
     void aScreenOpensWithTheKeyboardInIt();
@@ -349,6 +351,69 @@ void MainWindowTest::exitWaitsForAScreenThatKeepsItsWork()
     QVERIFY2(ended.contains(QStringLiteral("end 0")) || ended.contains(QStringLiteral("end")),
              qPrintable(ended.join(QLatin1Char('|'))));
     QVERIFY(!QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+// A screen that asks whether to close, as screens with unsaved work do, and counts the asking.
+class AsksFirst : public QWidget
+{
+public:
+    explicit AsksFirst(int *asked) : m_asked(asked) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        ++*m_asked;
+        event->accept();
+    }
+
+private:
+    int *m_asked;
+};
+} // namespace
+
+void MainWindowTest::exitAsksEveryScreenBeforeClosingAny_data()
+{
+    QTest::addColumn<int>("way"); // 0 menu Exit, 2 the window's own close
+    QTest::newRow("menu") << 0;
+    QTest::newRow("window close") << 2;
+}
+
+// One screen keeping its work keeps every screen open; agreed, each is asked once.
+void MainWindowTest::exitAsksEveryScreenBeforeClosingAny()
+{
+    QFETCH(int, way);
+    QPointer<frmMainform> main = frmMainform::instance();
+    int firstAsked = 0;
+    int lastAsked = 0;
+    QPointer<AsksFirst> first = new AsksFirst(&firstAsked);
+    main->mdiArea()->addSubWindow(first)->show();
+    auto *keeps = new KeepsItsWork;
+    main->mdiArea()->addSubWindow(keeps)->show();
+    QPointer<AsksFirst> last = new AsksFirst(&lastAsked);
+    main->mdiArea()->addSubWindow(last)->show();
+    const auto leave = [&] {
+        if (way == 2) {
+            EndGuard ending;
+            main->close();
+            return;
+        }
+        triggerRecorded(main->menuItem(QStringLiteral("mnuFileExit")));
+    };
+    leave();
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 3);
+    QVERIFY(first && first->isVisible() && last && last->isVisible());
+    QCOMPARE(firstAsked, 1);
+    QCOMPARE(lastAsked, 0);
+    QVERIFY(QSqlDatabase::database(QLatin1String(DataConnectionName), false).isOpen());
+
+    // Once it lets go, each is asked once more and none a second time while closing.
+    keeps->keep = false;
+    leave();
+    QCOMPARE(firstAsked, 2);
+    QCOMPARE(lastAsked, 1);
+    QVERIFY(!main || main->mdiArea()->subWindowList().isEmpty());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
