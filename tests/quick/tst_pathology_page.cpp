@@ -5,10 +5,10 @@
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "quick_registration/ui/QuickPathologyPage.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
