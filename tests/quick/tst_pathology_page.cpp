@@ -5,11 +5,11 @@
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
-#include "registration/ui/QuickReportPrinting.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>

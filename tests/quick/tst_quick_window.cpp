@@ -2,10 +2,10 @@
 // their question, the paid amount that follows the bill, and its commands.
 #include "QuickFixture.h"
 
+#include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
 #include "registration/ui/RegistrationPanel.h"
-#include "registration/ui/frmQuickPatient.h"
 #include "support/TestRunner.h"
 
 #include <QCheckBox>

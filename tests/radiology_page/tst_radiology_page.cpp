@@ -9,9 +9,9 @@
 #include "core/ui/ScreenRegistry.h"
 #include "masters/ui/frmWordList.h"
 #include "platform/word/LibreOfficeRunner.h"
+#include "quick_registration/ui/QuickRadiologyPage.h"
+#include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickRadiologyPage.h"
-#include "registration/ui/frmQuickPatient.h"
 #include "result_printing/ui/WordReportEngine.h"
 #include "result_printing/ui/WordReportPreview.h"
 

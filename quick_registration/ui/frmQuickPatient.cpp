@@ -1,11 +1,11 @@
 // The quick registration window's tabs, commands and keys.
 #include "frmQuickPatient.h"
 
-#include "ChildWindows.h"
-#include "PatientTree.h"
 #include "QuickPathologyPage.h"
-#include "RegistrationPanel.h"
-#include "frmPatientLIst.h"
+#include "registration/ui/ChildWindows.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/RegistrationPanel.h"
+#include "registration/ui/frmPatientLIst.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"

@@ -1,8 +1,8 @@
 // The quick window's radiology page.
 #include "QuickRadiologyPage.h"
 
-#include "PatientTree.h"
 #include "frmQuickPatient.h"
+#include "registration/ui/PatientTree.h"
 
 #include "core/Connections.h"
 #include "core/DateFormat.h"

@@ -1,9 +1,9 @@
 // The pathology page of the quick window.
 #include "QuickPathologyPage.h"
 
-#include "PatientTree.h"
 #include "QuickReportPrinting.h"
-#include "TreePrefixSearch.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/TreePrefixSearch.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
