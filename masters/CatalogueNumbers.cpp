@@ -1,32 +1,23 @@
 // Reading and showing the numbers of the catalogue's boxes.
 #include "CatalogueNumbers.h"
 
+#include "core/NumberText.h"
+
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace orvane {
 
 double CatalogueNumbers::numericValue(const QString &text)
 {
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    const int start = i;
-    if (i < text.size() && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+')))
-        ++i;
-    bool point = false;
-    int digits = 0;
-    for (; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            ++digits;
-        else if (c == QLatin1Char('.') && !point)
-            point = true;
-        else
-            break;
-    }
-    if (digits == 0)
-        return 0;
-    return text.mid(start, i - start).toDouble();
+    return LeadingNumber(text);
+}
+
+bool CatalogueNumbers::isNumberEntry(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d|\.\d))"));
+    return text.trimmed().isEmpty() || number.match(text).hasMatch();
 }
 
 qint32 CatalogueNumbers::wholeNumber(const QString &text)

@@ -2,14 +2,11 @@
 #include "ResultReportStore.h"
 
 #include "core/Connections.h"
-#include "masters/CatalogueNumbers.h"
 #include "platform/report/ReportError.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
@@ -43,12 +40,6 @@ Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return {};
 }
 
-bool beginsWithNumber(const QString &text)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d|\.\d))"));
-    return number.match(text).hasMatch();
-}
-
 // The rows of QER_TESTS with the two mark columns after the view's own; documents in `order`
 // (when given) and fields by number.
 Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
@@ -61,58 +52,24 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
     q.setForwardOnly(true);
     if (Result<> o = run(q, sql, values); !o)
         return Result<ReportTable>::failed(o.message());
-    const QSqlRecord record = q.record();
-    QStringList columns;
-    for (int i = 0; i < record.count(); ++i)
-        columns << record.fieldName(i);
-    const int value = record.indexOf(QStringLiteral("DOCDET_tFieldValue"));
-    const int minimum = record.indexOf(QStringLiteral("TESTDET_MinValue"));
-    const int maximum = record.indexOf(QStringLiteral("TESTDET_MaxValue"));
-    const int document = record.indexOf(QStringLiteral("DOCHDR_lDocumentId"));
-    columns << QLatin1String(AbnormalMarkColumn) << QLatin1String(AbnormalFlagColumn);
-
-    QList<QVariantList> rows;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns.size());
-        for (int i = 0; i < record.count(); ++i)
-            row << q.value(i);
-        const QString text = q.value(value).toString();
-        const ResultRange range = text.trimmed().isEmpty() ? ResultRange::Normal
-                                                           : resultRange(text, q.value(minimum).toDouble(),
-                                                                         q.value(maximum).toDouble());
-        const bool abnormal = range != ResultRange::Normal;
-        row << (abnormal ? QStringLiteral("Y") : QString());
-        row << (abnormal && beginsWithNumber(text) ? QString(range == ResultRange::High ? u'H' : u'L')
-                                                   : QString());
-        rows << std::move(row);
-    }
-    if (q.lastError().isValid())
-        return Result<ReportTable>::failed(q.lastError().text());
-    if (!order.isEmpty()) {
-        QHash<qint32, int> position;
-        for (int i = 0; i < order.size(); ++i)
-            position.insert(order.at(i), i);
-        std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList &a, const QVariantList &b) {
-            return position.value(a.at(document).toInt()) < position.value(b.at(document).toInt());
-        });
-    }
-    return ReportTable(columns, rows);
+    Result<MarkedLines> marked = markedResultLines(q);
+    if (!marked)
+        return Result<ReportTable>::failed(marked.message());
+    MarkedLines lines = std::move(marked).value();
+    if (order.isEmpty())
+        return ReportTable(lines.columns, lines.rows);
+    const int document = int(lines.columns.indexOf(QStringLiteral("DOCHDR_lDocumentId")));
+    QList<QVariantList> &rows = lines.rows;
+    QHash<qint32, int> position;
+    for (int i = 0; i < order.size(); ++i)
+        position.insert(order.at(i), i);
+    std::stable_sort(rows.begin(), rows.end(), [&](const QVariantList &a, const QVariantList &b) {
+        return position.value(a.at(document).toInt()) < position.value(b.at(document).toInt());
+    });
+    return ReportTable(lines.columns, rows);
 }
 
 } // namespace
-
-ResultRange resultRange(const QString &value, double minValue, double maxValue)
-{
-    if (!(maxValue > 0))
-        return ResultRange::Normal;
-    const double v = CatalogueNumbers::numericValue(value);
-    if (v < minValue)
-        return ResultRange::Low;
-    if (v > maxValue)
-        return ResultRange::High;
-    return ResultRange::Normal;
-}
 
 Result<ReportTable> ResultReportStore::documentLines(qint32 documentId, ResultLines lines)
 {

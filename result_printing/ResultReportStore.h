@@ -1,6 +1,7 @@
 // The rows that result reports print and their print counts, read and written on gDataConnection.
 #pragma once
 
+#include "core/ResultMarks.h"
 #include "platform/base/Result.h"
 #include "platform/report/ReportTable.h"
 
@@ -14,16 +15,6 @@ enum class ResultLines {
     All,    // every line, with or without a value
     Valued, // only the lines that hold a value
 };
-
-// Added to every result line for the layouts: "Y" where the value is out of its range, and "H" or
-// "L" where that value is a number.
-inline constexpr const char *AbnormalMarkColumn = "AbnormalMark";
-inline constexpr const char *AbnormalFlagColumn = "AbnormalFlag";
-
-enum class ResultRange { Normal, Low, High };
-// The result grid's marking: only where the max is above 0, a value whose leading number (0 when it
-// begins with none) lies below the min or above the max; the bounds themselves are normal.
-ResultRange resultRange(const QString &value, double minValue, double maxValue);
 
 class ResultReportStore
 {

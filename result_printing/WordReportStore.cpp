@@ -1,10 +1,30 @@
 // The queries of the Word report steps.
 #include "WordReportStore.h"
 
+#include "core/Connections.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane {
+
+bool isHistopathology(const QString &testType)
+{
+    return testType.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+}
+
+Result<QString> companyPathologist(qint32 companyId)
+{
+    ConnectionUse use(SystemConnectionName);
+    if (!use.ok())
+        return Result<QString>::failed(use.message());
+    QSqlQuery q(use.database());
+    q.prepare(QStringLiteral("SELECT COMPANY_Pathologist FROM COMPANY WHERE COMPANY_Setupid = ?"));
+    q.addBindValue(companyId);
+    if (!q.exec())
+        return Result<QString>::failed(q.lastError().text());
+    return q.next() ? q.value(0).toString() : QString();
+}
 
 Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentId)
 {
@@ -12,7 +32,7 @@ Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentI
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral(
         "SELECT A.LabNo, B.Patient_Date, B.Patient_Name, B.Patient_Age, B.Patient_Gender, C.CENTER_Name, "
-        "D.DOCTOR_NAME, E.TESTMST_PrintFormat, E.TESTMST_ReportHeading, A.DOCHDR_TestCatID "
+        "D.DOCTOR_NAME, E.TESTMST_PrintFormat, E.TESTMST_ReportHeading, A.DOCHDR_TestCatID, E.Type "
         "FROM DOCHDR A INNER JOIN PATIENT B ON A.DOCHDR_lPatientId = B.PATIENT_id "
         "LEFT JOIN COLLECTIONCENTER C ON C.CENTER_id = B.PATIENT_SampleCollected "
         "LEFT JOIN DOCTOR D ON D.DOCTOR_id = B.PATIENT_Doctorid "
@@ -34,6 +54,7 @@ Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentI
     h.printFormat = q.value(7).toString();
     h.reportHeading = q.value(8).toString();
     h.testId = q.value(9).toInt();
+    h.testType = q.value(10).toString();
     return R(h);
 }
 

@@ -23,8 +23,15 @@ struct WordReportHeader
     QString centerName; // the patient's collection centre
     QString printFormat;
     QString reportHeading;
+    QString testType; // TESTMST.Type: "X" X-ray, "S" sonography, "H" histopathology
     qint32 testId = 0;
 };
+
+// A histopathology report is signed by the company's pathologist alone: its PATHOLOGY and RADIOLOGY
+// values carry no other doctor's name, whatever letterhead the test prints on.
+bool isHistopathology(const QString &testType);
+// The company's pathologist (COMPANY_Pathologist of the system file); "" for a company without one.
+Result<QString> companyPathologist(qint32 companyId);
 
 class WordReportStore
 {

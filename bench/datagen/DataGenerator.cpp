@@ -637,6 +637,19 @@ private:
     qint64 m_paymentId = 0;
 };
 
+// The shipped result layout a pathology test prints on: narrative texts on FORMAT02, long lists of
+// short results (urine, stool) on the compact FORMAT03, the rest on the standard FORMAT01.
+std::string pathologyFormat(const Test &t)
+{
+    const bool texts =
+        std::all_of(t.fields.begin(), t.fields.end(), [](const Field &f) { return f.max <= 0; });
+    if (t.fields.size() > 8)
+        return "FORMAT03";
+    if (texts && !t.fields.empty() && t.fields.front().type == 0)
+        return "FORMAT02";
+    return "FORMAT01";
+}
+
 void Generator::masters()
 {
     m_tests = catalogue();
@@ -661,17 +674,19 @@ void Generator::masters()
         "INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo, TEST_FieldName) VALUES (?,?,?)");
     Statement reg(m_db, "INSERT INTO TESTREGISTER VALUES (?,?)");
     qint64 fieldId = 0, valueId = 0;
-    int pathologyFormat = 0;
     for (const Test &t : m_tests) {
         const char type[2] = {t.type, 0};
         const bool radiology = t.type == 'X' || t.type == 'S' || t.type == 'H';
-        std::string printFormat = t.type == 'X'   ? "FORMATXRAY"
-                                  : t.type == 'S' ? "FORMATSONO"
-                                  : t.type == 'H' ? "FORMATHISTO"
-                                  : t.type == 'R' ? "FORMAT01"
-                                  : t.id == 94 || t.id == 162 || t.id == 164
-                                      ? "FORMAT15"
-                                      : format("FORMAT%02d", 1 + (pathologyFormat++ % 12));
+        // Only layouts, letterheads and templates that an installation ships, so every report prints.
+        const std::string printFormat = t.type == 'X'                              ? "FORMATXRAY"
+                                        : t.type == 'S'                            ? "FORMATSONO"
+                                        : t.type == 'H'                            ? "FORMATHISTO"
+                                        : t.type == 'R'                            ? "FORMAT01"
+                                        : t.id == 94 || t.id == 162 || t.id == 164 ? "FORMAT15"
+                                                                                   : pathologyFormat(t);
+        const std::string templateName = t.type == 'X'   ? "XRAY CHEST PA.docx"
+                                         : t.type == 'S' ? "USG ABDOMEN.docx"
+                                                         : "HISTOPATHOLOGY.docx";
         test.i(1, t.id)
             .s(2, t.name)
             .s(3, std::string(type))
@@ -692,7 +707,7 @@ void Generator::masters()
         for (const Field &f : t.fields) {
             ++fieldNo;
             ++fieldId;
-            const std::string fieldName = radiology ? std::string(t.alias) + ".doc" : std::string(f.name);
+            const std::string fieldName = radiology ? templateName : std::string(f.name);
             field.i(1, fieldId).i(2, t.id).i(3, fieldNo).s(4, fieldName).i(5, f.type);
             if (f.max > 0)
                 field.s(6, format("%.*f - %.*f", f.decimals, f.min, f.decimals, f.max));
@@ -726,7 +741,7 @@ void Generator::masters()
         for (int m : t.members)
             member.i(1, t.id).i(2, m).run();
         if (radiology)
-            templateRow.i(1, t.id).i(2, 1).s(3, std::string(t.alias) + ".doc").run();
+            templateRow.i(1, t.id).i(2, 1).s(3, templateName).run();
         if (t.weight > 0) {
             m_orderable.push_back(m_testIndex[size_t(t.id)]);
             m_cumulative.push_back((m_cumulative.empty() ? 0 : m_cumulative.back()) + t.weight);

@@ -7,6 +7,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/PatientPrinting.h"
+#include "core/ResultMarks.h"
 #include "platform/report/ReportTable.h"
 
 #include <QVariantList>
@@ -148,8 +149,18 @@ bool PrintDocumentsTogether(const QList<qint32> &documentIds, QWidget *parent)
         if (!job.ok())
             return false;
         QSqlQuery lines;
-        const Result<> read = readDocumentLines(lines, documentIds);
-        if (!bindRead(job, 1, lines, read, ReportPrinting::EmptyRows::Refused) || !job.preview(parent))
+        if (const Result<> read = readDocumentLines(lines, documentIds); !read) {
+            showMessage(read.message());
+            return false;
+        }
+        // Marked as every result report marks them: out-of-range values bold, with H or L.
+        const Result<MarkedLines> marked = markedResultLines(lines);
+        if (!marked) {
+            showMessage(marked.message());
+            return false;
+        }
+        const ReportTable rows(marked.value().columns, marked.value().rows);
+        if (!job.bindRows(1, rows, ReportPrinting::EmptyRows::Refused) || !job.preview(parent))
             return false;
     }
     // Counted only once the report was built and shown, whether or not it was then printed.

@@ -3,6 +3,7 @@
 
 #include "Seams.h"
 #include "core/Connections.h"
+#include "core/PatientAge.h"
 #include "frmViewer.h"
 #include "platform/report/ui/ReportPreview.h"
 
@@ -13,6 +14,31 @@
 #include <memory>
 
 namespace orvane {
+
+namespace {
+
+// Ages are stored as typed ("33;0;0"); every layout prints them as a laboratory writes them.
+ReportTable withPrintedAges(const ReportTable &rows)
+{
+    QList<int> ages;
+    for (const char *name : {"PATIENT_Age", "DOCHDR_Age"})
+        if (const int column = rows.columnIndex(QLatin1String(name)); column >= 0)
+            ages << column;
+    if (ages.isEmpty())
+        return rows;
+    QList<QVariantList> printed;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QVariant &v = rows.value(r, c);
+            row << (ages.contains(c) && !v.isNull() ? QVariant(printedAge(v.toString())) : v);
+        }
+        printed << std::move(row);
+    }
+    return ReportTable(rows.columns(), printed);
+}
+
+} // namespace
 
 ReportPrinting::ReportPrinting(const QString &fileName, ReportKind kind, CompanyHeader company)
 {
@@ -84,7 +110,7 @@ bool ReportPrinting::bindRows(int table, const ReportTable &rows, EmptyRows empt
     if (empty == EmptyRows::Refused && rows.rowCount() == 0) {
         return fail(QStringLiteral("No Data In Report"));
     }
-    return check(m_report.setDataSource(rows, table));
+    return check(m_report.setDataSource(withPrintedAges(rows), table));
 }
 
 bool ReportPrinting::setFormula(const QString &name, const QString &value)

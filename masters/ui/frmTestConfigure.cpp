@@ -85,6 +85,14 @@ frmTestConfigure::frmTestConfigure(QWidget *parent)
     cboTestType = named(new QComboBox(details), "cboTestType",
                         QStringLiteral("Select the type of test (eg. X-ray or Sonography)"));
     cboTestType->addItems(RadiologyTestStore::typeNames());
+    // A new test takes its type's letterhead, unless another one was typed into the box.
+    connect(cboTestType, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (AddEditFlag != AddMode || index < 0)
+            return;
+        const QString shown = txtPrintFormat->text();
+        if (shown == newPrintFormat(QStringLiteral("X")) || shown == newPrintFormat(QStringLiteral("H")))
+            txtPrintFormat->setText(newPrintFormat(RadiologyTestStore::typeLetters().mid(index, 1)));
+    });
     txtPrintFormat = named(new QLineEdit(details), "txtPrintFormat",
                            QStringLiteral("Enter the name of the file in printable format."));
     txtTestCost = named(new QLineEdit(details), "txtTestCost", QStringLiteral("Enter the cost of test."));
@@ -193,11 +201,16 @@ void frmTestConfigure::clearControls()
     m_chosenPath.clear();
 }
 
+QString frmTestConfigure::newPrintFormat(const QString &typeLetter)
+{
+    return typeLetter == QLatin1String("H") ? QStringLiteral("FORMATHISTO") : QStringLiteral("FORMATXRAY");
+}
+
 void frmTestConfigure::prepareAdd()
 {
     clearControls();
     AddEditFlag = AddMode;
-    txtPrintFormat->setText(newPrintFormat());
+    txtPrintFormat->setText(newPrintFormat(QString()));
     SSTestDet->setCurrentIndex(1);
 }
 
@@ -255,6 +268,15 @@ std::optional<MasterEdit::InputRefusal> frmTestConfigure::checkInput()
     if (cboTestType->currentIndex() < 0)
         return InputRefusal{QStringLiteral("Test type can not be left blank"), MessageIcon::Information,
                             cboTestType};
+    // A price read as 0 from a text without a number would be saved without a word.
+    for (const auto &[box, name] :
+         {std::pair{txtRate, "Rate"}, std::pair{txtTestCost, "Test Cost"},
+          std::pair{txtPercentage, "Percentage"}, std::pair{txtLumsum, "Commission"}})
+        if (!CatalogueNumbers::isNumberEntry(box->text())) {
+            SSTestDet->setCurrentIndex(0);
+            return InputRefusal{QStringLiteral("Please enter the %1 as a number.").arg(QLatin1String(name)),
+                                MessageIcon::Information, box};
+        }
     return std::nullopt;
 }
 

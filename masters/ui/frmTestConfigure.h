@@ -46,7 +46,8 @@ public:
     QString NewText;                            // the text after the last spell check
     std::shared_ptr<spell::Speller> SpellCheck; // the checker while SpellChecker runs
 
-    static QString newPrintFormat() { return QStringLiteral("FORMATXRAY"); }
+    // The letterhead a new test of the type ("X", "S", "H") starts with; histopathology has its own.
+    static QString newPrintFormat(const QString &typeLetter);
     static QString spellCheckQuestion();
 
     QLabel *lblTitle = nullptr;

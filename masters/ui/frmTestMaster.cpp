@@ -324,6 +324,17 @@ void frmTestMaster::cmdDone_Click()
         txtTestName->setFocus();
         return;
     }
+    // A price read as 0 from a text without a number would be saved without a word.
+    for (const auto &[box, name] : {std::pair{txtRate, "Rate"}, std::pair{txtTestCost, "Test Cost"},
+                                    std::pair{txtPercentage, "% Comm"}, std::pair{txtLumsum, "Lumsum Comm"}})
+        if (!CatalogueNumbers::isNumberEntry(box->text())) {
+            showMessage(QStringLiteral("Please enter the %1 as a number.").arg(QLatin1String(name)),
+                        QMessageBox::Ok, MessageIcon::Information,
+                        QStringLiteral("Enter %1").arg(QLatin1String(name)), this);
+            box->setFocus();
+            box->selectAll();
+            return;
+        }
     takeControls();
     warnAboutMissingFields();
     const Result<> o = objTest.Submit();

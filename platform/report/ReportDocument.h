@@ -34,6 +34,9 @@ struct PagePrimitive
 struct ReportPage
 {
     std::vector<PagePrimitive> items;
+    // The pages a page number counts: the whole report, or the run of a group that numbers its own.
+    int number = 1;   // 1-based within the run
+    int runPages = 1; // pages in the run, the "{pages}" of its texts
 };
 
 struct ReportDocument

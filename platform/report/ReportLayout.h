@@ -76,8 +76,9 @@ struct ReportGroup
 {
     QString column; // of table 1; rows arrive sorted by it
     bool newPage = false;
-    bool repeatHeader = false; // header again at the top of a page that continues the group
-    bool skipEmpty = false;    // no header or footer where the group's value is empty
+    bool repeatHeader = false;    // header again at the top of a page that continues the group
+    bool skipEmpty = false;       // no header or footer where the group's value is empty
+    bool resetPageNumber = false; // with newPage: each group numbers its own pages ("Page 1 of 2")
     ReportBand header;
     ReportBand footer;
 };

@@ -514,6 +514,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
             g.newPage = flag(c, "newPage");
             g.repeatHeader = flag(c, "repeatHeader");
             g.skipEmpty = flag(c, "skipEmpty");
+            g.resetPageNumber = flag(c, "resetPageNumber");
             const QDomElement h = c.firstChildElement(QStringLiteral("header"));
             if (!h.isNull())
                 err = band(h, ReportBand::Kind::GroupHeader, *layout, &g.header);

@@ -439,6 +439,8 @@ Element ReportLayoutWriter::toElement(const ReportLayout &layout, const QString 
             add(e, "repeatHeader", QStringLiteral("true"));
         if (g.skipEmpty)
             add(e, "skipEmpty", QStringLiteral("true"));
+        if (g.resetPageNumber)
+            add(e, "resetPageNumber", QStringLiteral("true"));
         if (g.header.present())
             e.children << bandElement(layout, g.header, g.header.height, folder);
         if (g.footer.present())

@@ -157,7 +157,7 @@ QString ReportPaginator::valueText(const ReportItem &item, int row, Range range)
         break;
     }
     QString text = item.text;
-    const QString page = QString::number(m_doc->pages.size());
+    const QString page = QString::number(m_doc->pages.size() - std::size_t(m_runStart));
     switch (item.special) {
     case ReportItem::Special::PageNumber:
         return text.isEmpty() ? page : QString(text).replace(QStringLiteral("{page}"), page);
@@ -444,6 +444,7 @@ void ReportPaginator::startPage(int row, int continuingLevels)
 {
     const bool first = m_doc->pages.empty();
     m_doc->pages.emplace_back();
+    m_doc->pages.back().number = int(m_doc->pages.size()) - m_runStart;
     m_y = m_top;
     m_contentOnPage = false;
     const int n = tableOf(m_in, 1).rowCount();
@@ -529,6 +530,8 @@ ReportError ReportPaginator::layoutRows()
         for (int g = changed; g < levels; ++g) {
             if (l.groups[g].newPage && i > 0 && m_contentOnPage) {
                 finishPage(m_lastRow);
+                if (l.groups[g].resetPageNumber)
+                    m_runStart = int(m_doc->pages.size());
                 startPage(i, g);
             }
             m_groupStart[std::size_t(g)] = i;
@@ -602,7 +605,19 @@ ReportError ReportPaginator::run(ReportDocument *document)
     m_left = l.leftMargin;
     m_top = m_in.topMargin;
     m_footerTop = m_doc->pageSize.height() - m_in.bottomMargin - l.pageFooter.height;
-    return l.labels.active() ? layoutLabels() : layoutRows();
+    m_runStart = 0;
+    const ReportError e = l.labels.active() ? layoutLabels() : layoutRows();
+    // Each page learns how many pages its run has: a run ends where the next one starts at 1.
+    auto &pages = m_doc->pages;
+    for (std::size_t end = pages.size(); end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && pages[start].number > 1)
+            --start;
+        for (std::size_t i = start; i < end; ++i)
+            pages[i].runPages = int(end - start);
+        end = start;
+    }
+    return e;
 }
 
 } // namespace orvane

@@ -109,6 +109,7 @@ private:
     qreal m_y = 0;
     bool m_contentOnPage = false;
     int m_lastRow = -1;
+    int m_runStart = 0; // index of the first page that the current page numbers count from
     std::vector<int> m_groupStart;
 };
 

@@ -13,7 +13,7 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
 {
     if (page < 0 || page >= int(document.pages.size()))
         return;
-    const QString pageCount = QString::number(document.pages.size());
+    const QString pageCount = QString::number(document.pages[std::size_t(page)].runPages);
     // Metrics are taken on the painter's device so that positions match what it draws.
     std::vector<std::optional<QFontMetricsF>> metrics(document.fonts.size());
     int currentFont = -1;

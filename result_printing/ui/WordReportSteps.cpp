@@ -4,6 +4,7 @@
 #include "WordReportEngine.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/PatientAge.h"
 #include "core/ui/Seams.h"
 #include "masters/ui/frmWordList.h"
 #include "result_printing/WordReportFiles.h"
@@ -32,6 +33,32 @@ void clearMergeValues(LoginState &s)
     s.gWordReportHeading.clear();
     s.gWordRadiology.clear();
     s.gWordFormat.clear();
+}
+
+// False after a failure, which is told.
+bool setMergeValues(LoginState &s, const WordReportHeader &h)
+{
+    const bool histopathology = isHistopathology(h.testType);
+    QString pathologist;
+    if (histopathology) {
+        const Result<QString> read = companyPathologist(s.gCompanyId);
+        if (!read) {
+            showMessage(read.message(), QMessageBox::Ok, MessageIcon::None);
+            return false;
+        }
+        pathologist = read.value();
+    }
+    s.gWordLabNo = h.labNo;
+    s.gWordLabDate = QLocale::c().toString(h.patientDate, QStringLiteral("dd-MMM-yyyy"));
+    s.gWordPatientName = h.patientName;
+    s.gWordAge = printedAge(h.age);
+    s.gWordSex = h.sex;
+    s.gWordRefByDr = h.doctorName;
+    s.gWordSampleCollAt = h.centerName;
+    s.gWordPathology = histopathology ? pathologist : s.gSonologist;
+    s.gWordReportHeading = h.reportHeading;
+    s.gWordRadiology = histopathology ? pathologist : s.gRadiologist;
+    return true;
 }
 
 void message(const QString &text)
@@ -103,16 +130,8 @@ bool WordReportSteps::run(qint32 documentId, const QString &printFormat, WordVie
         }
         templates = names.value();
     }
-    s.gWordLabNo = header->labNo;
-    s.gWordLabDate = QLocale::c().toString(header->patientDate, QStringLiteral("dd-MMM-yyyy"));
-    s.gWordPatientName = header->patientName;
-    s.gWordAge = header->age;
-    s.gWordSex = header->sex;
-    s.gWordRefByDr = header->doctorName;
-    s.gWordSampleCollAt = header->centerName;
-    s.gWordPathology = s.gSonologist;
-    s.gWordReportHeading = header->reportHeading;
-    s.gWordRadiology = s.gRadiologist;
+    if (!setMergeValues(s, *header))
+        return false;
 
     if (templates.isEmpty()) {
         QApplication::restoreOverrideCursor();
@@ -166,17 +185,8 @@ bool WordReportSteps::showExisting(qint32 documentId, WordViewer viewer)
         }
         if (!read.value())
             return false;
-        const WordReportHeader &h = *read.value();
-        s.gWordLabNo = h.labNo;
-        s.gWordLabDate = QLocale::c().toString(h.patientDate, QStringLiteral("dd-MMM-yyyy"));
-        s.gWordPatientName = h.patientName;
-        s.gWordAge = h.age;
-        s.gWordSex = h.sex;
-        s.gWordRefByDr = h.doctorName;
-        s.gWordSampleCollAt = h.centerName;
-        s.gWordPathology = s.gSonologist;
-        s.gWordReportHeading = h.reportHeading;
-        s.gWordRadiology = s.gRadiologist;
+        if (!setMergeValues(s, *read.value()))
+            return false;
     }
     const QString existing = WordReportFiles::existingReport(documentId);
     return !existing.isEmpty() && view(existing, viewer);

@@ -11,6 +11,8 @@
 #include "platform/report/Report.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,6 +384,11 @@ void BillListTest::printedBillsCarryTheirOwnPatients()
     screen.cmdPrint->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
     QCOMPARE(patientRows, 1);
+    // Kept for a person to look at when ORVANE_KEEP_PDF names a folder.
+    if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QStringLiteral("bills.pdf")));
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("bills.pdf")));
+    }
     const QString text = pdfText(pdf);
     // The most recent bill first, each under its own patient, number, address and total.
     const qsizetype ravi = text.indexOf(QStringLiteral("Ravi Kumar"));
@@ -395,6 +402,11 @@ void BillListTest::printedBillsCarryTheirOwnPatients()
                           "Total Amount 250.00", "Printed By : ADMIN"})
         QVERIFY2(ashaPart.contains(QLatin1String(s)), qPrintable(s + QStringLiteral("\n---\n") + ashaPart));
     QVERIFY(!raviPart.contains(QStringLiteral("7 Hill View")));
+    // Each bill numbers its own pages.
+    QVERIFY2(raviPart.contains(QStringLiteral("Page 1 of 1")) &&
+                 ashaPart.contains(QStringLiteral("Page 1 of 1")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("of 2")), qPrintable(text));
     // Neither her bill 2 nor last year's bill 1.
     QVERIFY(!text.contains(QStringLiteral("Urine Routine")));
     QVERIFY(!text.contains(QStringLiteral("Erythrocyte")));

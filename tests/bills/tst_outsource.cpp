@@ -11,8 +11,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -63,6 +67,8 @@ private slots:
     void exportOfOneLaboratory();
     void exportRefused_data();
     void exportRefused();
+    void exportNamedFromAnyLaboratoryName_data();
+    void exportNamedFromAnyLaboratoryName();
 };
 
 void OutSourceTest::listsEveryResultBearingDocument()
@@ -303,6 +309,51 @@ void OutSourceTest::exportRefused()
         QCOMPARE(int(f.messages.shown.first().icon), icon);
     QVERIFY(f.exports().isEmpty());
     QVERIFY(f.opened.isEmpty());
+}
+
+void OutSourceTest::exportNamedFromAnyLaboratoryName_data()
+{
+    QTest::addColumn<QString>("lab");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("slash") << "A/B Diagnostics"
+                           << "Outsource A_B Diagnostics 2025-07-15 103000.xlsx";
+    QTest::newRow("climbing path") << "../../x"
+                                   << "Outsource .._.._x 2025-07-15 103000.xlsx";
+    QTest::newRow("colon and newline") << "Metro: North\nWing"
+                                       << "Outsource Metro_ North_Wing 2025-07-15 103000.xlsx";
+}
+
+// The laboratory's name is data: whatever it holds, the sheet lands in Exports under a safe name.
+void OutSourceTest::exportNamedFromAnyLaboratoryName()
+{
+    QFETCH(QString, lab);
+    QFETCH(QString, fileName);
+    BillFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    {
+        ConnectionUse use(DataConnectionName);
+        QSqlQuery q(use.database());
+        QVERIFY(q.prepare(QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Name = ? WHERE CENTER_id = ?")));
+        q.addBindValue(lab);
+        q.addBindValue(int(BillFixture::Metro));
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    const QDir outside(QFileInfo(f.folder()).absolutePath());
+    frmOutSource screen;
+    screen.grdPatientList_ComboCloseUp(0, BillFixture::Metro);
+    chooseFilter(screen, lab);
+    screen.cmdPrint->click();
+    QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+    const QString exports = QDir(f.folder()).filePath(QStringLiteral("Exports"));
+    QCOMPARE(f.exports(), QStringList{QDir(exports).filePath(fileName)});
+    QCOMPARE(QFileInfo(screen.lastExport()).absoluteFilePath(), QDir(exports).filePath(fileName));
+    QCOMPARE(SheetReader(screen.lastExport()).text(QStringLiteral("A2")), lab);
+    // Nothing of the export beside the program folder or in it, outside Exports (other programs share /tmp).
+    for (const QDir &dir : {outside, QDir(f.folder())})
+        for (const QString &entry : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY2(!entry.contains(QLatin1String("2025-07-15")) &&
+                         !entry.startsWith(QLatin1String("Outsource")),
+                     qPrintable(dir.filePath(entry)));
 }
 
 } // namespace orvane::test

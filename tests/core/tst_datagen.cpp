@@ -52,6 +52,7 @@ private slots:
     void aKilledRunLeavesASoundFile();
     void anExistingFileIsRefused_data();
     void anExistingFileIsRefused();
+    void namesOnlyShippedLayoutsAndTemplates();
 };
 
 // Killed in the middle of its one transaction, the run leaves the file as it was before it.
@@ -127,6 +128,42 @@ void DataGeneratorTest::anExistingFileIsRefused()
     QCOMPARE(run.exitCode(), exitCode);
     QVERIFY2(errors.contains(path) && errors.contains(said), qPrintable(errors));
     QCOMPARE(fileHash(path), before);
+}
+
+// A generated laboratory prints every report: each print format names a layout or letterhead the
+// installation ships, each template a file of its "WORD TEMPLATE".
+void DataGeneratorTest::namesOnlyShippedLayoutsAndTemplates()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    QProcess run;
+    run.start(datagen(),
+              {path, QStringLiteral("--patients"), QStringLiteral("20"), QStringLiteral("--years"),
+               QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--fast")});
+    QVERIFY(run.waitForFinished(120000));
+    QCOMPARE(run.exitCode(), 0);
+    const QDir install(QStringLiteral(ORVANE_SOURCE_DIR "/install"));
+    ScratchConnection db(path);
+    QSqlQuery q(db.database());
+    QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT TESTMST_PrintFormat, Type FROM TESTMST")));
+    int formats = 0;
+    while (q.next()) {
+        ++formats;
+        const QString format = q.value(0).toString();
+        const bool word = QStringList{"X", "S", "H"}.contains(q.value(1).toString());
+        const QString file =
+            QStringLiteral("Reports/") + format + (word ? QStringLiteral(".docx") : QStringLiteral(".rpt"));
+        QVERIFY2(QFileInfo::exists(install.filePath(file)), qPrintable(file));
+    }
+    QVERIFY(formats > 3);
+    QVERIFY(q.exec(QStringLiteral("SELECT DISTINCT TEST_FieldName FROM TEST_Format_DET")));
+    int templates = 0;
+    while (q.next()) {
+        ++templates;
+        const QString file = QStringLiteral("WORD TEMPLATE/") + q.value(0).toString();
+        QVERIFY2(QFileInfo::exists(install.filePath(file)), qPrintable(file));
+    }
+    QCOMPARE(templates, 3);
 }
 
 ORVANE_TEST(DataGeneratorTest)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,7 @@ private slots:
     void doneChecksInOrder_data();
     void doneChecksInOrder();
     void savedWithTemplatesInListOrder();
+    void newTestStartsOnTheLetterheadOfItsType();
     void sameNameRefusedOnAdd();
     void everyAddAndEditStartsAfresh();
     void deleteRefusedWhileUsed();
@@ -246,13 +248,21 @@ void RadiologyCatalogue::doneChecksInOrder_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("rate");
     QTest::newRow("no template, nothing else either")
         << false << "" << -1 << "Enter atleast one Format Details" << int(MessageIcon::Critical)
-        << "txtFileName";
+        << "txtFileName"
+        << "";
     QTest::newRow("blank name") << true << "   " << 0 << "Test name can not be left blank"
-                                << int(MessageIcon::Information) << "txtTestName";
+                                << int(MessageIcon::Information) << "txtTestName"
+                                << "";
     QTest::newRow("no type") << true << "CHEST PA" << -1 << "Test type can not be left blank"
-                             << int(MessageIcon::Information) << "cboTestType";
+                             << int(MessageIcon::Information) << "cboTestType"
+                             << "";
+    // Read as 0 it would be saved without a word.
+    QTest::newRow("rate without a number") << true << "CHEST PA" << 0 << "Please enter the Rate as a number."
+                                           << int(MessageIcon::Information) << "txtRate"
+                                           << "abc500";
 }
 
 void RadiologyCatalogue::doneChecksInOrder()
@@ -263,6 +273,7 @@ void RadiologyCatalogue::doneChecksInOrder()
     QFETCH(QString, message);
     QFETCH(int, icon);
     QFETCH(QString, focus);
+    QFETCH(QString, rate);
     Catalogue c;
     MessageRecorder messages;
     frmTestConfigure editor;
@@ -273,6 +284,7 @@ void RadiologyCatalogue::doneChecksInOrder()
         attach(editor, QStringLiteral("Chest.docx"));
     editor.txtTestName->setText(name);
     editor.cboTestType->setCurrentIndex(type);
+    editor.txtRate->setText(rate);
     editor.cmdDone_Click();
     QCOMPARE(messages.texts(), QStringList{message});
     QCOMPARE(int(messages.shown[0].icon), icon);
@@ -284,6 +296,23 @@ void RadiologyCatalogue::doneChecksInOrder()
              focus);
     QVERIFY(editor.isVisible());
     QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 0);
+}
+
+// A new histopathology test prints on the histopathology letterhead unless another was typed.
+void RadiologyCatalogue::newTestStartsOnTheLetterheadOfItsType()
+{
+    Catalogue c;
+    frmTestConfigure editor;
+    editor.prepareAdd();
+    QCOMPARE(editor.txtPrintFormat->text(), QStringLiteral("FORMATXRAY"));
+    editor.cboTestType->setCurrentIndex(2); // histopathology
+    QCOMPARE(editor.txtPrintFormat->text(), QStringLiteral("FORMATHISTO"));
+    editor.cboTestType->setCurrentIndex(1); // sonography
+    QCOMPARE(editor.txtPrintFormat->text(), QStringLiteral("FORMATXRAY"));
+    editor.txtPrintFormat->setText(QStringLiteral("FORMATOWN"));
+    editor.cboTestType->setCurrentIndex(2);
+    QCOMPARE(editor.txtPrintFormat->text(), QStringLiteral("FORMATOWN"));
+    QVERIFY(QFileInfo::exists(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/FORMATHISTO.docx")));
 }
 
 void RadiologyCatalogue::savedWithTemplatesInListOrder()

@@ -173,6 +173,53 @@ private slots:
                  QStringList{QStringLiteral("B1*10+B7")});
     }
 
+    void aPriceWithoutANumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("rate") << "txtRate"
+                              << "abc500"
+                              << "Please enter the Rate as a number.";
+        QTest::newRow("cost") << "txtTestCost"
+                              << "Rs. 40"
+                              << "Please enter the Test Cost as a number.";
+        QTest::newRow("percentage") << "txtPercentage"
+                                    << "ten"
+                                    << "Please enter the % Comm as a number.";
+        QTest::newRow("lump sum") << "txtLumsum"
+                                  << "-"
+                                  << "Please enter the Lumsum Comm as a number.";
+    }
+
+    // "abc500" would be read as 0 and saved so without a word: it is refused and the window stays.
+    void aPriceWithoutANumberIsRefused()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Catalogue c;
+        MessageRecorder messages;
+        frmTestList list;
+        list.cmdAdd_Click();
+        QPointer<frmTestMaster> editor = list.findChild<frmTestMaster *>();
+        QVERIFY(editor && editor->isVisible());
+        editor->txtTestName->setText(QStringLiteral("Serum Calcium"));
+        auto *priceBox = editor->findChild<QLineEdit *>(box);
+        QVERIFY(priceBox);
+        priceBox->setText(typed);
+        editor->cmdDone_Click();
+        QCOMPARE(messages.texts(), QStringList{message});
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(priceBox->text(), typed);
+        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST")).toInt(), 0);
+
+        // A number, or a text that begins with one, passes this check.
+        priceBox->setText(QStringLiteral("500"));
+        editor->cmdDone_Click();
+        QCOMPARE(messages.texts().count(message), 1);
+    }
+
     void editingATestShowsAndMovesItsFields()
     {
         Catalogue c;

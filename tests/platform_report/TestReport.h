@@ -30,6 +30,8 @@ private slots:
     void bandsAndPageBreaks();
     void groupTotals();
     void groupOnNewPage();
+    void pageNumbersPerGroup_data();
+    void pageNumbersPerGroup();
     void labelSheet();
     void barcodes_data();
     void barcodes();

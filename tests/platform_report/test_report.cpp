@@ -230,6 +230,42 @@ void TestReport::groupOnNewPage()
     QVERIFY(pdf.text(3).contains("Beta") && pdf.text(3).contains("N15"));
 }
 
+void TestReport::pageNumbersPerGroup_data()
+{
+    QTest::addColumn<QString>("reset");
+    QTest::addColumn<QStringList>("footers"); // page by page
+    QTest::newRow("each group its own")
+        << "true" << QStringList{"Page 1 of 2", "Page 2 of 2", "Page 1 of 1", "Page 1 of 1"};
+    QTest::newRow("across the report")
+        << "false" << QStringList{"Page 1 of 4", "Page 2 of 4", "Page 3 of 4", "Page 4 of 4"};
+}
+
+// A report of several bills: with resetPageNumber each bill counts its own pages, in header and footer.
+void TestReport::pageNumbersPerGroup()
+{
+    QFETCH(QString, reset);
+    QFETCH(QStringList, footers);
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="12"><special kind="pageNumber" x="0" y="0" w="100" h="10">No. {page}</special></pageHeader>
+  <group column="Bill" newPage="true" repeatHeader="true" resetPageNumber="%1">
+    <header height="12"><field x="0" y="0" w="100" h="10" column="Bill"/></header></group>
+  <detail height="10"><field x="0" y="0" w="100" h="10" column="Line"/></detail>
+  <pageFooter height="10"><special kind="pageNofM" x="0" y="0" w="100" h="10"/></pageFooter>)")
+                                 .arg(reset)));
+    ReportTable t({"Bill", "Line"});
+    for (int i = 1; i <= 16; ++i) // bill A runs over two pages, B and C take one each
+        t.appendRow({i <= 14 ? "A" : (i == 15 ? "B" : "C"), QStringLiteral("L%1").arg(i)});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), footers.size());
+    for (int page = 1; page <= footers.size(); ++page) {
+        const QString text = pdf.text(page).simplified();
+        QVERIFY2(text.endsWith(footers.at(page - 1)), qPrintable(text));
+        const QString number = footers.at(page - 1).section(u' ', 1, 1);
+        QVERIFY2(text.startsWith(QStringLiteral("No. ") + number), qPrintable(text));
+    }
+}
+
 void TestReport::labelSheet()
 {
     Report r = opened(layout(QString::fromUtf8(R"(

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -428,6 +429,57 @@ QStringList pdfFonts(const QString &pdf)
         if (!line.trimmed().isEmpty())
             fonts << line.section(u' ', 0, 0);
     return fonts;
+}
+
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    const QString html =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"));
+        words << PdfWord{page, text, QRectF(from, to)};
+    }
+    return words;
+}
+
+QRectF detailFieldBox(const QString &layoutFile, const QString &column)
+{
+    QFile file(layoutFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QDomDocument dom;
+    if (!dom.setContent(&file))
+        return {};
+    const QDomElement report = dom.documentElement();
+    if (report.attribute(QStringLiteral("unit"), QStringLiteral("mm")) != QLatin1String("mm"))
+        return {};
+    const double mm = 72.0 / 25.4;
+    const double left =
+        report.firstChildElement(QStringLiteral("page")).attribute(QStringLiteral("left")).toDouble();
+    const QDomNodeList fields =
+        report.firstChildElement(QStringLiteral("detail")).elementsByTagName(QStringLiteral("field"));
+    for (int i = 0; i < fields.size(); ++i) {
+        const QDomElement f = fields.at(i).toElement();
+        if (f.attribute(QStringLiteral("column")).split(u',').first() != column)
+            continue;
+        const auto at = [&](const char *name) { return f.attribute(QLatin1String(name)).toDouble(); };
+        return QRectF((left + at("x")) * mm, at("y") * mm, at("w") * mm, at("h") * mm);
+    }
+    return {};
 }
 
 } // namespace orvane::test

@@ -4,6 +4,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/ui/PatientPrinting.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ui/ReportPreview.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace orvane;
@@ -58,6 +60,50 @@ const QStringList paper{QLatin1String(ResultFixture::CompanyName),
                         QStringLiteral("MD (Pathology)"),
                         QStringLiteral("Page 1 of 1")};
 
+// How a result layout is reached: one document on its test's format, the biochemistry report, or
+// the documents printed together.
+enum Route { Single, BioChem, Together };
+
+// Prints the documents and returns the PDF (empty after a failure, the reason in `why`).
+QString printed(ResultFixture &f, int route, const QList<qint32> &documents, const QString &layout,
+                QString &why)
+{
+    const QString pdf = f.file(layout + QStringLiteral(".pdf"));
+    if (route == Together) {
+        if (!PrintDocumentsTogether(documents) || f.shown.isEmpty()) {
+            why = f.messages.join(u'\n');
+            return {};
+        }
+        return f.shown.last().pdf;
+    }
+    const Result<ResultPrinted> r = route == BioChem
+                                        ? PrintBioChemReport(documents, toPdf(pdf))
+                                        : PrintResultDocument(documents.first(), layout, toPdf(pdf));
+    if (!r) {
+        why = r.message();
+        return {};
+    }
+    return pdf;
+}
+
+// Every shipped layout that prints result lines, with a document and a field of it.
+void resultLayouts()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<QList<qint32>>("documents");
+    QTest::addColumn<int>("field"); // of the first document
+    QTest::newRow("FORMAT01") << "FORMAT01" << int(Single) << QList<qint32>{ResultFixture::Thyroid} << 1;
+    QTest::newRow("FORMAT02") << "FORMAT02" << int(Single) << QList<qint32>{ResultFixture::PeripheralSmear}
+                              << 4;
+    QTest::newRow("FORMAT03") << "FORMAT03" << int(Single) << QList<qint32>{ResultFixture::UrineRoutine} << 3;
+    QTest::newRow("FORMAT15") << "FORMAT15" << int(Single) << QList<qint32>{ResultFixture::BloodCount} << 1;
+    QTest::newRow("rptBioChem") << "rptBioChem" << int(BioChem)
+                                << QList<qint32>{ResultFixture::FastingSugar, ResultFixture::Creatinine} << 1;
+    QTest::newRow("rptTOG") << "rptTOG" << int(Together)
+                            << QList<qint32>{ResultFixture::Thyroid, ResultFixture::FastingSugar} << 1;
+}
+
 } // namespace
 
 class ResultPrintingTest : public QObject
@@ -79,6 +125,11 @@ private slots:
     void previewsWithoutWaiting();
     void singleTestScreenPrint_data();
     void singleTestScreenPrint();
+    void longResultsWrapInTheirColumn_data();
+    void longResultsWrapInTheirColumn();
+    void agePrintedAsALaboratoryWritesIt_data();
+    void agePrintedAsALaboratoryWritesIt();
+    void printTogetherMarksValuesOutOfRange();
 };
 
 void ResultPrintingTest::layoutsPrintTheirDocument_data()
@@ -491,6 +542,108 @@ void ResultPrintingTest::singleTestScreenPrint()
         QVERIFY(f.shown.isEmpty());
     }
     QCOMPARE(f.printCount(document), 0);
+}
+
+void ResultPrintingTest::longResultsWrapInTheirColumn_data()
+{
+    resultLayouts();
+}
+
+// A text result wraps inside the result column instead of running over unit, reference and margin.
+void ResultPrintingTest::longResultsWrapInTheirColumn()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, route);
+    QFETCH(QList<qint32>, documents);
+    QFETCH(int, field);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString text =
+        QStringLiteral("Grossly haemolysed specimen; kindly recollect after overnight fasting "
+                       "into a plain vacutainer");
+    f.exec(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? AND "
+                          "DOCDET_lFieldNo = ?"),
+           {text, documents.first(), field});
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QString why;
+    const QString pdf = printed(f, route, documents, layout, why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+    ResultFixture::keep(pdf, layout + QStringLiteral("-long"));
+
+    const QRectF column =
+        test::detailFieldBox(QDir(f.reportFolder()).filePath(layout + QStringLiteral(".rpt")),
+                             QStringLiteral("DOCDET_tFieldValue"));
+    QVERIFY(!column.isNull());
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    QSet<double> lines;
+    for (const QString &token : text.split(u' ')) {
+        if (token.size() < 5)
+            continue; // "a", "into" may stand elsewhere on the page
+        int found = 0;
+        for (const test::PdfWord &w : words) {
+            if (w.text != token)
+                continue;
+            ++found;
+            lines.insert(w.box.top());
+            QVERIFY2(w.box.left() >= column.left() - 1 && w.box.right() <= column.right() + 1,
+                     qPrintable(QStringLiteral("%1 at %2..%3, column %4..%5")
+                                    .arg(token)
+                                    .arg(w.box.left())
+                                    .arg(w.box.right())
+                                    .arg(column.left())
+                                    .arg(column.right())));
+        }
+        QVERIFY2(found > 0, qPrintable(token + QStringLiteral(" not printed")));
+    }
+    // A column as wide as the page holds the text on one line.
+    QVERIFY2(lines.size() > 1 || column.width() > 300, "the long text did not wrap");
+}
+
+void ResultPrintingTest::agePrintedAsALaboratoryWritesIt_data()
+{
+    resultLayouts();
+}
+
+void ResultPrintingTest::agePrintedAsALaboratoryWritesIt()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, route);
+    QFETCH(QList<qint32>, documents);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec(QStringLiteral("UPDATE PATIENT SET PATIENT_Age = '2;3;0'"));
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QString why;
+    const QString pdf = printed(f, route, documents, layout, why);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(why));
+    // Some layouts set a colon between label and value, rptTOG none.
+    const QString text = blankless(test::pdfText(pdf)).remove(u':');
+    QVERIFY2(text.contains(blankless(QStringLiteral("Age / Sex 2 Yrs 3 Mths / F"))), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("2;3;0")));
+}
+
+// Printed together, results are marked as on their own report: only those out of range bold, with H or L.
+void ResultPrintingTest::printTogetherMarksValuesOutOfRange()
+{
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QVERIFY(PrintDocumentsTogether(
+        QList<qint32>{ResultFixture::Thyroid, ResultFixture::FastingSugar, ResultFixture::Creatinine}));
+    QCOMPARE(f.shown.size(), 1);
+    const QString pdf = f.shown.first().pdf;
+    ResultFixture::keep(pdf, QStringLiteral("rptTOG"));
+    const QString text = blankless(test::pdfText(pdf));
+    for (const char *line :
+         {"Triiodothyronine (T3) 1.20 ng/mL 0.80 - 2.00",
+          "Thyroid Stimulating Hormone (TSH) 6.80 H uIU/mL 0.27 - 4.20",
+          "Fasting Blood Sugar (FBS) 126 H mg/dL 70 - 110", "Serum Creatinine 0.9 mg/dL 0.6 - 1.1"})
+        QVERIFY2(text.contains(blankless(QLatin1String(line))),
+                 qPrintable(QLatin1String(line) + u'\n' + text));
+    const QStringList boldRuns = test::boldTexts(pdf), plainRuns = test::plainTexts(pdf);
+    for (const char *value : {"6.80", "126", "H"})
+        QVERIFY2(boldRuns.contains(QLatin1String(value)), value);
+    for (const char *value : {"1.20", "8.40", "0.9"})
+        QVERIFY2(plainRuns.contains(QLatin1String(value)), value);
 }
 
 QTEST_MAIN(ResultPrintingTest)

@@ -5,6 +5,7 @@
 #include "ReportFixture.h"
 #include "support/TestRunner.h"
 
+#include "core/Connections.h"
 #include "core/LoginState.h"
 #include "masters/ui/frmWordList.h"
 #include "platform/word/LibreOfficeRunner.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
 #include <QWidget>
@@ -56,6 +58,8 @@ private slots:
     void reportShownOnlyWhenItExists();
     void previewShowsThePages();
     void printLandsOnTheQueue();
+    void signedByTheDoctorOfItsKind_data();
+    void signedByTheDoctorOfItsKind();
 };
 
 void WordReportStepsTest::builtOnceWithTheDocumentsValues()
@@ -342,6 +346,61 @@ void WordReportStepsTest::printLandsOnTheQueue()
                              10000);
     QVERIFY(pdfText(landed).contains(QLatin1String("Dr. V. Rao")));
     QFile::remove(landed);
+}
+
+void WordReportStepsTest::signedByTheDoctorOfItsKind_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("letterhead");
+    QTest::addColumn<QString>("signature");
+    QTest::newRow("histopathology") << "H"
+                                    << "FORMATHISTO"
+                                    << "Dr. S. Iyer MD (Pathology), Consultant Pathologist";
+    // A test set up before the histopathology letterhead shipped: still its pathologist.
+    QTest::newRow("histopathology on the sonography letterhead") << "H"
+                                                                 << "FORMATSONO"
+                                                                 << "Dr. S. Iyer DMRD, Consultant Sonologist";
+    QTest::newRow("histopathology on the X-ray letterhead") << "H"
+                                                            << "FORMATXRAY"
+                                                            << "Dr. S. Iyer MD (Radio-Diagnosis)";
+    QTest::newRow("sonography") << "S"
+                                << "FORMATSONO"
+                                << "Dr. V. Rao DMRD, Consultant Sonologist";
+    QTest::newRow("X-ray") << "X"
+                           << "FORMATXRAY"
+                           << "Dr. S. Deshmukh MD (Radio-Diagnosis)";
+}
+
+// The report names the doctor of its kind as signatory, and the age as a laboratory writes it.
+void WordReportStepsTest::signedByTheDoctorOfItsKind()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, letterhead);
+    QFETCH(QString, signature);
+    ReportFixture f;
+    {
+        QSqlQuery company(QSqlDatabase::database(QLatin1String(SystemConnectionName)));
+        QVERIFY(company.exec(QStringLiteral("UPDATE COMPANY SET COMPANY_Pathologist = 'Dr. S. Iyer' WHERE "
+                                            "COMPANY_Setupid = 1")));
+        if (company.numRowsAffected() == 0)
+            QVERIFY(
+                company.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, "
+                                            "COMPANY_Pathologist) VALUES (1, 'City Lab', 'Dr. S. Iyer')")));
+    }
+    const qint32 doc = f.addDocument(f.addTest(QStringLiteral("Endometrial Biopsy"),
+                                               {QStringLiteral("HISTOPATHOLOGY.docx")}, letterhead, type),
+                                     77, QStringLiteral("2;3;0"));
+    QWidget screen;
+    WordReportEngine engine(&screen);
+    WordReportSteps steps(engine);
+    QVERIFY(steps.run(doc, letterhead, WordViewer::Open));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'\n')));
+    const QString text = reportText(f, QStringLiteral("00000077.docx"));
+    QVERIFY2(text.contains(signature), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("Age / Sex 2 Yrs 3 Mths / Female")), qPrintable(text));
+    for (const char *other : {"Dr. S. Iyer", "Dr. V. Rao", "Dr. S. Deshmukh"})
+        if (!signature.startsWith(QLatin1String(other)))
+            QVERIFY2(!text.contains(QLatin1String(other)), other);
 }
 
 ORVANE_TEST(WordReportStepsTest)

@@ -381,6 +381,8 @@ def impression(*points):
 def main():
     letterhead("FORMATXRAY.docx", "RADIOLOGY", "MD (Radio-Diagnosis), Consultant Radiologist")
     letterhead("FORMATSONO.docx", "PATHOLOGY", "DMRD, Consultant Sonologist")
+    # A histopathology report carries the company's pathologist in PATHOLOGY.
+    letterhead("FORMATHISTO.docx", "PATHOLOGY", "MD (Pathology), Consultant Pathologist")
 
     template(
         "XRAY CHEST PA.docx",
