@@ -585,6 +585,10 @@ void frmMainform::showAfterLogin()
     } else {
         form->show();
     }
+    // Without a window manager nobody hands the keyboard on when the login and splash close: the
+    // main window takes it, or no key would reach the program.
+    form->raise();
+    form->activateWindow();
 }
 
 QList<frmMainform::GovernedItem> frmMainform::governedMenuItems()
