@@ -104,6 +104,20 @@ Result<> fromSqlError(const QSqlError &error, const QString &path, DatabaseFileF
                   fault);
 }
 
+} // namespace
+
+// The page cache holds a month's list and its indexes (with SQLite's default of 2 MiB they are
+// read again from the file system each time; measured on a laboratory of 1,000,000 patients,
+// 64 MiB keeps them); memory is taken only as pages are read.
+void applyConnectionSettings(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+}
+
+namespace {
+
 Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path, DatabaseFileFault *fault)
 {
     if (!db.open())
@@ -119,7 +133,8 @@ Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path,
             return fromSqlError(q.lastError(), path, fault);
         QThread::msleep(5);
     }
-    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    q.finish(); // its row left unread would keep a statement open through the upgrade
+    applyConnectionSettings(db);
     if (const Result<> upgraded = schema::upgrade(db, schemaOf(kind)); !upgraded)
         return faulty(DatabaseFileFault::Other,
                       QStringLiteral("The database file %1 could not be brought up to date: %2")
@@ -174,6 +189,7 @@ Result<> openIfClosed(const QString &name)
         return {};
     if (!db.open())
         return fromSqlError(db.lastError(), QUrl(db.databaseName()).toLocalFile(), nullptr);
+    applyConnectionSettings(db);
     return {};
 }
 

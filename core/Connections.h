@@ -22,6 +22,8 @@ enum class DatabaseKind { System, Data, Session };
 enum class DatabaseFileFault { None, Missing, Damaged, ReadOnly, Other };
 Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
                           DatabaseFileFault *fault = nullptr);
+// What SQLite keeps per connection (page cache, sync level), set at every open of a connection.
+void applyConnectionSettings(QSqlDatabase db);
 // Creates a new database file with the latest schema of its kind (installation, tests).
 Result<> createDatabaseFile(const QString &path, DatabaseKind kind);
 // Removes a named connection (closing it first).

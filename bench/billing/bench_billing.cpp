@@ -125,6 +125,34 @@ void BM_PaymentListMonth(benchmark::State &state)
 }
 BENCHMARK(BM_PaymentListMonth)->Arg(0)->Arg(1)->ArgName("showAll")->Unit(benchmark::kMillisecond);
 
+// The month's rows with the columns the list shows, stepped through, nothing kept.
+void BM_PaymentListMonthBare(benchmark::State &state)
+{
+    QString sql =
+        QStringLiteral("SELECT Patient_id, PATIENT_Name, Labno, PATIENT_Date, BillAmount, TotalAmountPaid "
+                       "FROM QER_PAYMENTS WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
+    if (state.range(0) == 0)
+        sql += QStringLiteral(" AND ROUND(BillAmount - TotalAmountPaid, 2) <> 0");
+    sql += QStringLiteral(" ORDER BY PATIENT_Date, Labno");
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(dataConnection());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(monthFrom.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
+        q.addBindValue(monthTo.addDays(1).toString(Qt::ISODate) + QStringLiteral(" 00:00:00"));
+        q.exec();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 6; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PaymentListMonthBare)->Arg(0)->Arg(1)->ArgName("showAll")->Unit(benchmark::kMillisecond);
+
 // The screen's load: the list read and put into the grid's model.
 void BM_PaymentScreenMonth(benchmark::State &state)
 {

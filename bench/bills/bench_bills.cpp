@@ -40,6 +40,7 @@ QSqlDatabase dataConnection()
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
         if (!db.open())
             qFatal("%s", qPrintable(db.lastError().text()));
+        applyConnectionSettings(db);
         LoginState &s = loginState();
         s.gFromDate = monthStart;
         s.gToDate = monthEnd;
@@ -71,6 +72,55 @@ void BM_BillListQueries(benchmark::State &state)
     state.counters["bills"] = double(bills);
 }
 BENCHMARK(BM_BillListQueries)->Unit(benchmark::kMillisecond);
+
+// The same statements with the columns the lists show, stepped through, nothing kept.
+void BM_BillListBare(benchmark::State &state)
+{
+    const auto day = [](const QDate &d) { return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); };
+    const auto [yearFrom, yearTo] = BillListStore::financialYear(Clock::today());
+    qint64 bills = 0;
+    for (auto _ : state) {
+        bills = 0;
+        QSqlQuery q(dataConnection());
+        q.setForwardOnly(true);
+        for (QChar c : BillCategories) {
+            q.prepare(QStringLiteral("SELECT Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
+                                     "WHERE Bill_Category = ? AND Bill_Date >= ? AND Bill_Date < ?"));
+            q.addBindValue(QString(c));
+            q.addBindValue(day(yearFrom));
+            q.addBindValue(day(yearTo.addDays(1)));
+            q.exec();
+            if (q.next())
+                benchmark::DoNotOptimize(q.value(0));
+            q.finish();
+        }
+        for (QChar c : BillCategories) {
+            const QString extra = c == QLatin1Char('A')
+                                      ? QStringLiteral(", Patient_address1, Patient_Collection_Center")
+                                      : QString();
+            q.prepare(
+                QStringLiteral("SELECT PATIENT_id, PATIENT_Name, Bill_no, Bill_Date, Sum(BillAmt), "
+                               "PatientBillDetId, patient_Pincode, labno FROM PATIENT_BILL_DETAILS "
+                               "WHERE Bill_Date >= ? AND Bill_Date < ? AND Bill_Category = ? "
+                               "GROUP BY labno, Patientno, PATIENT_id, patient_Pincode, PATIENT_Name%1, "
+                               "Bill_no, Bill_Date, TotalAmtPaid, PatientBillDetId, Bill_Category "
+                               "ORDER BY Bill_no, labno DESC, Bill_Date DESC")
+                    .arg(extra));
+            q.addBindValue(day(monthStart));
+            q.addBindValue(day(monthEnd.addDays(1)));
+            q.addBindValue(QString(c));
+            q.exec();
+            while (q.next()) {
+                for (int col = 0; col < 8; ++col)
+                    benchmark::DoNotOptimize(q.value(col));
+                ++bills;
+            }
+            q.finish();
+        }
+    }
+    state.counters["bills"] = double(bills);
+}
+BENCHMARK(BM_BillListBare)->Unit(benchmark::kMillisecond);
 
 void BM_BillListScreen(benchmark::State &state)
 {

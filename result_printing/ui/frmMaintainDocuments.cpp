@@ -249,9 +249,16 @@ void frmMaintainDocuments::FillGridWithDocuments(qint32 lTestCatid)
     rows.reserve(documents.size());
     colours.reserve(documents.size());
     const QPalette pal = grdTestList->palette();
+    // A month's documents fall on a few days, in runs: each day's text is made once.
+    QDate shownDate;
+    QString shownText;
     for (const TestDocument &d : documents) {
+        if (d.date != shownDate || shownText.isEmpty()) {
+            shownDate = d.date;
+            shownText = formatShortDate(d.date);
+        }
         rows.append({QString::number(d.documentId), QString(), d.type, d.printFormat, d.labNo, d.patientName,
-                     d.doctorName, formatShortDate(d.date), d.docNo});
+                     d.doctorName, shownText, d.docNo});
         colours.append(documentColour(d.state, pal));
     }
     m_model->setRows(std::move(rows), std::move(colours));
