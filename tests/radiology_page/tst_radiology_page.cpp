@@ -476,7 +476,7 @@ private slots:
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("due");
         QTest::newRow("part paid") << 375.0 << QStringLiteral("125.00");
-        QTest::newRow("paid up") << 500.0 << QStringLiteral(".00");
+        QTest::newRow("paid up") << 500.0 << QStringLiteral("0.00");
     }
     void saveAndSmsFromTheSelectedDocument()
     {
