@@ -7,8 +7,8 @@
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
 #include "masters/FormulaEvaluator.h"
+#include "masters/ResultGridModel.h"
 #include "masters/TestStore.h"
-#include "platform/resultgrid/ResultGridModel.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "result_entry/ui/frmDocument_All.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "quick_registration/ui/QuickPathologyPage.h"
 #include "registration/ui/PatientTree.h"
 

@@ -11,7 +11,7 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
 #include "masters/FormulaEvaluator.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
 

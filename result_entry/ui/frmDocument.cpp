@@ -15,7 +15,7 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "masters/CatalogueNumbers.h"
 #include "masters/FormulaEvaluator.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "result_entry/ResultValueRules.h"
 #include "result_entry/clsNode.h"
 

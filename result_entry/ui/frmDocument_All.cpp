@@ -9,7 +9,7 @@
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/TreePrefixSearch.h"

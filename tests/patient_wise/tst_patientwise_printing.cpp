@@ -9,8 +9,8 @@
 #include "core/ReportPrintingRules.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frmViewer.h"
+#include "masters/ui/ResultGrid.h"
 #include "platform/report/Report.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
 #include "result_entry/PatientWiseRules.h"
 #include "result_entry/ui/frmDocument_All.h"
 

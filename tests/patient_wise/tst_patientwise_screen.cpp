@@ -4,7 +4,7 @@
 #include "PatientWiseFixture.h"
 
 #include "core/Connections.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "registration/ui/PatientTree.h"
 #include "result_entry/ui/frmDocument_All.h"
 

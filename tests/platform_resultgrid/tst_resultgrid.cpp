@@ -1,8 +1,8 @@
 // The result grid over test definitions made in memory: what each field's value cell becomes,
 // the formulas of one document, the red and bold marks, which changes are announced, and the keys.
-#include "platform/resultgrid/ResultGridModel.h"
+#include "masters/ResultGridModel.h"
+#include "masters/ui/ResultGrid.h"
 #include "platform/resultgrid/ui/ResultCellDelegate.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
 
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"

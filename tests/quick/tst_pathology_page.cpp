@@ -4,7 +4,7 @@
 
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "quick_registration/ui/QuickPathologyPage.h"
 #include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/PathologyResultStore.h"

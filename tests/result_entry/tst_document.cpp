@@ -11,7 +11,7 @@
 
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
-#include "platform/resultgrid/ui/ResultGrid.h"
+#include "masters/ui/ResultGrid.h"
 #include "value_picker/frmValpick.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // Editors of the result grid.
 #include "ResultCellDelegate.h"
 
-#include "platform/resultgrid/ResultGridModel.h"
+#include "platform/resultgrid/ResultGridRows.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,22 +12,22 @@ namespace orvane {
 QWidget *ResultCellDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                                           const QModelIndex &index) const
 {
-    const QVariant kind = index.data(ResultGridModel::CellKindRole);
+    const QVariant kind = index.data(ResultGridRows::CellKindRole);
     if (!kind.isValid())
         return QStyledItemDelegate::createEditor(parent, option, index);
-    const int maxLength = index.data(ResultGridModel::MaxLengthRole).toInt();
-    switch (ResultCell::Kind(kind.toInt())) {
-    case ResultCell::Kind::DropDown: {
+    const int maxLength = index.data(ResultGridRows::MaxLengthRole).toInt();
+    switch (ResultGridRows::CellKind(kind.toInt())) {
+    case ResultGridRows::CellKind::DropDown: {
         auto *box = new QComboBox(parent);
         box->setObjectName(QStringLiteral("cellList"));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->addItems(index.data(ResultGridModel::ItemsRole).toStringList());
+        box->addItems(index.data(ResultGridRows::ItemsRole).toStringList());
         if (maxLength > 0)
             box->lineEdit()->setMaxLength(maxLength);
         return box;
     }
-    case ResultCell::Kind::Number: {
+    case ResultGridRows::CellKind::Number: {
         auto *box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("cellNumber"));
         // Typing takes a number only; its range is not enforced, the marking shows a value outside it.
@@ -35,8 +35,8 @@ QWidget *ResultCellDelegate::createEditor(QWidget *parent, const QStyleOptionVie
         box->setValidator(new QRegularExpressionValidator(number, box));
         return box;
     }
-    case ResultCell::Kind::Text:
-    case ResultCell::Kind::Formula: {
+    case ResultGridRows::CellKind::Text:
+    case ResultGridRows::CellKind::Formula: {
         auto *box = new QLineEdit(parent);
         box->setObjectName(QStringLiteral("cellText"));
         if (maxLength > 0)

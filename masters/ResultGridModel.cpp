@@ -1,8 +1,8 @@
 // The result grid's rows, values, formulas and marks.
 #include "ResultGridModel.h"
 
-#include "masters/CatalogueNumbers.h"
-#include "masters/FormulaEvaluator.h"
+#include "CatalogueNumbers.h"
+#include "FormulaEvaluator.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,7 +38,7 @@ ResultGridModel::Document ResultGridModel::Document::of(const clsTest &test, qin
     return d;
 }
 
-ResultGridModel::ResultGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+ResultGridModel::ResultGridModel(QObject *parent) : ResultGridRows(parent) {}
 
 void ResultGridModel::setColumns(const QList<Column> &columns)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "masters/clsField.h"
+#include "platform/resultgrid/ResultGridRows.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,7 @@ namespace orvane {
 class ResultCell
 {
 public:
-    enum class Kind { Text, Number, DropDown, Formula };
+    using Kind = ResultGridRows::CellKind;
     static constexpr int MaxLength = 255;
 
     Kind kind = Kind::Text;

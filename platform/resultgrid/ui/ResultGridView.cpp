@@ -1,9 +1,7 @@
 // The result grid's view, editors and keys.
-#include "ResultGrid.h"
+#include "ResultGridView.h"
 
 #include "ResultCellDelegate.h"
-
-#include "core/ui/Seams.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,9 +9,8 @@
 
 namespace orvane {
 
-ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), m_model(new ResultGridModel(this))
+ResultGridView::ResultGridView(QWidget *parent) : QTableView(parent)
 {
-    setModel(m_model);
     setItemDelegate(new ResultCellDelegate(this));
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -24,39 +21,47 @@ ResultGrid::ResultGrid(QWidget *parent) : QTableView(parent), m_model(new Result
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setTabKeyNavigation(true);
     setWordWrap(false);
-    connect(m_model, &ResultGridModel::abnormalValueEntered, this, [] { QApplication::beep(); });
-    connect(m_model, &ResultGridModel::valueEdited, this, &ResultGrid::valueEdited);
 }
 
-void ResultGrid::setColumns(const QList<ResultGridModel::Column> &columns)
+void ResultGridView::setRows(ResultGridRows *rows)
 {
-    m_model->setColumns(columns);
+    if (m_rows)
+        disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = rows;
+    setModel(rows);
+    if (!rows)
+        return;
+    connect(rows, &ResultGridRows::abnormalValueEntered, this, [] { QApplication::beep(); });
+    connect(rows, &ResultGridRows::valueEdited, this, &ResultGridView::valueEdited);
+}
+
+void ResultGridView::setColumnWidths(const QList<double> &widthsInCharacters)
+{
     const double character = fontMetrics().averageCharWidth();
-    for (int c = 0; c < columns.size(); ++c) {
-        const double width = columns.at(c).widthInCharacters;
+    for (int c = 0; c < widthsInCharacters.size(); ++c) {
+        const double width = widthsInCharacters.at(c);
         setColumnHidden(c, width <= 0);
         if (width > 0)
             setColumnWidth(c, int(width * character + 0.5));
     }
 }
 
-void ResultGrid::setTest(const clsTest &test, qint32 documentId)
+void ResultGridView::setActiveCell(int row, int column)
 {
-    m_model->setTest(test, documentId);
-}
-
-void ResultGrid::setActiveCell(int row, int column)
-{
-    const QModelIndex at = m_model->index(row, column);
+    if (!m_rows)
+        return;
+    const QModelIndex at = m_rows->index(row, column);
     if (at.isValid())
         setCurrentIndex(at);
 }
 
-void ResultGrid::activateFirstValue()
+void ResultGridView::activateFirstValue()
 {
-    const int column = m_model->valueColumn();
-    for (int r = 0; r < m_model->rowCount(); ++r) {
-        if (m_model->isFieldRow(r)) {
+    if (!m_rows)
+        return;
+    const int column = m_rows->valueColumn();
+    for (int r = 0; r < m_rows->rowCount(); ++r) {
+        if (m_rows->isFieldRow(r)) {
             setActiveCell(r, column);
             scrollTo(currentIndex());
             return;
@@ -64,13 +69,13 @@ void ResultGrid::activateFirstValue()
     }
 }
 
-bool ResultGrid::currentIsValueCell() const
+bool ResultGridView::currentIsValueCell() const
 {
     const QModelIndex at = currentIndex();
-    return at.isValid() && at.column() == m_model->valueColumn();
+    return m_rows && at.isValid() && at.column() == m_rows->valueColumn();
 }
 
-void ResultGrid::keyPressEvent(QKeyEvent *event)
+void ResultGridView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex at = currentIndex();
     switch (event->key()) {
@@ -81,7 +86,7 @@ void ResultGrid::keyPressEvent(QKeyEvent *event)
                 commitData(editor);
                 QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
             }
-            showMessage(m_model->valueText(at.row()), QMessageBox::Ok, MessageIcon::Information, {}, this);
+            emit showValueRequested(m_rows->valueText(at.row()));
             event->accept();
             return;
         }
@@ -91,7 +96,7 @@ void ResultGrid::keyPressEvent(QKeyEvent *event)
             // What an open editor holds is dropped with the rest.
             if (QWidget *editor = indexWidget(at); editor && state() == QAbstractItemView::EditingState)
                 QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-            m_model->clearValue(at.row());
+            m_rows->clearValue(at.row());
             event->accept();
             return;
         }
@@ -110,7 +115,7 @@ void ResultGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-void ResultGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+void ResultGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
     // Enter in an editor commits with this hint; Tab and Escape give others.
@@ -118,25 +123,25 @@ void ResultGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint
         enterPressed();
 }
 
-void ResultGrid::enterPressed()
+void ResultGridView::enterPressed()
 {
     const QModelIndex at = currentIndex();
-    if (!at.isValid())
+    if (!at.isValid() || !m_rows)
         return;
-    if (at.row() == m_model->rowCount() - 1) {
+    if (at.row() == m_rows->rowCount() - 1) {
         emit lastRowEntered();
         return;
     }
-    const int column = m_model->valueColumn();
+    const int column = m_rows->valueColumn();
     // A locked formula cell takes no typing: go on to the next value that does, so a value
     // typed straight after Enter is not lost on a derived result.
     int next = -1;
-    for (int r = at.row() + 1; r < m_model->rowCount(); ++r) {
-        if (!m_model->isFieldRow(r))
+    for (int r = at.row() + 1; r < m_rows->rowCount(); ++r) {
+        if (!m_rows->isFieldRow(r))
             continue;
         if (next < 0)
             next = r;
-        if (!m_model->carriesFormula(r)) {
+        if (!m_rows->carriesFormula(r)) {
             next = r;
             break;
         }

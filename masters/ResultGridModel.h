@@ -6,8 +6,8 @@
 #include "ResultCell.h"
 
 #include "masters/clsTest.h"
+#include "platform/resultgrid/ResultGridRows.h"
 
-#include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -17,7 +17,7 @@
 
 namespace orvane {
 
-class ResultGridModel : public QAbstractTableModel
+class ResultGridModel : public ResultGridRows
 {
     Q_OBJECT
 public:
@@ -46,9 +46,6 @@ public:
         double widthInCharacters = 0; // 0: hidden
     };
 
-    // What the editors read of a value cell.
-    enum Role { CellKindRole = Qt::UserRole + 1, ItemsRole, MaxLengthRole };
-
     // One document of a test: its fields become one block of rows, in the order given.
     struct Document
     {
@@ -66,7 +63,7 @@ public:
     void setColumns(const QList<Column> &columns);
     const QList<Column> &columns() const { return m_columns; }
     // The first column that shows the value; -1 when none does.
-    int valueColumn() const;
+    int valueColumn() const override;
 
     // Whether an empty value is marked as the number 0 would be (the default). Off: an empty value
     // is never abnormal.
@@ -85,14 +82,14 @@ public:
     // The row of a field by its number within the document; -1 when it has none.
     int rowOfField(int block, int fieldNo) const;
 
-    bool isFieldRow(int row) const;
+    bool isFieldRow(int row) const override;
     int blockOf(int row) const; // -1 for a blank row
     const clsField *fieldAt(int row) const;
     // The field's number within its test: TESTDET_FieldNo, or its position when it has none.
     int fieldNoAt(int row) const;
     ResultCell cellAt(int row) const;
-    bool carriesFormula(int row) const;
-    QString valueText(int row) const;
+    bool carriesFormula(int row) const override;
+    QString valueText(int row) const override;
     bool isMarked(int row) const; // shown red and bold
 
     // Writing values from code: no change notice and no beep.
@@ -116,7 +113,7 @@ public:
     // formulas of the document are computed again and the change is announced. A locked row
     // takes nothing. False when nothing changed.
     bool editValue(int row, const QString &text);
-    bool clearValue(int row) { return editValue(row, QString()); }
+    bool clearValue(int row) override { return editValue(row, QString()); }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -124,13 +121,6 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-signals:
-    // A value changed by a person (typing, a choice from the list, clearing); never for a
-    // value written from code or computed by a formula.
-    void valueEdited(int row);
-    // A person's change left the value abnormal.
-    void abnormalValueEntered(int row);
 
 private:
     struct Block

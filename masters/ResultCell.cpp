@@ -1,7 +1,7 @@
 // The value cell of a result field and the abnormal-value rule.
 #include "ResultCell.h"
 
-#include "masters/CatalogueNumbers.h"
+#include "CatalogueNumbers.h"
 
 namespace orvane {
 
