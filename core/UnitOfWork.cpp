@@ -1,6 +1,7 @@
 // The unit of work: one immediate transaction per connection, joined by nested units.
 #include "UnitOfWork.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 
 #include <QHash>
@@ -50,7 +51,7 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(db)
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        m_message = q.lastError().text();
+        m_message = failureText(q.lastError());
         return;
     }
     openUnits().insert(name, OpenUnit{1, false});
@@ -83,7 +84,7 @@ Result<> UnitOfWork::commit()
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString message = q.lastError().text();
+        const QString message = failureText(q.lastError());
         rollback();
         return Result<>::failed(message);
     }
