@@ -2,12 +2,12 @@
 
 # orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PRINTS] [TIMEOUT <seconds>])
 # One Qt Test executable, run by CTest offscreen with its own temporary folders. It links test_support
-# (tests/support), whose main runs the classes registered with ORVANE_TEST. PRINTS: the test prints to
+# (tests/support) and test_installation (tests/installation), whose main runs the classes registered with ORVANE_TEST. PRINTS: the test prints to
 # the CUPS test queues, whose jobs all land in ~/PDF, so no two such tests run at once.
 function(orvane_add_test)
     cmake_parse_arguments(T "PRINTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
-    target_link_libraries(${T_NAME} PRIVATE test_support Qt6::Test ${T_LIBS})
+    target_link_libraries(${T_NAME} PRIVATE test_support test_installation Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
     target_compile_definitions(${T_NAME} PRIVATE
         ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
@@ -31,7 +31,7 @@ endfunction()
 # Every library of the tree must either call it or be a widget library: named *_ui, named *_print (the
 # printer libraries, over QtPrintSupport) or listed in ORVANE_WIDGET_LIBRARIES. A library that does
 # neither stops the configuration, so a new folder cannot forget the check.
-set(ORVANE_WIDGET_LIBRARIES valpick test_support) # the value picker (one window); the tests' stand-ins
+set(ORVANE_WIDGET_LIBRARIES valpick test_support test_installation) # the value picker (one window); the tests' stand-ins
 set(ORVANE_WIDGET_FREE_INCLUDE_DIR ${CMAKE_BINARY_DIR}/widget-free)
 
 function(orvane_widget_free)

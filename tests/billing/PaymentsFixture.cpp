@@ -2,7 +2,6 @@
 #include "PaymentsFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
@@ -23,48 +22,18 @@ const QString OtherConnection = QStringLiteral("otherWorkstation");
 
 } // namespace
 
-PaymentsFixture::PaymentsFixture() : m_clock(QDateTime(QDate(2025, 6, 15), QTime(10, 30, 0)))
+InstallationOptions PaymentsFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("not-a-real-one");
-    r.companyName = QStringLiteral("Riverside Pathology");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Result<> o = layOutInstallation(r); !o) {
-        m_error = o.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, dataFile(), DatabaseKind::Data},
-          std::tuple{ReportConnectionName, dataFile(), DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    QSqlQuery q(gSystemConnection());
-    if (!q.exec(QStringLiteral(
-            "SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) ||
-        !q.next()) {
-        m_error = q.lastError().text();
-        return;
-    }
-    LoginState &s = loginState();
-    s = LoginState{};
-    s.gCompanyId = q.value(0).toInt();
-    s.gCompanyName = q.value(1).toString();
-    s.gDataLocation = q.value(2).toString();
-    s.gReportLocation = q.value(3).toString();
-    s.gUserName = QStringLiteral("cashier");
-    s.gIsAdmin = true;
-    s.gFromDate = QDate(2025, 4, 1);
-    s.gToDate = QDate(2025, 4, 30);
+    InstallationOptions o;
+    o.now = QDateTime(QDate(2025, 6, 15), QTime(10, 30, 0));
+    o.userName = QStringLiteral("cashier");
+    o.fromDate = QDate(2025, 4, 1);
+    o.toDate = QDate(2025, 4, 30);
+    return o;
+}
 
+PaymentsFixture::PaymentsFixture() : m_installation(options())
+{
     recorder.onShown = [this](const MessageRequest &m) { messages << m.text; };
     windows.each = [this](QWidget *w) {
         auto *viewer = qobject_cast<frmViewer *>(w);
@@ -74,7 +43,7 @@ PaymentsFixture::PaymentsFixture() : m_clock(QDateTime(QDate(2025, 6, 15), QTime
         }
         ShownReport report;
         report.file = QFileInfo(viewer->objRep->fileName()).fileName();
-        report.pdf = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(shown.size()));
+        report.pdf = m_installation.filePath(QStringLiteral("shown-%1.pdf").arg(shown.size()));
         report.printer = viewer->printer.printerName();
         if (!viewer->objRep->exportPdf(report.pdf).ok())
             report.pdf.clear();
@@ -90,37 +59,16 @@ PaymentsFixture::PaymentsFixture() : m_clock(QDateTime(QDate(2025, 6, 15), QTime
     addData();
 }
 
-PaymentsFixture::~PaymentsFixture()
-{
-    if (QSqlDatabase::contains(OtherConnection))
-        dropConnection(OtherConnection);
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+PaymentsFixture::~PaymentsFixture() = default;
 
 QSqlDatabase PaymentsFixture::otherWorkstation()
 {
-    if (!QSqlDatabase::contains(OtherConnection))
-        if (Result<> o = openDatabaseFile(OtherConnection, dataFile(), DatabaseKind::Data); !o)
-            m_error = o.message();
-    return QSqlDatabase::database(OtherConnection);
+    return m_installation.openOther(OtherConnection);
 }
 
 void PaymentsFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 QVariant PaymentsFixture::scalar(const QString &sql, const QVariantList &values)
@@ -131,23 +79,7 @@ QVariant PaymentsFixture::scalar(const QString &sql, const QVariantList &values)
 
 QStringList PaymentsFixture::rows(const QString &sql, const QVariantList &values)
 {
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec()) {
-        out << QStringLiteral("failed: ") + q.lastError().text();
-        return out;
-    }
-    while (q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.record().count(); ++c)
-            cells << q.value(c).toString();
-        out << cells.join(u'|');
-    }
-    return out;
+    return m_installation.rows(sql, values, QString());
 }
 
 void PaymentsFixture::addData()

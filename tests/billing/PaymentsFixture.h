@@ -1,14 +1,13 @@
 // A laid-out installation, logged in, with registrations to take money from and bill.
 #pragma once
 
-#include "support/ClockGuard.h"
+#include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 namespace orvane::test {
@@ -25,8 +24,8 @@ class PaymentsFixture
 public:
     PaymentsFixture();
     ~PaymentsFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     // Registered on 27 April 2025 unless said.
     static constexpr qint32 Asha = 1;   // lab 7: a test of every category, a profile; paid in full (4,900)
@@ -36,8 +35,8 @@ public:
     static constexpr qint32 Kiran = 5;  // lab 11: overpaid by 50
     static constexpr qint32 Old = 6;    // lab 3, registered 2 March 2025 (outside the working period)
 
-    QString dataFile() const { return m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb")); }
-    QString folder() const { return m_dir.path(); }
+    QString dataFile() const { return m_installation.dataFile(); }
+    QString folder() const { return m_installation.folder(); }
 
     MessageRecorder recorder;
     QStringList messages;
@@ -54,9 +53,9 @@ public:
 private:
     void addData();
 
-    QTemporaryDir m_dir;
-    QString m_error;
-    ClockGuard m_clock;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // Text of a PDF through pdftotext, blanks squeezed.

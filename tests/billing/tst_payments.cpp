@@ -113,6 +113,7 @@ private slots:
 void PaymentsTest::balanceList_data()
 {
     QTest::addColumn<bool>("showAll");
+    // name | lab no. | date | bill | paid | balance | row colour, as the list shows them
     QTest::addColumn<QStringList>("rows");
     // In the period only; rows with money due on red, the others (overpaid too) on white.
     QTest::newRow("with a balance")

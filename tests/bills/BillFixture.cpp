@@ -2,7 +2,6 @@
 #include "BillFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
 
@@ -35,48 +34,17 @@ const PatientRow Patients[] = {
 
 } // namespace
 
-BillFixture::BillFixture() : m_clock(QDateTime(QDate(2025, 7, 15), QTime(10, 30)))
+InstallationOptions BillFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("not-a-real-one");
-    r.companyName = QStringLiteral("Riverside Pathology");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Result<> o = layOutInstallation(r); !o) {
-        m_error = o.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, data, DatabaseKind::Data},
-          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    QSqlQuery q(gSystemConnection());
-    if (!q.exec(QStringLiteral(
-            "SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) ||
-        !q.next()) {
-        m_error = q.lastError().text();
-        return;
-    }
-    LoginState &s = loginState();
-    s = LoginState{};
-    s.gCompanyId = q.value(0).toInt();
-    s.gCompanyName = q.value(1).toString();
-    s.gDataLocation = q.value(2).toString();
-    s.gReportLocation = q.value(3).toString();
-    s.gUserName = QStringLiteral("admin");
-    s.gIsAdmin = true;
-    s.gFromDate = QDate(2025, 7, 1);
-    s.gToDate = QDate(2025, 7, 31);
+    InstallationOptions o;
+    o.now = QDateTime(QDate(2025, 7, 15), QTime(10, 30));
+    o.fromDate = QDate(2025, 7, 1);
+    o.toDate = QDate(2025, 7, 31);
+    return o;
+}
+
+BillFixture::BillFixture() : m_installation(options())
+{
     setDesktopHandler([this](const QString &path) {
         opened << path;
         return true;
@@ -90,49 +58,21 @@ BillFixture::~BillFixture()
         if (w->objectName() == QLatin1String("frmPatientBillLIst") ||
             w->objectName() == QLatin1String("frmOutSource"))
             delete w;
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
 }
 
 void BillFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 QStringList BillFixture::rows(const QString &sql, const QVariantList &values) const
 {
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec())
-        return {QStringLiteral("error: ") + q.lastError().text()};
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("~") : q.value(i).toString());
-        out << cells.join(u'|');
-    }
-    return out;
+    return m_installation.rows(sql, values, QStringLiteral("~"));
 }
 
 QStringList BillFixture::exports() const
 {
-    QDir dir(m_dir.filePath(QStringLiteral("Exports")));
+    QDir dir(m_installation.filePath(QStringLiteral("Exports")));
     QStringList files;
     for (const QString &f : dir.entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
         files << dir.filePath(f);

@@ -2,14 +2,13 @@
 // 2025) with three patients, their documents, bills of every category and outside laboratories.
 #pragma once
 
-#include "support/ClockGuard.h"
+#include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/SeamGuard.h"
 #include "support/WindowDriver.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace orvane::test {
@@ -21,13 +20,13 @@ public:
     ~BillFixture();
     BillFixture(const BillFixture &) = delete;
     BillFixture &operator=(const BillFixture &) = delete;
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     void exec(const QString &sql, const QVariantList &values = {});
     // Rows as "a|b|c" texts, a null as "~".
     QStringList rows(const QString &sql, const QVariantList &values = {}) const;
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_installation.folder(); }
     // The files the exports wrote.
     QStringList exports() const;
 
@@ -48,9 +47,9 @@ public:
 private:
     void addData();
 
-    QTemporaryDir m_dir;
-    ClockGuard m_clock;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

@@ -154,6 +154,7 @@ void BillListTest::yearTotalsPerCategory()
 void BillListTest::tabsListTheirBills_data()
 {
     QTest::addColumn<int>("tab");
+    // name | bill no. | bill date | amount | paid | balance, as the tab's grid shows them
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("pathology") << 0
                                << QStringList{"Asha Rao|1|02-Jul-2025|250.00|250.00|0",

@@ -2,7 +2,6 @@
 #include "Fixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/Passwords.h"
 #include "core/ui/frmLogin.h"
@@ -19,59 +18,65 @@
 
 namespace orvane::test {
 
-Installation::Installation(const QString &admin, const QString &password)
+namespace {
+
+InstallationOptions laidOutOnly(const QString &admin, const QString &password)
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = admin;
-    r.adminPassword = password;
-    const Result<> o = layOutInstallation(r);
-    if (!o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    InstallationOptions o;
+    o.adminName = admin;
+    o.adminPassword = password;
+    o.companyName = QStringLiteral("My Laboratory");
+    o.shippedFiles = false;
+    o.connections = NoConnection; // the login opens them
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
+
+} // namespace
+
+Installation::Installation(const QString &admin, const QString &password)
+    : m_installation(laidOutOnly(admin, password))
+{
+    if (!m_installation.ok())
+        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
 }
 
 Installation::~Installation()
 {
-    for (const QString &c : std::as_const(m_connections))
-        dropConnection(c);
     resetSession();
-    qunsetenv("ORVANE_HOME");
 }
 
 QString Installation::dataFile() const
 {
-    return QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    return m_installation.dataFile();
 }
+
 QString Installation::sessionFile() const
 {
-    return QDir(m_dir.path()).filePath(QStringLiteral("Reports/Session.mdb"));
+    return m_installation.sessionFile();
 }
+
 QString Installation::systemFile() const
 {
-    return QDir(m_dir.path()).filePath(QStringLiteral("RerereRuzedor.mdb"));
+    return m_installation.systemFile();
 }
 
 QSqlDatabase Installation::data()
 {
-    const QString name = QStringLiteral("fixture:data:") + m_dir.path();
-    if (!QSqlDatabase::contains(name)) {
-        if (const Result<> o = openDatabaseFile(name, dataFile(), DatabaseKind::Data); !o)
-            qFatal("fixture data file: %s", qPrintable(o.message()));
-        m_connections << name;
-    }
-    return QSqlDatabase::database(name);
+    QSqlDatabase db = m_installation.openOther(QStringLiteral("fixture:data:") + folder());
+    if (!m_installation.ok())
+        qFatal("fixture data file: %s", qPrintable(m_installation.message()));
+    return db;
 }
 
 QSqlDatabase Installation::system()
 {
-    const QString name = QStringLiteral("fixture:system:") + m_dir.path();
-    if (!QSqlDatabase::contains(name)) {
-        if (const Result<> o = openDatabaseFile(name, systemFile(), DatabaseKind::System); !o)
-            qFatal("fixture system file: %s", qPrintable(o.message()));
-        m_connections << name;
-    }
-    return QSqlDatabase::database(name);
+    QSqlDatabase db =
+        m_installation.openOther(QStringLiteral("fixture:system:") + folder(), SystemConnection);
+    if (!m_installation.ok())
+        qFatal("fixture system file: %s", qPrintable(m_installation.message()));
+    return db;
 }
 
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)

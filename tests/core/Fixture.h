@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "installation/TestInstallation.h"
 #include "platform/base/Result.h"
 #include "support/ClockGuard.h"
 #include "support/EndGuard.h"
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
@@ -30,7 +30,7 @@ public:
     explicit Installation(const QString &admin = QStringLiteral("admin"),
                           const QString &password = QStringLiteral("secret"));
     ~Installation();
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_installation.folder(); }
     QString dataFile() const;
     QString sessionFile() const;
     QString systemFile() const;
@@ -42,8 +42,7 @@ public:
     qint32 addCompany(const QString &name, const QString &dataFolder, const QString &reportFolder);
 
 private:
-    QTemporaryDir m_dir;
-    QStringList m_connections;
+    TestInstallation m_installation;
 };
 
 void resetSession();

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 
 #include "core/Connections.h"
+#include "installation/TestInstallation.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,13 +13,8 @@ DataDatabase::DataDatabase(const QString &connectionName) : m_connection(connect
     m_path = m_dir.filePath(QStringLiteral("Quelvar.mdb"));
     if (!m_dir.isValid())
         return;
-    const orvane::Result<> created = orvane::createDatabaseFile(m_path, orvane::DatabaseKind::Data);
-    if (!created) {
-        qWarning() << created.message();
-        return;
-    }
     const orvane::Result<> opened =
-        orvane::openDatabaseFile(connectionName, m_path, orvane::DatabaseKind::Data);
+        orvane::test::openDataDatabase(connectionName, m_path, orvane::test::DataDatabase::Fresh);
     if (!opened) {
         qWarning() << opened.message();
         return;

@@ -4,7 +4,6 @@
 #include "support/EndGuard.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/Passwords.h"
 #include "core/ui/frmLogin.h"
@@ -19,34 +18,36 @@
 
 namespace orvane::test {
 
-Installation::Installation()
+InstallationOptions Installation::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("secret");
-    if (const Result<> o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    m_connection = QStringLiteral("lists-test:") + m_dir.path();
+    InstallationOptions o;
+    o.adminPassword = QStringLiteral("secret");
+    o.companyName = QStringLiteral("My Laboratory");
+    o.shippedFiles = false;
+    o.connections = NoConnection; // the login opens them
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
+
+Installation::Installation() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
+    m_connection = QStringLiteral("lists-test:") + m_installation.folder();
 }
 
 Installation::~Installation()
 {
     endSession();
-    if (QSqlDatabase::contains(m_connection))
-        dropConnection(m_connection);
-    qunsetenv("ORVANE_HOME");
 }
 
 QSqlDatabase Installation::data()
 {
-    if (!QSqlDatabase::contains(m_connection)) {
-        const QString file = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (const Result<> o = openDatabaseFile(m_connection, file, DatabaseKind::Data); !o)
-            qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    }
-    return QSqlDatabase::database(m_connection);
+    QSqlDatabase db = m_installation.openOther(m_connection);
+    if (!m_installation.ok())
+        qFatal("cannot open the data file: %s", qPrintable(m_installation.message()));
+    return db;
 }
 
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/ui/Seams.h"
+#include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
@@ -10,7 +11,6 @@
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <functional>
@@ -23,7 +23,7 @@ class Installation
 public:
     Installation();
     ~Installation();
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_installation.folder(); }
     // A connection of the test's own to the data file, beside the program's.
     QSqlDatabase data();
     qint32 addUser(const QString &name, const QString &password, bool admin);
@@ -32,7 +32,9 @@ public:
     QString storedPassword(qint32 userid);
 
 private:
-    QTemporaryDir m_dir;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
     QString m_connection;
 };
 

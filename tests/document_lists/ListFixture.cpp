@@ -3,7 +3,6 @@
 #include "ListFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
@@ -36,30 +35,27 @@ ORVANE_TEST_SETUP
 
 namespace orvane::test {
 
-ListFixture::ListFixture()
+InstallationOptions ListFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.filePath(QStringLiteral("lab"));
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("secret");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (const Result<> o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
-    qputenv("ORVANE_HOME", r.folder.toLocal8Bit());
-    const QString data = QDir(r.folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    const QString system = QDir(r.folder).filePath(QLatin1String(SystemDatabaseName));
-    if (const Result<> o =
-            openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System);
-        !o)
-        qFatal("cannot open the system file: %s", qPrintable(o.message()));
-    loginState() = LoginState{};
+    InstallationOptions o;
+    o.subfolder = QStringLiteral("lab");
+    o.adminPassword = QStringLiteral("secret");
+    o.companyName = QStringLiteral("My Laboratory");
+    o.connections = DataConnection | SystemConnection;
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
+
+ListFixture::ListFixture() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     LoginState &s = loginState();
     s.gCompanyId = 1;
     s.gCompanyName = QStringLiteral("My Laboratory");
-    s.gDataLocation = QDir(r.folder).filePath(QStringLiteral("Templates"));
-    s.gReportLocation = QDir(r.folder).filePath(QStringLiteral("Reports"));
+    s.gDataLocation = m_installation.filePath(QStringLiteral("Templates"));
+    s.gReportLocation = m_installation.filePath(QStringLiteral("Reports"));
     s.gRadiologist = QStringLiteral("Dr. S. Deshmukh");
     s.gSonologist = QStringLiteral("Dr. V. Rao");
     s.gPaperSize = 9;
@@ -80,7 +76,7 @@ ListFixture::ListFixture()
         if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep) {
             ViewedReport v;
             v.layout = QFileInfo(viewer->objRep->fileName()).fileName();
-            v.pdf = m_dir.filePath(QStringLiteral("viewed-%1.pdf").arg(viewed.size() + 1));
+            v.pdf = m_installation.dir().filePath(QStringLiteral("viewed-%1.pdf").arg(viewed.size() + 1));
             if (!viewer->objRep->exportPdf(v.pdf).ok())
                 v.pdf.clear();
             viewed << v;
@@ -100,20 +96,16 @@ ListFixture::~ListFixture()
     setChildWindowHost({});
     for (QWidget *w : std::as_const(hosted))
         delete w;
-    dropConnection(QLatin1String(DataConnectionName));
-    dropConnection(QLatin1String(SystemConnectionName));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
 }
 
 QString ListFixture::reports() const
 {
-    return m_dir.filePath(QStringLiteral("lab/Reports"));
+    return m_installation.filePath(QStringLiteral("Reports"));
 }
 
 QString ListFixture::wordReports() const
 {
-    return m_dir.filePath(QStringLiteral("lab/Reports/WORD REPORTS"));
+    return m_installation.filePath(QStringLiteral("Reports/WORD REPORTS"));
 }
 
 void ListFixture::exec(const QString &sql, const QVariantList &values) const

@@ -3,11 +3,12 @@
 // whose test has no print format; the seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "support/SeamGuard.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
@@ -80,7 +81,9 @@ private:
     void addDay();
 
     SeamGuard m_seams;
-    QTemporaryDir m_dir;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // pdftotext's text with its blanks squeezed.

@@ -5,7 +5,6 @@
 #include "support/SeamGuard.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/frmLogin.h"
@@ -57,42 +56,43 @@ void endSession()
 
 } // namespace
 
-MainWindowFixture::MainWindowFixture()
+InstallationOptions MainWindowFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("secret");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install"); // the report layouts
-    if (const auto laid = layOutInstallation(r); !laid) {
-        m_error = laid.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    InstallationOptions o;
+    o.adminPassword = QStringLiteral("secret");
+    o.companyName = QStringLiteral("My Laboratory");
+    o.connections = NoConnection; // the login opens them
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
 
+MainWindowFixture::MainWindowFixture() : m_installation(options())
+{
+    if (!ok())
+        return;
     SeamGuard guard;
     setModalHandler([](QWidget *) { return 0; }); // the splash
     setMessageHandler([this](const MessageRequest &m) {
-        m_error = QStringLiteral("the login said: ") + m.text;
+        m_installation.fail(QStringLiteral("the login said: ") + m.text);
         return QMessageBox::Ok;
     });
     frmLogin login;
     if (!FillCompanyList(&login)) {
-        m_error = QStringLiteral("no company to log in to");
+        m_installation.fail(QStringLiteral("no company to log in to"));
         return;
     }
     login.cboCompany->setCurrentIndex(0);
     login.txtusername->setText(QStringLiteral("admin"));
     login.txtpassword->setText(QStringLiteral("secret"));
     login.cmdLogin_Click();
-    if (m_error.isEmpty() && (!login.loggedIn() || !frmMainform::instance()))
-        m_error = QStringLiteral("the login did not open the main window");
+    if (ok() && (!login.loggedIn() || !frmMainform::instance()))
+        m_installation.fail(QStringLiteral("the login did not open the main window"));
 }
 
 MainWindowFixture::~MainWindowFixture()
 {
     endSession();
-    qunsetenv("ORVANE_HOME");
 }
 
 QStringList Effects::lines(bool anyText) const

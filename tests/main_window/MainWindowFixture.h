@@ -1,12 +1,13 @@
 // A laid-out installation with the administrator logged in, and what the seams saw of one command.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "core/ui/Seams.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 class QAction;
 
@@ -22,13 +23,14 @@ public:
     MainWindowFixture(const MainWindowFixture &) = delete;
     MainWindowFixture &operator=(const MainWindowFixture &) = delete;
 
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
-    QString folder() const { return m_dir.path(); }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
+    QString folder() const { return m_installation.folder(); }
 
 private:
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // What one command did through the seams, one line each in order of kind:

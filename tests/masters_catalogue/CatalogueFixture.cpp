@@ -2,7 +2,6 @@
 #include "CatalogueFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 
 #include <QDir>
@@ -12,28 +11,26 @@
 
 namespace orvane::test {
 
-Catalogue::Catalogue()
+InstallationOptions Catalogue::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("secret");
-    if (const Result<> o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = QDir(m_dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    loginState() = LoginState{};
+    InstallationOptions o;
+    o.adminPassword = QStringLiteral("secret");
+    o.companyName = QStringLiteral("My Laboratory");
+    o.shippedFiles = false;
+    o.connections = DataConnection;
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
+
+Catalogue::Catalogue() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     loginState().gCompanyId = 7;
 }
 
-Catalogue::~Catalogue()
-{
-    dropConnection(QLatin1String(DataConnectionName));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+Catalogue::~Catalogue() = default;
 
 QSqlDatabase Catalogue::db() const
 {

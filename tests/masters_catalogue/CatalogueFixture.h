@@ -1,6 +1,8 @@
 // A fresh installation with gDataConnection open on its data file, and the seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "masters/clsTest.h"
 
 #include "core/ui/Seams.h"
@@ -8,7 +10,6 @@
 #include "support/WindowDriver.h"
 
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
@@ -37,7 +38,9 @@ public:
     QMap<int, QString> results(qint32 documentId) const;
 
 private:
-    QTemporaryDir m_dir;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // A field of the given name; a name "X=formula" makes a formula field X.

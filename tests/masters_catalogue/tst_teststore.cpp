@@ -282,7 +282,7 @@ private slots:
                 dropConnection(other);
         });
         if (otherWorkstation) {
-            QVERIFY(openDatabaseFile(other, QUrl(c.db().databaseName()).toLocalFile(), DatabaseKind::Data));
+            QVERIFY(openDataDatabase(other, QUrl(c.db().databaseName()).toLocalFile()));
             QVERIFY(TestStore(QSqlDatabase::database(other, false)).submit(a, 7).ok());
         } else {
             QVERIFY(a.Submit().ok());

@@ -2,7 +2,6 @@
 #include "PartiesFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 
 #include <QDir>
@@ -16,112 +15,33 @@
 
 namespace orvane::test {
 
-namespace {
-
-// One installation laid out per run (the password hash and the schema take most of a second),
-// copied into each test's own folder.
-QString templateFolder(QString *error)
+InstallationOptions PartiesFixture::options()
 {
-    static QTemporaryDir dir;
-    static QString failure;
-    static bool laidOut = false;
-    if (!laidOut) {
-        laidOut = true;
-        InstallationRequest r;
-        r.folder = dir.path();
-        r.adminName = QStringLiteral("admin");
-        r.adminPassword = QStringLiteral("not-a-real-one");
-        r.companyName = QStringLiteral("Hillview Laboratory");
-        r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-        if (const Result<> o = layOutInstallation(r); !o)
-            failure = o.message();
-    }
-    *error = failure;
-    return dir.path();
+    InstallationOptions o;
+    o.companyName = QStringLiteral("Hillview Laboratory");
+    o.layOutOnce = true;
+    o.now = {};
+    return o;
 }
 
-bool copyFolder(const QString &from, const QString &to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString source = it.next();
-        const QString target = to + source.mid(from.size());
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(source, target))
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-PartiesFixture::PartiesFixture()
+PartiesFixture::PartiesFixture() : m_installation(options())
 {
     answer = QMessageBox::Yes;
-    const QString laidOut = templateFolder(&m_error);
-    if (!m_error.isEmpty())
+    if (!ok())
         return;
-    if (!copyFolder(laidOut, m_dir.path())) {
-        m_error = QStringLiteral("cannot copy the installation");
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, data, DatabaseKind::Data},
-          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (const Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    m_other = QStringLiteral("parties:other:") + m_dir.path();
-    if (const Result<> o = openDatabaseFile(m_other, data, DatabaseKind::Data); !o) {
-        m_error = o.message();
-        return;
-    }
-
-    // The copy's own folders, as the setup tool would have written them.
-    QSqlQuery move(gSystemConnection());
-    move.prepare(QStringLiteral("UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ?"));
-    move.addBindValue(QDir(m_dir.path()).filePath(QStringLiteral("Templates")));
-    move.addBindValue(QDir(m_dir.path()).filePath(QStringLiteral("Reports")));
-    if (!move.exec()) {
-        m_error = move.lastError().text();
-        return;
-    }
+    m_other = QStringLiteral("parties:other:") + m_installation.folder();
+    m_installation.openOther(m_other);
     QSqlQuery q(gSystemConnection());
-    if (!q.exec(QStringLiteral("SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc, "
-                               "COMPANY_PaperSize FROM COMPANY ORDER BY COMPANY_Setupid")) ||
+    if (!q.exec(QStringLiteral("SELECT COMPANY_PaperSize FROM COMPANY ORDER BY COMPANY_Setupid")) ||
         !q.next()) {
-        m_error = QStringLiteral("no company: ") + q.lastError().text();
+        m_installation.fail(QStringLiteral("no company: ") + q.lastError().text());
         return;
     }
-    LoginState &s = loginState();
-    s = LoginState{};
-    s.gCompanyId = q.value(0).toInt();
-    s.gCompanyName = q.value(1).toString();
-    s.gDataLocation = q.value(2).toString();
-    s.gReportLocation = q.value(3).toString();
-    s.gPaperSize = qint16(q.value(4).toInt());
-    s.gUserName = QStringLiteral("admin");
-    s.gIsAdmin = true;
+    loginState().gPaperSize = qint16(q.value(0).toInt());
     CloseDataConnection();
 }
 
-PartiesFixture::~PartiesFixture()
-{
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    if (!m_other.isEmpty() && QSqlDatabase::contains(m_other))
-        dropConnection(m_other);
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+PartiesFixture::~PartiesFixture() = default;
 
 QSqlDatabase PartiesFixture::other()
 {

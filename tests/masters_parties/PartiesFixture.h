@@ -1,6 +1,8 @@
 // A laid-out installation logged in as a login would, with the message and modal seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "core/ui/Seams.h"
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
@@ -10,7 +12,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <functional>
@@ -24,9 +25,9 @@ class PartiesFixture
 public:
     PartiesFixture();
     ~PartiesFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
+    QString file(const QString &name) const { return m_installation.filePath(name); }
 
     // Messages shown, in order. Questions take `answers` in turn, then `answer` (Yes).
     MessageRecorder recorder;
@@ -52,8 +53,9 @@ public:
     qint32 addTest(const QString &name, const QString &type, const QVariant &rate);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
     QString m_other;
 };
 

@@ -2,7 +2,6 @@
 #include "PrintingFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
@@ -30,62 +29,38 @@ QString run(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-PrintingFixture::PrintingFixture()
+InstallationOptions PrintingFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("not-a-real-one");
-    r.companyName = QLatin1String(CompanyName);
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Result<> o = layOutInstallation(r); !o) {
-        m_error = o.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, data, DatabaseKind::Data},
-          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
+    InstallationOptions o;
+    o.companyName = QLatin1String(CompanyName);
+    o.now = {};
+    return o;
+}
 
+PrintingFixture::PrintingFixture() : m_installation(options())
+{
+    if (!ok())
+        return;
     QSqlQuery q(gSystemConnection());
     if (!q.exec(QStringLiteral(
             "UPDATE COMPANY SET COMPANY_Address1 = '14 Station Road', COMPANY_City = 'Lakeside', "
             "COMPANY_PostalCode = '411001', COMPANY_PhoneNumber = '020 2556 1100', "
             "COMPANY_Email = 'lab@riverside.example', COMPANY_Pathologist = 'Dr. S. Iyer', "
             "COMPANY_PathoDegree = 'MD (Pathology)', COMPANY_TopMargin = 1.5, COMPANY_BotMargin = 1.5, "
-            "COMPANY_PaperSize = 9")) ||
-        !q.exec(QStringLiteral(
-            "SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) ||
-        !q.next()) {
-        m_error = q.lastError().text();
+            "COMPANY_PaperSize = 9"))) {
+        m_installation.fail(q.lastError().text());
         return;
     }
     LoginState &s = loginState();
-    s = LoginState{};
-    s.gCompanyId = q.value(0).toInt();
-    s.gCompanyName = q.value(1).toString();
-    s.gDataLocation = q.value(2).toString();
-    s.gReportLocation = q.value(3).toString();
     s.gTopMargin = 1.5;
     s.gBottomMargin = 1.5;
     s.gPaperSize = 9;
-    s.gUserName = QStringLiteral("admin");
-    s.gIsAdmin = true;
 
     recorder.onShown = [this](const MessageRequest &m) { messages << m.text; };
     windows.each = [this](QWidget *w) {
         if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep) {
             PreviewedReport shown;
-            shown.pdf = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(modalShown.size()));
+            shown.pdf = m_installation.filePath(QStringLiteral("shown-%1.pdf").arg(modalShown.size()));
             shown.printer = viewer->printer.printerName();
             shown.pages = viewer->objRep->pageCount();
             if (!viewer->objRep->exportPdf(shown.pdf).ok())
@@ -102,15 +77,7 @@ PrintingFixture::PrintingFixture()
     addData();
 }
 
-PrintingFixture::~PrintingFixture()
-{
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+PrintingFixture::~PrintingFixture() = default;
 
 QString PrintingFixture::reportFolder() const
 {
@@ -119,16 +86,7 @@ QString PrintingFixture::reportFolder() const
 
 void PrintingFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    // The routines close the data connection when they are done, as every report does.
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 int PrintingFixture::printCount(qint32 documentId) const

@@ -1,6 +1,8 @@
 // A laid-out installation with a small laboratory day: patients, tests in label groups, payments, a bill.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "core/ui/Seams.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
@@ -8,7 +10,6 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -27,8 +28,8 @@ class PrintingFixture
 public:
     PrintingFixture();
     ~PrintingFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     // Patients of the data set.
     static constexpr qint32 Asha = 1;  // lab no 7: CBC, ESR (group 1 "H"), a profile and a urine test
@@ -38,7 +39,7 @@ public:
     static constexpr const char *AshaName = "Asha \"Anu\" Kulkarni";
     static constexpr const char *CompanyName = "Riverside Pathology";
 
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString file(const QString &name) const { return m_installation.filePath(name); }
     QString reportFolder() const;
 
     // Every message shown, and the windows shown modally by object name.
@@ -55,8 +56,9 @@ public:
 private:
     void addData();
 
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // Text of a PDF through pdftotext, layout kept.

@@ -11,30 +11,25 @@
 
 namespace orvane::test {
 
-PatientWiseFixture::PatientWiseFixture()
+InstallationOptions PatientWiseFixture::options()
 {
-    const QString reports = m_dir.filePath(QStringLiteral("Reports"));
-    const QString data = m_dir.filePath(QStringLiteral("Data"));
-    QDir().mkpath(reports);
-    QDir().mkpath(data);
-    const QDir shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
-    for (const QString &name : shipped.entryList({QStringLiteral("*.rpt")}, QDir::Files))
-        QFile::copy(shipped.filePath(name), QDir(reports).filePath(name));
+    InstallationOptions o;
+    o.layout = InstallationOptions::Layout::Bare;
+    o.dataFolder = QStringLiteral("Data");
+    o.copyReportLayouts = true;
+    o.connections = DataConnection | ReportConnection | SystemConnection;
+    o.logIn = false;
+    o.setHome = false;
+    o.now = {};
+    return o;
+}
 
-    const QString system = m_dir.filePath(QLatin1String(SystemDatabaseName));
-    for (auto [path, kind] :
-         {std::pair{system, DatabaseKind::System}, std::pair{dataFile(), DatabaseKind::Data}})
-        if (const Result<> o = createDatabaseFile(path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    for (auto [name, path, kind] : {std::tuple{SystemConnectionName, system, DatabaseKind::System},
-                                    std::tuple{DataConnectionName, dataFile(), DatabaseKind::Data},
-                                    std::tuple{ReportConnectionName, dataFile(), DatabaseKind::Data}})
-        if (const Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
+PatientWiseFixture::PatientWiseFixture() : m_installation(options())
+{
+    const QString reports = m_installation.reportFolder();
+    const QString data = m_installation.dataFolder();
+    if (!ok())
+        return;
 
     LoginState &s = loginState();
     s = LoginState{};
@@ -63,7 +58,7 @@ PatientWiseFixture::PatientWiseFixture()
         q.addBindValue(data);
         q.addBindValue(reports);
         if (!q.exec())
-            m_error = q.lastError().text();
+            m_installation.fail(q.lastError().text());
     }
     exec(
         QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Telno) VALUES (1, 'Dr. A. Mehta', "
@@ -71,44 +66,21 @@ PatientWiseFixture::PatientWiseFixture()
     exec(QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'Main Centre')"));
 }
 
-PatientWiseFixture::~PatientWiseFixture()
-{
-    for (const char *name : {DataConnectionName, ReportConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-}
+PatientWiseFixture::~PatientWiseFixture() = default;
 
 QString PatientWiseFixture::dataFile() const
 {
-    return QDir(m_dir.filePath(QStringLiteral("Data"))).filePath(QLatin1String(DataDatabaseName));
+    return m_installation.dataFile();
 }
 
 void PatientWiseFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 QVariant PatientWiseFixture::scalar(const QString &sql, const QVariantList &values)
 {
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
-        return {};
-    }
-    return q.next() ? q.value(0) : QVariant();
+    return m_installation.scalar(sql, values);
 }
 
 qint32 PatientWiseFixture::addTest(const QString &name, const QList<FieldRow> &fields,

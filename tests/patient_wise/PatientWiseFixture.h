@@ -3,12 +3,13 @@
 // tests and documents written straight into the tables.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include <QDate>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace orvane::test {
@@ -39,13 +40,13 @@ class PatientWiseFixture
 public:
     PatientWiseFixture();
     ~PatientWiseFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     static QDate day() { return {2025, 4, 27}; }
 
     QString dataFile() const;
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString file(const QString &name) const { return m_installation.filePath(name); }
 
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {});
@@ -64,8 +65,9 @@ public:
     int printCount(qint32 documentId);
 
 private:
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

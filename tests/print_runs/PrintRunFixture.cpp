@@ -70,8 +70,7 @@ PrintRunFixture::PrintRunFixture()
     QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/FORMATXRAY.docx"), wordReport(ChestXray));
 
     // The passes read on the report connection, as the program's do.
-    if (Result<> o = openDatabaseFile(QLatin1String(ReportConnectionName), dataFile(), DatabaseKind::Data);
-        !o)
+    if (Result<> o = openDataDatabase(QLatin1String(ReportConnectionName), dataFile()); !o)
         qFatal("report connection: %s", qPrintable(o.message()));
 }
 

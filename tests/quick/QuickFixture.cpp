@@ -2,7 +2,6 @@
 #include "QuickFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "registration/RegistrationStore.h"
 
@@ -13,50 +12,9 @@
 
 namespace orvane::test {
 
-QuickFixture::QuickFixture() : m_clock(QDateTime(QDate(2025, 7, 1), QTime(10, 30)))
+QuickFixture::QuickFixture()
 {
-    m_folder = m_dir.path();
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("not-a-real-one");
-    r.companyName = QStringLiteral("Riverside Pathology");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Result<> o = layOutInstallation(r); !o) {
-        m_error = o.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, data, DatabaseKind::Data},
-          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    QSqlQuery q(gSystemConnection());
-    if (!q.exec(QStringLiteral(
-            "SELECT COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc FROM COMPANY")) ||
-        !q.next()) {
-        m_error = q.lastError().text();
-        return;
-    }
-    LoginState &s = loginState();
-    s = LoginState{};
-    s.gCompanyId = q.value(0).toInt();
-    s.gCompanyName = q.value(1).toString();
-    s.gDataLocation = q.value(2).toString();
-    s.gReportLocation = q.value(3).toString();
-    s.gUserName = QStringLiteral("admin");
-    s.gIsAdmin = true;
-    s.gFromDate = today();
-    s.gToDate = today();
-    s.gLabNoSeries = QStringLiteral("M");
+    loginState().gLabNoSeries = QStringLiteral("M");
     gLastPatientId = 0;
     addData();
 }
@@ -66,25 +24,11 @@ QuickFixture::~QuickFixture()
     // Windows left open belong to this installation.
     for (QWidget *w : QApplication::topLevelWidgets())
         delete w;
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
 }
 
 void QuickFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 QVariant QuickFixture::scalar(const QString &sql, const QVariantList &values) const
@@ -95,23 +39,7 @@ QVariant QuickFixture::scalar(const QString &sql, const QVariantList &values) co
 
 QStringList QuickFixture::rows(const QString &sql, const QVariantList &values) const
 {
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    QStringList out;
-    if (!q.exec()) {
-        out << QStringLiteral("error: ") + q.lastError().text();
-        return out;
-    }
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return m_installation.rows(sql, values);
 }
 
 qint32 QuickFixture::addPatient(const QString &name, const QVariant &age, const QVariant &gender,

@@ -2,13 +2,12 @@
 // helpers that register patients and their documents directly.
 #pragma once
 
-#include "support/ClockGuard.h"
+#include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace orvane::test {
@@ -20,9 +19,9 @@ public:
     ~QuickFixture();
     QuickFixture(const QuickFixture &) = delete;
     QuickFixture &operator=(const QuickFixture &) = delete;
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
-    const QString &folder() const { return m_folder; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
+    const QString &folder() const { return m_installation.folder(); }
 
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
@@ -38,7 +37,7 @@ public:
     void setValue(qint32 documentId, int fieldNo, const QString &value);
     QString value(qint32 documentId, int fieldNo) const;
 
-    QDate today() const { return QDate(2025, 7, 1); }
+    QDate today() const { return m_installation.today(); }
 
     MessageRecorder messages;
     WindowDriver windows;
@@ -58,10 +57,7 @@ public:
 private:
     void addData();
 
-    QTemporaryDir m_dir;
-    QString m_folder;
-    ClockGuard m_clock;
-    QString m_error;
+    TestInstallation m_installation;
     qint32 m_nextDocument = 1;
 };
 

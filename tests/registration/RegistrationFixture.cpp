@@ -13,15 +13,22 @@
 
 namespace orvane::test {
 
-RegistrationFixture::RegistrationFixture()
+InstallationOptions RegistrationFixture::options()
 {
-    const QString file = dataFile();
-    if (const Result<> o = createDatabaseFile(file, DatabaseKind::Data); !o)
-        qFatal("cannot create the data file: %s", qPrintable(o.message()));
-    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), file, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    QDir(m_dir.path()).mkpath(QStringLiteral("Reports/WORD REPORTS"));
-    loginState() = LoginState{};
+    InstallationOptions o;
+    o.layout = InstallationOptions::Layout::Bare;
+    o.connections = DataConnection;
+    o.logIn = false;
+    o.setHome = false;
+    o.now = QDateTime(QDate(2025, 7, 2), QTime(10, 30, 0));
+    return o;
+}
+
+RegistrationFixture::RegistrationFixture() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot make the data file: %s", qPrintable(m_installation.message()));
+    QDir(m_installation.folder()).mkpath(QStringLiteral("Reports/WORD REPORTS"));
     loginState().gCompanyId = 7;
     loginState().gUserName = QStringLiteral("clerk");
     loginState().gReportLocation = reportFolder();
@@ -50,8 +57,6 @@ RegistrationFixture::RegistrationFixture()
 
 RegistrationFixture::~RegistrationFixture()
 {
-    dropConnection(QLatin1String(DataConnectionName));
-    loginState() = LoginState{};
     gLastPatientId = 0;
 }
 
@@ -62,12 +67,12 @@ QSqlDatabase RegistrationFixture::db() const
 
 QString RegistrationFixture::dataFile() const
 {
-    return QDir(m_dir.path()).filePath(QLatin1String(DataDatabaseName));
+    return m_installation.dataFile();
 }
 
 QString RegistrationFixture::reportFolder() const
 {
-    return QDir(m_dir.path()).filePath(QStringLiteral("Reports"));
+    return m_installation.reportFolder();
 }
 
 void RegistrationFixture::exec(const QString &sql, const QVariantList &values) const

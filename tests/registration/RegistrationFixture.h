@@ -2,11 +2,10 @@
 // with rate lists; gDataConnection open on it and the clock frozen.
 #pragma once
 
+#include "installation/TestInstallation.h"
 #include "registration/RegistrationStore.h"
-#include "support/ClockGuard.h"
 
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace orvane::test {
@@ -61,8 +60,9 @@ public:
     qint32 outsideLab = 0;   // status 1
 
 private:
-    QTemporaryDir m_dir;
-    ClockGuard m_clock{QDateTime(QDate(2025, 7, 2), QTime(10, 30, 0))};
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

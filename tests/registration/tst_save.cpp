@@ -95,7 +95,10 @@ void RegistrationSaveTest::newRegistration_data()
 {
     QTest::addColumn<QStringList>("grid");
     QTest::addColumn<bool>("commission");
+    // document id | document no. | test | profile (its name, 0 alone, -1 a profile's header) |
+    // IsProfile | rate | commission
     QTest::addColumn<QStringList>("expectedDocuments");
+    // document id | field no. | [value] | test | [second value]
     QTest::addColumn<QStringList>("expectedFields");
 
     // Saved on 2 July 2025 for a registration dated 1 July: the codes carry the saving day.

@@ -2,13 +2,12 @@
 // of every kind, a profile, an inactive test, doctors, centres with rate lists and a label group.
 #pragma once
 
-#include "support/ClockGuard.h"
+#include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
 #include <QDate>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 class QListWidget;
@@ -27,8 +26,8 @@ public:
     ~ScreenFixture();
     ScreenFixture(const ScreenFixture &) = delete;
     ScreenFixture &operator=(const ScreenFixture &) = delete;
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
@@ -43,7 +42,7 @@ public:
     // The first doctor chosen through the picker.
     void pickFirstDoctor(frmPatient *screen, const QString &name);
 
-    QDate today() const { return QDate(2025, 7, 1); }
+    QDate today() const { return m_installation.today(); }
 
     MessageRecorder messages;
     WindowDriver windows;
@@ -64,9 +63,7 @@ public:
 private:
     void addData();
 
-    QTemporaryDir m_dir;
-    ClockGuard m_clock;
-    QString m_error;
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

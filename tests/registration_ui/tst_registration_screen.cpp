@@ -32,6 +32,9 @@
 
 namespace orvane::test {
 
+// What a form lacks in the save checks' table.
+enum class Missing { Name, BlankName, NameAndTests, Tests, Gender, FirstDoctor, Centre };
+
 namespace {
 
 QStringList listTexts(const QListWidget *list)
@@ -92,6 +95,12 @@ void settle()
 }
 
 } // namespace
+
+} // namespace orvane::test
+
+Q_DECLARE_METATYPE(orvane::test::Missing)
+
+namespace orvane::test {
 
 class RegistrationScreenTest : public QObject
 {
@@ -299,44 +308,38 @@ void RegistrationScreenTest::amountBoxesRefuseWhatIsNoNumber()
 
 void RegistrationScreenTest::checksInOrder_data()
 {
-    QTest::addColumn<QString>("missing");
+    // What the form lacks, then the message's text and title and the control that Save focuses.
+    QTest::addColumn<Missing>("missing");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("name") << "name"
-                          << "Plese enter the Patient Name"
+    QTest::newRow("name") << Missing::Name << "Plese enter the Patient Name"
                           << "Enter Patient Name"
                           << "txtPatientName";
-    QTest::newRow("name of blanks") << "blank name"
-                                    << "Plese enter the Patient Name"
+    QTest::newRow("name of blanks") << Missing::BlankName << "Plese enter the Patient Name"
                                     << "Enter Patient Name"
                                     << "txtPatientName";
-    QTest::newRow("name before tests") << "name and tests"
-                                       << "Plese enter the Patient Name"
+    QTest::newRow("name before tests") << Missing::NameAndTests << "Plese enter the Patient Name"
                                        << "Enter Patient Name"
                                        << "txtPatientName";
-    QTest::newRow("tests") << "tests"
-                           << "Plese Select tests"
+    QTest::newRow("tests") << Missing::Tests << "Plese Select tests"
                            << "Select Test "
                            << "tab1";
-    QTest::newRow("gender") << "gender"
-                            << "Some Required fields are Empty Or Select Gender"
+    QTest::newRow("gender") << Missing::Gender << "Some Required fields are Empty Or Select Gender"
                             << "Select Gender"
                             << "cboGender";
     QTest::newRow("first doctor, a second one chosen")
-        << "doctor"
-        << "Some Required fields are Empty Or Select doctor (Ref By) "
+        << Missing::FirstDoctor << "Some Required fields are Empty Or Select doctor (Ref By) "
         << "Select Doctor"
         << "txtDoctorName";
-    QTest::newRow("centre") << "centre"
-                            << "Some Required fields are Empty Or Select Collection center"
+    QTest::newRow("centre") << Missing::Centre << "Some Required fields are Empty Or Select Collection center"
                             << "Select Collection Center"
                             << "cboCollectionCenter";
 }
 
 void RegistrationScreenTest::checksInOrder()
 {
-    QFETCH(QString, missing);
+    QFETCH(Missing, missing);
     QFETCH(QString, text);
     QFETCH(QString, title);
     QFETCH(QString, focus);
@@ -348,21 +351,21 @@ void RegistrationScreenTest::checksInOrder()
         QPointer<frmPatient> s = f.newRegistration();
         RegistrationPanel *p = s->panel;
         f.fillRequired(s);
-        if (missing.startsWith(QLatin1String("name")))
+        if (missing == Missing::Name || missing == Missing::NameAndTests)
             p->txtPatientName->clear();
-        if (missing == QLatin1String("blank name"))
+        if (missing == Missing::BlankName)
             p->txtPatientName->setText(QStringLiteral("   "));
-        if (missing.endsWith(QLatin1String("tests")))
+        if (missing == Missing::Tests || missing == Missing::NameAndTests)
             f.tick(s, f.glucose, false);
-        if (missing == QLatin1String("gender"))
+        if (missing == Missing::Gender)
             p->cboGender->setCurrentIndex(-1);
-        if (missing == QLatin1String("doctor")) {
+        if (missing == Missing::FirstDoctor) {
             p->lngFirstDoctorId = 0;
             p->txtDoctorName->clear();
             p->txtDoc2->setText(QStringLiteral("Dr. Iyer"));
             p->txtDoc2->setProperty("Tag", QStringLiteral("2"));
         }
-        if (missing == QLatin1String("centre"))
+        if (missing == Missing::Centre)
             p->cboCollectionCenter->setCurrentIndex(-1);
         p->txtRemarks->setFocus();
         f.messages.clear();

@@ -2,7 +2,6 @@
 #include "ReportFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 
 #include <QDir>
@@ -17,42 +16,28 @@ namespace orvane::test {
 
 namespace {
 
-bool exec(QSqlQuery &q, QString *error)
+bool exec(QSqlQuery &q, TestInstallation &installation)
 {
     if (q.exec())
         return true;
-    *error = q.lastError().text();
+    installation.fail(q.lastError().text());
     return false;
 }
 
 } // namespace
 
-ReportFixture::ReportFixture()
+InstallationOptions ReportFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("not-a-real-one");
-    r.companyName = QLatin1String(FirstCompany);
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (Result<> o = layOutInstallation(r); !o) {
-        m_error = o.message();
-        return;
-    }
-    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
-    const QString data = m_dir.filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    for (auto [name, path, kind] :
-         {std::tuple{SystemConnectionName, m_dir.filePath(QLatin1String(SystemDatabaseName)),
-                     DatabaseKind::System},
-          std::tuple{DataConnectionName, data, DatabaseKind::Data},
-          std::tuple{ReportConnectionName, data, DatabaseKind::Data},
-          std::tuple{SessionConnectionName, m_dir.filePath(QStringLiteral("Reports/Session.mdb")),
-                     DatabaseKind::Session}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
+    InstallationOptions o;
+    o.companyName = QLatin1String(FirstCompany);
+    o.now = {};
+    return o;
+}
 
+ReportFixture::ReportFixture() : m_installation(options())
+{
+    if (!ok())
+        return;
     // The second company shares the folders; both carry log-in values that no report may show.
     QSqlQuery q(gSystemConnection());
     q.prepare(
@@ -61,17 +46,17 @@ ReportFixture::ReportFixture()
                        "COMPANY_PaperSize) SELECT 2, ?, 'Lakeside', COMPANY_DataLoc, COMPANY_ReportLoc, 'M', "
                        "0.5, 1.5, 9 FROM COMPANY WHERE COMPANY_Setupid = 1"));
     q.addBindValue(QLatin1String(LoggedInCompany));
-    if (!exec(q, &m_error))
+    if (!exec(q, m_installation))
         return;
     q.prepare(
         QStringLiteral("UPDATE COMPANY SET COMPANY_Username = 'lablogin', COMPANY_Password = 'hunter22'"));
-    if (!exec(q, &m_error))
+    if (!exec(q, m_installation))
         return;
 
     // As the login copies the chosen row.
     q.prepare(QStringLiteral("SELECT COMPANY_Name, COMPANY_DataLoc, COMPANY_ReportLoc, COMPANY_TopMargin, "
                              "COMPANY_BotMargin, COMPANY_PaperSize FROM COMPANY WHERE COMPANY_Setupid = 2"));
-    if (!exec(q, &m_error) || !q.next())
+    if (!exec(q, m_installation) || !q.next())
         return;
     LoginState &s = loginState();
     s = LoginState{};
@@ -86,15 +71,7 @@ ReportFixture::ReportFixture()
     s.gIsAdmin = true;
 }
 
-ReportFixture::~ReportFixture()
-{
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+ReportFixture::~ReportFixture() = default;
 
 QString ReportFixture::reportFolder() const
 {

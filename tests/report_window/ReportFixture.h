@@ -1,6 +1,8 @@
 // A laid-out installation logged in to its second company, with the seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "core/ui/Seams.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
@@ -8,7 +10,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <functional>
 
@@ -20,12 +21,12 @@ class ReportFixture
 public:
     ReportFixture();
     ~ReportFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_installation.folder(); }
     QString reportFolder() const;
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString file(const QString &name) const { return m_installation.filePath(name); }
     // Adds employees to the data file.
     void addEmployees(const QStringList &names);
     // Writes a layout into the report folder.
@@ -44,8 +45,9 @@ public:
     std::function<int(QWidget *)> &drive = windows.each;
 
 private:
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // Text of a PDF through pdftotext, layout kept; empty when it cannot be read.

@@ -43,29 +43,32 @@ clsField listField(const QString &name, const QStringList &values)
     return f;
 }
 
-ResultFixture::ResultFixture()
+InstallationOptions ResultFixture::options()
 {
-    const QString data = QDir(m_dir.path()).filePath(QLatin1String(DataDatabaseName));
-    if (const Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
-        qFatal("cannot make the data file: %s", qPrintable(o.message()));
-    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    loginState() = LoginState{};
+    InstallationOptions o;
+    o.layout = InstallationOptions::Layout::Bare;
+    o.connections = DataConnection;
+    o.logIn = false;
+    o.setHome = false;
+    o.now = {};
+    return o;
+}
+
+ResultFixture::ResultFixture() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot make the data file: %s", qPrintable(m_installation.message()));
     loginState().gCompanyId = 1;
     loginState().gUserName = QStringLiteral("bench");
-    loginState().gDataLocation = m_dir.path();
-    loginState().gReportLocation = m_dir.path();
+    loginState().gDataLocation = m_installation.folder();
+    loginState().gReportLocation = m_installation.folder();
     loginState().gSmsSignature = QStringLiteral("City Lab");
     doctorId = addDoctor(QStringLiteral("Dr. Mehta"));
     centreId = addCentre(QStringLiteral("Main Lab"));
     addCentre(QStringLiteral("Airport Road"));
 }
 
-ResultFixture::~ResultFixture()
-{
-    dropConnection(QLatin1String(DataConnectionName));
-    loginState() = LoginState{};
-}
+ResultFixture::~ResultFixture() = default;
 
 QSqlDatabase ResultFixture::db() const
 {

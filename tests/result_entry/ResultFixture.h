@@ -2,6 +2,8 @@
 // laboratory's few masters.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "masters/clsTest.h"
 
 #include "support/MessageRecorder.h"
@@ -9,7 +11,6 @@
 
 #include <QMap>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 #include <QVariant>
 
 namespace orvane::test {
@@ -47,7 +48,9 @@ public:
     qint32 centreId = 0;
 
 private:
-    QTemporaryDir m_dir;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

@@ -76,32 +76,25 @@ struct Line
 
 } // namespace
 
-ResultFixture::ResultFixture()
+InstallationOptions ResultFixture::options()
 {
-    const QString reports = m_dir.filePath(QStringLiteral("Reports"));
-    const QString data = m_dir.filePath(QStringLiteral("Data"));
-    if (!QDir().mkpath(reports) || !QDir().mkpath(data)) {
-        m_error = QStringLiteral("cannot make the folders");
-        return;
-    }
-    const QDir shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
-    for (const QString &name : shipped.entryList({QStringLiteral("*.rpt")}, QDir::Files))
-        QFile::copy(shipped.filePath(name), QDir(reports).filePath(name));
+    InstallationOptions o;
+    o.layout = InstallationOptions::Layout::Bare;
+    o.dataFolder = QStringLiteral("Data");
+    o.copyReportLayouts = true;
+    o.connections = DataConnection | SystemConnection;
+    o.logIn = false;
+    o.setHome = false;
+    o.now = {};
+    return o;
+}
 
-    const QString system = m_dir.filePath(QLatin1String(SystemDatabaseName));
-    const QString dataFile = QDir(data).filePath(QLatin1String(DataDatabaseName));
-    for (auto [path, kind] :
-         {std::pair{system, DatabaseKind::System}, std::pair{dataFile, DatabaseKind::Data}})
-        if (Result<> o = createDatabaseFile(path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
-    for (auto [name, path, kind] : {std::tuple{SystemConnectionName, system, DatabaseKind::System},
-                                    std::tuple{DataConnectionName, dataFile, DatabaseKind::Data}})
-        if (Result<> o = openDatabaseFile(QLatin1String(name), path, kind); !o) {
-            m_error = o.message();
-            return;
-        }
+ResultFixture::ResultFixture() : m_installation(options())
+{
+    const QString reports = m_installation.reportFolder();
+    const QString data = m_installation.dataFolder();
+    if (!ok())
+        return;
 
     LoginState &s = loginState();
     s = LoginState{};
@@ -122,7 +115,7 @@ ResultFixture::ResultFixture()
         if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep) {
             ShownReport r;
             r.layout = QFileInfo(viewer->objRep->fileName()).fileName();
-            r.pdf = m_dir.filePath(QStringLiteral("shown-%1.pdf").arg(shown.size() + 1));
+            r.pdf = m_installation.filePath(QStringLiteral("shown-%1.pdf").arg(shown.size() + 1));
             if (!viewer->objRep->exportPdf(r.pdf).ok())
                 r.pdf.clear();
             shown << r;
@@ -137,10 +130,6 @@ ResultFixture::~ResultFixture()
 {
     setMessageHandler({});
     setModalHandler({});
-    for (const char *name : {DataConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
 }
 
 QString ResultFixture::reportFolder() const
@@ -150,15 +139,7 @@ QString ResultFixture::reportFolder() const
 
 void ResultFixture::exec(const QString &sql, const QVariantList &values)
 {
-    if (!m_error.isEmpty())
-        return;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        m_error = sql + QStringLiteral(": ") + q.lastError().text();
+    m_installation.exec(sql, values);
 }
 
 int ResultFixture::printCount(qint32 documentId) const
@@ -204,7 +185,7 @@ void ResultFixture::addCompany()
     if (!q.exec() ||
         !q.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_Pathologist) "
                                "VALUES (2, 'Hillside Diagnostics', 'Dr. Other Person')")))
-        m_error = q.lastError().text();
+        m_installation.fail(q.lastError().text());
 }
 
 void ResultFixture::addDay()

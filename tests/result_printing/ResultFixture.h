@@ -2,12 +2,13 @@
 // real database files, the shipped result layouts in its report folder and the seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include <QList>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 namespace orvane::test {
@@ -24,8 +25,8 @@ class ResultFixture
 public:
     ResultFixture();
     ~ResultFixture();
-    bool ok() const { return m_error.isEmpty(); }
-    const QString &message() const { return m_error; }
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
 
     static constexpr qint32 Patient = 1;
     static constexpr const char *PatientName = "Asha Kulkarni";
@@ -49,7 +50,7 @@ public:
     static constexpr QSize LaterHistogramSize{200, 100};
 
     QString reportFolder() const;
-    QString file(const QString &name) const { return m_dir.filePath(name); }
+    QString file(const QString &name) const { return m_installation.filePath(name); }
     // Every message shown and every report shown in the report window, in order.
     QStringList messages;
     QList<ShownReport> shown;
@@ -63,8 +64,9 @@ private:
     void addCompany();
     void addDay();
 
-    QTemporaryDir m_dir;
-    QString m_error;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 // pdftotext's text with its blanks squeezed, so a test can look for "Haemoglobin 10.2 L g/dL".

@@ -2,7 +2,6 @@
 #include "ReportFixture.h"
 
 #include "core/Connections.h"
-#include "core/Installation.h"
 #include "core/LoginState.h"
 #include "support/TestRunner.h"
 
@@ -20,29 +19,26 @@ ORVANE_TEST_SETUP
 
 namespace orvane::test {
 
-ReportFixture::ReportFixture()
+InstallationOptions ReportFixture::options()
 {
-    InstallationRequest r;
-    r.folder = m_dir.filePath(QStringLiteral("lab"));
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("secret");
-    r.shippedFiles = QStringLiteral(ORVANE_SOURCE_DIR "/install");
-    if (const Result<> o = layOutInstallation(r); !o)
-        qFatal("cannot lay out the test installation: %s", qPrintable(o.message()));
-    qputenv("ORVANE_HOME", r.folder.toLocal8Bit());
-    const QString data = QDir(r.folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (const Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("cannot open the data file: %s", qPrintable(o.message()));
-    const QString system = QDir(r.folder).filePath(QLatin1String(SystemDatabaseName));
-    if (const Result<> o =
-            openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System);
-        !o)
-        qFatal("cannot open the system file: %s", qPrintable(o.message()));
-    loginState() = LoginState{};
+    InstallationOptions o;
+    o.subfolder = QStringLiteral("lab");
+    o.adminPassword = QStringLiteral("secret");
+    o.companyName = QStringLiteral("My Laboratory");
+    o.connections = DataConnection | SystemConnection;
+    o.logIn = false;
+    o.now = {};
+    return o;
+}
+
+ReportFixture::ReportFixture() : m_installation(options())
+{
+    if (!m_installation.ok())
+        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     LoginState &s = loginState();
     s.gCompanyId = 1;
-    s.gDataLocation = QDir(r.folder).filePath(QStringLiteral("Templates"));
-    s.gReportLocation = QDir(r.folder).filePath(QStringLiteral("Reports"));
+    s.gDataLocation = m_installation.filePath(QStringLiteral("Templates"));
+    s.gReportLocation = m_installation.filePath(QStringLiteral("Reports"));
     s.gRadiologist = QStringLiteral("Dr. S. Deshmukh");
     s.gSonologist = QStringLiteral("Dr. V. Rao");
     s.gPaperSize = 9;
@@ -62,27 +58,21 @@ ReportFixture::ReportFixture()
     });
 }
 
-ReportFixture::~ReportFixture()
-{
-    dropConnection(QLatin1String(DataConnectionName));
-    dropConnection(QLatin1String(SystemConnectionName));
-    loginState() = LoginState{};
-    qunsetenv("ORVANE_HOME");
-}
+ReportFixture::~ReportFixture() = default;
 
 QString ReportFixture::reports() const
 {
-    return m_dir.filePath(QStringLiteral("lab/Reports"));
+    return m_installation.filePath(QStringLiteral("Reports"));
 }
 
 QString ReportFixture::wordReports() const
 {
-    return m_dir.filePath(QStringLiteral("lab/Reports/WORD REPORTS"));
+    return m_installation.filePath(QStringLiteral("Reports/WORD REPORTS"));
 }
 
 QString ReportFixture::templates() const
 {
-    return m_dir.filePath(QStringLiteral("lab/WORD TEMPLATE"));
+    return m_installation.filePath(QStringLiteral("WORD TEMPLATE"));
 }
 
 QSqlDatabase ReportFixture::db() const

@@ -2,12 +2,13 @@
 // company, radiology documents to report, and the seams recorded.
 #pragma once
 
+#include "installation/TestInstallation.h"
+
 #include "core/ui/Seams.h"
 #include "support/SeamGuard.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QVariant>
 
 #include <functional>
@@ -28,7 +29,7 @@ public:
     ReportFixture(const ReportFixture &) = delete;
     ReportFixture &operator=(const ReportFixture &) = delete;
 
-    QString folder() const { return m_dir.path(); }
+    QString folder() const { return m_installation.dir().path(); }
     QString reports() const;     // the report folder
     QString wordReports() const; // its "WORD REPORTS"
     QString templates() const;   // the program folder's "WORD TEMPLATE"
@@ -52,7 +53,9 @@ public:
 
 private:
     SeamGuard m_seams; // the runner's stand-ins come back after the test
-    QTemporaryDir m_dir;
+    static InstallationOptions options();
+
+    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

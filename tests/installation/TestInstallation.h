@@ -1,0 +1,121 @@
+// A test's installation: program folder, connections, login state and frozen clock, with the
+// defaults in one place; each folder's fixture only adds its own rows.
+#pragma once
+
+#include "support/ClockGuard.h"
+
+#include "platform/base/Result.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace orvane::test {
+
+// The one way a test makes or opens a data database. Every fixture's data connection goes through
+// here, so that a run against another engine has a single place to switch.
+enum class DataDatabase { Existing, Fresh };
+Result<> openDataDatabase(const QString &connectionName, const QString &path,
+                          DataDatabase which = DataDatabase::Existing);
+
+// Statements for seeding and reading back. runSql returns "sql: database text" on failure and an
+// empty text on success; rowsOf joins the cells of each row with '|', shows NULL as `null` and
+// returns one row "error: database text" when the statement fails.
+QString runSql(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+QStringList rowsOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                   const QString &null = QStringLiteral("<null>"));
+// First column of the first row (invalid when there is none); a failure goes to *error.
+QVariant firstValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
+                    QString *error = nullptr);
+
+enum Connection : unsigned {
+    NoConnection = 0,
+    DataConnection = 1,
+    ReportConnection = 2, // a second connection to the data database, as the reports use
+    SystemConnection = 4,
+    SessionConnection = 8,
+    AllConnections = 15,
+};
+
+struct InstallationOptions
+{
+    enum class Layout {
+        SetupTool, // as orvane-setup lays it out: the three databases, folders and shipped files
+        Bare,      // folders only, and new database files for the connections asked for
+    };
+    Layout layout = Layout::SetupTool;
+    QString subfolder; // the program folder inside the temporary folder; empty: the folder itself
+    QString companyName = QStringLiteral("Riverside Pathology");
+    QString adminName = QStringLiteral("admin");
+    QString adminPassword = QStringLiteral("not-a-real-one");
+    bool shippedFiles = true; // SetupTool: install/ copied in (report layouts, letterheads)
+    // SetupTool: laid out once per run and copied (the password hash and the schema take most of
+    // a second); the copy's company row names the copy's own folders.
+    bool layOutOnce = false;
+    unsigned connections = AllConnections;
+    // Bare: where the data database and the report folder lie, inside the program folder.
+    QString dataFolder;
+    QString reportFolder = QStringLiteral("Reports");
+    bool copyReportLayouts = false; // Bare: the shipped *.rpt into the report folder
+    // The login state. SetupTool fills the company from its row (when the system connection is
+    // open); Bare leaves the company to the fixture.
+    bool logIn = true;
+    QString userName = QStringLiteral("admin");
+    bool isAdmin = true;
+    QDate fromDate; // default: the day of `now`; none when the clock runs
+    QDate toDate;
+    bool setHome = true; // ORVANE_HOME names the program folder for the test's lifetime
+    // The frozen clock; an invalid moment leaves it running.
+    QDateTime now = QDateTime(QDate(2025, 7, 1), QTime(10, 30));
+};
+
+class TestInstallation
+{
+public:
+    explicit TestInstallation(const InstallationOptions &options = {});
+    ~TestInstallation();
+    TestInstallation(const TestInstallation &) = delete;
+    TestInstallation &operator=(const TestInstallation &) = delete;
+
+    bool ok() const { return m_error.isEmpty(); }
+    const QString &message() const { return m_error; }
+    // Keeps the first failure only: later ones usually follow from it.
+    void fail(const QString &message);
+
+    const QString &folder() const { return m_folder; }
+    QString filePath(const QString &relative) const;
+    QString dataFile() const;
+    QString systemFile() const;
+    QString sessionFile() const;
+    QString reportFolder() const;
+    QString dataFolder() const;
+    QDate today() const;
+    // The temporary folder the program folder lies in (files the test writes beside it).
+    const QTemporaryDir &dir() const { return m_dir; }
+
+    // On the data connection; a failing exec is kept in message() and stops later ones.
+    void exec(const QString &sql, const QVariantList &values = {});
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    QStringList rows(const QString &sql, const QVariantList &values = {},
+                     const QString &null = QStringLiteral("<null>")) const;
+
+    // A further connection (another workstation, a test's own); dropped at the end.
+    QSqlDatabase openOther(const QString &connectionName, Connection which = DataConnection);
+
+private:
+    void layOut();
+    void openConnections();
+    void logIn();
+
+    InstallationOptions m_options;
+    QTemporaryDir m_dir;
+    ClockGuard m_clock;
+    QString m_folder;
+    QString m_error;
+    QStringList m_opened;
+};
+
+} // namespace orvane::test
