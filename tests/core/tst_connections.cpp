@@ -1,6 +1,7 @@
 // The connection rules: open when closed, close when open and idle, nothing cut mid-work.
 #include "Fixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Connections.h"
 #include "core/UnitOfWork.h"
@@ -35,6 +36,8 @@ void ConnectionsTest::beforeLogin()
 
 void ConnectionsTest::openAndCloseToggle()
 {
+    if (test::onTestServer())
+        QSKIP("reads the SQLite file's own settings");
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QVERIFY(gDataConnection().isOpen());
@@ -154,6 +157,8 @@ void ConnectionsTest::missingFileIsNotCreated()
 
 void ConnectionsTest::schemaIsBroughtUpToDate()
 {
+    if (test::onTestServer())
+        QSKIP("reads the SQLite file's own settings");
     test::Installation inst;
     {
         QSqlQuery q(inst.data());
