@@ -2,9 +2,9 @@
 #include "ExportFiles.h"
 
 #include "core/LoginState.h"
+#include "core/SafeFileName.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace orvane {
 
@@ -13,10 +13,9 @@ Result<QString> saveExport(const SpreadsheetWriter &sheet, const QString &name, 
     const QString folder = pathIn(programFolder(), QStringLiteral("Exports"));
     if (!QDir().mkpath(folder))
         return Result<QString>::failed(QStringLiteral("Cannot create the folder %1").arg(folder));
-    const QString stem = name + u' ' + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-    QString path = pathIn(folder, stem + QStringLiteral(".xlsx"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = pathIn(folder, stem + QStringLiteral(" (%1).xlsx").arg(n));
+    // The name comes from data (a laboratory's name): made safe, it cannot leave the folder.
+    const QString stem = safeFileName(name) + u' ' + now.toString(QStringLiteral("yyyy-MM-dd HHmmss"));
+    const QString path = uniqueFilePath(folder, stem, QStringLiteral(".xlsx"));
     if (Result<> o = sheet.save(path); !o)
         return o;
     return path;

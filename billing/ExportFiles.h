@@ -9,8 +9,8 @@
 
 namespace orvane {
 
-// Writes the sheet as "<name> <yyyy-MM-dd HHmmss>.xlsx" (a number added when that file exists)
-// and returns its path.
+// Writes the sheet as "<name> <yyyy-MM-dd HHmmss>.xlsx" (the name made a safe file name, a number
+// added when that file exists) and returns its path.
 Result<QString> saveExport(const SpreadsheetWriter &sheet, const QString &name, const QDateTime &now);
 
 } // namespace orvane

@@ -163,3 +163,26 @@ function(_orvane_check_widget_free_libraries)
     endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _orvane_check_widget_free_libraries)
+
+# A libFuzzer target (with ORVANE_FUZZ): NAME from SOURCES over LIBS, with its seed folders CORPUS
+# (relative to the calling folder), and a CTest test of label "fuzz" that runs it for
+# ORVANE_FUZZ_SECONDS; a crash fails the test and leaves the input in the build folder.
+function(orvane_add_fuzzer)
+    cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;CORPUS" ${ARGN})
+    add_executable(${F_NAME} ${F_SOURCES})
+    target_link_libraries(${F_NAME} PRIVATE fuzz_support ${F_LIBS})
+    target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz/bin)
+    add_dependencies(fuzz_targets ${F_NAME})
+    set(seeds "")
+    foreach(folder IN LISTS F_CORPUS)
+        get_filename_component(path ${folder} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        list(APPEND seeds ${path})
+    endforeach()
+    add_test(NAME ${F_NAME}
+        COMMAND ${CMAKE_SOURCE_DIR}/fuzz/run-fuzzer $<TARGET_FILE:${F_NAME}> ${ORVANE_FUZZ_SECONDS}
+                ${CMAKE_BINARY_DIR}/fuzz/work/${F_NAME} ${seeds})
+    math(EXPR limit "${ORVANE_FUZZ_SECONDS} + 120")
+    set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT ${limit}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+endfunction()

@@ -1,15 +1,18 @@
 // Named SQLite connections with open/close routines that never cut running work.
 #include "Connections.h"
 
+#include "BoundQuery.h"
 #include "DataServer.h"
 #include "schema/SchemaSteps.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 
 #include <unistd.h>
@@ -52,7 +55,7 @@ QSqlDatabase addSqlite(const QString &connectionName, const QString &path, bool 
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     url.setQuery(mayCreate ? QStringLiteral("mode=rwc") : QStringLiteral("mode=rw"));
     db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     return db;
 }
 
@@ -113,9 +116,16 @@ Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path,
     if (!db.open())
         return fromSqlError(db.lastError(), path, fault);
     QSqlQuery q(db);
-    // The first statement is where SQLite notices a file that is not a database.
-    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-        return fromSqlError(q.lastError(), path, fault);
+    // The first statement is where SQLite notices a file that is not a database. The switch to
+    // WAL needs the file to itself: when another program switches at the same moment, SQLite
+    // answers one of them "locked" at once instead of waiting, so the switch waits here.
+    QElapsedTimer waited;
+    waited.start();
+    while (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) {
+        if (!isBusyError(q.lastError()) || waited.elapsed() >= BusyTimeoutMs)
+            return fromSqlError(q.lastError(), path, fault);
+        QThread::msleep(5);
+    }
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     if (const Result<> upgraded = schema::upgrade(db, schemaOf(kind)); !upgraded)
         return faulty(DatabaseFileFault::Other,

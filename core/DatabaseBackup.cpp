@@ -3,7 +3,9 @@
 #include "DatabaseBackup.h"
 
 #include "Clock.h"
+#include "DatabaseMaintenance.h"
 #include "LoginState.h"
+#include "RunLock.h"
 #include "ScratchConnection.h"
 
 #include "platform/zip/ZipArchive.h"
@@ -13,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,6 +26,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -46,8 +50,6 @@ void rememberBackupFolder(const QString &databasePath, const QString &folder)
     if (record.open(QIODevice::WriteOnly) && record.write(QDir(folder).absolutePath().toUtf8()) >= 0)
         record.commit();
 }
-
-constexpr const char *ArchiveNote = "archive";
 
 // QtSql's SQLite driver hands out the sqlite3 handle of the same library the program links.
 sqlite3 *nativeHandle(const QSqlDatabase &db)
@@ -85,34 +87,167 @@ bool processIsAlive(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// The scratch folders of runs that were killed, and the partial archives they left: libzip
-// writes "<archive>.XXXXXX" beside the archive and renames it only at the end.
+constexpr const char *PartialPrefix = ".orvane-partial-";
+constexpr const char *LockSuffix = ".lock";
+constexpr const char *RunLockName = "run.lock";
+constexpr const char *PartialNote = "partial";
+
+QString hostName()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return QStringLiteral("host");
+    // The name goes into a file name: only what is safe there.
+    QString host = QString::fromLocal8Bit(name);
+    for (QChar &c : host)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    return host.isEmpty() ? QStringLiteral("host") : host;
+}
+
+// Without locks on the folder's file system, a partial's owner is known dead only when it ran
+// on this machine: its name holds the machine and the process.
+bool ownerIsGoneByName(const QString &token)
+{
+    const qsizetype dash = token.lastIndexOf(QLatin1Char('-'));
+    const qsizetype before = dash > 0 ? token.lastIndexOf(QLatin1Char('-'), dash - 1) : -1;
+    if (before <= 0)
+        return false;
+    bool ok = false;
+    const qint64 pid = token.mid(before + 1, dash - before - 1).toLongLong(&ok);
+    return ok && token.left(before) == hostName() && pid != ::getpid() && !processIsAlive(pid);
+}
+
+// The partial archives in a backup folder whose runs are gone: every file of a run's hidden
+// name (the archive being written and libzip's temporary beside it), then the run's lock.
+// A partial whose lock is held belongs to a live run, here or on another workstation.
+void removeDeadPartials(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString prefix = QLatin1String(PartialPrefix);
+    const QStringList names =
+        dir.entryList(QStringList{prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    QStringList tokens;
+    for (const QString &name : names) {
+        const QString token = name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0);
+        if (!token.isEmpty() && !tokens.contains(token))
+            tokens << token;
+    }
+    for (const QString &token : tokens) {
+        const QString lockPath = dir.filePath(prefix + token + QLatin1String(LockSuffix));
+        RunLock lock;
+        if (QFileInfo::exists(lockPath)) {
+            lock = RunLock::take(lockPath);
+            if (lock.state() == RunLock::State::HeldByOther)
+                continue;
+            if (lock.state() != RunLock::State::Held && !ownerIsGoneByName(token))
+                continue;
+        }
+        // No lock file: a run makes it before anything else and removes it last, so its
+        // owner has finished or died.
+        for (const QString &name : names)
+            if (name.startsWith(prefix + token + QLatin1Char('.')) || name == prefix + token)
+                if (dir.filePath(name) != lockPath)
+                    QFile::remove(dir.filePath(name));
+        if (lock.held())
+            lock.removeAndRelease(lockPath);
+        else
+            QFile::remove(lockPath);
+    }
+}
+
+// The scratch folders of runs that were killed, with their copies, and the partial archives
+// their notes name (a later backup may go to another folder).
 void removeLeftovers(const QString &base)
 {
     const QFileInfoList runs = QDir(base).entryInfoList(QStringList{QStringLiteral("backup-*")},
                                                         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QFileInfo &run : runs) {
-        const qint64 pid = run.fileName().section(QLatin1Char('-'), 1, 1).toLongLong();
-        if (pid == ::getpid() || processIsAlive(pid))
-            continue;
-        QFile note(QDir(run.absoluteFilePath()).filePath(QLatin1String(ArchiveNote)));
-        if (note.open(QIODevice::ReadOnly)) {
-            const QFileInfo archive(QString::fromUtf8(note.readAll()));
-            const QFileInfoList partials = archive.absoluteDir().entryInfoList(
-                QStringList{archive.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-            // One still being written belongs to a backup of another workstation.
-            const QDateTime quiet = QDateTime::currentDateTime().addSecs(-60);
-            for (const QFileInfo &partial : partials)
-                if (partial.lastModified() < quiet)
-                    QFile::remove(partial.absoluteFilePath());
+        QDir dir(run.absoluteFilePath());
+        const QString lockPath = dir.filePath(QLatin1String(RunLockName));
+        RunLock lock;
+        if (QFileInfo::exists(lockPath)) {
+            lock = RunLock::take(lockPath);
+            if (!lock.held())
+                continue;
+        } else {
+            // Killed before its lock was made: its process tells.
+            const qint64 pid = run.fileName().section(QLatin1Char('-'), 1, 1).toLongLong();
+            if (pid == ::getpid() || processIsAlive(pid))
+                continue;
         }
-        QDir(run.absoluteFilePath()).removeRecursively();
+        QFile note(dir.filePath(QLatin1String(PartialNote)));
+        if (note.open(QIODevice::ReadOnly)) {
+            const QFileInfo partial(QString::fromUtf8(note.readAll()));
+            note.close();
+            if (partial.fileName().startsWith(QLatin1String(PartialPrefix)) && partial.absoluteDir().exists())
+                removeDeadPartials(partial.absolutePath());
+        }
+        lock.release();
+        dir.removeRecursively();
     }
 }
 
+// This run's hidden archive in the backup folder and the lock that shows it alive.
+struct PartialArchive
+{
+    QString path;
+    QString lockPath;
+    RunLock lock;
+
+    ~PartialArchive()
+    {
+        if (path.isEmpty())
+            return;
+        // libzip removes its own temporary on failure; this is the name it writes into.
+        QFile::remove(path);
+        lock.removeAndRelease(lockPath);
+    }
+};
+
+Result<> makePartial(const QString &folder, PartialArchive &partial)
+{
+    const QString stem =
+        QStringLiteral("%1%2-%3-").arg(QLatin1String(PartialPrefix), hostName()).arg(::getpid());
+    QString why;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const QString random = QString::number(QRandomGenerator::system()->generate64(), 36);
+        const QString path = QDir(folder).filePath(stem + random);
+        RunLock lock = RunLock::create(path + QLatin1String(LockSuffix));
+        if (lock.state() == RunLock::State::HeldByOther)
+            continue; // taken for a dead run's in the moment before our lock: another name
+        if (lock.state() == RunLock::State::Failed) {
+            why = lock.error();
+            break;
+        }
+        partial.path = path;
+        partial.lockPath = path + QLatin1String(LockSuffix);
+        partial.lock = std::move(lock);
+        return {};
+    }
+    return Result<>::failed(
+        QStringLiteral("Could not write in the folder %1: %2").arg(QDir::toNativeSeparators(folder), why));
+}
+
+// The partial starts as the day's archive when there is one, so its other entries stay; a
+// second name costs no room and leaves the archive itself untouched.
+Result<> startFromArchive(const QString &archive, const QString &partial)
+{
+    if (!QFileInfo::exists(archive))
+        return {};
+    if (::link(QFile::encodeName(archive).constData(), QFile::encodeName(partial).constData()) == 0 ||
+        QFile::copy(archive, partial))
+        return {};
+    return Result<>::failed(
+        QStringLiteral("Could not read the archive %1 to update it.").arg(QDir::toNativeSeparators(archive)));
+}
+
+// The share of one phase's work done so far (0 to 1); false stops it.
+using PhaseProgress = std::function<bool(double share)>;
+
 struct SnapshotWatch
 {
-    const BackupProgress *report = nullptr;
+    const PhaseProgress *report = nullptr;
     QString snapshot;
     qint64 expected = 0;
     QElapsedTimer clock;
@@ -129,9 +264,9 @@ int onSnapshotProgress(void *state)
         return 0;
     watch->lastReport = now;
     const qint64 written = QFileInfo(watch->snapshot).size();
-    const int percent =
-        watch->expected > 0 ? int(qBound(qint64(0), written * 49 / watch->expected, qint64(49))) : 0;
-    if ((*watch->report)(percent))
+    const double share =
+        watch->expected > 0 ? qBound(0.0, double(written) / double(watch->expected), 1.0) : 0.0;
+    if ((*watch->report)(share))
         return 0;
     watch->stopped = true;
     return 1; // SQLite stops the statement
@@ -139,7 +274,7 @@ int onSnapshotProgress(void *state)
 
 // A consistent copy of the live file: VACUUM INTO runs in one read transaction, so the copy is
 // the database as of one moment, never torn, while others go on writing.
-Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, const BackupProgress &report,
+Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, const PhaseProgress &report,
                       bool *stopped)
 {
     ScratchConnection source(databasePath);
@@ -174,6 +309,44 @@ Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, cons
     return {};
 }
 
+// Deflate's level: 6 (zlib's own default) keeps the archive within a few per cent of the
+// smallest while it runs several times faster than 9; the archive stays a plain deflated zip
+// that every unzip tool reads.
+constexpr int CompressionLevel = 6;
+
+// The share of the bar the copy takes; the rest is the archive, by the copy's bytes compressed.
+// Measured on a big laboratory: the copy takes about a fifth of the time.
+constexpr double SnapshotShare = 20;
+
+// The percentage shown, rising by at least a tenth each time it is told, so the caller's events
+// run often and each value it sees is new.
+class BackupReport
+{
+public:
+    explicit BackupReport(const BackupProgress &progress) : m_progress(progress) {}
+
+    // False when cancelled.
+    bool at(double percent, bool always = false)
+    {
+        if (!m_progress)
+            return true;
+        percent = qBound(0.0, percent, 100.0);
+        if (percent <= m_last || (!always && percent < m_last + 0.1))
+            return true;
+        m_last = percent;
+        return m_progress(percent);
+    }
+    PhaseProgress phase(double from, double span)
+    {
+        // The end of a phase is told by whoever comes next.
+        return [this, from, span](double share) { return at(from + qBound(0.0, share, 1.0) * span * 0.999); };
+    }
+
+private:
+    const BackupProgress &m_progress;
+    double m_last = -1;
+};
+
 } // namespace
 
 QString lastKnownBackup(const QString &databasePath)
@@ -203,6 +376,11 @@ QString backupScratchFolder()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("orvane-backup-%1").arg(::getuid()));
 }
 
+QString partialArchivePrefix()
+{
+    return QLatin1String(PartialPrefix);
+}
+
 Result<QString> BackupDatabase(const QString &databasePath, const QString &folder,
                                const BackupProgress &progress)
 {
@@ -215,46 +393,69 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
     if (!QFileInfo(folder).isDir())
         return R::failed(
             QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
-    const BackupProgress report = progress ? progress : BackupProgress([](int) { return true; });
+    BackupReport report(progress);
     const QString cancelled = QStringLiteral("The backup was cancelled; nothing was written.");
-    if (!report(0))
+    if (!report.at(0, true))
         return R::failed(cancelled);
 
     const Result<QString> base = privateScratchBase();
     if (!base)
         return R::failed(base.message());
     removeLeftovers(base.value());
-    // A private folder, removed on every way out of here; a killed run's is removed next time.
+    removeDeadPartials(folder);
+    removeLeftoverCompactCopy(databasePath);
+
+    // A private folder for the copy, removed on every way out of here; a killed run's is
+    // removed next time.
     QTemporaryDir scratch(QDir(base.value()).filePath(QStringLiteral("backup-%1-XXXXXX").arg(::getpid())));
     if (!scratch.isValid())
         return R::failed(QStringLiteral("Could not make a scratch folder in %1: %2")
                              .arg(QDir::toNativeSeparators(base.value()), scratch.errorString()));
-    const QString archive = pathIn(folder, backupArchiveName(Clock::today()));
+    const RunLock running = RunLock::create(scratch.filePath(QLatin1String(RunLockName)));
+    PartialArchive partial;
+    if (const Result<> made = makePartial(folder, partial); !made)
+        return R::failed(made.message());
     {
-        // Where the partial archive of this run will be, should the run be killed.
-        QSaveFile note(scratch.filePath(QLatin1String(ArchiveNote)));
-        if (!note.open(QIODevice::WriteOnly) || note.write(archive.toUtf8()) < 0 || !note.commit())
+        // Where this run's partial archive is, should the run be killed.
+        QSaveFile note(scratch.filePath(QLatin1String(PartialNote)));
+        if (!note.open(QIODevice::WriteOnly) || note.write(partial.path.toUtf8()) < 0 || !note.commit())
             return R::failed(QStringLiteral("Could not write in the scratch folder %1: %2")
                                  .arg(QDir::toNativeSeparators(scratch.path()), note.errorString()));
     }
+    const QString archive = pathIn(folder, backupArchiveName(Clock::today()));
     const QString entryName = QFileInfo(databasePath).fileName();
+
+    // The copy: the part of the backup that knows the database engine.
     const QString snapshot = scratch.filePath(entryName);
     bool stopped = false;
-    if (const Result<> taken = takeSnapshot(databasePath, snapshot, report, &stopped); !taken)
+    if (const Result<> taken = takeSnapshot(databasePath, snapshot, report.phase(0, SnapshotShare), &stopped);
+        !taken)
         return R::failed(stopped ? cancelled : taken.message());
-    if (!report(50))
+    if (!report.at(SnapshotShare, true))
         return R::failed(cancelled);
+
+    // The archive, written under the partial's name and put in place when whole.
+    if (const Result<> started = startFromArchive(archive, partial.path); !started)
+        return R::failed(started.message());
     stopped = false;
-    const Result<> zipped = zip::addFile(archive, entryName, snapshot, [&](double done) {
-        if (report(50 + qBound(0, int(done * 50), 49)))
-            return true;
-        stopped = true;
-        return false;
-    });
+    const PhaseProgress zipping = report.phase(SnapshotShare, 100 - SnapshotShare);
+    const Result<> zipped = zip::addFile(
+        partial.path, entryName, snapshot,
+        [&](double done) {
+            if (zipping(done))
+                return true;
+            stopped = true;
+            return false;
+        },
+        CompressionLevel);
     if (!zipped)
-        return R::failed(stopped ? cancelled : zipped.message());
+        return R::failed(stopped ? cancelled : QString(zipped.message()).replace(partial.path, archive));
+    if (std::rename(QFile::encodeName(partial.path).constData(), QFile::encodeName(archive).constData()) != 0)
+        return R::failed(
+            QStringLiteral("Could not put the archive %1 in place: %2")
+                .arg(QDir::toNativeSeparators(archive), QString::fromLocal8Bit(std::strerror(errno))));
     rememberBackupFolder(databasePath, folder);
-    report(100);
+    report.at(100, true);
     return archive;
 }
 

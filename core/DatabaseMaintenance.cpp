@@ -4,6 +4,7 @@
 
 #include "Clock.h"
 #include "DatabaseBackup.h"
+#include "RunLock.h"
 #include "ScratchConnection.h"
 
 #include <QDateTime>
@@ -328,7 +329,37 @@ CompactOutcome compactHeld(QSqlDatabase source, const QString &databasePath, con
     return {};
 }
 
+QString compactCopyOf(const QString &databasePath)
+{
+    return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("chngMe.mdb"));
+}
+
+// A compact holds a lock on the data folder while "chngMe.mdb" may exist: never one on the
+// database file or the copy, whose SQLite locks a close of another descriptor would drop.
+RunLock compactLock(const QString &databasePath, int waitMs)
+{
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        RunLock lock = RunLock::take(folder);
+        if (lock.state() != RunLock::State::HeldByOther || clock.elapsed() >= waitMs)
+            return lock;
+        ::usleep(20 * 1000);
+    }
+}
+
 } // namespace
+
+void removeLeftoverCompactCopy(const QString &databasePath)
+{
+    const QString copy = compactCopyOf(databasePath);
+    if (!QFileInfo(copy).isFile())
+        return;
+    const RunLock lock = compactLock(databasePath, 0);
+    if (lock.held())
+        QFile::remove(copy);
+}
 
 bool isDamagedDatabaseError(const QString &nativeErrorCode)
 {
@@ -434,8 +465,11 @@ CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutM
             QStringLiteral("The database file %1 is empty: it is damaged. Restore it from a backup.")
                 .arg(file),
             11);
-    const QString temporary = QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("chngMe.mdb"));
-    // A copy left by an earlier failure is stale: the original was never given up for it.
+    const QString temporary = compactCopyOf(databasePath);
+    const RunLock running = compactLock(databasePath, busyTimeoutMs);
+    if (running.state() == RunLock::State::HeldByOther)
+        return inUse(QStringLiteral("The database is being compacted by another program."));
+    // A copy left by a failed or killed compact is stale: the original was never given up for it.
     if (QFileInfo::exists(temporary) && !QFile::remove(temporary))
         return failed(QStringLiteral("Could not remove the old %1.").arg(QDir::toNativeSeparators(temporary)),
                       EEXIST);

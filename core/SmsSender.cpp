@@ -2,6 +2,7 @@
 #include "SmsSender.h"
 
 #include "Connections.h"
+#include "StoredSecret.h"
 #include "platform/base/Result.h"
 
 #include "platform/http/HttpGet.h"
@@ -51,6 +52,14 @@ Result<Gateway> readGateway(QSqlDatabase db)
         gateway.password = q.value(2).toString();
         gateway.sender = q.value(3).toString();
         gateway.enabled = q.value(4).toLongLong() >= 1;
+    }
+    // Only a gateway that will be used needs its password; a disabled one is refused first.
+    if (gateway.enabled) {
+        const Result<QString> password =
+            SmsGatewayPassword(StoredSecret::dataFolderOf(db)).reveal(gateway.password);
+        if (!password)
+            return Result<Gateway>::failed(password.message());
+        gateway.password = password.value();
     }
     return gateway;
 }

@@ -1,6 +1,7 @@
 // One SMS through the HTTP gateway configured in SMSAPI.
 #pragma once
 
+#include "StoredSecret.h"
 #include "platform/base/Result.h"
 
 #include <QSqlDatabase>
@@ -10,6 +11,13 @@ namespace orvane {
 
 // What the user is told when the gateway took the message.
 inline const char *const SmsSentMessage = "Message send Successfully";
+
+// The gateway password as SMSAPI keeps it, under the key of the company's data folder.
+inline StoredSecret SmsGatewayPassword(const QString &dataFolder)
+{
+    return StoredSecret(dataFolder, QStringLiteral("The SMS gateway password"),
+                        QStringLiteral("the screen \"API DETAILS\" (menu \"Set SMS API\")"));
+}
 
 struct SmsTimeouts
 {

@@ -1,6 +1,7 @@
 // The unit of work: one immediate transaction per connection, joined by nested units.
 #include "UnitOfWork.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "DataServer.h"
 #include "SqlDialect.h"
@@ -45,14 +46,14 @@ Result<> beginWriting(QSqlDatabase db)
     const SqlDialect &dialect = dialectOf(db);
     QSqlQuery q(db);
     if (!q.exec(dialect.beginWriting())) {
-        const QString first = q.lastError().text();
+        const QString first = failureText(q.lastError());
         if (!dialect.isServer() || !serverConnectionLost(db.connectionName()))
             return Result<>::failed(first);
         if (const Result<> back = reopenServerConnection(db.connectionName()); !back)
             return back;
         QSqlQuery again(db);
         if (!again.exec(dialect.beginWriting()))
-            return Result<>::failed(again.lastError().text());
+            return Result<>::failed(failureText(again.lastError()));
     }
     for (const QString &statement : dialect.afterBegin()) {
         QSqlQuery step(db);
@@ -131,7 +132,7 @@ Result<> UnitOfWork::commit()
     }
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QString message =
-            lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : q.lastError().text();
+            lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : failureText(q.lastError());
         rollback();
         return Result<>::failed(message);
     }

@@ -6,7 +6,9 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
+#include "masters/FormulaEvaluator.h"
 #include "masters/TestStore.h"
+#include "platform/resultgrid/ResultGridModel.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -99,20 +101,39 @@ QString PathologyResultStore::storedValue(const QString &value, bool carriesForm
             return value;
         bool number = false;
         const double v = value.toDouble(&number);
-        return number ? QString::number(v, 'f', 2) : value;
+        return number ? FormulaEvaluator::formatTwoDecimals(v) : value;
     }
     if (value.startsWith(QLatin1Char('0')))
         return value;
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+(\\.\\d+)?$"));
     if (decimal.match(value).hasMatch()) {
         const double v = value.toDouble();
+        // Beyond 15 digits a double no longer holds every whole number exactly.
         if (v == std::round(v) && std::abs(v) < 1e15)
             return QString::number(qint64(std::round(v)));
     }
     return value;
 }
 
-Result<> PathologyResultStore::saveValues(const QList<PathologyValue> &values) const
+QString PathologyResultStore::documentGoneMessage(qint32 documentId)
+{
+    return QStringLiteral("The result document %1 is no longer stored (its registration was changed or "
+                          "deleted meanwhile); nothing was saved.")
+        .arg(documentId);
+}
+
+QList<StoredResultValue> PathologyResultStore::unsavedValues(const ResultGridModel &grid)
+{
+    QList<StoredResultValue> values;
+    for (int row : grid.unsavedRows()) {
+        const ResultGridModel::Document &d = grid.document(grid.blockOf(row));
+        values.append({d.documentId, d.testId, grid.fieldNoAt(row),
+                       storedValue(grid.valueText(row), grid.carriesFormula(row))});
+    }
+    return values;
+}
+
+Result<> PathologyResultStore::saveValues(const QList<StoredResultValue> &values) const
 {
     UnitOfWork unit(m_db);
     if (!unit.ok())
@@ -121,16 +142,16 @@ Result<> PathologyResultStore::saveValues(const QList<PathologyValue> &values) c
     if (!update.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
                                        "AND DOCDET_lTestCatId = ? AND DOCDET_lFieldNo = ?")))
         return Result<>::failed(update.lastError().text());
+    // Only into a document of that test that is still there.
     QSqlQuery insert(m_db);
-    if (!insert.prepare(
-            QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                           "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)")))
+    if (!insert.prepare(QStringLiteral(
+            "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId, "
+            "DOCDET_tFieldValue1) SELECT H.DOCHDR_lDocumentId, ?, ?, H.DOCHDR_TestCatID, '' FROM DOCHDR H "
+            "WHERE H.DOCHDR_lDocumentId = ? AND H.DOCHDR_TestCatID = ?")))
         return Result<>::failed(insert.lastError().text());
-    for (const PathologyValue &v : values) {
+    for (const StoredResultValue &v : values) {
         // An empty value is stored as an empty text, never as Null.
-        QString stored = storedValue(v.value, v.carriesFormula);
-        if (stored.isNull())
-            stored = QStringLiteral("");
+        const QString stored = v.value.isNull() ? QStringLiteral("") : v.value;
         update.bindValue(0, stored);
         update.bindValue(1, v.documentId);
         update.bindValue(2, v.testId);
@@ -139,12 +160,14 @@ Result<> PathologyResultStore::saveValues(const QList<PathologyValue> &values) c
             return Result<>::failed(update.lastError().text());
         if (update.numRowsAffected() > 0)
             continue;
-        insert.bindValue(0, v.documentId);
-        insert.bindValue(1, v.fieldNo);
-        insert.bindValue(2, stored);
+        insert.bindValue(0, v.fieldNo);
+        insert.bindValue(1, stored);
+        insert.bindValue(2, v.documentId);
         insert.bindValue(3, v.testId);
         if (!insert.exec())
             return Result<>::failed(insert.lastError().text());
+        if (insert.numRowsAffected() < 1)
+            return Result<>::failed(documentGoneMessage(v.documentId));
     }
     return unit.commit();
 }

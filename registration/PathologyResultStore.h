@@ -14,6 +14,8 @@
 
 namespace orvane {
 
+class ResultGridModel;
+
 // One pathology document of a patient: its test's definition and the values stored for this
 // document, by field number.
 struct PathologyDocument
@@ -23,14 +25,13 @@ struct PathologyDocument
     QMap<int, QString> values;
 };
 
-// One value cell of the page, as the save writes it.
-struct PathologyValue
+// One result value to store: the field of a document and the text it is stored as.
+struct StoredResultValue
 {
     qint32 documentId = 0;
     qint32 testId = 0;
-    int fieldNo = 0;
-    QString value; // as typed or computed; the save decides the stored text
-    bool carriesFormula = false;
+    qint32 fieldNo = 0;
+    QString value;
 };
 
 struct PathologyContact
@@ -62,9 +63,11 @@ public:
     // values; a test is read once however many of its documents there are.
     Result<QList<PathologyDocument>> documentsOf(qint32 patientId) const;
 
-    // Every value in one unit of work, stored by storedValue(). A field without its DOCDET row
-    // gets one, so that a typed value is never dropped. Nothing else of a document changes.
-    Result<> saveValues(const QList<PathologyValue> &values) const;
+    // The values in one unit of work (joined when one is open), each into the DOCDET row of
+    // its document and field. A field without its row (added to the test after the patient was
+    // registered) gets one, so that a typed value is never dropped; a document that is gone
+    // fails the whole save. Nothing else of a document changes.
+    Result<> saveValues(const QList<StoredResultValue> &values) const;
 
     // The patient's name and telephone and the referring doctor's name and telephone (empty
     // when the patient has no doctor row). Refused when the patient is gone.
@@ -79,10 +82,16 @@ public:
     Result<QList<PrintRunDocument>> printRunDocuments(qint32 patientId, const QDate &from,
                                                       const QDate &to) const;
 
-    // The text stored for a value: a formula's non-empty result with two decimals; a text that
-    // begins with "0" as typed ("0.50"); a strict decimal number that is whole as that whole
-    // number ("12.0" -> "12"); anything else exactly as typed ("1e3", "1,000", "12 mg").
+    // The text stored for a value, on every result screen: a formula's non-empty result with
+    // two decimals; a text that begins with "0" as typed ("0.50", "0.0"); a strict decimal
+    // number that is whole as that whole number ("12.0" -> "12"); anything else exactly as
+    // typed ("1e3", "1,000", "12 mg").
     static QString storedValue(const QString &text, bool carriesFormula);
+    static QString documentGoneMessage(qint32 documentId);
+    // What a save of a result grid writes: each row that shows other than what is stored for
+    // it, as storedValue() gives it. An untouched value is never written, so that a save does
+    // not overwrite what another workstation stored meanwhile.
+    static QList<StoredResultValue> unsavedValues(const ResultGridModel &grid);
 
 private:
     QSqlDatabase m_db;

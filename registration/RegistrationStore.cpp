@@ -495,9 +495,10 @@ Result<> SaveRun::removeDocument(const StoredDocument &d)
 
 Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
 {
-    // Kept documents follow the corrected registration: its date, doctors and the patient's
-    // details the documents carry; the ordered item takes the grid's rate.
+    // Kept documents follow the corrected registration: its date, lab number, doctors and the
+    // patient's details the documents carry; the ordered item takes the grid's rate.
     const QVariantList common{dateValue(m_patient.PATIENT_Date),
+                              m_patient.labno,
                               m_patient.PATIENT_Doctorid,
                               m_patient.Doctorid2,
                               m_patient.PATIENT_Gender,
@@ -507,7 +508,7 @@ Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
                               m_patient.HospType,
                               dateValue(m_patient.Sample_Date)};
     const QString set =
-        QStringLiteral("DOCHDR_dDate = ?, DOCHDR_lDoctorId = ?, Doctorid2 = ?, DOCHDR_Sex = ?, "
+        QStringLiteral("DOCHDR_dDate = ?, labno = ?, DOCHDR_lDoctorId = ?, Doctorid2 = ?, DOCHDR_Sex = ?, "
                        "DOCHDR_Age = ?, DOCHDR_Sample = ?, WardNo = ?, HOSPTYPE = ?, "
                        "Sample_Date = ?");
     QSqlQuery q(m_db);

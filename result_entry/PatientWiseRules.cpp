@@ -1,4 +1,4 @@
-// Value and SMS rules of the patient-wise result entry.
+// The SMS rule of the patient-wise result entry.
 #include "PatientWiseRules.h"
 
 #include "ResultValueRules.h"
@@ -6,13 +6,6 @@
 #include <algorithm>
 
 namespace orvane {
-
-QString PatientWiseRules::storedValue(const QString &text, bool carriesFormula)
-{
-    if (!carriesFormula && text.startsWith(QLatin1Char('0')))
-        return text;
-    return ResultValueRules::storedValue(text, carriesFormula);
-}
 
 QString PatientWiseRules::readySmsText(const QString &patientName, double due, const QString &signature)
 {

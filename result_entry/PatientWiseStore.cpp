@@ -2,7 +2,6 @@
 #include "PatientWiseStore.h"
 
 #include "core/BoundQuery.h"
-#include "core/UnitOfWork.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,14 +36,6 @@ bool ReportRunDocument::passedOver() const
         return true;
     return type == QLatin1String("X") || type == QLatin1String("S") || type == QLatin1String("H") ||
            type == QLatin1String("R");
-}
-
-QString PatientWiseStore::rowGoneMessage(const ChangedResult &value)
-{
-    return QStringLiteral(
-               "The result row of field %1 of document %2 does not exist any more; nothing was saved.")
-        .arg(value.fieldNo)
-        .arg(value.documentId);
 }
 
 Result<QList<PatientDocument>> PatientWiseStore::pathologyDocuments(qint32 patientId)
@@ -89,24 +80,7 @@ Result<std::optional<PatientContact>> PatientWiseStore::contact(qint32 patientId
 
 Result<> PatientWiseStore::saveValues(const QList<ChangedResult> &values)
 {
-    UnitOfWork unit(m_db);
-    if (!unit.ok())
-        return unit.status();
-    QSqlQuery q(m_db);
-    if (!q.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
-                                  "AND DOCDET_lTestCatId = ? AND DOCDET_lFieldNo = ?")))
-        return Result<>::failed(q.lastError().text());
-    for (const ChangedResult &v : values) {
-        q.addBindValue(v.value);
-        q.addBindValue(v.documentId);
-        q.addBindValue(v.testId);
-        q.addBindValue(v.fieldNo);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
-        if (q.numRowsAffected() < 1)
-            return Result<>::failed(rowGoneMessage(v));
-    }
-    return unit.commit();
+    return PathologyResultStore(m_db).saveValues(values);
 }
 
 Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 patientId, const QDate &from,

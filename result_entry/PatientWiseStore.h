@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "registration/PathologyResultStore.h"
 
 #include <QDate>
 #include <QList>
@@ -30,13 +31,7 @@ struct PatientContact
 };
 
 // One value to write: the cell of a field of a document.
-struct ChangedResult
-{
-    qint32 documentId = 0;
-    qint32 testId = 0;
-    qint32 fieldNo = 0;
-    QString value;
-};
+using ChangedResult = StoredResultValue;
 
 // A document of a print run, with what decides its path.
 struct ReportRunDocument
@@ -64,12 +59,12 @@ public:
     Result<QList<PatientDocument>> pathologyDocuments(qint32 patientId);
     // Nothing when the patient is gone; a patient whose doctor is gone has hasDoctor false.
     Result<std::optional<PatientContact>> contact(qint32 patientId);
-    // In one unit of work (joined when one is open): each value into its own DOCDET row. A row
-    // that is not there any more fails the whole save, so nothing of it is written.
+    // In one unit of work (joined when one is open): each value into its own DOCDET row, the
+    // row added for a field the test gained after the patient was registered. A document that
+    // is not there any more fails the whole save, so nothing of it is written.
     Result<> saveValues(const QList<ChangedResult> &values);
     // Every document of the patient dated in the period, of every type, by test name.
     Result<QList<ReportRunDocument>> reportRunDocuments(qint32 patientId, const QDate &from, const QDate &to);
-    static QString rowGoneMessage(const ChangedResult &value);
 
 private:
     QSqlDatabase m_db;

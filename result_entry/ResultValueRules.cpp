@@ -1,28 +1,16 @@
 // Value rules of result entry.
 #include "ResultValueRules.h"
 
-#include "masters/CatalogueNumbers.h"
 #include "masters/FormulaEvaluator.h"
+#include "registration/PathologyResultStore.h"
 
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace orvane {
 
 QString ResultValueRules::storedValue(const QString &text, bool carriesFormula)
 {
-    if (carriesFormula)
-        return text.isEmpty() ? text
-                              : FormulaEvaluator::formatTwoDecimals(CatalogueNumbers::numericValue(text));
-    static const QRegularExpression decimal(QStringLiteral(R"(^-?\d+(\.\d+)?$)"));
-    if (!decimal.match(text).hasMatch())
-        return text;
-    const double value = text.toDouble();
-    // Beyond 15 digits a double no longer holds every whole number exactly.
-    if (std::fabs(value) >= 1e15 || value != std::floor(value))
-        return text;
-    return QString::number(qint64(value));
+    return PathologyResultStore::storedValue(text, carriesFormula);
 }
 
 std::optional<qint32> ResultValueRules::labNumber(const QString &text)

@@ -11,9 +11,10 @@ namespace orvane {
 class ResultValueRules
 {
 public:
-    // The text stored for a value cell: a formula's result with two decimals (an empty one
-    // stays empty); a strict decimal number ("12", "-3.50") that is whole as that whole
-    // number ("12.0" -> "12"); any other text exactly as typed ("0.50", "1e3", "1,000").
+    // The text stored for a value cell, the rule of every result screen: a formula's result
+    // with two decimals (an empty one stays empty); a value that begins with "0" as typed
+    // ("0.50", "0.0"); a strict decimal number ("12", "-3.50") that is whole as that whole
+    // number ("12.0" -> "12"); any other text exactly as typed ("1e3", "1,000").
     static QString storedValue(const QString &text, bool carriesFormula);
 
     // The lab number typed: a whole number of 32 bits, blanks around allowed; nothing else.

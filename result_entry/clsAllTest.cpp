@@ -60,13 +60,13 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
             "T.TESTDET_MinValue, T.TESTDET_sDefault, T.TESTDET_sAlias, T.TESTDET_sUnit, "
             "T.TESTDET_TestMasterID, M.TESTMST_Name, D.DOCDET_tFieldValue, D.DOCDET_lHeaderId, "
             "M.TESTMST_PrintFormat, T.TESTDET_sFormula "
-            "FROM TESTDET T "
+            "FROM DOCHDR H "
+            "JOIN TESTDET T ON T.TESTDET_TestMasterID = H.DOCHDR_TestCatID "
             "JOIN TESTMST M ON M.TESTMST_CurrentId = T.TESTDET_TestMasterID "
-            "JOIN DOCDET D ON D.DOCDET_lTestCatId = T.TESTDET_TestMasterID "
-            "AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo "
-            "JOIN DOCHDR H ON H.DOCHDR_lDocumentId = D.DOCDET_lHeaderId "
+            "LEFT JOIN DOCDET D ON D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
+            "AND D.DOCDET_lTestCatId = T.TESTDET_TestMasterID AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo "
             "WHERE M.Type = 'P' AND T.TESTDET_TestMasterID = ? AND H.DOCHDR_lPatientId = ? "
-            "AND D.DOCDET_lHeaderId = ? "
+            "AND H.DOCHDR_lDocumentId = ? "
             "ORDER BY T.TESTDET_CurrentId")))
         return failure(fields);
     fields.addBindValue(alTestid);

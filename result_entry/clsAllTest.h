@@ -26,7 +26,8 @@ public:
     double Lumsum = 0;
     bool Active = false;
     QString Comments;
-    // One per field of the test that the document holds a result row for, in field order.
+    // One per field of the test, in field order. A field added to the test after the document
+    // was made has no result row yet: its lHeaderId is 0 and its value empty.
     QList<clsField> Fields;
     // The distinct group names of the test's fields (a field without one gives "").
     QStringList Groups;

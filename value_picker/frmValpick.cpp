@@ -151,8 +151,13 @@ bool frmValpick::eventFilter(QObject *watched, QEvent *event)
     }
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (watched == txtValpick) {
-        if (enter)
+        // Enter takes the row the search left active, as Enter in the grid does; with no row
+        // left it does nothing and the picker stays open.
+        if (enter) {
+            if (grdValpick->currentRow() >= 0 && !grdValpick->isRowHidden(grdValpick->currentRow()))
+                cmdSelect_Click();
             return true;
+        }
         if (key->key() == Qt::Key_Down) {
             grdValpick->setFocus(Qt::OtherFocusReason);
             return true;

@@ -9,8 +9,8 @@
 #include "core/Installation.h"
 #include "core/LoginState.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "quick_registration/ui/QuickPathologyPage.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
 
 #include <QApplication>
 #include <QDir>

@@ -26,6 +26,14 @@ int PaymentListModel::firstRowStartingWith(const QString &text) const
     return -1;
 }
 
+int PaymentListModel::rowOfPatient(qint32 patientId) const
+{
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].Patient_id == patientId)
+            return i;
+    return -1;
+}
+
 int PaymentListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_rows.size());

@@ -19,6 +19,8 @@ public:
 
     // The first row whose patient name begins with the text, in any case; -1 when none does.
     int firstRowStartingWith(const QString &text) const;
+    // The row of that patient; -1 when the list does not hold him.
+    int rowOfPatient(qint32 patientId) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

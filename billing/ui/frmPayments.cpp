@@ -201,10 +201,18 @@ void frmPayments::LoadPaymentList(bool showAll)
         showOutcome(rows.outcome(), this);
         return;
     }
-    const bool any = !rows.value().isEmpty();
+    // The patient the person was at stays the active row, so that the next command (Make Bill
+    // after a payment) acts on that patient; one who has left the list leaves no row active.
+    if (const PaymentRow *before = activeRow())
+        m_keptPatient = before->Patient_id;
     paymentRows->setRows(std::move(rows).value());
-    if (any)
-        grdPatientList->setCurrentIndex(paymentRows->index(0, 1));
+    const int row = m_keptPatient ? paymentRows->rowOfPatient(*m_keptPatient) : 0;
+    if (row >= 0 && row < paymentRows->rowCount()) {
+        selectRow(row);
+    } else {
+        grdPatientList->setCurrentIndex({});
+        grdPatientList->clearSelection();
+    }
 }
 
 const PaymentRow *frmPayments::activeRow() const

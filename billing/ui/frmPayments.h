@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,6 +62,8 @@ private:
     void takePayment(bool refund);
     void selectRow(int row);
     void barcodeBoxReady();
+
+    std::optional<qint32> m_keptPatient; // the patient of the active row when the list was last rebuilt
 };
 
 } // namespace orvane

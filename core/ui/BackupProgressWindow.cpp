@@ -29,7 +29,8 @@ BackupProgressWindow::BackupProgressWindow(const QString &databasePath, const QS
     layout->addWidget(lblBackup);
     prgBackup = new QProgressBar(this);
     prgBackup->setObjectName(QStringLiteral("prgBackup"));
-    prgBackup->setRange(0, 100);
+    // Tenths of a per cent: a big file's archive moves the bar every moment.
+    prgBackup->setRange(0, 1000);
     prgBackup->setValue(0);
     prgBackup->setMinimumWidth(360);
     layout->addWidget(prgBackup);
@@ -67,8 +68,8 @@ void BackupProgressWindow::start()
         return;
     m_started = true;
     m_running = true;
-    Result<QString> result = BackupDatabase(m_databasePath, m_folder, [this](int percent) {
-        prgBackup->setValue(percent);
+    Result<QString> result = BackupDatabase(m_databasePath, m_folder, [this](double percent) {
+        prgBackup->setValue(int(percent * 10 + 0.5));
         emit progressed(percent);
         QCoreApplication::processEvents();
         return !m_cancelRequested;

@@ -29,7 +29,7 @@ public:
     const Result<QString> &result() const { return m_result; }
 
 signals:
-    void progressed(int percent);
+    void progressed(double percent);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,6 +1,7 @@
 // The main window: menu and toolbar tables, rights, status bar and the orderly end.
 #include "frmMainform.h"
 
+#include "AccessKeys.h"
 #include "Help.h"
 #include "LockKeyState.h"
 #include "ScreenRegistry.h"
@@ -265,6 +266,7 @@ frmMainform::frmMainform(QWidget *parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Orvane"));
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(QStringLiteral("MDIForm"));
+    keepAccessKeyRuleFirst(); // the area's own filter would take Ctrl+Tab from the screens' tab pages
     setCentralWidget(m_mdi);
     buildMenu();
     buildToolbar();
@@ -428,6 +430,12 @@ void frmMainform::buildMenu()
     // never shows empty or stale, whichever way it is opened.
     m_windowMenu = menus.value(QStringLiteral("mnuWindow"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &frmMainform::refreshWindowMenu);
+    // A menu closed with Escape leaves no widget with the keyboard: it goes back to the screen it
+    // came from, whose access keys then work.
+    for (QMenu *menu : std::as_const(menus))
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QMetaObject::invokeMethod(this, &frmMainform::giveKeyboardBackAfterMenu, Qt::QueuedConnection);
+        });
 
     for (const MenuEntry &e : menuTable) {
         QMenu *menu = menus.value(QLatin1String(e.menu));
@@ -452,6 +460,28 @@ void frmMainform::buildMenu()
         }
         m_items.insert(QLatin1String(e.name), a);
     }
+}
+
+void frmMainform::giveKeyboardBackAfterMenu()
+{
+    // Another menu open, or a command that opened a window of its own: that one has the keyboard.
+    if (QApplication::activePopupWidget())
+        return;
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && focus != menuBar())
+        return;
+    if (QApplication::activeWindow() != this && QApplication::activeModalWidget())
+        return;
+    menuBar()->setActiveAction(nullptr);
+    activateWindow();
+    QMdiSubWindow *frame = m_mdi->activeSubWindow();
+    QPointer<QWidget> last = frame ? m_lastFocus.value(frame) : QPointer<QWidget>();
+    if (last && last->isVisible() && last->isEnabled())
+        last->setFocus(Qt::ActiveWindowFocusReason);
+    else if (frame && frame->widget())
+        frame->widget()->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void frmMainform::buildToolbar()

@@ -71,6 +71,7 @@ private:
     void refreshWindowMenu();
     void refreshWindowMenuLater();
     void refreshLockPanels();
+    void giveKeyboardBackAfterMenu();
 
     QMdiArea *m_mdi = nullptr;
     QHash<QString, QAction *> m_items;

@@ -1,6 +1,7 @@
 // The doctor edit screen.
 #include "frmDoctor.h"
 
+#include "EntryGrid.h"
 #include "TwoDecimalCellDelegate.h"
 #include "masters/DoctorStore.h"
 #include "masters/PartyRecords.h"
@@ -84,7 +85,7 @@ frmDoctor::frmDoctor(QWidget *parent)
     txtOfficeTelNo = makeBox(this, "txtOfficeTelNo", 50);
     txtOfficeUrl = makeBox(this, "txtOfficeUrl", 50);
 
-    grdCommission = new QTableWidget(CommissionRows, 2, this);
+    grdCommission = new EntryGrid(CommissionRows, 2, this);
     grdCommission->setObjectName(QStringLiteral("grdCommission"));
     grdCommission->verticalHeader()->setVisible(false);
     grdCommission->setHorizontalHeaderLabels({QString(), QStringLiteral("Commission %")});

@@ -82,6 +82,7 @@ int ResultGridModel::appendDocument(const Document &document)
         const clsField &f = document.fields.at(i);
         b.cells.append(ResultCell::forField(f));
         b.values.append(f.DefaultValue);
+        b.saved.append(std::nullopt);
         b.marked.append(false);
         b.rows.append(first + i);
         b.indexOfFieldNo.insert(fieldNo(b, i), i);
@@ -260,6 +261,7 @@ void ResultGridModel::setStoredValues(int block, const QMap<int, QString> &value
         if (at == b.indexOfFieldNo.constEnd())
             continue; // a result of a field the test no longer has
         const int i = *at;
+        b.saved[i] = it.value();
         if (b.cells.at(i).carriesFormula())
             continue; // shows what its formula computes
         b.values[i] = it.value();
@@ -267,6 +269,40 @@ void ResultGridModel::setStoredValues(int block, const QMap<int, QString> &value
         rowChanged(b.rows.at(i));
     }
     recalculate(block);
+}
+
+bool ResultGridModel::isUnsaved(int row) const
+{
+    if (!isFieldRow(row))
+        return false;
+    const RowEntry e = m_rows.at(row);
+    const Block &b = m_blocks.at(e.block);
+    const std::optional<QString> &saved = b.saved.at(e.field);
+    return saved ? *saved != b.values.at(e.field) : !b.values.at(e.field).isEmpty();
+}
+
+QList<int> ResultGridModel::unsavedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (isUnsaved(row))
+            rows.append(row);
+    return rows;
+}
+
+bool ResultGridModel::hasUnsavedEntries() const
+{
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (isUnsaved(row) && !carriesFormula(row))
+            return true;
+    return false;
+}
+
+void ResultGridModel::acceptValues()
+{
+    for (Block &b : m_blocks)
+        for (int i = 0; i < b.values.size(); ++i)
+            b.saved[i] = b.values.at(i);
 }
 
 bool ResultGridModel::editValue(int row, const QString &text)

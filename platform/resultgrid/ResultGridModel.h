@@ -13,6 +13,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <optional>
+
 namespace orvane {
 
 class ResultGridModel : public QAbstractTableModel
@@ -100,6 +102,16 @@ public:
     // row that gets one is marked by it, and every formula row by what it computes.
     void setStoredValues(int block, const QMap<int, QString> &valueByFieldNo);
 
+    // Whether a row shows other than what is stored for it: a value changed since it was
+    // loaded or last saved, a formula that computes other than its stored result, or a value
+    // (a default) in a field that has no stored row yet. An empty value without a row is none.
+    bool isUnsaved(int row) const;
+    QList<int> unsavedRows() const;
+    // Whether a value a person can enter is unsaved; a formula's result alone is not.
+    bool hasUnsavedEntries() const;
+    // What every row shows is now stored.
+    void acceptValues();
+
     // What a person does: the value changes, the row is marked (a beep when abnormal), the
     // formulas of the document are computed again and the change is announced. A locked row
     // takes nothing. False when nothing changed.
@@ -126,6 +138,7 @@ private:
         Document document;
         QList<ResultCell> cells;
         QStringList values;
+        QList<std::optional<QString>> saved; // as stored; none without a stored row
         QList<bool> marked;
         QList<int> rows;
         QHash<int, int> indexOfFieldNo;

@@ -298,8 +298,10 @@ private:
         }
         m_pendingSkip = 0;
         if (word == QLatin1String("bin")) {
-            // Binary data: skipped by its length, so that its bytes are never read as braces.
-            m_pos = qMin(int(m_text.size()), m_pos + qMax(0, parameter));
+            // Binary data: skipped by its length, so that its bytes are never read as braces. The
+            // length comes from the file: compared with what is left, never added to the position.
+            const int left = int(m_text.size()) - m_pos;
+            m_pos += parameter <= 0 ? 0 : qMin(parameter, left);
             return;
         }
         if (s.destination == Destination::Skip)
@@ -350,8 +352,9 @@ private:
         } else if (word == QLatin1String("strike") || word == QLatin1String("striked")) {
             setFormat(s.strike, on);
         } else if (word == QLatin1String("fs")) {
+            // Sizes beyond what a word processor offers (1638 points) are taken as its largest.
             if (hasParameter && parameter > 0)
-                setValue(s.halfPoints, parameter);
+                setValue(s.halfPoints, qMin(parameter, 3276));
         } else if (word == QLatin1String("f")) {
             if (hasParameter)
                 setValue(s.font, parameter);

@@ -20,6 +20,44 @@ QString zipMessage(zip_t *archive)
     return QString::fromLocal8Bit(zip_strerror(archive));
 }
 
+QString megabytes(quint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+// One entry read in chunks, never past what its header says plus one byte: a header that
+// understates the size cannot make us unpack a bomb, and one that overstates it is caught too.
+Result<QByteArray> readEntry(zip_t *archive, zip_uint64_t index, const QString &name, quint64 size,
+                             const QString &path)
+{
+    using R = Result<QByteArray>;
+    zip_file_t *file = zip_fopen_index(archive, index, 0);
+    if (!file)
+        return R::failed(QStringLiteral("%1 can not be read: its part %2 cannot be opened (%3)")
+                             .arg(path, name, zipMessage(archive)));
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    quint64 got = 0;
+    zip_int64_t n = 0;
+    while (got < size && (n = zip_fread(file, bytes.data() + got, size - got)) > 0)
+        got += quint64(n);
+    char extra = 0;
+    if (n >= 0 && got == size)
+        n = zip_fread(file, &extra, 1);
+    const QString why = n < 0 ? QString::fromLocal8Bit(zip_file_strerror(file)) : QString();
+    zip_fclose(file);
+    if (n < 0)
+        return R::failed(
+            QStringLiteral("%1 can not be read: its part %2 is damaged (%3)").arg(path, name, why));
+    if (got < size || n > 0)
+        return R::failed(
+            QStringLiteral("%1 can not be read: its part %2 does not hold the %3 bytes its header "
+                           "says (%4)")
+                .arg(path, name)
+                .arg(size)
+                .arg(n > 0 ? QStringLiteral("it holds more") : QStringLiteral("only %1").arg(got)));
+    return bytes;
+}
+
 } // namespace
 
 Result<DocxPackage> DocxPackage::open(const QString &path)
@@ -37,28 +75,42 @@ Result<DocxPackage> DocxPackage::open(const QString &path)
         zip_error_fini(&e);
         return R::failed(QStringLiteral("%1 is not a Word document (.docx): %2").arg(path, why));
     }
-    DocxPackage package;
-    package.m_path = path;
+    const auto refuse = [&](const QString &message) {
+        zip_discard(archive);
+        return R::failed(message);
+    };
+    // Every size is checked against the limits before anything is unpacked.
     const zip_int64_t count = zip_get_num_entries(archive, 0);
+    QList<zip_stat_t> stats;
+    quint64 total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0) {
-            const QString why = zipMessage(archive);
-            zip_discard(archive);
-            return R::failed(QStringLiteral("%1 can not be read: %2").arg(path, why));
-        }
-        QByteArray bytes;
-        bytes.resize(qsizetype(st.size));
-        zip_file_t *file = zip_fopen_index(archive, zip_uint64_t(i), 0);
-        const bool read = file && zip_fread(file, bytes.data(), st.size) == zip_int64_t(st.size);
-        if (file)
-            zip_fclose(file);
-        if (!read) {
-            const QString why = zipMessage(archive);
-            zip_discard(archive);
-            return R::failed(QStringLiteral("%1 can not be read: %2").arg(path, why));
-        }
-        package.m_entries.append({QString::fromUtf8(st.name), bytes});
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0)
+            return refuse(QStringLiteral("%1 can not be read: %2").arg(path, zipMessage(archive)));
+        if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_NAME))
+            return refuse(QStringLiteral("%1 can not be read: part %2 has no size or name").arg(path).arg(i));
+        const QString name = QString::fromUtf8(st.name);
+        if (st.size > MaxPartBytes)
+            return refuse(QStringLiteral("%1 is refused: its part %2 unpacks to %3 MB, more than the %4 MB a "
+                                         "Word document's part may hold")
+                              .arg(path, name, megabytes(st.size), megabytes(MaxPartBytes)));
+        total += st.size;
+        if (total > MaxPackageBytes)
+            return refuse(QStringLiteral("%1 is refused: its parts unpack to more than the %2 MB a Word "
+                                         "document may hold")
+                              .arg(path, megabytes(MaxPackageBytes)));
+        stats.append(st);
+    }
+    DocxPackage package;
+    package.m_path = path;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const zip_stat_t &st = stats.at(i);
+        const QString name = QString::fromUtf8(st.name);
+        Result<QByteArray> bytes = readEntry(archive, zip_uint64_t(i), name, st.size, path);
+        if (!bytes)
+            return refuse(bytes.message());
+        package.m_entries.append({name, std::move(bytes).value()});
     }
     zip_discard(archive);
     if (!package.contains(QStringLiteral("[Content_Types].xml")))

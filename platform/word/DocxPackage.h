@@ -14,7 +14,13 @@ namespace orvane::word {
 class DocxPackage
 {
 public:
-    // Reads every entry of the package. A file that is not a zip package is refused, naming it.
+    // Far above any letterhead or template with its pictures; a package beyond them is refused
+    // before anything is unpacked, so that a small file cannot fill the memory.
+    static constexpr quint64 MaxPartBytes = 128ull * 1024 * 1024;
+    static constexpr quint64 MaxPackageBytes = 512ull * 1024 * 1024;
+
+    // Reads every entry of the package. A file that is not a zip package, a part or a package
+    // beyond the limits, or a part whose size is not what its header says is refused, naming it.
     static Result<DocxPackage> open(const QString &path);
 
     const QString &path() const { return m_path; }

@@ -15,11 +15,13 @@ namespace orvane::zip {
 // does not exist and replacing an entry of the same name when it does; other entries stay.
 // The archive is rewritten through a temporary file, so a failure leaves an existing archive
 // as it was.
-// `progress`, when given, is told how far the writing has come (0 to 1); when it returns
-// false the writing stops, the partial archive is removed and an existing one stays as it was.
+// `progress`, when given, is told the share of the file's bytes compressed so far (0 to 1)
+// after each block; when it returns false the writing stops, the partial archive is removed
+// and an existing one stays as it was. The entry is deflated at `level` (1 fastest to 9
+// smallest).
 using ZipProgress = std::function<bool(double done)>;
 Result<> addFile(const QString &archivePath, const QString &entryName, const QString &sourcePath,
-                 const ZipProgress &progress = {});
+                 const ZipProgress &progress = {}, int level = 6);
 
 // The entry names of an archive, in the archive's order.
 Result<QStringList> listEntries(const QString &archivePath);

@@ -2,7 +2,6 @@
 #include "RegistrationScreens.h"
 
 #include "frmPatientLIst.h"
-#include "frmQuickPatient.h"
 
 namespace orvane {
 
@@ -10,7 +9,6 @@ namespace {
 
 constexpr ScreenEntry screens[] = {
     {"frmPatientLIst", ShowMode::Modeless, &frmPatientLIst::open},
-    {"frmQuickPatient", ShowMode::Modeless, &frmQuickPatient::open},
 };
 
 } // namespace

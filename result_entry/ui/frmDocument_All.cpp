@@ -10,6 +10,7 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "core/ui/frmProcess.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "registration/PathologyResultStore.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/TreePrefixSearch.h"
 #include "result_entry/PatientWiseRules.h"
@@ -235,7 +236,8 @@ void frmDocument_All::appendBlock(qint32 testId, qint32 documentId, const clsAll
     }
     QMap<int, QString> values;
     for (const clsField &f : data.Fields)
-        values.insert(f.Fieldno, f.FieldValue);
+        if (f.lHeaderId != 0) // a field without its row shows its default until saved
+            values.insert(f.Fieldno, f.FieldValue);
     model->appendBlankRow();
     const int block = model->appendDocument(d);
     model->setStoredValues(block, values);
@@ -278,7 +280,6 @@ bool frmDocument_All::loadPatient(qint32 patientId, const QString &nodeText)
     model->clear();
     for (const FetchedDocument &f : std::as_const(fetched))
         appendBlock(f.document.testId, f.document.documentId, f.data);
-    takeSnapshot();
     Patientid = patientId;
 
     txtcontact->clear();
@@ -311,30 +312,14 @@ void frmDocument_All::tvwDocument_NodeClick(QTreeWidgetItem *node)
     lblName->setText(node->text(0));
 }
 
-void frmDocument_All::takeSnapshot()
-{
-    const ResultGridModel *model = grdFields->resultModel();
-    m_loaded.clear();
-    m_loaded.reserve(model->rowCount());
-    for (int r = 0; r < model->rowCount(); ++r)
-        m_loaded.append(model->valueText(r));
-}
-
 QList<ChangedResult> frmDocument_All::changedResults() const
 {
-    const ResultGridModel *model = grdFields->resultModel();
-    QList<ChangedResult> changed;
-    for (int r = 0; r < model->rowCount(); ++r) {
-        if (!model->isFieldRow(r))
-            continue;
-        const QString now = model->valueText(r);
-        if (r < m_loaded.size() && m_loaded.at(r) == now)
-            continue;
-        const ResultGridModel::Document &d = model->document(model->blockOf(r));
-        changed.append({d.documentId, d.testId, model->fieldNoAt(r),
-                        PatientWiseRules::storedValue(now, model->carriesFormula(r))});
-    }
-    return changed;
+    return PathologyResultStore::unsavedValues(*grdFields->resultModel());
+}
+
+bool frmDocument_All::hasUnsavedChanges() const
+{
+    return grdFields->resultModel()->hasUnsavedEntries();
 }
 
 bool frmDocument_All::SaveResultGrid()
@@ -357,14 +342,13 @@ bool frmDocument_All::SaveResultGrid()
         return false;
     }
     CloseDataConnection();
-    takeSnapshot();
+    grdFields->resultModel()->acceptValues();
     return true;
 }
 
 void frmDocument_All::emptyGrid()
 {
     grdFields->resultModel()->clear();
-    m_loaded.clear();
 }
 
 void frmDocument_All::cmdSave_Click()

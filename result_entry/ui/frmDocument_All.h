@@ -39,12 +39,15 @@ public:
     // Loads every pathology document of the patient into the grid as a tree click does. The
     // grid changes only when everything could be read; otherwise the reason is shown.
     bool loadPatient(qint32 patientId, const QString &nodeText);
-    // Writes the values changed since the patient was loaded, in one transaction. A failure is
-    // shown and leaves the grid as it is; true after the commit.
+    // Writes the values that differ from what is stored, in one transaction; a field the
+    // document has no row for gets its row. A failure is shown and leaves the grid as it is;
+    // true after the commit.
     bool SaveResultGrid();
-    // The values changed since the load, as they would be stored.
+    // The values a save would write, as they would be stored.
     QList<ChangedResult> changedResults() const;
-    bool hasUnsavedChanges() const { return !changedResults().isEmpty(); }
+    // A value entered and not saved (a formula that computes other than it stores is no reason
+    // to ask).
+    bool hasUnsavedChanges() const;
     // No rows, nothing changed.
     void emptyGrid();
 
@@ -90,11 +93,8 @@ private:
     void tvwDocument_NodeClick(QTreeWidgetItem *node);
     void screenActivated();
     void activateGrid();
-    // What the grid shows now becomes the state nothing has changed from.
-    void takeSnapshot();
     void appendBlock(qint32 testId, qint32 documentId, const clsAllTest &data);
 
-    QList<QString> m_loaded; // each row's value as loaded
     bool m_filling = false;
 };
 

@@ -2,6 +2,7 @@
 #include "WordReportPreview.h"
 
 #include "core/ui/Seams.h"
+#include "platform/print/SystemPrinters.h"
 #include "platform/word/print/PdfPrinting.h"
 
 #include <QFileInfo>
@@ -67,9 +68,8 @@ int WordReportPreview::pageCount() const
 
 void WordReportPreview::cmdPrint_Click()
 {
-    const QPrinterInfo info =
-        m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
-    QPrinter printer(info);
+    // Left to itself the dialog would start on printing to a file when no default is set.
+    QPrinter printer(QPrinterInfo::printerInfo(SystemPrinters::dialogStartPrinter(m_printer)));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog"));
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);

@@ -26,6 +26,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace orvane {
 
 namespace {
@@ -43,6 +45,31 @@ constexpr Root roots[] = {{"P0", "Pathology Tests"},
 
 constexpr int KeyRole = Qt::UserRole + 1; // the node's key; its tag is Qt::UserRole
 
+// The tree of tests from the keyboard: a move (arrows, Home, End, a typed letter) chooses the node it
+// lands on, and Enter or Space the current one, as a click does. A node the quick search selects is
+// not chosen.
+class TestTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    std::function<void(QTreeWidgetItem *)> chosen;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTreeWidgetItem *before = currentItem();
+        const bool choose =
+            event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+        if (choose && before && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            chosen(before);
+            return;
+        }
+        QTreeWidget::keyPressEvent(event);
+        if (currentItem() && currentItem() != before)
+            chosen(currentItem());
+    }
+};
+
 } // namespace
 
 frmMaintainDocuments::frmMaintainDocuments(QWidget *parent)
@@ -54,7 +81,9 @@ frmMaintainDocuments::frmMaintainDocuments(QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("Tests"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    tvwDocuments = new QTreeWidget(this);
+    auto *tree = new TestTree(this);
+    tree->chosen = [this](QTreeWidgetItem *node) { tvwDocuments_NodeClick(node); };
+    tvwDocuments = tree;
     tvwDocuments->setObjectName(QStringLiteral("tvwDocuments"));
     tvwDocuments->setToolTip(QStringLiteral("Display Test name."));
     tvwDocuments->setHeaderHidden(true);

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -96,6 +97,8 @@ private slots:
     void quickSearch();
     void paymentsAndRefunds_data();
     void paymentsAndRefunds();
+    void theActiveRowStaysWithThePatientAfterAPayment_data();
+    void theActiveRowStaysWithThePatientAfterAPayment();
     void historyInOrderOfEntry();
     void withoutAChoice_data();
     void withoutAChoice();
@@ -321,6 +324,77 @@ void PaymentsTest::paymentsAndRefunds()
             .toString();
     QCOMPARE(cells(screen, row)[6], balance);
     QVERIFY(screen.txtPatientId->text().isEmpty());
+}
+
+void PaymentsTest::theActiveRowStaysWithThePatientAfterAPayment_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<QString>("typed"); // in the search box, which chooses the row
+    QTest::addColumn<bool>("refund");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("patient");
+    QTest::addColumn<bool>("listedAfter");
+    QTest::newRow("part payment, every record")
+        << true << "Ra" << false << "100" << int(PaymentsFixture::Ravi) << true;
+    QTest::newRow("refund, balances only")
+        << false << "Ki" << true << "10" << int(PaymentsFixture::Kiran) << true;
+    QTest::newRow("the whole balance, balances only")
+        << false << "Ra" << false << "500" << int(PaymentsFixture::Ravi) << false;
+}
+
+void PaymentsTest::theActiveRowStaysWithThePatientAfterAPayment()
+{
+    QFETCH(bool, showAll);
+    QFETCH(QString, typed);
+    QFETCH(bool, refund);
+    QFETCH(QString, amount);
+    QFETCH(int, patient);
+    QFETCH(bool, listedAfter);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.recorder.answer = QMessageBox::Yes;
+    frmPayments screen;
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    if (showAll)
+        QTest::keyClick(screen.ChkShowAllRec, Qt::Key_Space);
+    QCOMPARE(screen.ChkShowAllRec->isChecked(), showAll);
+    // Not the first row, where a reload lands anyway (one who leaves the list may be).
+    QVERIFY(rowOf(screen, patient) > (listedAfter ? 0 : -1));
+    screen.txtLabno->setFocus();
+    QTest::keyClicks(screen.txtLabno, typed);
+    QVERIFY(screen.activeRow());
+    QCOMPARE(screen.activeRow()->Patient_id, patient);
+    f.windows.expect(QStringLiteral("frmAddPayment"), [&](QWidget *w) {
+        auto *window = qobject_cast<frmAddPayment *>(w);
+        QTest::keyClicks(window->txtEnterAmount, amount);
+        window->cmdOK->click();
+        return window->result();
+    });
+    QPushButton *command = refund ? screen.cmdAddRefund : screen.cmdAdd;
+    command->setFocus();
+    QTest::keyClick(command, Qt::Key_Space);
+    QCOMPARE(f.windows.pending(), 0);
+    QCOMPARE(f.shown.size(), 1); // the receipt: the payment was saved
+
+    // Make Bill acts on the active row: the same patient, or nobody once he has left the list.
+    if (listedAfter) {
+        QVERIFY(screen.activeRow());
+        QCOMPARE(screen.activeRow()->Patient_id, patient);
+        QCOMPARE(screen.grdPatientList->selectionModel()->selectedRows().size(), 1);
+    } else {
+        QCOMPARE(rowOf(screen, patient), -1);
+        QVERIFY(!screen.activeRow());
+        screen.cboBillCategory->setCurrentIndex(0);
+        f.messages.clear();
+        screen.lblBillPrint->click();
+        QCOMPARE(f.messages, QStringList{QStringLiteral("Patient Details Not Found")});
+        // Shown again with every record, he is the active row once more.
+        QTest::keyClick(screen.ChkShowAllRec, Qt::Key_Space);
+        QVERIFY(screen.activeRow());
+        QCOMPARE(screen.activeRow()->Patient_id, patient);
+    }
 }
 
 void PaymentsTest::historyInOrderOfEntry()

@@ -1,4 +1,4 @@
-// Access keys that a button shares with a label press the button.
+// Access keys that a button shares with a label: the label's box first, then the button.
 #include "support/TestRunner.h"
 
 #include "core/ui/AccessKeys.h"
@@ -32,20 +32,29 @@ void AccessKeysTest::sharedKey_data()
 {
     QTest::addColumn<QString>("buttons"); // captions, "|" between
     QTest::addColumn<bool>("secondHidden");
+    QTest::addColumn<int>("presses");     // of Alt+G
     QTest::addColumn<QString>("pressed"); // caption pressed, empty: none
     QTest::addColumn<QString>("focus");   // object name of the focus afterwards
-    QTest::newRow("button and label") << "&Go to Result Entry|Save && &New" << false << "&Go to Result Entry"
-                                      << "go";
-    QTest::newRow("two buttons keep cycling") << "&Go to Result Entry|&Go on" << false << ""
+    QTest::newRow("button and label: the box first") << "&Go to Result Entry|Save && &New" << false << 1 << ""
+                                                     << "gender";
+    QTest::newRow("button and label: again from the box, the button")
+        << "&Go to Result Entry|Save && &New" << false << 2 << "&Go to Result Entry"
+        << "go";
+    QTest::newRow("button and label: round to the box again")
+        << "&Go to Result Entry|Save && &New" << false << 3 << "&Go to Result Entry"
+        << "gender";
+    QTest::newRow("two buttons keep cycling") << "&Go to Result Entry|&Go on" << false << 1 << ""
                                               << "";
-    QTest::newRow("the other button hidden") << "&Go to Result Entry|&Go on" << true << "&Go to Result Entry"
-                                             << "go";
+    QTest::newRow("the other button hidden")
+        << "&Go to Result Entry|&Go on" << true << 2 << "&Go to Result Entry"
+        << "go";
 }
 
 void AccessKeysTest::sharedKey()
 {
     QFETCH(QString, buttons);
     QFETCH(bool, secondHidden);
+    QFETCH(int, presses);
     QFETCH(QString, pressed);
     QFETCH(QString, focus);
     QDialog window;
@@ -74,8 +83,10 @@ void AccessKeysTest::sharedKey()
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
     name->setFocus();
-    QTest::keyClick(name, Qt::Key_G, Qt::AltModifier);
-    QTest::qWait(300); // a pressed button shows itself down for a moment
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(300); // a pressed button shows itself down for a moment
+    }
     QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
     if (!focus.isEmpty())
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);

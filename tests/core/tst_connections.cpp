@@ -3,10 +3,15 @@
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/UnitOfWork.h"
+#include "core/UserStore.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -24,6 +29,9 @@ private slots:
     void nestedUnitsWriteTogether();
     void missingFileIsNotCreated();
     void schemaIsBroughtUpToDate();
+    void firstOpensOfARollbackJournalFileMeet();
+    void aForeignLockPastTheBusyTimeOut_data();
+    void aForeignLockPastTheBusyTimeOut();
 };
 
 void ConnectionsTest::beforeLogin()
@@ -166,6 +174,86 @@ void ConnectionsTest::schemaIsBroughtUpToDate()
         QVERIFY(q.value(0).toInt() > 0);
     }
     QSqlQuery q(inst.data());
+    QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM USERS")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+// The switch to WAL takes the file's lock: the second program waits for it as for any statement.
+void ConnectionsTest::firstOpensOfARollbackJournalFileMeet()
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath(QStringLiteral("original.mdb"));
+    QVERIFY(createDatabaseFile(original, DatabaseKind::Data));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("rollback"));
+        db.setDatabaseName(original);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("delete"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("rollback"));
+
+    // Three programs rather than two, so that the switches meet in most runs of the test.
+    const QString program = QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/first_open");
+    for (int round = 0; round < 25; ++round) {
+        const QString path = dir.filePath(QStringLiteral("Quelvar%1.mdb").arg(round));
+        QVERIFY(QFile::copy(original, path));
+        const QString startAt = QString::number(QDateTime::currentMSecsSinceEpoch() + 300);
+        QProcess programs[3];
+        for (QProcess &p : programs)
+            p.start(program, {path, startAt});
+        for (QProcess &p : programs) {
+            QVERIFY(p.waitForFinished(30000));
+            QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                     qPrintable(QStringLiteral("round %1: %2")
+                                    .arg(round)
+                                    .arg(QString::fromLocal8Bit(p.readAllStandardError()))));
+        }
+    }
+}
+
+void ConnectionsTest::aForeignLockPastTheBusyTimeOut_data()
+{
+    QTest::addColumn<bool>("inUnit");
+    QTest::newRow("a store's save in its unit of work") << true;
+    QTest::newRow("a statement on its own") << false;
+}
+
+// Another program holds the write lock longer than we wait: the user is told what happened
+// and what to do, not SQLite's own words, and nothing is written.
+void ConnectionsTest::aForeignLockPastTheBusyTimeOut()
+{
+    if (test::onTestServer())
+        QSKIP("the file's own lock; a server's writer lock is tested by the unit of work");
+    QFETCH(bool, inUnit);
+    test::Installation inst;
+    const auto drop = qScopeGuard([] {
+        dropConnection(QStringLiteral("foreign"));
+        dropConnection(QStringLiteral("ours"));
+    });
+    QVERIFY(openDatabaseFile(QStringLiteral("ours"), inst.dataFile(), DatabaseKind::Data));
+    QSqlDatabase ours = QSqlDatabase::database(QStringLiteral("ours"));
+    QVERIFY(QSqlQuery(ours).exec(QStringLiteral("PRAGMA busy_timeout = 200")));
+    QVERIFY(openDatabaseFile(QStringLiteral("foreign"), inst.dataFile(), DatabaseKind::Data));
+    QSqlDatabase foreign = QSqlDatabase::database(QStringLiteral("foreign"));
+    QVERIFY(QSqlQuery(foreign).exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+    Result<> outcome;
+    if (inUnit) {
+        outcome = UserStore(ours).save(0, QStringLiteral("newcomer"), QStringLiteral("pw"), false).outcome();
+    } else {
+        QSqlQuery q(ours);
+        outcome = execBound(q, QStringLiteral("DELETE FROM USERS"));
+    }
+    QVERIFY(outcome.isFailed());
+    QCOMPARE(
+        outcome.message(),
+        QStringLiteral("Another program is writing to the laboratory's data; nothing was saved, try again."));
+    QVERIFY(!UnitOfWork::isOpen(QStringLiteral("ours")));
+
+    QVERIFY(QSqlQuery(foreign).exec(QStringLiteral("ROLLBACK")));
+    QSqlQuery q(ours);
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM USERS")) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
 }

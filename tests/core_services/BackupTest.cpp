@@ -6,6 +6,7 @@
 #include "core/DatabaseBackup.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginState.h"
+#include "core/RunLock.h"
 #include "core/ui/BackupProgressWindow.h"
 #include "core/ui/MaintenanceCommands.h"
 #include "core/ui/ScreenRegistry.h"
@@ -13,15 +14,18 @@
 #include "platform/zip/ZipArchive.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QThread>
 #include <QtTest>
 
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include <sys/stat.h>
@@ -91,6 +95,27 @@ bool addFiller(const DataDatabase &data, int kilobytes)
                {kilobytes});
 }
 
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The file format's own record of the journal: 1 rollback journal, 2 WAL.
+int journalModeInHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray header = f.read(20);
+    return header.size() == 20 ? int(header[18]) : -1;
+}
+
+QString runner()
+{
+    return QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/backup_runner");
+}
+
 int modeOf(const QString &path)
 {
     struct stat st
@@ -129,7 +154,7 @@ private:
 
 // The progress window through the modal seam: runs the backup, clicking Cancel once the
 // percentage reaches `cancelAt` (never when negative).
-int driveBackup(QWidget *window, const QString &folder, int cancelAt, QList<int> *seen)
+int driveBackup(QWidget *window, const QString &folder, int cancelAt, QList<double> *seen)
 {
     if (auto *dialog = qobject_cast<QFileDialog *>(window)) {
         dialog->setDirectory(folder);
@@ -138,7 +163,7 @@ int driveBackup(QWidget *window, const QString &folder, int cancelAt, QList<int>
     auto *progress = qobject_cast<BackupProgressWindow *>(window);
     if (!progress)
         return int(QDialog::Rejected);
-    QObject::connect(progress, &BackupProgressWindow::progressed, progress, [=](int percent) {
+    QObject::connect(progress, &BackupProgressWindow::progressed, progress, [=](double percent) {
         if (seen)
             *seen << percent;
         if (cancelAt >= 0 && percent >= cancelAt && progress->cmdCancel->isEnabled())
@@ -329,7 +354,7 @@ private slots:
             QVERIFY(BackupDatabase(data.path(), target.path()).ok());
         const QByteArray before = fileHash(archive);
         loginState().gDataLocation = data.folder();
-        QList<int> seen;
+        QList<double> seen;
         setModalHandler([&](QWidget *window) { return driveBackup(window, target.path(), cancelAt, &seen); });
         MessageRecorder messages;
 
@@ -338,7 +363,7 @@ private slots:
         QVERIFY(!seen.isEmpty());
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
         if (cancelAt < 0) {
-            QCOMPARE(seen.last(), 100);
+            QCOMPARE(seen.last(), 100.0);
             QVERIFY2(seen.size() > 3, "the archive's writing was not reported");
             QCOMPARE(messages.texts(), QStringList{QDir::toNativeSeparators(archive) +
                                                    QStringLiteral(" is created Successfully")});
@@ -354,18 +379,21 @@ private slots:
     }
 
     // The copy is made in a folder only this user can read, never beside the archives; a
-    // killed run's copy and partial archive go at the next backup, others' work stays.
+    // killed run's copy goes at the next backup, with the partial archive its note names even
+    // in another folder; a live run's stays. Beside the archives only hidden partial names.
     void scratchIsPrivateAndLeftoversOfKilledRunsGo()
     {
         TemporaryFolder temporary;
         DataDatabase data(QStringLiteral("live"));
         QVERIFY(addPatient(data, 1, QStringLiteral("First")));
         QTemporaryDir target;
+        QTemporaryDir elsewhere;
         const QString archive = target.filePath(QStringLiteral("01052026_Brantoft.zip"));
         const QString base = backupScratchFolder();
         QVERIFY(base.startsWith(temporary.path()));
 
-        // A run that was killed: its process is gone, its copy and partial archive are left.
+        // A run that was killed before it made its lock: its process is gone, its copy is left,
+        // and the partial archive it was writing into another folder.
         QProcess gone;
         gone.start(QStringLiteral("true"));
         QVERIFY(gone.waitForStarted());
@@ -374,52 +402,217 @@ private slots:
         const QString killed = QDir(base).filePath(QStringLiteral("backup-%1-AbCdEf").arg(deadPid));
         QVERIFY(QDir().mkpath(killed));
         QVERIFY(QFile::copy(data.path(), QDir(killed).filePath(QStringLiteral("Quelvar.mdb"))));
-        {
-            QFile note(QDir(killed).filePath(QStringLiteral("archive")));
-            QVERIFY(note.open(QIODevice::WriteOnly));
-            note.write(archive.toUtf8());
-        }
-        const QString partial = archive + QStringLiteral(".Xy12Zw");
-        const QString beingWritten = archive + QStringLiteral(".Qr34St"); // another workstation's
-        for (const QString &path : {partial, beingWritten}) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(4096, 'p'));
-        }
-        {
-            QFile f(partial);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                  QFileDevice::FileModificationTime));
-        }
+        const QString partial =
+            QDir(elsewhere.path()).filePath(partialArchivePrefix() + QStringLiteral("h-1-x"));
+        QVERIFY(writeFile(QDir(killed).filePath(QStringLiteral("partial")), partial.toUtf8()));
+        QVERIFY(writeFile(partial, QByteArray(4096, 'p')));
+        QVERIFY(writeFile(partial + QStringLiteral(".Xy12Zw"), QByteArray(4096, 'p')));
+        QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("12312025_Brantoft.zip")), "kept"));
         // A run of a process that is still alive stays.
         const QString alive = QDir(base).filePath(QStringLiteral("backup-1-GhIjKl"));
         QVERIFY(QDir().mkpath(alive));
 
         QStringList scratchDuringCopy;
-        QStringList targetDuringCopy;
+        QStringList targetDuringZip;
         int modeDuringCopy = -1;
-        const Result<QString> made = BackupDatabase(data.path(), target.path(), [&](int percent) {
-            if (percent == 50 && modeDuringCopy < 0) {
+        const Result<QString> made = BackupDatabase(data.path(), target.path(), [&](double percent) {
+            if (percent > 0 && modeDuringCopy < 0) {
                 modeDuringCopy = modeOf(base);
                 for (const QString &run : everythingIn(base))
                     scratchDuringCopy << run + QLatin1Char(':') +
                                              everythingIn(QDir(base).filePath(run)).join(QLatin1Char(','));
-                targetDuringCopy = everythingIn(target.path());
             }
+            if (percent > 50 && percent < 100 && targetDuringZip.isEmpty())
+                targetDuringZip = everythingIn(target.path());
             return true;
         });
         QVERIFY2(made.ok(), qPrintable(made.message()));
         QCOMPARE(modeDuringCopy, 0700);
         QCOMPARE(scratchDuringCopy.size(), 2);
-        QVERIFY2(scratchDuringCopy.filter(QStringLiteral("backup-%1-").arg(::getpid()))
-                     .value(0)
-                     .contains(QLatin1String("Quelvar.mdb")),
+        QVERIFY2(scratchDuringCopy.filter(QStringLiteral("backup-%1-").arg(::getpid())).size() == 1,
                  qPrintable(scratchDuringCopy.join(QLatin1Char('|'))));
-        QCOMPARE(targetDuringCopy, QStringList{QFileInfo(beingWritten).fileName()});
+        QVERIFY(!targetDuringZip.isEmpty());
+        for (const QString &name : targetDuringZip)
+            QVERIFY2(name.startsWith(partialArchivePrefix()) && !name.contains(QLatin1String(".zip")),
+                     qPrintable(name));
         QCOMPARE(everythingIn(base), QStringList{QFileInfo(alive).fileName()});
-        QCOMPARE(everythingIn(target.path()),
-                 (QStringList{QFileInfo(archive).fileName(), QFileInfo(beingWritten).fileName()}));
+        QCOMPARE(everythingIn(target.path()), QStringList{QFileInfo(archive).fileName()});
+        QCOMPARE(everythingIn(elsewhere.path()), QStringList{QStringLiteral("12312025_Brantoft.zip")});
+    }
+
+    // A backup killed at any point, then another started at once: nothing of the first is left,
+    // and the second writes a whole archive.
+    void aKilledBackupsLeftoversGoWithTheNextOne_data()
+    {
+        QTest::addColumn<double>("killAt");
+        QTest::addColumn<int>("fillerKb");
+        QTest::newRow("while copying") << 1.0 << 64 * 1024;
+        QTest::newRow("with the copy taken") << 20.0 << 8 * 1024;
+        QTest::newRow("halfway through the archive") << 60.0 << 8 * 1024;
+        QTest::newRow("at the archive's end") << 99.5 << 8 * 1024;
+        QTest::newRow("with the archive in place") << 100.0 << 8 * 1024;
+    }
+    void aKilledBackupsLeftoversGoWithTheNextOne()
+    {
+        QFETCH(double, killAt);
+        QFETCH(int, fillerKb);
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QVERIFY(addFiller(data, fillerKb));
+        QTemporaryDir target;
+
+        QProcess killed;
+        killed.start(runner(), {QStringLiteral("backup"), data.path(), target.path(), QString::number(killAt),
+                                QStringLiteral("kill"), QStringLiteral("2026-01-05")});
+        QVERIFY(killed.waitForFinished(60000));
+        QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+        const QStringList left = everythingIn(target.path()).filter(partialArchivePrefix());
+        QVERIFY2(!left.isEmpty(), "the killed run left nothing to remove");
+        QCOMPARE(everythingIn(backupScratchFolder()).size(), 1);
+
+        const Result<QString> made = BackupDatabase(data.path(), target.path());
+        QVERIFY2(made.ok(), qPrintable(made.message()));
+        QCOMPARE(everythingIn(target.path()), QStringList{QStringLiteral("01052026_Brantoft.zip")});
+        QCOMPARE(everythingIn(backupScratchFolder()), QStringList{});
+        QVERIFY(extractEntry(made.value(), QStringLiteral("Quelvar.mdb"),
+                             target.filePath(QStringLiteral("a.mdb"))));
+        QCOMPARE(namesIn(target.filePath(QStringLiteral("a.mdb"))), QStringList{QStringLiteral("First")});
+    }
+
+    // A backup into the same folder while another program's backup is still writing there:
+    // the live one's partial archive and copy are left alone, and both finish whole.
+    void aLiveBackupsPartialIsLeftAlone()
+    {
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QVERIFY(addFiller(data, 8 * 1024));
+        QTemporaryDir target;
+
+        QProcess other;
+        other.start(runner(), {QStringLiteral("backup"), data.path(), target.path(), QStringLiteral("50"),
+                               QStringLiteral("pause"), QStringLiteral("2026-01-06")});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForReadyRead(60000));
+        QCOMPARE(other.readLine().trimmed(), QByteArray("paused"));
+        const QStringList partials = everythingIn(target.path()).filter(partialArchivePrefix());
+        QCOMPARE(partials.size(), 2); // its lock and libzip's output
+        QMap<QString, qint64> sizes;
+        for (const QString &name : partials)
+            sizes[name] = QFileInfo(target.filePath(name)).size();
+        const QStringList scratch = everythingIn(backupScratchFolder());
+        QCOMPARE(scratch.size(), 1);
+
+        const Result<QString> made = BackupDatabase(data.path(), target.path());
+        QVERIFY2(made.ok(), qPrintable(made.message()));
+        QStringList expected = partials;
+        expected << QStringLiteral("01052026_Brantoft.zip");
+        expected.sort();
+        QStringList now = everythingIn(target.path());
+        now.sort();
+        QCOMPARE(now, expected);
+        for (const QString &name : partials)
+            QCOMPARE(QFileInfo(target.filePath(name)).size(), sizes[name]);
+        QCOMPARE(everythingIn(backupScratchFolder()), scratch);
+
+        other.write("\n");
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(60000));
+        QCOMPARE(other.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(other.readAll().trimmed(), QByteArray("done"));
+        QCOMPARE(everythingIn(target.path()).filter(partialArchivePrefix()), QStringList{});
+        QCOMPARE(everythingIn(backupScratchFolder()), QStringList{});
+    }
+
+    // The bar moves with the bytes compressed: many rising steps while the archive is written.
+    void progressRisesThroughTheArchive()
+    {
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addFiller(data, 16 * 1024));
+        QTemporaryDir target;
+        QList<double> seen;
+        QList<qint64> written;
+        const Result<QString> made = BackupDatabase(data.path(), target.path(), [&](double percent) {
+            seen << percent;
+            qint64 bytes = 0;
+            for (const QString &name : everythingIn(target.path()))
+                if (!name.endsWith(QLatin1String(".lock")))
+                    bytes += QFileInfo(target.filePath(name)).size();
+            written << bytes;
+            return true;
+        });
+        QVERIFY2(made.ok(), qPrintable(made.message()));
+        QCOMPARE(seen.first(), 0.0);
+        QCOMPARE(seen.last(), 100.0);
+        for (qsizetype i = 1; i < seen.size(); ++i)
+            QVERIFY2(seen[i] > seen[i - 1],
+                     qPrintable(QStringLiteral("%1 after %2").arg(seen[i]).arg(seen[i - 1])));
+        // While the archive is written: from where the copy ended to the end, in small steps,
+        // its output growing with them (random bytes do not shrink).
+        qsizetype first = 0;
+        while (first < seen.size() && written[first] == 0)
+            ++first;
+        QVERIFY(first < seen.size());
+        const qsizetype steps = seen.size() - 1 - first;
+        QVERIFY2(steps >= 100, qPrintable(QString::number(steps)));
+        QVERIFY2(seen[first] < 40, qPrintable(QString::number(seen[first])));
+        const qint64 size = QFileInfo(made.value()).size();
+        for (qsizetype i = first; i + 1 < seen.size(); ++i) {
+            const double share = (seen[i] - seen[first]) / (100 - seen[first]);
+            QVERIFY2(std::abs(double(written[i]) / double(size) - share) < 0.05,
+                     qPrintable(
+                         QStringLiteral("%1 % with %2 of %3 bytes").arg(seen[i]).arg(written[i]).arg(size)));
+        }
+    }
+
+    // A compact killed while it writes its copy leaves "chngMe.mdb" and the file in rollback-journal
+    // mode: the next backup removes the copy (not while a live compact holds it), the next open
+    // brings the file back to WAL.
+    void aKilledCompactsLeftoversGo()
+    {
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QVERIFY(addFiller(data, 48 * 1024));
+        const QString path = data.path();
+        dropConnection(QStringLiteral("live"));
+        const QString copy = QDir(data.folder()).filePath(QStringLiteral("chngMe.mdb"));
+
+        QProcess compact;
+        compact.start(runner(), {QStringLiteral("compact"), path});
+        QVERIFY(compact.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFileInfo::exists(copy) && compact.state() == QProcess::Running && clock.elapsed() < 60000)
+            QThread::usleep(200);
+        compact.kill();
+        QVERIFY(compact.waitForFinished(10000));
+        QCOMPARE(compact.exitStatus(), QProcess::CrashExit);
+        QVERIFY(QFileInfo::exists(copy));
+        QCOMPARE(journalModeInHeader(path), 1); // rollback journal
+
+        QTemporaryDir target;
+        {
+            // While a compact holds the folder, its copy stays, and a second compact waits its turn.
+            const RunLock live = RunLock::take(data.folder());
+            QVERIFY(live.held());
+            QVERIFY(BackupDatabase(path, target.path()).ok());
+            QVERIFY(QFileInfo::exists(copy));
+            QCOMPARE(compactDatabaseFile(path, 100).kind, CompactOutcome::Kind::DatabaseInUse);
+            QVERIFY(QFileInfo::exists(copy));
+        }
+        QVERIFY(BackupDatabase(path, target.path()).ok());
+        QVERIFY(!QFileInfo::exists(copy));
+
+        QVERIFY(openDatabaseFile(QStringLiteral("live"), path, DatabaseKind::Data));
+        QSqlQuery q(QStringLiteral("PRAGMA journal_mode"), data.db());
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
+        QCOMPARE(journalModeInHeader(path), 2);
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM PATIENT")), 1);
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM filler")), 48 * 1024);
     }
 
     // What the main window's menu finds by name.

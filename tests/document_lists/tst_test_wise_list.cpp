@@ -70,6 +70,7 @@ class TestWiseListTest : public QObject
 private slots:
     void everyTestUnderItsTypesRoot();
     void aRootLeavesTheGridAsItWas();
+    void keysChooseATestAsAClickDoes();
     void documentsOfThePeriod_data();
     void documentsOfThePeriod();
     void colourByState_data();
@@ -134,6 +135,44 @@ void TestWiseListTest::aRootLeavesTheGridAsItWas()
     screen.tvwDocuments_NodeClick(screen.tvwDocuments->topLevelItem(1));
     QCOMPARE(screen.documents()->rowCount(), rows);
     QCOMPARE(screen.currentTestId(), qint32(ListFixture::Sugar));
+}
+
+void TestWiseListTest::keysChooseATestAsAClickDoes()
+{
+    ListFixture f;
+    frmMaintainDocuments screen;
+    screen.FillTestNodes();
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QTreeWidget *tree = screen.tvwDocuments;
+    tree->setFocus();
+    const auto ids = [&] { return column(screen.documents(), frmMaintainDocuments::DocId); };
+    // Into the pathology tests: the first one's documents show at once.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("Blood Sugar Fasting"));
+    QCOMPARE(screen.currentTestId(), qint32(ListFixture::Sugar));
+    QCOMPARE(ids(), (QStringList{"301", "201", "101"}));
+    QTest::keyClick(tree, Qt::Key_Down);
+    QCOMPARE(screen.currentTestId(), qint32(ListFixture::Calcium));
+    QCOMPARE(ids(), QStringList{"106"});
+    // The quick search selects without choosing; Enter (or Space) on the tree then chooses.
+    screen.txtSearch->setFocus();
+    QTest::keyClicks(screen.txtSearch, QStringLiteral("x-ray ch"));
+    QCOMPARE(tree->currentItem()->text(0), QStringLiteral("X-Ray Chest PA"));
+    QCOMPARE(screen.currentTestId(), qint32(ListFixture::Calcium));
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Return);
+    QCOMPARE(screen.currentTestId(), qint32(ListFixture::ChestXRay));
+    QCOMPARE(ids(), (QStringList{"202", "103"}));
+    screen.grdTestList->setCurrentIndex({});
+    screen.tvwDocuments_NodeClick(testNode(screen, QStringLiteral("Serum Calcium")));
+    tree->setCurrentItem(testNode(screen, QStringLiteral("X-Ray Chest PA")));
+    QTest::keyClick(tree, Qt::Key_Space);
+    QCOMPARE(screen.currentTestId(), qint32(ListFixture::ChestXRay));
+    QVERIFY(f.messages.isEmpty());
 }
 
 void TestWiseListTest::documentsOfThePeriod_data()

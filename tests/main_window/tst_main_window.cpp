@@ -6,10 +6,12 @@
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "support/EndGuard.h"
 #include "support/MessageRecorder.h"
+#include "support/SeamGuard.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/ui/AccessKeys.h"
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frmMainform.h"
@@ -21,6 +23,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QTest>
 
@@ -146,6 +152,9 @@ private slots:
     void aScreenOpensWithTheKeyboardInIt();
     void escapeClosesAScreenThatLeavesIt_data();
     void escapeClosesAScreenThatLeavesIt();
+    void theActiveScreenKeepsItsAccessKeys_data();
+    void theActiveScreenKeepsItsAccessKeys();
+    void aMenuClosedWithEscapeGivesTheKeyboardBack();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -154,6 +163,7 @@ private:
 void MainWindowTest::initTestCase()
 {
     registerProgramScreens();
+    installAccessKeyRule(qApp); // as the program has it
     // The single-test result screen prints through the result report printing.
     QVERIFY(isPrintResultDocumentAvailable());
     m_fixture = std::make_unique<MainWindowFixture>();
@@ -454,6 +464,104 @@ void MainWindowTest::escapeClosesAScreenThatLeavesIt()
         QCOMPARE(static_cast<TakesEscape *>(screen)->escapes, 1);
     if (keepsWork)
         static_cast<KeepsItsWork *>(screen)->keep = false;
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+namespace {
+
+// The menu of the menu bar that is open, by its control name; empty when none is.
+QString openMenu()
+{
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    return menu ? menu->objectName() : QString();
+}
+
+void closeMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
+} // namespace
+
+void MainWindowTest::theActiveScreenKeepsItsAccessKeys_data()
+{
+    QTest::addColumn<QString>("form"); // empty: no screen open
+    QTest::addColumn<int>("key");      // with Alt
+    QTest::addColumn<QString>("pressed");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Refresh, not Reports") << "frmMaintainDocuments" << int(Qt::Key_R) << "cmdRefresh"
+                                          << "";
+    QTest::newRow("Print Preview, not Window") << "frmMaintainDocuments" << int(Qt::Key_W) << "cmdReport"
+                                               << "";
+    QTest::newRow("Exit of the screen") << "frmMaintainDocuments" << int(Qt::Key_X) << "cmdExit"
+                                        << "";
+    QTest::newRow("a key the screen has not") << "frmMaintainDocuments" << int(Qt::Key_M) << ""
+                                              << "mnuMaster";
+    QTest::newRow("the patient list's Refresh") << "frmPatientLIst" << int(Qt::Key_R) << "cmdRefresh"
+                                                << "";
+    QTest::newRow("the payments' Make Bill, not Master") << "frmPayments" << int(Qt::Key_M) << "lblBillPrint"
+                                                         << "";
+    QTest::newRow("no screen: the menu") << "" << int(Qt::Key_R) << ""
+                                         << "mnuReports";
+}
+
+void MainWindowTest::theActiveScreenKeepsItsAccessKeys()
+{
+    QFETCH(QString, form);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+    QFETCH(QString, menu);
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    MessageRecorder messages;
+    QWidget *screen = nullptr;
+    if (!form.isEmpty()) {
+        openScreen(form, main);
+        screen = main->mdiArea()->activeSubWindow() ? main->mdiArea()->activeSubWindow()->widget() : nullptr;
+        QVERIFY(screen);
+    } else {
+        main->menuBar()->setFocus();
+    }
+    QStringList clicked;
+    if (screen)
+        for (QPushButton *b : screen->findChildren<QPushButton *>())
+            connect(b, &QPushButton::clicked, screen, [&clicked, b] { clicked << b->objectName(); });
+    // A modal window the button opens closes at once; questions are answered No.
+    SeamGuard seams;
+    setModalHandler([](QWidget *) { return 0; });
+    messages.answer = QMessageBox::No;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QCOMPARE(openMenu(), menu);
+    closeMenus();
+    main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindowTest::aMenuClosedWithEscapeGivesTheKeyboardBack()
+{
+    frmMainform *main = frmMainform::instance();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    MessageRecorder messages;
+    openScreen(QStringLiteral("frmMaintainDocuments"), main);
+    QWidget *screen = main->mdiArea()->activeSubWindow()->widget();
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before && screen->isAncestorOf(before));
+    QTest::keyClick(before, Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(openMenu(), QStringLiteral("mnuMaster"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QCOMPARE(openMenu(), QString());
+    // The screen has the keyboard again, and its access keys work.
+    QTRY_COMPARE(QApplication::focusWidget(), before);
+    auto *refresh = screen->findChild<QPushButton *>(QStringLiteral("cmdRefresh"));
+    QSignalSpy clicked(refresh, &QPushButton::clicked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(clicked.size(), 1);
+    closeMenus();
     main->mdiArea()->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,9 +1,13 @@
 // The edit screens of the masters and of the users from the keyboard: where the focus starts, where
 // Tab takes it, and what Enter and Escape press.
 #include "PartiesFixture.h"
+#include "support/SeamGuard.h"
 
+#include "core/LoginState.h"
+#include "core/ui/AccessKeys.h"
 #include "core/ui/frmChangePassword.h"
 #include "core/ui/frmLogin.h"
+#include "core/ui/frmMainform.h"
 #include "core/ui/frmUser.h"
 #include "core/ui/frmUserRights.h"
 #include "masters/clsTest.h"
@@ -23,9 +27,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -126,11 +132,21 @@ class KeyboardTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void tabFollowsTheLayoutFromTheFirstBox_data();
     void tabFollowsTheLayoutFromTheFirstBox();
     void enterPressesTheDefaultAndEscapeCancels_data();
     void enterPressesTheDefaultAndEscapeCancels();
+    void commissionsTypedWithTabAndEnterAreSaved();
+    void fieldEditorReachesItsOpenTabsByKeys_data();
+    void fieldEditorReachesItsOpenTabsByKeys();
+    void altKeyNoControlCarriesTypesNothing();
 };
+
+void KeyboardTest::initTestCase()
+{
+    installAccessKeyRule(qApp); // as the program has it
+}
 
 void KeyboardTest::tabFollowsTheLayoutFromTheFirstBox_data()
 {
@@ -291,6 +307,115 @@ void KeyboardTest::enterPressesTheDefaultAndEscapeCancels()
     QTest::keyClick(focus, Qt::Key_Escape);
     QCOMPARE(pressed, QStringList{escape});
     QVERIFY(!e->window->isVisible());
+}
+
+namespace {
+// Types into whatever has the keyboard, key by key, as a person does (a grid hands the first key to
+// the cell editor it opens).
+void typeHere(const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+} // namespace
+
+void KeyboardTest::commissionsTypedWithTabAndEnterAreSaved()
+{
+    PartiesFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmDoctor d;
+    d.AddEditFlag = MasterEdit::AddMode;
+    QVERIFY(showActive(&d));
+    typeHere(QStringLiteral("Bhave"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), d.grdCommission);
+    // Pathology, Tab, X-ray, Tab, sonography, Enter: every percentage lands in its own row; the first
+    // Enter takes the cell, the next one Done.
+    typeHere(QStringLiteral("12.5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(d.grdCommission->currentColumn(), 1);
+    QCOMPARE(d.grdCommission->currentRow(), 1);
+    typeHere(QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    typeHere(QStringLiteral("3.25"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(d.grdCommission->item(2, 1)->text(), QStringLiteral("3.25"));
+    QVERIFY(d.isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.texts().join('\n')));
+    QVERIFY(!d.isVisible());
+    QCOMPARE(f.value(QStringLiteral("SELECT DOCTOR_Commission || ',' || DOCTOR_xCommission || ',' || "
+                                    "DOCTOR_SCommission || ',' || DOCTOR_RCommission FROM DOCTOR "
+                                    "WHERE DOCTOR_Name = 'Bhave'"))
+                 .toString(),
+             QStringLiteral("12.5,7.0,3.25,0.0"));
+}
+
+void KeyboardTest::fieldEditorReachesItsOpenTabsByKeys_data()
+{
+    QTest::addColumn<int>("type"); // field type position, which opens its tab
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("tab"); // the tab shown afterwards
+    QTest::newRow("formula, Ctrl+Tab") << 2 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 2;
+    QTest::newRow("formula, Ctrl+PgDn") << 2 << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 2;
+    QTest::newRow("values, Ctrl+Tab") << 1 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("values, Ctrl+PgDn") << 1 << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 1;
+    QTest::newRow("typed, no other tab open") << 0 << int(Qt::Key_Tab) << int(Qt::ControlModifier) << 0;
+}
+
+void KeyboardTest::fieldEditorReachesItsOpenTabsByKeys()
+{
+    QFETCH(int, type);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, tab);
+    PartiesFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    // Over a screen of the main window, as the test editor opens it: the frame's own keys must not
+    // take the editor's.
+    SeamGuard seams;
+    setEndHandler([](int) {});
+    frmMainform main;
+    main.show();
+    auto *host = new QWidget;
+    host->setAttribute(Qt::WA_DeleteOnClose);
+    main.showInFrame(host);
+    main.showInFrame(new QWidget); // a second screen, that Ctrl+Tab would go on to
+    clsTest test;
+    QStringList groups;
+    frmFieldType editor(&test, &groups, host);
+    editor.Lineno = 2;
+    QVERIFY(showActive(&editor));
+    // The type is chosen from the keyboard in its list; the keys go on from there.
+    editor.cboFieldType->setFocus();
+    for (int i = 0; i <= type; ++i)
+        QTest::keyClick(editor.cboFieldType, Qt::Key_Down);
+    QCOMPARE(editor.cboFieldType->currentIndex(), type);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(editor.tlbField->currentIndex(), tab);
+    if (tab == 2) {
+        // The formula's controls take the keyboard: a reference added from its list.
+        QWidget *focus = QApplication::focusWidget();
+        QVERIFY2(focus && editor.tlbField->widget(2)->isAncestorOf(focus),
+                 focus ? qPrintable(focus->objectName()) : "no focus");
+    }
+}
+
+void KeyboardTest::altKeyNoControlCarriesTypesNothing()
+{
+    PartiesFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    frmDoctor d;
+    QVERIFY(showActive(&d));
+    typeHere(QStringLiteral("Rao"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(d.txtDoctorName->text(), QStringLiteral("Rao"));
+    // A key the screen carries still works: the residential address tab.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(d.SSTab1->currentIndex(), 1);
+    QCOMPARE(d.txtDoctorName->text(), QStringLiteral("Rao"));
 }
 
 ORVANE_TEST(KeyboardTest)

@@ -1,5 +1,5 @@
 // A test's fields with the values of one result document of a patient: only that document's rows,
-// a missing result row left out, Nulls read as 0 or "", predefined values and groups.
+// a field without its result row shown empty, Nulls read as 0 or "", predefined values and groups.
 #include "PatientWiseFixture.h"
 
 #include "result_entry/clsAllTest.h"
@@ -67,8 +67,9 @@ void AllTestFetchTest::fetchesOneDocument_data()
     QTest::addColumn<QStringList>("values");
     QTest::newRow("first document") << 0 << true << QStringList{"Cholesterol", "HDL", "Ratio"}
                                     << QStringList{"180", "45", "4.00"};
-    QTest::newRow("second document, its missing row left out")
-        << 1 << true << QStringList{"Cholesterol", "Ratio"} << QStringList{"250", ""};
+    // A field without its row (added to the test after the registration) is there, empty.
+    QTest::newRow("second document, its missing row empty")
+        << 1 << true << QStringList{"Cholesterol", "HDL", "Ratio"} << QStringList{"250", "", ""};
     QTest::newRow("another patient's document") << 2 << true << QStringList{} << QStringList{};
     QTest::newRow("the other patient asks for it")
         << 2 << false << QStringList{"Cholesterol", "HDL", "Ratio"} << QStringList{"150", "50", "3.00"};
@@ -93,7 +94,8 @@ void AllTestFetchTest::fetchesOneDocument()
     for (const clsField &field : data.Fields) {
         gotNames << field.FieldName;
         gotValues << field.FieldValue;
-        QCOMPARE(field.lHeaderId, document);
+        // The document's own row, or none yet.
+        QCOMPARE(field.lHeaderId, which == 1 && field.Fieldno == 2 ? 0 : document);
     }
     QCOMPARE(gotNames, names);
     QCOMPARE(gotValues, values);
@@ -197,7 +199,7 @@ void AllTestFetchTest::secondFetchAppends()
     clsAllTest data;
     QVERIFY(data.Fetch(d.test, d.patient, d.first).ok());
     QVERIFY(data.Fetch(d.test, d.patient, d.second).ok());
-    QCOMPARE(data.Fields.size(), 5);
+    QCOMPARE(data.Fields.size(), 6); // the second one's field without its row too
     QCOMPARE(data.Fields.at(0).lHeaderId, d.first);
     QCOMPARE(data.Fields.at(3).lHeaderId, d.second);
     QCOMPARE(data.Groups.size(), 1); // rebuilt, not appended

@@ -90,6 +90,7 @@ private slots:
     void formulasInTheirOwnBlock_data();
     void formulasInTheirOwnBlock();
     void savesChangedCellsBesideAnotherWriter();
+    void fieldsWithoutTheirRowAreEntered();
     void failedSaveKeepsTheGrid_data();
     void failedSaveKeepsTheGrid();
     void storedValues_data();
@@ -114,12 +115,14 @@ void PatientWiseScreenTest::blocksPerDocument()
     QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
     QCOMPARE(screen.Patientid, p.patient);
 
-    // blank, haemogram (3), blank, sugar (2), blank (no rows), blank, second haemogram (2)
-    const QStringList fieldNames{"", "Haemoglobin", "PCV", "MCHC", "", "Fasting", "Remark", "",
-                                 "", "Haemoglobin", "MCHC"};
-    const QStringList values{"", "13", "39", "33.33", "", "95", "fasting", "", "", "10", ""};
-    const QList<qint32> documents{0,        p.first, p.first, p.first,  0,       p.sugars,
-                                  p.sugars, 0,       0,       p.second, p.second};
+    // blank, haemogram, blank, sugar, blank, the haemogram without rows, blank, the second
+    // haemogram: every field of its test, whether the document has its row yet or not.
+    const QStringList fieldNames{"",    "Haemoglobin", "PCV", "MCHC", "", "Fasting",     "Remark",
+                                 "",    "Haemoglobin", "PCV", "MCHC", "", "Haemoglobin", "PCV",
+                                 "MCHC"};
+    const QStringList values{"", "13", "39", "33.33", "", "95", "fasting", "", "", "", "", "", "10", "", ""};
+    const QList<qint32> documents{0,       p.first, p.first, p.first, 0,        p.sugars, p.sugars, 0,
+                                  p.empty, p.empty, p.empty, 0,       p.second, p.second, p.second};
     QCOMPARE(screen.grdFields->model()->rowCount(), fieldNames.size());
     for (int r = 0; r < fieldNames.size(); ++r) {
         QCOMPARE(cell(screen, r, FieldNameColumn), fieldNames.at(r));
@@ -146,8 +149,8 @@ void PatientWiseScreenTest::formulasInTheirOwnBlock_data()
     QTest::newRow("first block's PCV") << 2 << "40"
                                        << "32.50"
                                        << "";
-    // The second document has no PCV row: its formula gives no value, it never reads the first's.
-    QTest::newRow("second block's haemoglobin") << 9 << "14"
+    // The second document has no PCV value: its formula gives none, it never reads the first's.
+    QTest::newRow("second block's haemoglobin") << 12 << "14"
                                                 << "33.33"
                                                 << "";
     QTest::newRow("a word") << 1 << "high"
@@ -166,7 +169,7 @@ void PatientWiseScreenTest::formulasInTheirOwnBlock()
     QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
     QVERIFY(screen.grdFields->resultModel()->editValue(row, value));
     QCOMPARE(cell(screen, 3, ValueColumn), firstMchc);
-    QCOMPARE(cell(screen, 10, ValueColumn), secondMchc);
+    QCOMPARE(cell(screen, 14, ValueColumn), secondMchc);
     // A formula out of range is marked as soon as it is computed.
     const double mchc = firstMchc.toDouble();
     QCOMPARE(screen.grdFields->resultModel()->isMarked(3), !firstMchc.isEmpty() && (mchc < 31 || mchc > 35));
@@ -207,6 +210,29 @@ void PatientWiseScreenTest::savesChangedCellsBesideAnotherWriter()
     QCOMPARE(screen.Patientid, p.patient);
 }
 
+// Fields the test gained after the patient was registered have no result row: they are shown,
+// and a value typed there is stored with its row, as on the quick window.
+void PatientWiseScreenTest::fieldsWithoutTheirRowAreEntered()
+{
+    Patient p;
+    frmDocument_All screen;
+    QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
+    ResultGridModel *model = screen.grdFields->resultModel();
+    QVERIFY(!screen.hasUnsavedChanges());                // empty fields without a row are nothing to save
+    QVERIFY(model->editValue(13, QStringLiteral("40"))); // PCV of the second document
+    QCOMPARE(cell(screen, 14, ValueColumn), QStringLiteral("25.00"));
+    QVERIFY(model->editValue(8, QStringLiteral("12"))); // the document without any row
+    QVERIFY(screen.SaveResultGrid());
+    QCOMPARE(p.f.results(p.second), (QMap<int, QString>{{1, "10"}, {2, "40"}, {3, "25.00"}}));
+    QCOMPARE(p.f.results(p.empty), (QMap<int, QString>{{1, "12"}}));
+    QCOMPARE(p.f.scalar(QStringLiteral("SELECT DOCDET_tFieldValue1 || '|' || DOCDET_lTestCatId FROM DOCDET "
+                                       "WHERE DOCDET_lHeaderId = ? AND DOCDET_lFieldNo = 2"),
+                        {p.second})
+                 .toString(),
+             QStringLiteral("|%1").arg(p.haemogram));
+    QVERIFY(!screen.hasUnsavedChanges());
+}
+
 void PatientWiseScreenTest::failedSaveKeepsTheGrid_data()
 {
     QTest::addColumn<QString>("fault");
@@ -217,11 +243,11 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid_data()
            "SELECT RAISE(ABORT, 'the disk refused'); END"
         << "DROP TRIGGER refuse"
         << "the disk refused";
-    QTest::newRow("a row gone meanwhile")
-        << "DELETE FROM DOCDET WHERE DOCDET_lHeaderId = %1 AND DOCDET_lFieldNo = 1"
-        << "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId) "
-           "VALUES (%1, 1, '', %2)"
-        << "does not exist any more";
+    // Its missing PCV row would be added, but the document itself is gone.
+    QTest::newRow("the document gone meanwhile")
+        << "UPDATE DOCHDR SET DOCHDR_lDocumentId = -%1 WHERE DOCHDR_lDocumentId = %1"
+        << "UPDATE DOCHDR SET DOCHDR_lDocumentId = %1 WHERE DOCHDR_lDocumentId = -%1"
+        << "is no longer stored";
 }
 
 void PatientWiseScreenTest::failedSaveKeepsTheGrid()
@@ -233,8 +259,9 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     frmDocument_All screen;
     QVERIFY(screen.loadPatient(p.patient, QStringLiteral("Asha Kulkarni")));
     ResultGridModel *model = screen.grdFields->resultModel();
-    QVERIFY(model->editValue(1, QStringLiteral("11")));  // first document, written first
-    QVERIFY(model->editValue(9, QStringLiteral("9.5"))); // second document, the one that fails
+    QVERIFY(model->editValue(1, QStringLiteral("11")));   // first document, written first
+    QVERIFY(model->editValue(12, QStringLiteral("9.5"))); // second document, the one that fails
+    QVERIFY(model->editValue(13, QStringLiteral("38")));  // its PCV, which has no row yet
     p.f.exec(filled(fault, p.second, p.haemogram));
     QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
 
@@ -244,16 +271,18 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     // Nothing of the save stays; the grid keeps what was typed.
     QCOMPARE(p.f.results(p.first).value(1), QStringLiteral("13"));
     QCOMPARE(model->valueText(1), QStringLiteral("11"));
-    QCOMPARE(model->valueText(9), QStringLiteral("9.5"));
+    QCOMPARE(model->valueText(12), QStringLiteral("9.5"));
     QVERIFY(screen.hasUnsavedChanges());
 
     // Once the cause is gone the same Save writes both.
     p.f.exec(filled(cure, p.second, p.haemogram));
     messages.shown.clear();
+    QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
     screen.cmdSave->click();
-    QVERIFY(messages.shown.isEmpty());
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'\n')));
     QCOMPARE(p.f.results(p.first).value(1), QStringLiteral("11"));
     QCOMPARE(p.f.results(p.second).value(1), QStringLiteral("9.5"));
+    QCOMPARE(p.f.results(p.second).value(2), QStringLiteral("38"));
     QCOMPARE(model->rowCount(), 0);
 }
 
@@ -369,9 +398,9 @@ void PatientWiseScreenTest::rootClickKeepsThePatient()
     QTreeWidgetItem *root = screen.tvwDocument->topLevelItem(0);
     QVERIFY(root && root->childCount() == 1);
     emit screen.tvwDocument->itemClicked(root->child(0), 0);
-    QCOMPARE(screen.grdFields->model()->rowCount(), 11);
+    QCOMPARE(screen.grdFields->model()->rowCount(), 15);
     emit screen.tvwDocument->itemClicked(root, 0);
-    QCOMPARE(screen.grdFields->model()->rowCount(), 11);
+    QCOMPARE(screen.grdFields->model()->rowCount(), 15);
     QCOMPARE(screen.Patientid, p.patient);
     QCOMPARE(screen.lblName->text(), QStringLiteral("LIST OF PATIENTS"));
     QVERIFY(screen.txtcontact->text().isEmpty());

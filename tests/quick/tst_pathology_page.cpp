@@ -5,10 +5,11 @@
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -342,6 +343,101 @@ private slots:
                      .arg(due));
         QCOMPARE(rowsWhileOpen, 3);
         QCOMPARE(page.gridRowCount(), 0);
+    }
+
+    // Another workstation stored a value in the same document meanwhile: the save writes what
+    // was typed here and leaves every other value as it is stored now.
+    void saveWritesOnlyWhatChanged()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 p = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 mean = f.addDocument(p, f.average, f.today());
+        const qint32 hb = f.addDocument(p, f.haemoglobin, f.today());
+        f.setValue(mean, 1, QStringLiteral("10"));
+        f.setValue(mean, 2, QStringLiteral("20"));
+        f.setValue(mean, 3, QStringLiteral("15.00"));
+        QuickPathologyPage page;
+        QVERIFY(page.FillPathologyGrid(p));
+        // Meanwhile, at the bench.
+        f.setValue(mean, 2, QStringLiteral("24"));
+        f.setValue(hb, 2, QStringLiteral("40"));
+        QVERIFY(gridOf(page)->editValue(1, QStringLiteral("12")));
+        QVERIFY(gridOf(page)->editValue(5, QStringLiteral("13.5")));
+        QVERIFY(page.SavePathologyValues());
+        QCOMPARE(f.value(mean, 1), QStringLiteral("12"));
+        QCOMPARE(f.value(mean, 2), QStringLiteral("24"));
+        QCOMPARE(f.value(mean, 3), QStringLiteral("16.00")); // the formula of what the grid shows
+        QCOMPARE(f.value(hb, 1), QStringLiteral("13.5"));
+        QCOMPARE(f.value(hb, 2), QStringLiteral("40"));
+        // Saved once, a second save writes nothing of it again.
+        f.setValue(hb, 1, QStringLiteral("14"));
+        QVERIFY(page.SavePathologyValues());
+        QCOMPARE(f.value(hb, 1), QStringLiteral("14"));
+    }
+
+    // Save & Print, Save & Print Preview and Save & SMS act on the patient whose documents the grid
+    // holds, whatever was saved last anywhere else.
+    void commandsActOnTheShownPatient_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("print") << "LVButtonSave_Print";
+        QTest::newRow("preview") << "LVButtonSave_Preview";
+        QTest::newRow("sms") << "cmdSaveNext";
+    }
+    void commandsActOnTheShownPatient()
+    {
+        QFETCH(QString, command);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        registerScreens(smsTable);
+        const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 meera = f.addPatient(QStringLiteral("Meera"));
+        const qint32 raviHb = f.addDocument(ravi, f.haemoglobin, f.today());
+        const qint32 meeraHb = f.addDocument(meera, f.haemoglobin, f.today());
+        f.setValue(meeraHb, 1, QStringLiteral("9"));
+        f.exec(QStringLiteral("UPDATE PATIENT SET TotalAmount = 300 WHERE PATIENT_id = ?"), {ravi});
+        f.exec(QStringLiteral("UPDATE PATIENT SET TotalAmount = 700, PATIENT_Telno = '9811111111' "
+                              "WHERE PATIENT_id = ?"),
+               {meera});
+        QList<qint32> printed;
+        QuickReportRoutines routines;
+        routines.printDocument = [&](qint32 id, const QString &, const QuickReportRequest &) {
+            printed << id;
+            return Result<QuickReportOutcome>(QuickReportOutcome::Done);
+        };
+        routines.printBioChem = [&](const QList<qint32> &ids, const QuickReportRequest &) {
+            printed << ids;
+            return Result<QuickReportOutcome>(QuickReportOutcome::Done);
+        };
+        registerQuickReportRoutines(routines);
+        f.windows.pass(QStringLiteral("frmProcess"));
+        f.windows.pass(QStringLiteral("frmSMSMain"));
+        smsBoxes.clear();
+
+        QuickPathologyPage page;
+        page.show();
+        page.FillPathologyTree();
+        page.tvwDocument_NodeClick(nodeOf(page, ravi));
+        QCOMPARE(page.patientId(), ravi);
+        gLastPatientId = meera; // a registration saved meanwhile in another window
+        QVERIFY(gridOf(page)->editValue(1, QStringLiteral("12.5")));
+        page.findChild<QPushButton *>(command)->click();
+        registerQuickReportRoutines({});
+        QCOMPARE(f.value(raviHb, 1), QStringLiteral("12.5"));
+        if (command == QLatin1String("cmdSaveNext")) {
+            const QVariantMap boxes = smsBoxes.toMap();
+            QCOMPARE(boxes.value(QStringLiteral("lblname")).toString(), QStringLiteral("Ravi"));
+            QCOMPARE(boxes.value(QStringLiteral("txtNumero")).toString(), QStringLiteral("9800000000"));
+            QVERIFY2(
+                boxes.value(QStringLiteral("txtMessaggio")).toString().contains(QStringLiteral("Rs. 300.00")),
+                qPrintable(boxes.value(QStringLiteral("txtMessaggio")).toString()));
+        } else {
+            QCOMPARE(printed, QList<qint32>{raviHb});
+        }
+        // The grid went with its patient.
+        QCOMPARE(page.gridRowCount(), 0);
+        QCOMPARE(page.patientId(), 0);
     }
 
     void saveEmptiesTheGrid()

@@ -5,9 +5,9 @@
 #include "ProgramScreens.h"
 #include "core/LoginState.h"
 #include "platform/resultgrid/ui/ResultGrid.h"
+#include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/RegistrationStore.h"
-#include "registration/ui/QuickPathologyPage.h"
-#include "registration/ui/QuickReportPrinting.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 #include "support/TestRunner.h"
 

@@ -2,10 +2,10 @@
 // their question, the paid amount that follows the bill, and its commands.
 #include "QuickFixture.h"
 
+#include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickPathologyPage.h"
 #include "registration/ui/RegistrationPanel.h"
-#include "registration/ui/frmQuickPatient.h"
 #include "support/TestRunner.h"
 
 #include <QCheckBox>
@@ -341,6 +341,78 @@ private slots:
         QCOMPARE(w->pathology->tvwDocument->root()->text(0), QStringLiteral("LIST OF Lab No"));
         QCOMPARE(w->pathology->tvwDocument->root()->child(0)->text(0), QStringLiteral("12"));
         QCOMPARE(w->pathology->chkSort->text(), QStringLiteral(" Sort by Patient Name"));
+    }
+
+    // Back on the registration tab the grid goes with the tree, so the next registration's patient
+    // never meets the last patient's values.
+    void backToRegistrationEmptiesTheGrid()
+    {
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
+        f.addDocument(ravi, f.haemoglobin, f.today());
+        frmQuickPatient *w = newWindow();
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::ResultEntryPage);
+        QTreeWidgetItem *node = w->pathology->tvwDocument->root()->child(0);
+        QVERIFY(node);
+        w->pathology->tvwDocument_NodeClick(node);
+        QCOMPARE(w->pathology->gridRowCount(), 3);
+        QCOMPARE(w->pathology->patientId(), ravi);
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::RegistrationTab);
+        QCOMPARE(w->pathology->gridRowCount(), 0);
+        QCOMPARE(w->pathology->patientId(), 0);
+        QVERIFY(w->pathology->txtcontact->text().isEmpty());
+        QVERIFY(w->pathology->strPatientName.isEmpty());
+        w->pathology->LVButtonSave_Print->click();
+        QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("No Record Selected")});
+    }
+
+    // The title bar and Escape close the window; with a registration begun they ask first, as the
+    // registration screen does.
+    void closingWithABegunRegistrationAsks_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<QString>("entered"); // "", "name" or "test"
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("untouched, title bar") << false << "" << 0 << false;
+        QTest::newRow("untouched, Escape") << true << "" << 0 << false;
+        QTest::newRow("a name, title bar, No") << false << "name" << int(QMessageBox::No) << true;
+        QTest::newRow("a name, Escape, No") << true << "name" << int(QMessageBox::No) << true;
+        QTest::newRow("a test, Escape, No") << true << "test" << int(QMessageBox::No) << true;
+        QTest::newRow("a name, Escape, Yes") << true << "name" << int(QMessageBox::Yes) << false;
+    }
+    void closingWithABegunRegistrationAsks()
+    {
+        QFETCH(bool, escape);
+        QFETCH(QString, entered);
+        QFETCH(int, answer);
+        QFETCH(bool, open);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        QPointer<frmQuickPatient> w = newWindow();
+        if (entered == QLatin1String("name"))
+            w->panel->txtPatientName->setText(QStringLiteral("Asha"));
+        else if (entered == QLatin1String("test"))
+            tick(w->panel, f.haemoglobin);
+        if (answer)
+            f.messages.answers << QMessageBox::StandardButton(answer);
+        if (escape)
+            QTest::keyClick(w->panel->txtAge, Qt::Key_Escape);
+        else
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(f.messages.texts(),
+                 answer ? QStringList{QStringLiteral(
+                              "The patient details are not saved. Do you want to close without saving ?")}
+                        : QStringList{});
+        QCOMPARE(bool(w) && w->isVisible(), open);
+        if (open)
+            QCOMPARE(w->panel->txtPatientName->text(),
+                     entered == QLatin1String("name") ? QStringLiteral("Asha") : QString());
+        QCOMPARE(patients(f), 0);
+        if (w)
+            delete w.data();
     }
 
     // The radiology page arrives through the factory or the setter, in place of the placeholder.

@@ -9,9 +9,9 @@
 #include "core/ui/ScreenRegistry.h"
 #include "masters/ui/frmWordList.h"
 #include "platform/word/LibreOfficeRunner.h"
+#include "quick_registration/ui/QuickRadiologyPage.h"
+#include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
-#include "registration/ui/QuickRadiologyPage.h"
-#include "registration/ui/frmQuickPatient.h"
 #include "result_printing/ui/WordReportEngine.h"
 #include "result_printing/ui/WordReportPreview.h"
 
@@ -476,7 +476,7 @@ private slots:
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("due");
         QTest::newRow("part paid") << 375.0 << QStringLiteral("125.00");
-        QTest::newRow("paid up") << 500.0 << QStringLiteral(".00");
+        QTest::newRow("paid up") << 500.0 << QStringLiteral("0.00");
     }
     void saveAndSmsFromTheSelectedDocument()
     {

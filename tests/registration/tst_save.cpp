@@ -3,6 +3,7 @@
 #include "support/TestRunner.h"
 
 #include "registration/PatientListStore.h"
+#include "registration/PatientTreeStore.h"
 
 #include <QTest>
 
@@ -260,6 +261,15 @@ void RegistrationSaveTest::edit_data()
                "4|2025-07-05 00:00:00|1|2|Female|34;0;0|1|W-3|IPD|2025-06-30 00:00:00|0|1",
            }
         << 6;
+    QTest::newRow("corrected lab number reaches headers and members")
+        << QStringList{"glucose", "lipid"} << QStringList{"glucose", "lipid"} << QStringLiteral("labno")
+        << QStringList{
+               "1|2025-07-01 00:00:00|1|2|Female|34;0;0|1|W-3|IPD|2025-06-30 00:00:00|150|1",
+               "2|2025-07-01 00:00:00|1|2|Female|34;0;0|1|W-3|IPD|2025-06-30 00:00:00|500|1",
+               "3|2025-07-01 00:00:00|1|2|Female|34;0;0|1|W-3|IPD|2025-06-30 00:00:00|0|1",
+               "4|2025-07-01 00:00:00|1|2|Female|34;0;0|1|W-3|IPD|2025-06-30 00:00:00|0|1",
+           }
+        << 6;
     QTest::newRow("corrected details reach headers and members")
         << QStringList{"glucose", "lipid"} << QStringList{"lipid", "glucose"} << QStringLiteral("details")
         << QStringList{
@@ -291,6 +301,8 @@ void RegistrationSaveTest::edit()
         edit.patient.blnCommission = false;
     } else if (change == QLatin1String("date")) {
         edit.patient.PATIENT_Date = QDate(2025, 7, 5);
+    } else if (change == QLatin1String("labno")) {
+        edit.patient.labno = 25;
     } else if (change == QLatin1String("details")) {
         edit.patient.PATIENT_Doctorid = f.drIyer;
         edit.patient.Doctorid2 = 0;
@@ -311,6 +323,14 @@ void RegistrationSaveTest::edit()
                  .toInt(),
              0);
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM PATIENT")).toInt(), 1);
+    // Every document carries the registration's lab number, so the patient is one node of a tree.
+    QCOMPARE(f.rows(QStringLiteral("SELECT DISTINCT H.labno || '|' || P.labno FROM DOCHDR H "
+                                   "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId")),
+             QStringList{QStringLiteral("%1|%1").arg(edit.patient.labno)});
+    const auto tree = PatientTreeStore(f.db()).patients(edit.patient.PATIENT_Date, edit.patient.PATIENT_Date,
+                                                        PatientTreeOrder::ByLabNo, PatientTreeDocuments::Any);
+    QVERIFY2(tree.ok(), qPrintable(tree.message()));
+    QCOMPARE(tree.value().size(), 1);
 }
 
 void RegistrationSaveTest::removalOfResults_data()

@@ -1,10 +1,11 @@
 // The patient list driven through the seams: the period and the quick search, the rights, the commands
 // on a selected patient, deleting with its questions, and the screens it opens.
 #include "ScreenFixture.h"
+#include "quick_registration/ui/QuickRegistrationScreens.h"
+#include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "registration/ui/frmPatient.h"
 #include "registration/ui/frmPatientLIst.h"
-#include "registration/ui/frmQuickPatient.h"
 
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
@@ -324,6 +325,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     // Quick Add opens a quick registration window in add mode with the next lab number of today,
     // a further one at each press.
     registerScreens(registrationScreens());
+    registerScreens(quickRegistrationScreens());
     const auto quickWindows = [] {
         QList<frmQuickPatient *> found;
         for (QWidget *w : QApplication::topLevelWidgets())

@@ -115,6 +115,9 @@ private slots:
     void printerByName_data();
     void printerByName();
     void printedJobLandsOnTheNamedQueue();
+    void withoutADefaultPrinterTheMessageNamesThePrinters();
+    void printDialogStartsOnAPrinterNeverOnAFile_data();
+    void printDialogStartsOnAPrinterNeverOnAFile();
 
     // The progress window and the print-outs window.
     void processStepsAndClosesOnTheEleventhTick();
@@ -556,6 +559,130 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     for (const QString &job : jobs)
         QVERIFY2(test::pdfInfo(QDir(out).filePath(job)).contains(QStringLiteral("Employee List")),
                  qPrintable(job));
+}
+
+namespace {
+
+// The default printer of this process, as CUPS takes it from LPDEST; empty: the system's own.
+class DefaultPrinterGuard
+{
+public:
+    explicit DefaultPrinterGuard(const QByteArray &printer)
+        : m_lpdest(qgetenv("LPDEST")), m_printer(qgetenv("PRINTER")),
+          m_had(qEnvironmentVariableIsSet("LPDEST"))
+    {
+        qunsetenv("PRINTER");
+        if (printer.isEmpty())
+            qunsetenv("LPDEST");
+        else
+            qputenv("LPDEST", printer);
+    }
+    ~DefaultPrinterGuard()
+    {
+        if (m_had)
+            qputenv("LPDEST", m_lpdest);
+        else
+            qunsetenv("LPDEST");
+        if (!m_printer.isEmpty())
+            qputenv("PRINTER", m_printer);
+    }
+
+private:
+    QByteArray m_lpdest;
+    QByteArray m_printer;
+    bool m_had;
+};
+
+bool testQueuesInstalled()
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    return installed.contains(QStringLiteral("Bill")) && installed.contains(QStringLiteral("BARCODE"));
+}
+
+} // namespace
+
+void ReportWindowTest::withoutADefaultPrinterTheMessageNamesThePrinters()
+{
+    if (!testQueuesInstalled())
+        QSKIP(
+            "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
+    DefaultPrinterGuard noDefault({});
+    if (!QPrinterInfo::defaultPrinterName().isEmpty())
+        QSKIP("the print system has a default printer of its own");
+    ReportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
+    job.bindQuery(1, QLatin1String(DataConnectionName), QStringLiteral("SELECT * FROM EMPLOYEE"));
+    QVERIFY(!job.print());
+    const QString text = f.messageTexts().join(QLatin1Char('\n'));
+    QVERIFY2(text.startsWith(QStringLiteral("No default printer is set")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Bill")) && text.contains(QStringLiteral("BARCODE")),
+             qPrintable(text));
+}
+
+void ReportWindowTest::printDialogStartsOnAPrinterNeverOnAFile_data()
+{
+    QTest::addColumn<QByteArray>("defaultPrinter"); // empty: none set
+    QTest::addColumn<QString>("wanted");            // the report's own printer, chosen by name
+    QTest::addColumn<QString>("starts");            // empty: on the one last printed on
+    QTest::newRow("no default: the one last used") << QByteArray() << QString() << QString();
+    QTest::newRow("the default") << QByteArray("BARCODE") << QString() << "BARCODE";
+    QTest::newRow("the report's own printer") << QByteArray("BARCODE") << "bill"
+                                              << "Bill";
+}
+
+void ReportWindowTest::printDialogStartsOnAPrinterNeverOnAFile()
+{
+    QFETCH(QByteArray, defaultPrinter);
+    QFETCH(QString, wanted);
+    QFETCH(QString, starts);
+    if (!testQueuesInstalled())
+        QSKIP(
+            "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
+    DefaultPrinterGuard guard(defaultPrinter);
+    if (defaultPrinter.isEmpty() && !QPrinterInfo::defaultPrinterName().isEmpty())
+        QSKIP("the print system has a default printer of its own");
+    ReportFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.addEmployees({QStringLiteral("Dialog Tester")});
+    // The one last used: a job printed through the dialog on "Bill" earlier in the run.
+    if (starts.isEmpty()) {
+        starts = QStringLiteral("Bill");
+        f.drive = [&](QWidget *w) {
+            if (auto *dialog = qobject_cast<QPrintDialog *>(w)) {
+                dialog->printer()->setPrinterName(starts);
+                return int(QDialog::Accepted);
+            }
+            if (auto *viewer = qobject_cast<frmViewer *>(w))
+                viewer->cmdPrint->click();
+            return 0;
+        };
+        ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
+        job.bindQuery(1, QLatin1String(DataConnectionName), QStringLiteral("SELECT * FROM EMPLOYEE"));
+        QVERIFY(job.preview());
+        QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
+    }
+    QString startedOn = QStringLiteral("<no dialog>");
+    bool toFile = true;
+    f.drive = [&](QWidget *w) {
+        if (auto *dialog = qobject_cast<QPrintDialog *>(w)) {
+            startedOn = dialog->printer()->printerName();
+            toFile = dialog->printer()->outputFormat() != QPrinter::NativeFormat ||
+                     !dialog->printer()->outputFileName().isEmpty();
+            return int(QDialog::Rejected);
+        }
+        if (auto *viewer = qobject_cast<frmViewer *>(w))
+            viewer->cmdPrint->click();
+        return 0;
+    };
+    ReportPrinting job(QStringLiteral("rptEmployees.rpt"), ReportKind::Register);
+    job.bindQuery(1, QLatin1String(DataConnectionName), QStringLiteral("SELECT * FROM EMPLOYEE"));
+    if (!wanted.isEmpty())
+        QVERIFY(job.usePrinter(wanted));
+    QVERIFY(job.preview());
+    QCOMPARE(startedOn, starts);
+    QVERIFY(!toFile);
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
 }
 
 void ReportWindowTest::processStepsAndClosesOnTheEleventhTick()

@@ -142,6 +142,8 @@ private slots:
     void checksInOrder();
     void saveStoresTheValuesAndCloses();
     void failedSaveKeepsTheScreen();
+    void valuesStoredAsOnEveryResultScreen_data();
+    void valuesStoredAsOnEveryResultScreen();
     void pickers_data();
     void pickers();
     void anotherPatientIsAskedFor();
@@ -375,6 +377,34 @@ void tst_Document::saveStoresTheValuesAndCloses()
     again->grdFields->resultModel()->editValue(1, QString());
     again->cmdSave->click();
     QCOMPARE(lab.f.results(lab.document).value(3), QString());
+}
+
+// The stored-value rule of the patient-wise and quick screens: a value that begins with "0" is
+// kept as typed.
+void tst_Document::valuesStoredAsOnEveryResultScreen_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("zero point zero") << "0.0"
+                                     << "0.0";
+    QTest::newRow("leading zero") << "0.50"
+                                  << "0.50";
+    QTest::newRow("whole with a decimal") << "12.0"
+                                          << "12";
+}
+
+void tst_Document::valuesStoredAsOnEveryResultScreen()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Laboratory lab;
+    auto screen = open(lab);
+    QVERIFY(screen);
+    QVERIFY(screen->grdFields->resultModel()->editValue(0, typed));
+    MessageRecorder messages;
+    screen->cmdSave->click();
+    QCOMPARE(messages.texts(), QStringList());
+    QCOMPARE(lab.f.results(lab.document).value(1), stored);
 }
 
 void tst_Document::failedSaveKeepsTheScreen()

@@ -31,6 +31,7 @@ void tst_ValueRules::storedValue_data()
     QTest::newRow("formula result rounded") << "12.345" << true << "12.35";
     QTest::newRow("formula without a value") << "" << true << "";
     QTest::newRow("0.50 as typed") << "0.50" << false << "0.50";
+    QTest::newRow("0.0 as typed") << "0.0" << false << "0.0";
     QTest::newRow("12.0 is the whole number") << "12.0" << false << "12";
     QTest::newRow("12.00 is the whole number") << "12.00" << false << "12";
     QTest::newRow("negative whole") << "-3.0" << false << "-3";

@@ -267,6 +267,15 @@ private slots:
             << QStringLiteral("L|[f=Courier New]mono[f=Arial]sans");
         QTest::newRow("cut off escape")
             << head + QStringLiteral("\\pard x\\'e") << QStringLiteral("L|[%1]x").arg(tnr);
+        // Lengths and counts are the file's word: none may move the reader outside the text.
+        QTest::newRow("binary length beyond the end")
+            << sample("bin-length-beyond-end.rtf") << QStringLiteral("L|[]abcdefgh");
+        QTest::newRow("negative binary length")
+            << QStringLiteral("{\\rtf1 a\\bin-2147483648 b}") << QStringLiteral("L|[]ab");
+        QTest::newRow("font size beyond any")
+            << QStringLiteral("{\\rtf1 \\fs2147483647 a}") << QStringLiteral("L|[z=1638]a");
+        QTest::newRow("unicode stand-ins beyond the end")
+            << QStringLiteral("{\\rtf1 \\uc2147483647\\u937 abc}") << QStringLiteral("L|[]\u03a9");
         QTest::newRow("lone backslash at the end")
             << head + QStringLiteral("\\pard x\\") << QStringLiteral("L|[%1]x").arg(tnr);
     }

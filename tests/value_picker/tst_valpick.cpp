@@ -87,7 +87,7 @@ private slots:
     void keys_data();
     void keys();
     void selectReturnsEveryColumnOfTheRow();
-    void enterInSearchBoxDoesNothing();
+    void enterInSearchBoxFindingNothingDoesNothing();
     void columnPropertiesAreTheGrid();
     void shownColumnsKeepTheCallersWidths();
     void queryRowsAndNulls();
@@ -149,6 +149,10 @@ void tst_Valpick::keys_data()
     QTest::newRow("Down in the grid skips hidden rows")
         << "a" << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return} << QStringList{"2", "apple"};
     QTest::newRow("Esc after a search") << "be" << K{Qt::Key_Down, Qt::Key_Escape} << QStringList{};
+    QTest::newRow("Enter in the search box takes the first row found")
+        << "be" << K{Qt::Key_Return} << QStringList{"3", "Berry"};
+    QTest::newRow("Enter in the search box, keypad")
+        << "ab" << K{Qt::Key_Enter} << QStringList{"24", "ABBOTT"};
 }
 
 void tst_Valpick::keys()
@@ -195,13 +199,13 @@ void tst_Valpick::selectReturnsEveryColumnOfTheRow()
     QVERIFY(!picker.ColHidden(1)); // a fresh window after the pick
 }
 
-void tst_Valpick::enterInSearchBoxDoesNothing()
+void tst_Valpick::enterInSearchBoxFindingNothingDoesNothing()
 {
     clsValpick picker;
     setUpAsCallersDo(picker);
     bool openAfterEnter = false;
     const auto result = pick(picker, kDoctors, [&](frmValpick *w) {
-        QTest::keyClicks(w->txtValpick, "be");
+        QTest::keyClicks(w->txtValpick, "zz");
         QTest::keyClick(w->txtValpick, Qt::Key_Return);
         openAfterEnter = w->isVisible();
         QTest::mouseClick(w->cmdCancel, Qt::LeftButton);

@@ -1,6 +1,7 @@
 // Printing by device name and on a dialog's printer, with the painting the PDF export uses.
 #include "platform/report/print/ReportPrinter.h"
 
+#include "platform/print/SystemPrinters.h"
 #include "platform/report/Report.h"
 
 #include <QFileInfo>
@@ -14,14 +15,11 @@ namespace orvane {
 
 bool ReportPrinter::selectPrinter(const QString &deviceName)
 {
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo &p : printers) {
-        if (p.printerName().compare(deviceName, Qt::CaseInsensitive) == 0) {
-            m_printer = p.printerName();
-            return true;
-        }
-    }
-    return false;
+    const QString installed = SystemPrinters::installedNamed(deviceName);
+    if (installed.isEmpty())
+        return false;
+    m_printer = installed;
+    return true;
 }
 
 ReportError ReportPrinter::printOut(Report &report, int copies) const
@@ -29,7 +27,10 @@ ReportError ReportPrinter::printOut(Report &report, int copies) const
     const QPrinterInfo info =
         m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
     if (info.isNull())
-        return ReportError(ReportError::Kind::OutputFailed, QStringLiteral("No printer is installed"));
+        return ReportError(ReportError::Kind::OutputFailed,
+                           m_printer.isEmpty()
+                               ? SystemPrinters::noDefaultPrinterMessage()
+                               : QStringLiteral("The printer %1 is not installed").arg(m_printer));
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setCopyCount(std::max(1, copies));
     return printOn(report, printer);
@@ -37,8 +38,8 @@ ReportError ReportPrinter::printOut(Report &report, int copies) const
 
 std::unique_ptr<QPrinter> ReportPrinter::makePrinter(Report &report) const
 {
-    const QPrinterInfo info =
-        m_printer.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_printer);
+    // Left to itself the dialog would start on printing to a file when no default is set.
+    const QPrinterInfo info = QPrinterInfo::printerInfo(SystemPrinters::dialogStartPrinter(m_printer));
     auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (const QPageLayout layout = report.pageLayout(); layout.isValid())
@@ -74,6 +75,8 @@ ReportError ReportPrinter::printOn(Report &report, QPrinter &printer, bool keepP
     if (!painter.end())
         return ReportError(ReportError::Kind::OutputFailed,
                            QStringLiteral("Printing on %1 failed").arg(name));
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        SystemPrinters::rememberUsed(printer.printerName());
     return {};
 }
 

@@ -1,6 +1,7 @@
 // Jobs go through CUPS's lp, so the PDF reaches the printer as it is (text and lines, not pictures).
 #include "platform/word/print/PdfPrinting.h"
 
+#include "platform/print/SystemPrinters.h"
 #include "platform/word/BoundedProcess.h"
 
 #include <QFileInfo>
@@ -16,12 +17,11 @@ Result<QString> PdfPrinting::printerNamed(const QString &name)
     if (name.isEmpty()) {
         const QString fallback = QPrinterInfo::defaultPrinterName();
         if (fallback.isEmpty())
-            return Result<QString>::refused(QStringLiteral("No default printer is set up"));
+            return Result<QString>::refused(SystemPrinters::noDefaultPrinterMessage());
         return Result<QString>(fallback);
     }
-    for (const QString &installed : QPrinterInfo::availablePrinterNames())
-        if (installed.compare(name, Qt::CaseInsensitive) == 0)
-            return Result<QString>(installed);
+    if (const QString installed = SystemPrinters::installedNamed(name); !installed.isEmpty())
+        return Result<QString>(installed);
     return Result<QString>::refused(QStringLiteral("The printer %1 is not installed").arg(name));
 }
 
@@ -45,6 +45,7 @@ Result<> PdfPrinting::print(const QString &pdf, const QString &printer, const QS
     if (run.value().exitCode != 0)
         return Result<>::failed(QStringLiteral("Printing on %1 failed: %2")
                                     .arg(queue.value(), BoundedProcess::tail(run.value())));
+    SystemPrinters::rememberUsed(queue.value());
     return {};
 }
 

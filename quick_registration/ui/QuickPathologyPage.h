@@ -48,9 +48,15 @@ public:
     // Empties the grid and fills one block per pathology document of the patient, every block
     // after one empty row. A failure is shown and leaves the grid empty.
     bool FillPathologyGrid(qint32 patientId);
-    // Every value of the grid in one unit of work. False on an empty grid ("No Record Selected")
+    // The values of the grid that differ from what is stored, in one unit of work; a value
+    // nobody changed is left as it is stored. False on an empty grid ("No Record Selected")
     // and after a shown failure; the grid then keeps what was typed.
     bool SavePathologyValues();
+    // The patient whose documents the grid holds (0: none); the page's commands act on this
+    // patient only.
+    qint32 patientId() const { return m_patientId; }
+    // Empties the grid and forgets its patient, its name and its contact.
+    void clearPatient();
 
     // Event handling, callable as the events would call them.
     void tvwDocument_NodeClick(QTreeWidgetItem *node);
@@ -90,7 +96,10 @@ signals:
 
 private:
     void printReports(bool preview);
+    // The grid goes with its patient.
     void emptyGrid();
+
+    qint32 m_patientId = 0;
 };
 
 } // namespace orvane

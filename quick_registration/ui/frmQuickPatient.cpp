@@ -1,11 +1,11 @@
 // The quick registration window's tabs, commands and keys.
 #include "frmQuickPatient.h"
 
-#include "ChildWindows.h"
-#include "PatientTree.h"
 #include "QuickPathologyPage.h"
-#include "RegistrationPanel.h"
-#include "frmPatientLIst.h"
+#include "registration/ui/ChildWindows.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/RegistrationPanel.h"
+#include "registration/ui/frmPatientLIst.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -16,6 +16,7 @@
 #include "core/ui/Seams.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -259,13 +260,17 @@ void frmQuickPatient::closeAndReloadList()
 
 void frmQuickPatient::cmdCancel_Click()
 {
-    if (!panel->txtPatientName->text().isEmpty() &&
-        showMessage(QStringLiteral("Do you want to Save Patient details"), QMessageBox::Yes | QMessageBox::No,
-                    MessageIcon::None, {}, this) == QMessageBox::Yes) {
-        cmdSaveNew_Click();
-        return;
+    if (!panel->txtPatientName->text().isEmpty()) {
+        if (showMessage(QStringLiteral("Do you want to Save Patient details"),
+                        QMessageBox::Yes | QMessageBox::No, MessageIcon::None, {},
+                        this) == QMessageBox::Yes) {
+            cmdSaveNew_Click();
+            return;
+        }
+        m_leaveUnsaved = true; // answered already: not asked a second time
     }
     closeAndReloadList();
+    m_leaveUnsaved = false;
 }
 
 void frmQuickPatient::LaVolpeButton2_Click()
@@ -300,6 +305,9 @@ void frmQuickPatient::QuickPatientTab_Click()
         return;
     }
     pathology->tvwDocument->clear();
+    // The grid goes with the tree: the next patient's registration never meets the last
+    // patient's values.
+    pathology->clearPatient();
     putNextLabNumber();
     if (panel->txtPatientName->isVisible())
         panel->txtPatientName->setFocus();
@@ -316,6 +324,27 @@ void frmQuickPatient::ResultEntryTab_Click()
         pathology->FillPathologyTree(true);
     else
         pathology->FillPathologyTree();
+}
+
+void frmQuickPatient::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmQuickPatient::closeEvent(QCloseEvent *event)
+{
+    if (!m_leaveUnsaved && panel->isBegun() &&
+        showMessage(
+            QStringLiteral("The patient details are not saved. Do you want to close without saving ?"),
+            QMessageBox::Yes | QMessageBox::No, MessageIcon::Question) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    event->accept();
 }
 
 void frmQuickPatient::functionKey(int key)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ui/ScreenRegistry.h"
-#include "registration/ui/QuickReportPrinting.h"
+#include "quick_registration/ui/QuickReportPrinting.h"
 
 #include <QList>
 

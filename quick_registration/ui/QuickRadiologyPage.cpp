@@ -1,8 +1,8 @@
 // The quick window's radiology page.
 #include "QuickRadiologyPage.h"
 
-#include "PatientTree.h"
 #include "frmQuickPatient.h"
+#include "registration/ui/PatientTree.h"
 
 #include "core/Connections.h"
 #include "core/DateFormat.h"
@@ -10,6 +10,7 @@
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
+#include "masters/FormulaEvaluator.h"
 #include "registration/PathologyResultStore.h"
 #include "registration/RadiologyPageStore.h"
 #include "result_printing/WordReportFiles.h"
@@ -50,17 +51,6 @@ void tell(const QString &text, MessageIcon icon = MessageIcon::None, const QStri
           QWidget *parent = nullptr)
 {
     showMessage(text, QMessageBox::Ok, icon, title, parent);
-}
-
-// The balance in the picture "##.00": no digit before the point below one.
-QString dueText(double due)
-{
-    QString t = QString::number(due, 'f', 2);
-    if (t.startsWith(QLatin1String("0.")))
-        t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0.")))
-        t.remove(1, 1);
-    return t;
 }
 
 QWidget *makePage(frmQuickPatient *window)
@@ -412,10 +402,10 @@ void QuickRadiologyPage::CmdSave_SMS_Click()
             return;
         }
     const QString name = contact.value().patientName;
-    const QString text = QStringLiteral("Dear ") + name +
-                         QStringLiteral(",\r\nYour report is ready. Balance due: Rs. ") +
-                         dueText(due.value()) + QStringLiteral(" only. Kindly Collect the reports.\r\n") +
-                         loginState().gSmsSignature;
+    const QString text =
+        QStringLiteral("Dear ") + name + QStringLiteral(",\r\nYour report is ready. Balance due: Rs. ") +
+        FormulaEvaluator::formatTwoDecimals(due.value()) +
+        QStringLiteral(" only. Kindly Collect the reports.\r\n") + loginState().gSmsSignature;
     if (isScreenAvailable(QStringLiteral("frmSMSMain"))) {
         const QVariantMap boxes{{QStringLiteral("lblname"), name},
                                 {QStringLiteral("txtNumero"), contact.value().telNo},

@@ -5,8 +5,9 @@
 #include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
 #include "masters/ui/MasterScreens.h"
-#include "registration/ui/QuickRadiologyPage.h"
-#include "registration/ui/QuickReportPrinting.h"
+#include "quick_registration/ui/QuickRadiologyPage.h"
+#include "quick_registration/ui/QuickRegistrationScreens.h"
+#include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
 #include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
@@ -78,8 +79,9 @@ QuickReportRoutines quickReportRoutines()
 const QList<const ScreenTable *> &programScreenTables()
 {
     static const QList<const ScreenTable *> tables{
-        &shellScreens(),          &masterScreens(),   &registrationScreens(), &resultEntryScreens(),
-        &resultPrintingScreens(), &printRunScreens(), &billingScreens(),      &billListScreens()};
+        &shellScreens(),          &masterScreens(),   &registrationScreens(),      &resultEntryScreens(),
+        &resultPrintingScreens(), &printRunScreens(), &quickRegistrationScreens(), &billingScreens(),
+        &billListScreens()};
     return tables;
 }
 

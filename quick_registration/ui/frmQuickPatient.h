@@ -67,9 +67,17 @@ public:
 signals:
     void radiologyPageSelected();
 
+protected:
+    // Escape closes the window as its title bar does; closing with a begun registration asks
+    // first, as the registration screen does.
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void putNextLabNumber();
     void closeAndReloadList();
+
+    bool m_leaveUnsaved = false;
 };
 
 } // namespace orvane

@@ -1,9 +1,9 @@
 // The pathology page of the quick window.
 #include "QuickPathologyPage.h"
 
-#include "PatientTree.h"
 #include "QuickReportPrinting.h"
-#include "TreePrefixSearch.h"
+#include "registration/ui/PatientTree.h"
+#include "registration/ui/TreePrefixSearch.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -166,6 +166,15 @@ int QuickPathologyPage::gridRowCount() const
 void QuickPathologyPage::emptyGrid()
 {
     grdFields->resultModel()->clear();
+    m_patientId = 0;
+}
+
+void QuickPathologyPage::clearPatient()
+{
+    emptyGrid();
+    strPatientName.clear();
+    txtcontact->clear();
+    hidePatientLabels();
 }
 
 void QuickPathologyPage::hidePatientLabels()
@@ -182,8 +191,8 @@ void QuickPathologyPage::FillPathologyTree(std::optional<bool> sortByLabNo)
 
 bool QuickPathologyPage::FillPathologyGrid(qint32 patientId)
 {
+    emptyGrid();
     ResultGridModel *model = grdFields->resultModel();
-    model->clear();
     Result<QList<PathologyDocument>> documents = Result<QList<PathologyDocument>>::failed(QString());
     {
         ConnectionUse use(DataConnectionName);
@@ -203,6 +212,7 @@ bool QuickPathologyPage::FillPathologyGrid(qint32 patientId)
         const int block = model->appendDocument(ResultGridModel::Document::of(d.test, d.documentId));
         model->setStoredValues(block, d.values);
     }
+    m_patientId = patientId;
     return true;
 }
 
@@ -260,20 +270,15 @@ void QuickPathologyPage::cmdRefresh_Click()
 
 bool QuickPathologyPage::SavePathologyValues()
 {
-    const ResultGridModel *model = grdFields->resultModel();
+    ResultGridModel *model = grdFields->resultModel();
     if (model->rowCount() == 0) {
         showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information,
                     QStringLiteral("Orvane"), this);
         return false;
     }
-    QList<PathologyValue> values;
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (!model->isFieldRow(row))
-            continue;
-        const ResultGridModel::Document &d = model->document(model->blockOf(row));
-        values << PathologyValue{d.documentId, d.testId, model->fieldNoAt(row), model->valueText(row),
-                                 model->carriesFormula(row)};
-    }
+    const QList<StoredResultValue> values = PathologyResultStore::unsavedValues(*model);
+    if (values.isEmpty())
+        return true;
     Result<> saved = Result<>::failed(QString());
     {
         ConnectionUse use(DataConnectionName);
@@ -285,6 +290,7 @@ bool QuickPathologyPage::SavePathologyValues()
         showFailure(saved.message(), this);
         return false;
     }
+    model->acceptValues();
     return true;
 }
 
@@ -301,7 +307,7 @@ void QuickPathologyPage::cmdSaveNext_Click()
     Result<double> balance = Result<double>::failed(QString());
     {
         ConnectionUse use(DataConnectionName);
-        balance = use.ok() ? PathologyResultStore(use.database()).balanceDue(gLastPatientId)
+        balance = use.ok() ? PathologyResultStore(use.database()).balanceDue(m_patientId)
                            : Result<double>::failed(use.message());
     }
     if (!balance) {
@@ -320,6 +326,7 @@ void QuickPathologyPage::cmdSaveNext_Click()
 void QuickPathologyPage::printReports(bool preview)
 {
     if (SavePathologyValues()) {
+        const qint32 patient = m_patientId; // the grid goes before the reports come
         if (!preview) {
             lblPrinting->hide();
             emptyGrid();
@@ -329,7 +336,7 @@ void QuickPathologyPage::printReports(bool preview)
         if (preview)
             emptyGrid();
         WaitCursor wait;
-        printPatientReports(gLastPatientId, preview, window()).ignore(); // every failure has been shown
+        printPatientReports(patient, preview, window()).ignore(); // every failure has been shown
     }
     lblPrinting->hide();
 }
