@@ -5,7 +5,7 @@
 # (tests/support) and test_installation (tests/installation), whose main runs the classes registered with ORVANE_TEST. PRINTS: the test prints to
 # the CUPS test queues, whose jobs all land in ~/PDF, so no two such tests run at once.
 function(orvane_add_test)
-    cmake_parse_arguments(T "PRINTS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "PRINTS;SERVER" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE test_support test_installation Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -20,6 +20,19 @@ function(orvane_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
     if(T_PRINTS)
         set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK print_queues)
+    endif()
+    # The file runs keep off the test server; a SERVER test runs a second time with every data
+    # database on the server of ORVANE_TEST_PG (label postgresql), and is skipped when no server
+    # was started (scripts/start-test-services).
+    set_property(TEST ${T_NAME} PROPERTY ENVIRONMENT_MODIFICATION "ORVANE_TEST_PG=unset:")
+    if(T_SERVER)
+        add_test(NAME ${T_NAME}_postgresql COMMAND ${T_NAME})
+        set_tests_properties(${T_NAME}_postgresql PROPERTIES
+            TIMEOUT ${T_TIMEOUT} LABELS postgresql SKIP_RETURN_CODE 77
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ORVANE_TEST_ENGINE=postgresql")
+        if(T_PRINTS)
+            set_tests_properties(${T_NAME}_postgresql PROPERTIES RESOURCE_LOCK print_queues)
+        endif()
     endif()
 endfunction()
 

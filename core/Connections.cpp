@@ -2,6 +2,7 @@
 #include "Connections.h"
 
 #include "BoundQuery.h"
+#include "DataServer.h"
 #include "schema/SchemaSteps.h"
 
 #include <QDir>
@@ -19,6 +20,12 @@
 namespace orvane {
 
 namespace {
+
+DataDatabaseRedirect &redirect()
+{
+    static DataDatabaseRedirect r;
+    return r;
+}
 
 QHash<QString, int> &users()
 {
@@ -187,6 +194,8 @@ Result<> openIfClosed(const QString &name)
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen())
         return {};
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return reopenServerConnection(name);
     if (!db.open())
         return fromSqlError(db.lastError(), QUrl(db.databaseName()).toLocalFile(), nullptr);
     applyConnectionSettings(db);
@@ -209,11 +218,16 @@ Result<> openDatabaseFile(const QString &connectionName, const QString &path, Da
 {
     if (fault)
         *fault = DatabaseFileFault::None;
+    if (kind == DatabaseKind::Data && isServerLocation(path))
+        return openServerDatabase(connectionName, path);
     if (Result<> checked = checkExistingFile(path, fault); !checked) {
         if (QSqlDatabase::contains(connectionName))
             dropConnection(connectionName);
         return checked;
     }
+    if (kind == DatabaseKind::Data && redirect())
+        if (const QString server = redirect()(QFileInfo(path).absoluteFilePath(), false); !server.isEmpty())
+            return openServerDatabase(connectionName, server);
     Result<> outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind, path, fault);
     if (!outcome)
         QSqlDatabase::database(connectionName, false).close();
@@ -227,7 +241,14 @@ Result<> createDatabaseFile(const QString &path, DatabaseKind kind)
     const QString name = QStringLiteral("create:") + path;
     Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind, path, nullptr);
     dropConnection(name);
+    if (outcome && kind == DatabaseKind::Data && redirect())
+        redirect()(QFileInfo(path).absoluteFilePath(), true);
     return outcome;
+}
+
+void setDataDatabaseRedirect(DataDatabaseRedirect r)
+{
+    redirect() = std::move(r);
 }
 
 void dropConnection(const QString &connectionName)

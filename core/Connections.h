@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace orvane {
 
 inline constexpr const char *DataConnectionName = "gDataConnection";
@@ -17,7 +19,8 @@ inline constexpr const char *SessionConnectionName = "gSessionConnection";
 // WAL, a busy time-out so several programs share the file, and the schema brought up to
 // date. A missing file is an error; it is never created here, and an empty one is damage,
 // never a new database. The message names the file and says what to do; `fault`, when
-// given, says what kind of trouble it was.
+// given, says what kind of trouble it was. For a data database `path` may be a server
+// location instead (core/DataServer.h): the connection is then a QPSQL one.
 enum class DatabaseKind { System, Data, Session };
 enum class DatabaseFileFault { None, Missing, Damaged, ReadOnly, Other };
 Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
@@ -26,6 +29,12 @@ Result<> openDatabaseFile(const QString &connectionName, const QString &path, Da
 void applyConnectionSettings(QSqlDatabase db);
 // Creates a new database file with the latest schema of its kind (installation, tests).
 Result<> createDatabaseFile(const QString &path, DatabaseKind kind);
+// Tests: run every data file of a test on a server database instead. The function maps the
+// absolute path of a data file to a server location ("" keeps the file); `fresh` asks for an
+// empty database in place of what that path had (createDatabaseFile).
+using DataDatabaseRedirect = std::function<QString(const QString &absolutePath, bool fresh)>;
+void setDataDatabaseRedirect(DataDatabaseRedirect redirect);
+
 // Removes a named connection (closing it first).
 void dropConnection(const QString &connectionName);
 

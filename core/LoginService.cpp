@@ -2,6 +2,7 @@
 #include "LoginService.h"
 
 #include "Connections.h"
+#include "DataServer.h"
 #include "DatabaseMaintenance.h"
 #include "Passwords.h"
 
@@ -17,6 +18,15 @@ namespace {
 
 constexpr const char *CompanyCheck = "login:company";
 constexpr const char *DataCheck = "login:data";
+
+// The session file of its own that a server company's program prints through.
+Result<> ensureOwnSession(const LoginState &s)
+{
+    const QString own = sessionDatabaseOf(s);
+    if (QFileInfo::exists(own))
+        return {};
+    return createDatabaseFile(own, DatabaseKind::Session);
+}
 
 // A private connection that is removed again when the attempt ends, whatever its path.
 class PrivateConnection
@@ -92,6 +102,7 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
         s.gCompanyName = companyName;
         s.gDataLocation = text(r, "COMPANY_DataLoc");
         s.gReportLocation = text(r, "COMPANY_ReportLoc");
+        s.gDataServer = text(r, "COMPANY_DataServer");
         s.gLabNoSeries = text(r, "COMPANY_Series");
         s.gTopMargin = r.value(QStringLiteral("COMPANY_TopMargin")).toDouble();
         s.gBottomMargin = r.value(QStringLiteral("COMPANY_BotMargin")).toDouble();
@@ -103,11 +114,18 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
     s.gUserId = 0;
     s.gIsAdmin = false;
 
-    const QString dataFile = pathIn(s.gDataLocation, QLatin1String(DataDatabaseName));
-    const QString sessionFile = pathIn(s.gReportLocation, QLatin1String(SessionDatabaseName));
-    if (s.gDataLocation.isEmpty() || !QFileInfo(dataFile).isFile())
+    const QString dataFile = dataDatabaseOf(s);
+    const bool onServer = isServerLocation(dataFile);
+    if (onServer) {
+        if (const Result<> setting = checkServerSetting(s.gDataServer); !setting)
+            return fail(a, LoginStatus::Error, setting.message());
+        if (const Result<> session = ensureOwnSession(s); !session)
+            return fail(a, LoginStatus::Error, session.message());
+    }
+    const QString sessionFile = sessionDatabaseOf(s);
+    if (!onServer && (s.gDataLocation.isEmpty() || !QFileInfo(dataFile).isFile()))
         return fail(a, LoginStatus::DataDatabaseMissing, {}, dataFile);
-    if (s.gReportLocation.isEmpty() || !QFileInfo(sessionFile).isFile())
+    if ((!onServer && s.gReportLocation.isEmpty()) || !QFileInfo(sessionFile).isFile())
         return fail(a, LoginStatus::SessionDatabaseMissing, {}, sessionFile);
 
     PrivateConnection data(DataCheck, dataFile, DatabaseKind::Data);
@@ -139,8 +157,8 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
 
 Result<> activateLogin(const LoginState &state)
 {
-    const QString dataFile = pathIn(state.gDataLocation, QLatin1String(DataDatabaseName));
-    const QString sessionFile = pathIn(state.gReportLocation, QLatin1String(SessionDatabaseName));
+    const QString dataFile = dataDatabaseOf(state);
+    const QString sessionFile = sessionDatabaseOf(state);
     const LoginState previous = loginState();
     const bool hadSession = QSqlDatabase::contains(QLatin1String(DataConnectionName));
 
@@ -155,8 +173,7 @@ Result<> activateLogin(const LoginState &state)
         if (!hadSession)
             return o;
         // The running session goes on with its own files; say so when even they are gone.
-        const Result<> back = openAll(pathIn(previous.gDataLocation, QLatin1String(DataDatabaseName)),
-                                      pathIn(previous.gReportLocation, QLatin1String(SessionDatabaseName)));
+        const Result<> back = openAll(dataDatabaseOf(previous), sessionDatabaseOf(previous));
         if (!back)
             return Result<>::failed(
                 QStringLiteral("%1\nThe files of the company in use could not be opened again either: %2")

@@ -11,6 +11,7 @@ struct LoginState
     qint32 gCompanyId = 0;
     QString gCompanyName;
     QString gDataLocation;
+    QString gDataServer; // COMPANY_DataServer: empty, or the server that holds the data database
     QString gReportLocation;
     QString gUserName;  // the stored name of the user who logged in
     qint32 gUserId = 0; // USERS.userid of that user: rights are looked up by it
@@ -52,5 +53,13 @@ QString pathIn(const QString &folder, const QString &fileName);
 inline constexpr const char *SystemDatabaseName = "RerereRuzedor.mdb";
 inline constexpr const char *DataDatabaseName = "Quelvar.mdb";
 inline constexpr const char *SessionDatabaseName = "Session.mdb";
+
+// What openDatabaseFile opens as the company's data database: the file of the data folder, or
+// the server location when the company's data lives on a server.
+QString dataDatabaseOf(const LoginState &state);
+// The session database of a login. On a server company several workstations share the report
+// folder, so each running program gets a session file of its own (made on first use) and work
+// tables of two workstations printing at once never mix.
+QString sessionDatabaseOf(const LoginState &state);
 
 } // namespace orvane

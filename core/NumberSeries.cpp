@@ -1,6 +1,8 @@
 // Keys and number series, each looked up through an index on the period of the date.
 #include "NumberSeries.h"
 
+#include "SqlDialect.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -8,23 +10,6 @@
 namespace orvane {
 
 namespace {
-
-// The period of a stored ISO date, as SQL; the schema indexes exactly these expressions
-// so each lookup is one index seek, whatever the size of the table.
-QString periodExpression(QChar letter, const QString &column)
-{
-    switch (letter.unicode()) {
-    case 'D':
-        return QStringLiteral("strftime('%Y-%m-%d', %1)").arg(column);
-    case 'M':
-        return QStringLiteral("strftime('%Y-%m', %1)").arg(column);
-    case 'Y':
-        return QStringLiteral("strftime('%Y', %1)").arg(column);
-    default:
-        // The year in which the financial year of the date began: 1 April .. 31 March.
-        return QStringLiteral("strftime('%Y', %1, '-3 months')").arg(column);
-    }
-}
 
 bool isIdentifier(const QString &name)
 {
@@ -83,7 +68,8 @@ Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase 
         return next;
     // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files).
     QSqlQuery floor(db);
-    floor.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'KEYFLOOR'"));
+    floor.prepare(dialectOf(db).tableExists());
+    floor.addBindValue(QStringLiteral("KEYFLOOR"));
     if (!floor.exec())
         return Result<qint32>::failed(floor.lastError().text());
     if (!floor.next())
@@ -105,7 +91,7 @@ Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSql
         return Result<qint32>::failed(window.message());
     QSqlQuery q(db);
     q.prepare(QStringLiteral("SELECT Max(labno) FROM PATIENT WHERE %1 = ?")
-                  .arg(periodExpression(window.value().letter, QStringLiteral("PATIENT_Date"))));
+                  .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("PATIENT_Date"))));
     q.addBindValue(window.value().key);
     return maxPlusOne(q);
 }
@@ -119,7 +105,7 @@ Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, co
     QSqlQuery q(db);
     q.prepare(
         QStringLiteral("SELECT Max(Bill_No) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?")
-            .arg(periodExpression(window.value().letter, QStringLiteral("Bill_Date"))));
+            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))));
     q.addBindValue(billCategory);
     q.addBindValue(window.value().key);
     return maxPlusOne(q);

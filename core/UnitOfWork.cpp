@@ -3,6 +3,8 @@
 
 #include "BoundQuery.h"
 #include "Connections.h"
+#include "DataServer.h"
+#include "SqlDialect.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -22,6 +24,46 @@ QHash<QString, OpenUnit> &openUnits()
 {
     static QHash<QString, OpenUnit> units;
     return units;
+}
+
+// A server's error codes for work another workstation made fail (SQLSTATE).
+bool lostToAnotherWriter(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("55P03") || code == QLatin1String("40001") || code == QLatin1String("40P01");
+}
+
+QString anotherWriterMessage()
+{
+    return QStringLiteral("Another workstation was saving to the same data and did not let this action "
+                          "finish; nothing was saved. Try again.");
+}
+
+// The dialect's begin; on a server whose connection was lost (restarted, network cut) the
+// connection is made again once, so the next action works as soon as the server is back.
+Result<> beginWriting(QSqlDatabase db)
+{
+    const SqlDialect &dialect = dialectOf(db);
+    QSqlQuery q(db);
+    if (!q.exec(dialect.beginWriting())) {
+        const QString first = failureText(q.lastError());
+        if (!dialect.isServer() || !serverConnectionLost(db.connectionName()))
+            return Result<>::failed(first);
+        if (const Result<> back = reopenServerConnection(db.connectionName()); !back)
+            return back;
+        QSqlQuery again(db);
+        if (!again.exec(dialect.beginWriting()))
+            return Result<>::failed(failureText(again.lastError()));
+    }
+    for (const QString &statement : dialect.afterBegin()) {
+        QSqlQuery step(db);
+        if (!step.exec(statement)) {
+            const QSqlError error = step.lastError();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            return Result<>::failed(lostToAnotherWriter(error) ? anotherWriterMessage() : error.text());
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -49,9 +91,8 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(db)
         m_message = m_db.lastError().text();
         return;
     }
-    QSqlQuery q(m_db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        m_message = failureText(q.lastError());
+    if (const Result<> begun = beginWriting(m_db); !begun) {
+        m_message = begun.message();
         return;
     }
     openUnits().insert(name, OpenUnit{1, false});
@@ -83,8 +124,15 @@ Result<> UnitOfWork::commit()
         return Result<>::failed(QStringLiteral("A step of this action failed; nothing was saved."));
     }
     QSqlQuery q(m_db);
+    // A server ends a transaction in which a statement failed with a rollback that COMMIT
+    // reports as success: ask first whether it still stands.
+    if (dialectOf(m_db).isServer() && !q.exec(QStringLiteral("SELECT 1"))) {
+        rollback();
+        return Result<>::failed(QStringLiteral("A step of this action failed; nothing was saved."));
+    }
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString message = failureText(q.lastError());
+        const QString message =
+            lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : failureText(q.lastError());
         rollback();
         return Result<>::failed(message);
     }

@@ -7,8 +7,9 @@
 
 namespace orvane {
 
-// The outermost unit on a connection opens it when closed and begins BEGIN IMMEDIATE, so keys
-// and series numbers read inside it cannot be taken by another writer before the insert. A
+// The outermost unit on a connection opens it when closed and begins a writing transaction
+// (SQLite: BEGIN IMMEDIATE; a server: BEGIN and the database's writer lock), so keys and series
+// numbers read inside it cannot be taken by another writer, on any workstation, before the insert. A
 // unit made while another is open on the same connection joins it: its commit only records
 // that its part went well, and the outermost commit writes everything. A joined unit that
 // ends without commit spoils the whole action: the outermost commit then rolls back.

@@ -144,7 +144,8 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
     }
 
     if (userid == 0) {
-        q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
         q.addBindValue(name);
         q.addBindValue(hash);
         q.addBindValue(admin ? 1 : 0);
@@ -164,7 +165,8 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         return R::failed(q.lastError().text());
     if (userid != 0 && q.numRowsAffected() != 1)
         return R::failed(QStringLiteral("This user no longer exists."));
-    const qint32 id = userid == 0 ? q.lastInsertId().toInt() : userid;
+    // RETURNING serves both engines; a server's driver has no last insert id.
+    const qint32 id = userid == 0 ? (q.next() ? q.value(0).toInt() : 0) : userid;
     if (const Result<> o = tx.commit(); !o)
         return R::failed(o.message());
     return id;

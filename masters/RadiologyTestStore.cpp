@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
+#include "core/SqlDialect.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
@@ -93,11 +94,12 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                               t.lumsum,   t.active ? QStringLiteral("Y") : QStringLiteral("N")};
     if (adding) {
         QSqlQuery q(m_db);
-        if (Result<> o = execBound(
-                q,
-                QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TRIM(COALESCE(TESTMST_Name, '')) = ? "
-                               "COLLATE NOCASE AND Type <> 'P'"),
-                {name});
+        if (Result<> o =
+                execBound(q,
+                          QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE %1 AND Type <> 'P'")
+                              .arg(dialectOf(m_db).equalsNoCase(
+                                  QStringLiteral("TRIM(COALESCE(TESTMST_Name, ''))"), QStringLiteral("?"))),
+                          {name});
             !o)
             return R(o);
         if (q.next() && q.value(0).toLongLong() > 0)

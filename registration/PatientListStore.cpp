@@ -3,6 +3,7 @@
 
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
+#include "core/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,8 +32,8 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
     } else if (StrSearchBy == QLatin1String("Patient")) {
         // "+" keeps the name index out: a short prefix matches a large share of all patients,
         // while the period holds a month of them.
-        sql += QStringLiteral(
-            " AND +PATIENT_Name LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
+        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC")
+                   .arg(dialectOf(m_db).unindexed(QStringLiteral("PATIENT_Name")));
         values << likePrefixPattern(StrSearch);
     } else {
         // The lab number's text equals the search text: 12 finds 12, never 120.

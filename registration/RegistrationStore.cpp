@@ -6,6 +6,7 @@
 #include "core/ListRows.h"
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
+#include "core/SqlDialect.h"
 #include "core/UnitOfWork.h"
 #include "schema/Columns.h"
 
@@ -174,7 +175,8 @@ bool SaveRun::prepareStatements()
            prepare(m_members,
                    QStringLiteral("SELECT A.Testid, B.Type FROM PROFDET A "
                                   "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
-                                  "WHERE A.ProfileId = ? ORDER BY A.rowid"),
+                                  "WHERE A.ProfileId = ? ORDER BY %1")
+                       .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A"))),
                    &m_message);
 }
 

@@ -5,6 +5,7 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
+#include "core/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -192,7 +193,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
     if (search != RegistrationSearch::All) {
         sql += search == RegistrationSearch::PatientName
                    ? QStringLiteral("AND PATIENT_Name LIKE ? ESCAPE '\\' ")
-                   : QStringLiteral("AND Doc1 LIKE ? ESCAPE '\\' ");
+                   : QStringLiteral("AND Doc1 %1 ? ESCAPE '\\' ").arg(dialectOf(m_db).likeNoCase());
         values << likePrefixPattern(text);
     }
     sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");

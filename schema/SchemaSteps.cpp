@@ -28,10 +28,16 @@ static QString folderOf(DatabaseFile file)
     return {};
 }
 
-QList<Step> steps(DatabaseFile file)
+Engine engineOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+}
+
+QList<Step> steps(DatabaseFile file, Engine engine)
 {
     static const QRegularExpression stepName(QStringLiteral("^(\\d{4})_[A-Za-z0-9_]+\\.sql$"));
-    QDir dir(QStringLiteral(":/schema/") + folderOf(file));
+    QDir dir(QStringLiteral(":/schema/") + folderOf(file) +
+             (engine == Engine::PostgreSQL ? QStringLiteral("/postgresql") : QString()));
     QList<Step> result;
     const QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
@@ -82,9 +88,83 @@ QStringList splitStatements(const QString &script)
     return out;
 }
 
+namespace {
+
+bool hasStepTable(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT to_regclass('schema_step') IS NOT NULL")) && q.next() &&
+           q.value(0).toBool();
+}
+
+// One transaction for every missing step; an advisory lock makes a second workstation that
+// upgrades at the same moment wait, then find the steps applied.
+orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
+{
+    const QString where =
+        db.databaseName().isEmpty() ? QStringLiteral("the server database") : db.databaseName();
+    if (file != DatabaseFile::Data)
+        return orvane::Result<>::failed(QStringLiteral("Only the data database can live on a server."));
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return orvane::Result<>::failed(
+            QStringLiteral("Cannot upgrade %1: %2").arg(where, q.lastError().text()));
+    auto rollback = [&](const QString &message) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return orvane::Result<>::failed(message);
+    };
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane schema'))")))
+        return rollback(q.lastError().text());
+    if (!hasStepTable(db)) {
+        if (!q.exec(
+                QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                               "AND c.relkind IN ('r', 'v')")) ||
+            !q.next())
+            return rollback(q.lastError().text());
+        if (q.value(0).toLongLong() > 0)
+            return rollback(
+                QStringLiteral("The database %1 %2.").arg(where, QLatin1String(ForeignDatabaseMessage)));
+        if (!q.exec(
+                QStringLiteral("CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT NULL, "
+                               "Applied TEXT NOT NULL DEFAULT to_char(now(), 'YYYY-MM-DD HH24:MI:SS'))")))
+            return rollback(q.lastError().text());
+    }
+    const int have = currentVersion(db);
+    if (have < 0)
+        return rollback(QStringLiteral("Cannot read the schema version of %1.").arg(where));
+    for (const Step &s : steps(file, Engine::PostgreSQL)) {
+        if (s.number <= have)
+            continue;
+        // A server step is one script: function bodies hold semicolons of their own.
+        QSqlQuery st(db);
+        if (!st.exec(s.sql))
+            return rollback(QStringLiteral("Schema step %1 failed on %2: %3")
+                                .arg(s.fileName, where, st.lastError().text()));
+        QSqlQuery v(db);
+        v.prepare(QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"));
+        v.addBindValue(s.number);
+        v.addBindValue(s.fileName);
+        if (!v.exec())
+            return rollback(v.lastError().text());
+    }
+    if (!q.exec(QStringLiteral("COMMIT")))
+        return rollback(QStringLiteral("Cannot upgrade %1: %2").arg(where, q.lastError().text()));
+    return {};
+}
+
+} // namespace
+
 int currentVersion(QSqlDatabase db)
 {
     QSqlQuery q(db);
+    if (engineOf(db) == Engine::PostgreSQL) {
+        if (!hasStepTable(db))
+            return 0;
+        if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(Step), 0) FROM SCHEMA_STEP")) || !q.next())
+            return -1;
+        return q.value(0).toInt();
+    }
     if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
         return -1;
     return q.value(0).toInt();
@@ -92,6 +172,8 @@ int currentVersion(QSqlDatabase db)
 
 orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
 {
+    if (engineOf(db) == Engine::PostgreSQL)
+        return upgradeServer(db, file);
     const int have = currentVersion(db);
     if (have < 0)
         return orvane::Result<>::failed(QStringLiteral("Cannot read the schema version of %1: %2")

@@ -18,6 +18,10 @@ enum class DatabaseFile {
     Settings, // "SETTINGS.mdb" of the analyzer link program
 };
 
+// The engine a database runs on; a data database may live on a PostgreSQL server.
+enum class Engine { SQLite, PostgreSQL };
+Engine engineOf(const QSqlDatabase &db);
+
 struct Step
 {
     int number = 0;   // from the file name "NNNN_what.sql"
@@ -25,8 +29,9 @@ struct Step
     QString sql;
 };
 
-// Steps of one file in ascending order.
-QList<Step> steps(DatabaseFile file);
+// Steps of one file in ascending order, in the engine's own dialect (schema/<folder>/postgresql/
+// holds the server form of each step, under the same number).
+QList<Step> steps(DatabaseFile file, Engine engine = Engine::SQLite);
 int latestVersion(DatabaseFile file);
 
 // Splits a script into complete SQL statements (comments kept inside, empty ones dropped).
@@ -34,10 +39,14 @@ QStringList splitStatements(const QString &script);
 
 // Brings the open database up to the latest step: every missing step, and the new
 // PRAGMA user_version, in one transaction. A failure carries the database's message with
-// the step that failed and leaves the file as it was.
+// the step that failed and leaves the file as it was. On a server the applied steps are rows
+// of SCHEMA_STEP; a database that holds tables but no SCHEMA_STEP belongs to another program
+// and is refused with `ForeignDatabaseMessage` in the message.
 orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file);
+inline constexpr const char *ForeignDatabaseMessage = "holds tables of another program";
 
-// The user_version of an open database, -1 when it cannot be read.
+// The user_version of an open database (the highest applied step on a server), -1 when it
+// cannot be read.
 int currentVersion(QSqlDatabase db);
 
 } // namespace schema

@@ -1,6 +1,7 @@
 // A second workstation for the bill number test: makes N pathology bills of one fully paid registration.
 #include "billing/BillMaker.h"
 #include "core/Connections.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -12,6 +13,7 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::test::useTestServerWhenSet();
     if (argc != 3)
         return 2;
     const QString name = QStringLiteral("writer");

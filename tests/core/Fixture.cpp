@@ -82,13 +82,14 @@ QSqlDatabase Installation::system()
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
 {
     QSqlQuery q(data());
-    q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
     q.addBindValue(name);
     q.addBindValue(hashPassword(password));
     q.addBindValue(admin ? 1 : 0);
     if (!q.exec())
         qFatal("addUser: %s", qPrintable(q.lastError().text()));
-    return q.lastInsertId().toInt();
+    return q.next() ? q.value(0).toInt() : 0;
 }
 
 void Installation::grant(qint32 userId, const QStringList &menuNames)

@@ -3,6 +3,7 @@
 #include "core/Connections.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -16,6 +17,7 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::test::useTestServerWhenSet();
     if (argc != 3)
         return 2;
     const QString name = QStringLiteral("writer");

@@ -362,7 +362,7 @@ void ChecksTest::fillCombo()
     QCOMPARE(box.itemText(0), QStringLiteral("Asha"));
     QCOMPARE(box.itemData(0).toInt(), 3);
     QListWidget list;
-    QVERIFY(FillCombo(&list, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE WHERE 0")));
+    QVERIFY(FillCombo(&list, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE WHERE 1 = 0")));
     QCOMPARE(list.count(), 0);
     QVERIFY(!FillCombo(&box, QStringLiteral("SELECT nothing FROM nowhere")).ok());
     QVERIFY(!gDataConnection().isOpen() || connectionUsers(QLatin1String(DataConnectionName)) == 0);

@@ -1,6 +1,7 @@
 // The connection rules: open when closed, close when open and idle, nothing cut mid-work.
 #include "Fixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
@@ -43,6 +44,8 @@ void ConnectionsTest::beforeLogin()
 
 void ConnectionsTest::openAndCloseToggle()
 {
+    if (test::onTestServer())
+        QSKIP("reads the SQLite file's own settings");
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QVERIFY(gDataConnection().isOpen());
@@ -162,6 +165,8 @@ void ConnectionsTest::missingFileIsNotCreated()
 
 void ConnectionsTest::schemaIsBroughtUpToDate()
 {
+    if (test::onTestServer())
+        QSKIP("reads the SQLite file's own settings");
     test::Installation inst;
     {
         QSqlQuery q(inst.data());
@@ -219,6 +224,8 @@ void ConnectionsTest::aForeignLockPastTheBusyTimeOut_data()
 // and what to do, not SQLite's own words, and nothing is written.
 void ConnectionsTest::aForeignLockPastTheBusyTimeOut()
 {
+    if (test::onTestServer())
+        QSKIP("the file's own lock; a server's writer lock is tested by the unit of work");
     QFETCH(bool, inUnit);
     test::Installation inst;
     const auto drop = qScopeGuard([] {

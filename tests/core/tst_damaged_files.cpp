@@ -1,6 +1,7 @@
 // Damaged, empty, read-only and missing database files: what the login and the connections do with them.
 #include "Fixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -69,7 +70,13 @@ class DamagedFilesTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init() { Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0))); }
+    void init()
+    {
+        // Damage and repair are of the data file; a server keeps its own.
+        if (test::onTestServer())
+            QSKIP("the data file itself");
+        Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    }
     void cleanup()
     {
         test::closeMainForm();

@@ -1,6 +1,7 @@
 // Start-up and login: every path through frmLogin, the re-login rules and the main window's rights.
 #include "Fixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Connections.h"
 #include "core/LoginService.h"
@@ -200,6 +201,8 @@ void LoginTest::missingSessionDatabase()
 
 void LoginTest::failedReLoginKeepsTheSession()
 {
+    if (test::onTestServer())
+        QSKIP("checks the data file by its name");
     test::Installation inst;
     QTemporaryDir other;
     inst.addCompany(QStringLiteral("Second Lab"), other.path(), other.path()); // no databases there
@@ -237,6 +240,8 @@ void LoginTest::failedReLoginKeepsTheSession()
 
 void LoginTest::reLoginSwitchesCompany()
 {
+    if (test::onTestServer())
+        QSKIP("checks the data file by its name");
     test::Installation inst;
     test::Installation second(QStringLiteral("clerk"), QStringLiteral("pass"));
     qputenv("ORVANE_HOME", inst.folder().toLocal8Bit());
@@ -278,6 +283,8 @@ void LoginTest::cancelAtReLoginKeepsTheSession()
 
 void LoginTest::damagedDatabaseIsCopiedAsideAndRepaired()
 {
+    if (test::onTestServer())
+        QSKIP("checks the data file by its name");
     test::Installation inst;
     {
         QFile f(inst.dataFile());

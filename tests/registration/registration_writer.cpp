@@ -2,6 +2,7 @@
 // for lab number 1, and prints how many numbers the save had to replace.
 #include "core/Connections.h"
 #include "registration/RegistrationStore.h"
+#include "support/TestServer.h"
 
 #include <QCoreApplication>
 
@@ -12,6 +13,7 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    orvane::test::useTestServerWhenSet();
     if (argc != 4)
         return 2;
     const QString name = QStringLiteral("writer");

@@ -1,5 +1,7 @@
 #include "TestRunner.h"
 
+#include "TestServer.h"
+
 #include "TestFailure.h"
 
 #include "core/Clock.h"
@@ -110,6 +112,11 @@ int runTests(int argc, char **argv)
                                         [&](const Registered &r) { return named(r, names.first()); }))
         onlyClass = names.takeFirst();
 
+    if (qEnvironmentVariable("ORVANE_TEST_ENGINE") == QLatin1String("postgresql") && !onTestServer()) {
+        qInfo("No test server: ORVANE_TEST_PG is not set (scripts/start-test-services); skipped.");
+        return 77;
+    }
+    useTestServerWhenSet();
     for (const auto &setup : std::as_const(setups()))
         setup();
 

@@ -1,0 +1,36 @@
+// A company's data database on a PostgreSQL server: the company's setting, opening and checking it.
+#pragma once
+
+#include "platform/base/Result.h"
+
+#include <QString>
+
+namespace orvane {
+
+// The company's server setting in libpq's own form: a URI ("postgresql://host:port/dbname?sslmode=..."),
+// "service=NAME" or a bare service name of pg_service.conf. Empty: the SQLite file of the data folder.
+// What openDatabaseFile takes for a server: the setting with a bare service name made "service=NAME".
+QString serverLocation(const QString &companySetting);
+bool isServerLocation(const QString &location);
+
+// The setting read back for messages, "database lab on server db1:5432" (never a password).
+QString describeServer(const QString &location);
+
+// A setting the program accepts: a password in it is refused (libpq's password file holds it).
+Result<> checkServerSetting(const QString &companySetting);
+
+// Opens the server database under a connection name (replacing one of that name) and brings its
+// schema up to date. An unreachable server, a refused login, a missing database or a database
+// of another program each give a message that names the server and the database and says what
+// to do; on failure no connection of that name is left open.
+Result<> openServerDatabase(const QString &connectionName, const QString &location);
+
+// The company program's "Test": connects aside and says what it found.
+Result<QString> testServerDatabase(const QString &companySetting);
+
+// Whether a failed statement on a server connection lost the connection itself.
+bool serverConnectionLost(const QString &connectionName);
+// Closes and opens a server connection again after the server came back.
+Result<> reopenServerConnection(const QString &connectionName);
+
+} // namespace orvane

@@ -1,0 +1,22 @@
+// The server runs of the tests: with ORVANE_TEST_PG set (a libpq connection string of a test
+// cluster, scripts/start-test-services), every data file a test makes or opens is a fresh database
+// on that server instead, so the same tests check each store on both engines.
+#pragma once
+
+#include <QString>
+
+namespace orvane::test {
+
+// Called by the tests' main and by their second-writer programs before any database opens.
+void useTestServerWhenSet();
+// Whether this run puts the data databases on the server.
+bool onTestServer();
+// A fresh, empty database on the test server and its location (for tests of the server itself);
+// empty when no server is set.
+QString freshServerDatabase(const QString &label);
+// The test server's location of an existing database name, with other login details.
+QString serverDatabaseLocation(const QString &database, const QString &user = {});
+// Runs one statement on the test server's maintenance database (roles, dropping); the error text.
+QString onServerAdmin(const QString &sql);
+
+} // namespace orvane::test
