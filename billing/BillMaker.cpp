@@ -2,6 +2,7 @@
 #include "BillMaker.h"
 
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 #include "registration/RegistrationAmounts.h"
@@ -107,7 +108,7 @@ Result<> BillMaker::requireNoBalance(qint32 patientId) const
     if (!q.next())
         return Result<>::refused(QStringLiteral("Patient Details Not Found"));
     // An overpaid registration is refused like one with money due.
-    if (std::abs(RegistrationAmounts::roundAmount(q.value(0).toDouble())) >= Tolerance)
+    if (std::abs(roundMoney(q.value(0).toDouble())) >= Tolerance)
         return Result<>::refused(DueMessage());
     return {};
 }

@@ -2,6 +2,7 @@
 #include "PaymentStore.h"
 
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "core/UnitOfWork.h"
 #include "registration/RegistrationAmounts.h"
 
@@ -45,7 +46,7 @@ QString failure(const QSqlQuery &q)
 
 double PaymentRow::balance() const
 {
-    return RegistrationAmounts::roundAmount(BillAmount - TotalAmountPaid);
+    return roundMoney(BillAmount - TotalAmountPaid);
 }
 
 Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const QDate &to,
@@ -99,7 +100,7 @@ Result<qint64> PaymentStore::AddPayment(const PaymentRequest &request) const
         return Result<qint64>(now.outcome());
     if (!request.refund && *amount > now.value().balance() + Tolerance)
         return Result<qint64>::refused(OverBalanceMessage());
-    if (request.refund && *amount > RegistrationAmounts::roundAmount(now.value().TotalAmountPaid) + Tolerance)
+    if (request.refund && *amount > roundMoney(now.value().TotalAmountPaid) + Tolerance)
         return Result<qint64>::refused(RefundOverPaidMessage());
 
     QSqlQuery q(m_db);
@@ -159,7 +160,7 @@ QString PaymentStore::amountRefusal(const QString &text)
 
 QString PaymentStore::plainAmount(double amount)
 {
-    QString s = QString::number(std::abs(RegistrationAmounts::roundAmount(amount)), 'f', 2);
+    QString s = QString::number(std::abs(roundMoney(amount)), 'f', 2);
     while (s.endsWith(QLatin1Char('0')))
         s.chop(1);
     if (s.endsWith(QLatin1Char('.')))

@@ -1,30 +1,16 @@
 // The amount chain of the payment boxes.
 #include "RegistrationAmounts.h"
+#include "core/Money.h"
 
 #include "masters/CatalogueNumbers.h"
 
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace orvane {
 
 double RegistrationAmounts::numericValue(const QString &text)
 {
     return CatalogueNumbers::numericValue(text);
-}
-
-double RegistrationAmounts::roundAmount(double value)
-{
-    // Rounded on the value's decimal form, so that 2.675 (stored as 2.67499...) gives 2.68.
-    const double cents = QString::number(value * 100.0, 'g', 15).toDouble();
-    const double rounded = std::round(cents) / 100.0; // std::round: halves away from zero
-    return rounded == 0 ? 0.0 : rounded;
-}
-
-QString RegistrationAmounts::amountText(double value)
-{
-    return QString::number(roundAmount(value), 'f', 2);
 }
 
 bool RegistrationAmounts::isAmountEntry(const QString &text, bool negativeAllowed)
@@ -96,7 +82,7 @@ void RegistrationAmounts::CalculateTotal(const QList<double> &rates)
     double sum = 0;
     for (double rate : rates)
         sum += rate;
-    const QString total = amountText(sum);
+    const QString total = moneyText(sum);
     if (total == m_total)
         return; // an unchanged box raises no change
     m_total = total;
@@ -109,17 +95,17 @@ void RegistrationAmounts::CalculateTotal(const QList<double> &rates)
 
 void RegistrationAmounts::CalculateEmergencyCharges()
 {
-    m_emergency = amountText(numericValue(m_percent) * numericValue(m_total) / 100.0);
+    m_emergency = moneyText(numericValue(m_percent) * numericValue(m_total) / 100.0);
     CalculateBill();
 }
 
 void RegistrationAmounts::CalculateBill()
 {
     const double bill = numericValue(m_total) + numericValue(m_emergency) - numericValue(m_concession);
-    m_bill = amountText(bill);
+    m_bill = moneyText(bill);
     if (m_paidFollowsBill)
         m_paid = m_bill;
-    m_balance = amountText(bill - numericValue(m_paid));
+    m_balance = moneyText(bill - numericValue(m_paid));
 }
 
 } // namespace orvane

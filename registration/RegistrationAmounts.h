@@ -44,10 +44,6 @@ public:
 
     // The number a box's text begins with ("." the point, blanks skipped), 0 without one.
     static double numericValue(const QString &text);
-    // An amount as written into a box: "0.00".
-    static QString amountText(double value);
-    // Rounded to two decimals, halves away from zero.
-    static double roundAmount(double value);
     // What an amount box accepts, typed or pasted: digits with at most one "." (and a leading
     // "-" where negative amounts are allowed, as in the rate cells); the empty text too.
     static bool isAmountEntry(const QString &text, bool negativeAllowed = false);

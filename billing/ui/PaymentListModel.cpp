@@ -2,6 +2,7 @@
 #include "PaymentListModel.h"
 
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "registration/RegistrationAmounts.h"
 
 #include <QBrush>
@@ -61,11 +62,11 @@ QVariant PaymentListModel::data(const QModelIndex &index, int role) const
         case 3:
             return formatShortDate(r.PATIENT_Date);
         case 4:
-            return RegistrationAmounts::amountText(r.BillAmount);
+            return moneyText(r.BillAmount);
         case 5:
-            return RegistrationAmounts::amountText(r.TotalAmountPaid);
+            return moneyText(r.TotalAmountPaid);
         default:
-            return RegistrationAmounts::amountText(r.balance());
+            return moneyText(r.balance());
         }
     case Qt::BackgroundRole:
         return QBrush(r.balance() > 0 ? QColor(255, 0, 0) : QColor(255, 255, 255));

@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
@@ -115,9 +116,9 @@ void frmAddPayment::FetchAmount(qint32 patientId)
     txtLabno->setText(m_row.Labno);
     // Money is booked on the day it is taken unless the user dates it otherwise.
     dtPatientDate->setDate(Clock::today());
-    txtBillAmount->setText(RegistrationAmounts::amountText(m_row.BillAmount));
-    txtAmountPaid->setText(RegistrationAmounts::amountText(m_row.TotalAmountPaid));
-    txtBalance->setText(RegistrationAmounts::amountText(m_row.balance()));
+    txtBillAmount->setText(moneyText(m_row.BillAmount));
+    txtAmountPaid->setText(moneyText(m_row.TotalAmountPaid));
+    txtBalance->setText(moneyText(m_row.balance()));
     txtEnterAmount->setFocus();
     showModal(this);
 }
@@ -136,7 +137,7 @@ void frmAddPayment::cmdOK_Click()
         inform(PaymentStore::OverBalanceMessage(), this);
         return;
     }
-    if (blnRefund && *amount > RegistrationAmounts::roundAmount(m_row.TotalAmountPaid) + 0.005) {
+    if (blnRefund && *amount > roundMoney(m_row.TotalAmountPaid) + 0.005) {
         inform(PaymentStore::RefundOverPaidMessage(), this);
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/QuickSearch.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
@@ -46,11 +47,6 @@ const double ColumnChars[] = {0, 6, 21.25, 11.62, 12.25, 12.37, 10.37, 10, 8};
 QString categoryOf(int tab)
 {
     return BillCategories.mid(tab, 1);
-}
-
-QString money(double amount)
-{
-    return QString::number(amount, 'f', 2);
 }
 
 } // namespace
@@ -225,8 +221,8 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
         set(ColBillNo, QString::number(l.billNo), right);
         auto *date = set(ColBillDate, formatShortDate(QDate::fromString(l.billDate.left(10), Qt::ISODate)));
         date->setData(Qt::UserRole, l.billDate); // the stored text names the bill
-        set(ColAmount, money(l.amount), right);
-        set(ColPaid, money(l.amount), right);
+        set(ColAmount, moneyText(l.amount), right);
+        set(ColPaid, moneyText(l.amount), right);
         set(ColBalance, QStringLiteral("0"), right);
         set(ColKey, l.key);
         // Lines 1, 3, 5 ... on the tooltip colour, the others white; cheque and cashless bills stand

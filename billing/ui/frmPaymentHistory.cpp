@@ -4,6 +4,7 @@
 #include "billing/PaymentStore.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "registration/RegistrationAmounts.h"
@@ -72,7 +73,7 @@ void frmPaymentHistory::ShowPaymentHistory(const QString &patientName, qint32 pa
         grdPayments->setItem(i, 1,
                              new QTableWidgetItem(formatShortDate(r.CurrentDate.date()) + QLatin1Char(' ') +
                                                   r.CurrentDate.time().toString(QStringLiteral("HH:mm:ss"))));
-        auto *amount = new QTableWidgetItem(RegistrationAmounts::amountText(r.AmountPaid));
+        auto *amount = new QTableWidgetItem(moneyText(r.AmountPaid));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdPayments->setItem(i, 2, amount);
     }

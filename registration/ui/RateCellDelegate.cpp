@@ -1,5 +1,6 @@
 // Rate cells edited in a line box under the amount validator.
 #include "RateCellDelegate.h"
+#include "core/Money.h"
 
 #include "AmountValidator.h"
 
@@ -31,7 +32,7 @@ void RateCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
                                     const QModelIndex &index) const
 {
     const QString typed = static_cast<QLineEdit *>(editor)->text();
-    const QString text = RegistrationAmounts::amountText(RegistrationAmounts::numericValue(typed));
+    const QString text = moneyText(RegistrationAmounts::numericValue(typed));
     if (text != index.data(Qt::EditRole).toString())
         model->setData(index, text, Qt::EditRole);
 }

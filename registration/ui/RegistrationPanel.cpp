@@ -11,6 +11,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/Money.h"
 #include "core/NumberSeries.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
@@ -564,7 +565,7 @@ void RegistrationPanel::appendGridRow(const TestListRow &row)
     name->setData(ActiveRole, row.active);
     for (QTableWidgetItem *fixed : {letter, id, name})
         fixed->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    auto *rate = new QTableWidgetItem(RegistrationAmounts::amountText(row.rate));
+    auto *rate = new QTableWidgetItem(moneyText(row.rate));
     rate->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grdTestList->setItem(r, LetterColumn, letter);
     grdTestList->setItem(r, IdColumn, id);
@@ -576,7 +577,7 @@ void RegistrationPanel::appendGridRow(const TestListRow &row)
 void RegistrationPanel::setRowRate(int row, double rate)
 {
     m_fillingGrid = true;
-    grdTestList->item(row, RateColumn)->setText(RegistrationAmounts::amountText(rate));
+    grdTestList->item(row, RateColumn)->setText(moneyText(rate));
     m_fillingGrid = false;
 }
 
@@ -717,8 +718,7 @@ void RegistrationPanel::showTrueBalance()
     // The bill as the boxes now show it, less the registration payment and every later one.
     const double balance = RegistrationAmounts::numericValue(txtBillAmount->text()) -
                            RegistrationAmounts::numericValue(txtAmountPaid->text()) - *m_laterPayments;
-    lblTrueBalance->setText(
-        QStringLiteral("Balance after all payments : %1").arg(RegistrationAmounts::amountText(balance)));
+    lblTrueBalance->setText(QStringLiteral("Balance after all payments : %1").arg(moneyText(balance)));
 }
 
 // --- Dates and doctors ---
