@@ -167,6 +167,8 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         return R::failed(QStringLiteral("This user no longer exists."));
     // RETURNING serves both engines; a server's driver has no last insert id.
     const qint32 id = userid == 0 ? (q.next() ? q.value(0).toInt() : 0) : userid;
+    // A RETURNING statement left open keeps its write pending, and the commit would fail.
+    q.finish();
     if (const Result<> o = tx.commit(); !o)
         return R::failed(o.message());
     return id;

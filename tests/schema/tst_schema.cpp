@@ -441,12 +441,13 @@ private slots:
         QSqlDatabase db = open(QStringLiteral("RerereRuzedor.mdb"));
         QVERIFY(schema::upgrade(db, DatabaseFile::System).ok());
         const QStringList c = columns(db, "COMPANY");
-        QCOMPARE(c.size(), 28);
+        QCOMPARE(c.size(), 29);
         QCOMPARE(c.first(), QStringLiteral("COMPANY_Setupid"));
         QCOMPARE(c.at(12), QStringLiteral("COMPANY_DataLoc"));
         QCOMPARE(c.at(15), QStringLiteral("COMPANY_ReportLoc"));
         QCOMPARE(c.at(16), QStringLiteral("COMPANY_Series"));
-        QCOMPARE(c.last(), QStringLiteral("COMPANY_PaperSize"));
+        QCOMPARE(c.at(27), QStringLiteral("COMPANY_PaperSize"));
+        QCOMPARE(c.last(), QStringLiteral("COMPANY_DataServer"));
     }
 
     void views_data()
