@@ -4,11 +4,14 @@
 #include "billing/ui/BillListScreens.h"
 #include "billing/ui/BillingScreens.h"
 #include "core/ui/ShellScreens.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "masters/ui/MasterScreens.h"
+#include "messaging/ui/MessagingScreens.h"
 #include "quick_registration/ui/QuickRadiologyPage.h"
 #include "quick_registration/ui/QuickRegistrationScreens.h"
 #include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/ui/RegistrationScreens.h"
+#include "reports/ui/ReportScreens.h"
 #include "result_entry/ui/PatientReportPrinting.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
@@ -81,7 +84,7 @@ const QList<const ScreenTable *> &programScreenTables()
     static const QList<const ScreenTable *> tables{
         &shellScreens(),          &masterScreens(),   &registrationScreens(),      &resultEntryScreens(),
         &resultPrintingScreens(), &printRunScreens(), &quickRegistrationScreens(), &billingScreens(),
-        &billListScreens()};
+        &billListScreens(),       &reportScreens(),   &messagingScreens(),         &exchangeScreens()};
     return tables;
 }
 

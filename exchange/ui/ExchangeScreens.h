@@ -1,0 +1,10 @@
+// the Tally and FTP screens for the main window's menu, in one table.
+#pragma once
+
+#include "core/ui/ScreenRegistry.h"
+
+namespace orvane {
+
+const ScreenTable &exchangeScreens();
+
+} // namespace orvane
