@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -828,7 +829,9 @@ void RegistrationPanel::refreshCentres()
 
 bool RegistrationPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cboCollectionCenter && event->type() == QEvent::FocusIn)
+    // Not when its own list closes: the choice just made is being applied.
+    if (watched == cboCollectionCenter && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         refreshCentres();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

@@ -12,6 +12,7 @@
 #include "registration/RegistrationStore.h"
 #include "support/TestRunner.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -170,6 +171,14 @@ void RegistrationScreenTest::loadOffersActiveItemsAndCentres()
              (QStringList{QStringLiteral("Airport Centre"), QStringLiteral("City Centre"),
                           QStringLiteral("North Centre")}));
     QCOMPARE(p->cboCollectionCenter->currentText(), QStringLiteral("North Centre"));
+    // Chosen from the box's own list: the choice holds when the list closes.
+    p->cboCollectionCenter->showPopup();
+    QTRY_VERIFY(p->cboCollectionCenter->view()->isVisible());
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Up);
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Up);
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Return);
+    QTRY_VERIFY(!p->cboCollectionCenter->view()->isVisible());
+    QCOMPARE(p->cboCollectionCenter->currentText(), QStringLiteral("Airport Centre"));
     delete s;
 }
 
