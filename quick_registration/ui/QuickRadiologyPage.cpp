@@ -70,9 +70,10 @@ QuickRadiologyPage::QuickRadiologyPage(frmQuickPatient *window, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrameRadiology"));
 
-    tvwDocumentRadio = new QTreeWidget(this);
+    // The shared patient tree: Enter on a patient chooses it, as a click does.
+    auto *tree = new PatientTree(this);
+    tvwDocumentRadio = tree;
     tvwDocumentRadio->setObjectName(QStringLiteral("tvwDocumentRadio"));
-    tvwDocumentRadio->setHeaderHidden(true);
     ChkRadioSort = new QCheckBox(QStringLiteral("Sort By LabNo"), this);
     ChkRadioSort->setObjectName(QStringLiteral("ChkRadioSort"));
     ChkRadioSort->setToolTip(QStringLiteral("Sort by Lab no./Patient name."));
@@ -158,7 +159,7 @@ QuickRadiologyPage::QuickRadiologyPage(frmQuickPatient *window, QWidget *parent)
     connect(CmdRefreshRadio, &QPushButton::clicked, this, &QuickRadiologyPage::CmdRefreshRadio_Click);
     connect(ChkRadioSort, &QCheckBox::clicked, this, &QuickRadiologyPage::ChkRadioSort_Click);
     connect(CmdRadioCancel, &QPushButton::clicked, this, &QuickRadiologyPage::CmdRadioCancel_Click);
-    connect(tvwDocumentRadio, &QTreeWidget::itemClicked, this,
+    connect(tree, &PatientTree::NodeClick, this,
             [this](QTreeWidgetItem *node) { tvwDocumentRadio_NodeClick(node); });
     connect(grdTestList2, &QTableWidget::cellDoubleClicked, this, [this] { cmdEdit_Click(); });
     if (m_window)
