@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -449,6 +450,13 @@ void QuickRadiologyPage::deleteReportFiles()
 
 bool QuickRadiologyPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Reached with Tab, the list's first document becomes the one the commands act on.
+    if (watched == grdTestList2 && event->type() == QEvent::FocusIn && grdTestList2->currentRow() < 0 &&
+        grdTestList2->rowCount() > 0) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            grdTestList2->setCurrentCell(0, TestName - 1);
+    }
     if (watched == grdTestList2 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         deleteReportFiles();

@@ -196,6 +196,12 @@ private slots:
         QTest::keyClick(page.tvwDocumentRadio, Qt::Key_Down);
         QTest::keyClick(page.tvwDocumentRadio, Qt::Key_Return);
         QCOMPARE(page.grdTestList2->rowCount(), 1); // Bina Shah's one X-ray
+        // Tab on into the list: its first document is the one the commands act on.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QCOMPARE(page.grdTestList2->currentRow(), -1);
+        page.grdTestList2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(page.grdTestList2->currentRow(), 0);
     }
 
     void gridOfAPatient()
