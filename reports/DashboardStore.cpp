@@ -5,6 +5,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/SqlDialect.h"
 
 #include <QLocale>
 #include <QSqlQuery>
@@ -140,7 +141,7 @@ Result<DashboardFigures> DashboardStore::compute(QDate start, const QDate &end, 
     f.patientsCaption = patientsCaption(end);
 
     for (auto step : {&DashboardStore::readCounts, &DashboardStore::readAmounts, &DashboardStore::readCentres,
-                      &DashboardStore::readReferral, &DashboardStore::readDoctors})
+                      &DashboardStore::readDocuments, &DashboardStore::readDoctors})
         if (Result<> o = (this->*step)(f); !o)
             return o;
 
@@ -168,14 +169,19 @@ Result<DashboardFigures> DashboardStore::compute(QDate start, const QDate &end, 
 Result<> DashboardStore::readCounts(DashboardFigures &f) const
 {
     // Profile headers (type R) are in no count; their members count under their own types.
+    // The window's documents are read in date order (the type is tested row by row), so that a
+    // month's rows come from neighbouring pages.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT T.Type, CASE WHEN T.TESTMST_Lumsum = 0 THEN 0 WHEN T.TESTMST_Lumsum > 0 THEN 1 ELSE 2 END, "
-        "COUNT(*), SUM(H.DOCHDR_Rate) "
-        "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-        "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND T.Type IN ('P', 'X', 'S', 'H') "
-        "GROUP BY T.Type, CASE WHEN T.TESTMST_Lumsum = 0 THEN 0 WHEN T.TESTMST_Lumsum > 0 THEN 1 ELSE 2 END");
+    const QString sql =
+        QStringLiteral("SELECT T.Type, CASE WHEN T.TESTMST_Lumsum = 0 THEN 0 WHEN T.TESTMST_Lumsum > 0 THEN "
+                       "1 ELSE 2 END, "
+                       "COUNT(*), SUM(H.DOCHDR_Rate) "
+                       "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                       "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND %1 IN ('P', 'X', 'S', 'H') "
+                       "GROUP BY T.Type, CASE WHEN T.TESTMST_Lumsum = 0 THEN 0 WHEN T.TESTMST_Lumsum > 0 "
+                       "THEN 1 ELSE 2 END")
+            .arg(dialectOf(m_db).unindexed(QStringLiteral("T.Type")));
     if (Result<> o = execBound(q, sql, window(f.start, f.end)); !o)
         return o;
     while (q.next()) {
@@ -285,26 +291,42 @@ Result<> DashboardStore::readCentres(DashboardFigures &f) const
     return {};
 }
 
-Result<> DashboardStore::readReferral(DashboardFigures &f) const
+Result<> DashboardStore::readDocuments(DashboardFigures &f) const
 {
-    // The referred documents of the window (the document's own flag).
+    // Every document of the window in one pass: the referred ones give the test cost and the
+    // referral amount (by the document's own flag), all of them the doctors' tests.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o =
             execBound(q,
-                      QStringLiteral("SELECT TESTMST_TestCost, TESTMST_Lumsum, Type, DOCHDR_Rate, "
+                      QStringLiteral("SELECT COALESCE(DOCHDR_lDoctorId, 0), DOCTOR_Name, blnCommission, "
+                                     "TESTMST_TestCost, TESTMST_Lumsum, Type, DOCHDR_Rate, "
                                      "DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
-                                     "DOCTOR_RCommission FROM QER_PATIENTREPORT "
-                                     "WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ? AND blnCommission = 1"),
+                                     "DOCTOR_RCommission, DOCHDR_TestCatID FROM QER_PATIENTREPORT "
+                                     "WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ?"),
                       window(f.start, f.end));
         !o)
         return o;
+    QHash<qint32, qsizetype> rowOfDoctor;
     while (q.next()) {
-        if (const std::optional<double> cost = optionalDouble(q, 0))
+        const qint32 doctorId = q.value(0).toInt();
+        auto row = rowOfDoctor.constFind(doctorId);
+        if (row == rowOfDoctor.constEnd()) {
+            DoctorFigures d;
+            d.doctorId = doctorId;
+            d.name = columnText(q, 1);
+            f.doctors.append(d);
+            row = rowOfDoctor.insert(doctorId, f.doctors.size() - 1);
+        }
+        if (!q.isNull(11))
+            ++f.doctors[*row].tests;
+        if (q.value(2).toInt() != 1)
+            continue;
+        if (const std::optional<double> cost = optionalDouble(q, 3))
             f.testCost = f.testCost.value_or(0) + *cost;
-        const ReferralTest test{true, q.value(1).toDouble(), q.value(2).toString(), optionalDouble(q, 3)};
-        const ReferralPercentages doctor{optionalDouble(q, 4), optionalDouble(q, 5), optionalDouble(q, 6),
-                                         optionalDouble(q, 7)};
+        const ReferralTest test{true, q.value(4).toDouble(), q.value(5).toString(), optionalDouble(q, 6)};
+        const ReferralPercentages doctor{optionalDouble(q, 7), optionalDouble(q, 8), optionalDouble(q, 9),
+                                         optionalDouble(q, 10)};
         f.referralAmount += referralFee(test, doctor);
     }
     return {};
@@ -312,31 +334,12 @@ Result<> DashboardStore::readReferral(DashboardFigures &f) const
 
 Result<> DashboardStore::readDoctors(DashboardFigures &f) const
 {
-    const QVariantList days = window(f.start, f.end);
-    // Tests by the document's doctor, every document of the window whatever its referral flag.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (Result<> o = execBound(q,
-                               QStringLiteral("SELECT G.DoctorId, D.DOCTOR_Name, G.Tests FROM "
-                                              "(SELECT COALESCE(DOCHDR_lDoctorId, 0) AS DoctorId, "
-                                              "COUNT(DOCHDR_TestCatID) AS Tests FROM QER_PATIENTREPORT "
-                                              "WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ? "
-                                              "GROUP BY COALESCE(DOCHDR_lDoctorId, 0)) G "
-                                              "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId"),
-                               days);
-        !o)
-        return o;
-    while (q.next()) {
-        DoctorFigures d;
-        d.doctorId = q.value(0).toInt();
-        d.name = columnText(q, 1);
-        d.tests = q.value(2).toLongLong();
-        f.doctors.append(d);
-    }
     if (f.doctors.isEmpty())
         return {};
     sortByName(f.doctors, false);
 
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
     // Patients and amounts by the patient's doctor, summed over the window's patients only; a
     // patient without payments counts as having paid nothing.
     if (Result<> o = execBound(
@@ -349,7 +352,7 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
                 "WHERE A.Patientid = P.PATIENT_id)), SUM(P.Discount) "
                 "FROM PATIENT P WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
                 "GROUP BY COALESCE(P.PATIENT_Doctorid, 0)"),
-            days);
+            window(f.start, f.end));
         !o)
         return o;
     struct PatientSums
@@ -380,14 +383,16 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
 
 Result<QList<PendingDoctor>> DashboardStore::pendingBalances(bool descending) const
 {
-    // Each patient's due, summed per doctor; all patients.
+    // Each patient's due, summed per doctor; all patients. The LIMIT keeps both engines from
+    // merging the inner query into the outer one, which would sum each patient's payments twice.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o = execBound(q,
                                QStringLiteral("SELECT G.DoctorId, D.DOCTOR_Name, G.Balance FROM "
                                               "(SELECT DoctorId, SUM(Due) AS Balance FROM "
                                               "(SELECT COALESCE(PATIENT_Doctorid, 0) AS DoctorId, "
-                                              "BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS) M "
+                                              "BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS "
+                                              "LIMIT 9223372036854775807) M "
                                               "WHERE Due >= ? GROUP BY DoctorId) G "
                                               "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId"),
                                {HalfCent});

@@ -143,7 +143,7 @@ private:
     Result<> readCounts(DashboardFigures &f) const;
     Result<> readAmounts(DashboardFigures &f) const;
     Result<> readCentres(DashboardFigures &f) const;
-    Result<> readReferral(DashboardFigures &f) const;
+    Result<> readDocuments(DashboardFigures &f) const;
     Result<> readDoctors(DashboardFigures &f) const;
 
     QSqlDatabase m_db;
