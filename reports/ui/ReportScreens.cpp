@@ -6,6 +6,7 @@
 #include "frmDailyCollection.h"
 #include "frmDailyRegister.h"
 #include "frmDoctorListReport.h"
+#include "frmDoctorWise.h"
 #include "frmPatientWise.h"
 #include "frmPatientWiseReport.h"
 #include "frmReportResultRegister.h"
@@ -22,6 +23,7 @@ constexpr ScreenEntry screens[] = {
     {"frmDailyCollection", ShowMode::Modal, makeScreen<frmDailyCollection>},
     {"frmDailyRegister", ShowMode::Modal, makeScreen<frmDailyRegister>},
     {"frmDoctorListReport", ShowMode::Modal, makeScreen<frmDoctorListReport>},
+    {"frmDoctorWise", ShowMode::Modal, frmDoctorWise::make},
     {"frmPatientWise", ShowMode::Modal, makeScreen<frmPatientWise>},
     {"frmPatientWiseReport", ShowMode::Modal, makeScreen<frmPatientWiseReport>},
     {"frmReportResultRegister", ShowMode::Modal, makeScreen<frmReportResultRegister>},

@@ -3,6 +3,7 @@
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
+#include "reports/ReferenceChargeRows.h"
 #include "reports/RegisterLists.h"
 #include "reports/RegisterRows.h"
 #include "reports/RegisterWorkRows.h"
@@ -59,6 +60,10 @@ private slots:
     void registersOfTickedRows();
     void workSheetLabRanges_data();
     void workSheetLabRanges();
+    void referenceChargesByMode_data();
+    void referenceChargesByMode();
+    void referenceFees_data();
+    void referenceFees();
 };
 
 void RegisterRowsTest::dailyRegisterTakesWholeDays_data()
@@ -305,6 +310,99 @@ void RegisterRowsTest::workSheetLabRanges()
         {F::Haemoglobin, F::SugarFasting, F::Cholesterol}, F::period(), range);
     QVERIFY2(sheet.ok(), qPrintable(sheet.message()));
     QCOMPARE(lines(sheet.value(), {"Labno", "testmst_name", "Values"}), expected);
+}
+
+void RegisterRowsTest::referenceChargesByMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("expected"); // DOCTOR_Name|PATIENT_Name|TESTMST_Name|NewPatient
+
+    QTest::newRow("by doctor, then patient")
+        << 1
+        << QStringList{"Dr. A. Mehta|Asha Kulkarni|Haemoglobin|1",
+                       "Dr. A. Mehta|Asha Kulkarni|Blood Sugar Fasting|0",
+                       "Dr. A. Mehta|Asha Kulkarni|Lipid Profile|0",
+                       "Dr. A. Mehta|Asha Kulkarni|Serum Cholesterol|0",
+                       "Dr. A. Mehta|Asha Kulkarni|Triglycerides|0",
+                       "Dr. A. Mehta|Meena Patil|Blood Sugar Fasting|1",
+                       "Dr. A. Mehta|Ravi Deshmukh|X-Ray Chest PA View|1",
+                       "Dr. A. Mehta|Sunil More|Haemoglobin|1",
+                       "Dr. B. Rao|Ravi Deshmukh|Haemoglobin|1"};
+    QTest::newRow("by test, then doctor")
+        << 2 << QStringList{"Dr. A. Mehta|Asha Kulkarni|Blood Sugar Fasting|1",
+                            "Dr. A. Mehta|Meena Patil|Blood Sugar Fasting|1",
+                            "Dr. A. Mehta|Asha Kulkarni|Haemoglobin|0",
+                            "Dr. A. Mehta|Sunil More|Haemoglobin|1",
+                            "Dr. B. Rao|Ravi Deshmukh|Haemoglobin|1",
+                            "Dr. A. Mehta|Asha Kulkarni|Lipid Profile|0",
+                            "Dr. A. Mehta|Asha Kulkarni|Serum Cholesterol|0",
+                            "Dr. A. Mehta|Asha Kulkarni|Triglycerides|0",
+                            "Dr. A. Mehta|Ravi Deshmukh|X-Ray Chest PA View|1"};
+    QTest::newRow("by doctor, then test") << 3
+                                          << QStringList{"Dr. A. Mehta|Asha Kulkarni|Blood Sugar Fasting|1",
+                                                         "Dr. A. Mehta|Meena Patil|Blood Sugar Fasting|1",
+                                                         "Dr. A. Mehta|Asha Kulkarni|Haemoglobin|0",
+                                                         "Dr. A. Mehta|Sunil More|Haemoglobin|1",
+                                                         "Dr. A. Mehta|Asha Kulkarni|Lipid Profile|0",
+                                                         "Dr. A. Mehta|Asha Kulkarni|Serum Cholesterol|0",
+                                                         "Dr. A. Mehta|Asha Kulkarni|Triglycerides|0",
+                                                         "Dr. A. Mehta|Ravi Deshmukh|X-Ray Chest PA View|1",
+                                                         "Dr. B. Rao|Ravi Deshmukh|Haemoglobin|1"};
+}
+
+void RegisterRowsTest::referenceChargesByMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, expected);
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<ReferenceCharges> charges =
+        ReferenceChargeRows(data()).read({F::Rao, F::Mehta}, F::period(), referenceMode(mode));
+    QVERIFY2(charges.ok(), qPrintable(charges.message()));
+    QCOMPARE(lines(charges.value().rows, {"DOCTOR_Name", "PATIENT_Name", "TESTMST_Name", "NewPatient"}),
+             expected);
+    // Ravi, referred by both doctors, is one patient.
+    QCOMPARE(charges.value().patients, 4);
+}
+
+void RegisterRowsTest::referenceFees_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected"); // DOCHDR_lDocumentId|Fee|Amount|Values
+
+    // Rates times the doctor's percentage by kind: P 10 % (Mehta) or 20 % (Rao), R 5 %, X 20 %;
+    // Amount and Values are every item of the patient, Ravi's X-ray by another doctor too.
+    const QStringList plain{"101|10|680|BSF,HB,LIPID,", "102|8|680|BSF,HB,LIPID,", "103|25|680|BSF,HB,LIPID,",
+                            "104|0|680|BSF,HB,LIPID,",  "105|0|680|BSF,HB,LIPID,", "301|8|80|BSF,",
+                            "202|60|400|HB,XRC,",       "501|10|100|HB,",          "201|20|400|HB,XRC,"};
+    QTest::newRow("the percentages") << "" << plain;
+    QStringList unflagged = plain;
+    unflagged[1] = "102|0|680|BSF,HB,LIPID,";
+    QTest::newRow("a test not referred earns nothing")
+        << "UPDATE DOCHDR SET DOCHDR_bCommission = 0 WHERE DOCHDR_lDocumentId = 102" << unflagged;
+    QStringList lumpSum = plain;
+    lumpSum[6] = "202|75|400|HB,XRC,";
+    QTest::newRow("a lump sum instead of the percentage")
+        << "UPDATE TESTMST SET TESTMST_Lumsum = 75 WHERE TESTMST_CurrentId = 15" << lumpSum;
+    QStringList histology = plain;
+    histology[6] = "202|0|400|HB,XRC,";
+    QTest::newRow("histopathology without a lump sum")
+        << "UPDATE TESTMST SET Type = 'H' WHERE TESTMST_CurrentId = 15" << histology;
+}
+
+void RegisterRowsTest::referenceFees()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (!change.isEmpty())
+        f.exec(change);
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<ReferenceCharges> charges =
+        ReferenceChargeRows(data()).read({F::Mehta, F::Rao}, F::period(), ReferenceMode::Doctors);
+    QVERIFY2(charges.ok(), qPrintable(charges.message()));
+    QCOMPARE(lines(charges.value().rows, {"DOCHDR_lDocumentId", "Fee", "Amount", "Values"}), expected);
 }
 
 ORVANE_TEST(RegisterRowsTest)

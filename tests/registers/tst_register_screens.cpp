@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSqlError>
@@ -84,6 +85,8 @@ private slots:
     void emptyPeriodSaysSo();
     void registerPrintsToPdf_data();
     void registerPrintsToPdf();
+    void referenceModes_data();
+    void referenceModes();
     void failureIsShownAndScreenKept_data();
     void failureIsShownAndScreenKept();
 
@@ -527,6 +530,109 @@ void RegisterScreensTest::registerPrintsToPdf()
         QVERIFY2(!text.contains(line), qPrintable(line + QStringLiteral("\nin: ") + text));
     // The screen keeps its period for another print.
     QCOMPARE(screen->startPicker() ? screen->startPicker()->date() : F::start(), F::start());
+}
+
+void RegisterScreensTest::referenceModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("help");
+    QTest::addColumn<QStringList>("expected"); // in order
+
+    const QStringList heading{"Doctor Wise Collection Report", "From :- 01-Jul-2025 To :- 02-Jul-2025"};
+    QTest::newRow("doctor-wise") << 1 << false << "rptDoctorWise.rpt"
+                                 << "Doctors Wise" << 1054
+                                 << heading + QStringList{"Referred By : Dr. A. Mehta",
+                                                          "Asha Kulkarni Lab No. : 5",
+                                                          "All tests : BSF,HB,LIPID, Amount : 680.00",
+                                                          "01-Jul-2025 Lipid Profile 500.00 25.00",
+                                                          "Ravi Deshmukh Lab No. : 20",
+                                                          "All tests : HB,XRC, Amount : 400.00",
+                                                          "02-Jul-2025 X-Ray Chest PA View 300.00 60.00",
+                                                          "Dr. A. Mehta Patients 4 1,160.00 121.00",
+                                                          "Referred By : Dr. B. Rao",
+                                                          "Dr. B. Rao Patients 1 100.00 20.00",
+                                                          "Grand Total 1,260.00 141.00"};
+    QTest::newRow("doctor-wise summary")
+        << 1 << true << "rptDoctorSummary.rpt"
+        << "Doctors Wise" << 1054
+        << heading + QStringList{"Dr. A. Mehta 4 8 1,160.00 121.00", "Dr. B. Rao 1 1 100.00 20.00",
+                                 "Total 5 9 1,260.00 141.00"};
+    QTest::newRow("test-wise") << 2 << false << "rptTestDoctorWise.rpt"
+                               << "Test Wise" << 1056
+                               << heading + QStringList{"Test : Blood Sugar Fasting",
+                                                        "Referred By : Dr. A. Mehta",
+                                                        "01-Jul-2025 5 Asha Kulkarni 80.00 8.00",
+                                                        "Test : Haemoglobin",
+                                                        "Referred By : Dr. B. Rao",
+                                                        "02-Jul-2025 20 Ravi Deshmukh 100.00 20.00",
+                                                        "Haemoglobin Tests 3 300.00 40.00",
+                                                        "Grand Total 9 1,260.00 141.00"};
+    QTest::newRow("test-wise summary")
+        << 2 << true << "rptTestDoctorSummary.rpt"
+        << "Test Wise" << 1056
+        << heading + QStringList{"Haemoglobin", "Dr. A. Mehta 2 200.00 20.00", "Dr. B. Rao 1 100.00 20.00",
+                                 "3 300.00 40.00", "Total 9 1,260.00 141.00"};
+    QTest::newRow("doctors and tests") << 3 << false << "rptAccountS.rpt"
+                                       << "Doctors & Test Wise" << 1055
+                                       << heading + QStringList{"Referred By : Dr. A. Mehta",
+                                                                "Haemoglobin",
+                                                                "01-Jul-2025 5 Asha Kulkarni 100.00 10.00",
+                                                                "01-Jul-2025 6 Sunil More 100.00 10.00",
+                                                                "200.00 20.00",
+                                                                "Dr. A. Mehta Tests 8 1,160.00 121.00",
+                                                                "Grand Total 9 1,260.00 141.00"};
+    QTest::newRow("doctors and tests summary")
+        << 3 << true << "rptAccountSummary.rpt"
+        << "Doctors & Test Wise" << 1055 << heading + QStringList{"Dr. A. Mehta",
+                                                                  "Haemoglobin 2 200.00 20.00",
+                                                                  "X-Ray Chest PA View 1 300.00 60.00",
+                                                                  "8 1,160.00 121.00",
+                                                                  "Dr. B. Rao",
+                                                                  "Total 9 1,260.00 141.00"};
+    QTest::newRow("another mode number") << 7 << false << "rptAccountS.rpt"
+                                         << "Doctors" << 0 << heading;
+}
+
+void RegisterScreensTest::referenceModes()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, summary);
+    QFETCH(QString, layout);
+    QFETCH(QString, label);
+    QFETCH(int, help);
+    QFETCH(QStringList, expected);
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const auto screen = makeScreen(QStringLiteral("frmDoctorWise"), mode);
+    QVERIFY(screen);
+    QCOMPARE(screen->windowTitle(), QStringLiteral("Reference Charges"));
+    QCOMPARE(screen->headingLabel()->text(), label);
+    QCOMPARE(helpTopicOf(screen.get()), help);
+    setPeriod(*screen, F::start(), F::end());
+    screen->fillButton()->click();
+    QCOMPARE(entries(*screen), (QStringList{"Dr. A. Mehta", "Dr. B. Rao"}));
+    screen->printButton()->click();
+    QCOMPARE(f.messages.size(), 1);
+    QCOMPARE(f.messages.first().text, QStringLiteral("Please Select Doctor from the list"));
+    QCOMPARE(f.messages.first().title, QStringLiteral("Orvane"));
+    f.messages.clear();
+    tickAll(*screen);
+    screen->findChild<QCheckBox *>(QStringLiteral("chkSummary"))->setChecked(summary);
+    screen->printButton()->click();
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'\n')));
+    QCOMPARE(f.shown.size(), 1);
+    QCOMPARE(f.shown.first().layout, layout);
+    keepPdf(f.shown.first().pdf, QStringLiteral("reference-%1%2").arg(mode).arg(summary ? "-summary" : ""));
+    const QString text = pdfText(f.shown.first().pdf);
+    qsizetype at = 0;
+    for (const QString &line : expected) {
+        const qsizetype found = text.indexOf(line, at);
+        QVERIFY2(found >= 0, qPrintable(line + QStringLiteral("\nafter: ") + text.mid(at, 600)));
+        at = found + line.size();
+    }
 }
 
 void RegisterScreensTest::failureIsShownAndScreenKept_data()
