@@ -1,6 +1,7 @@
 // The table of the register screens and the dashboard.
 #include "ReportScreens.h"
 
+#include "FrmDashBoard.h"
 #include "frmCollectionRegister.h"
 #include "frmCollectionReport.h"
 #include "frmDailyCollection.h"
@@ -22,6 +23,7 @@ constexpr ScreenEntry screens[] = {
     {"frmCollectionReport", ShowMode::Modal, makeScreen<frmCollectionReport>},
     {"frmDailyCollection", ShowMode::Modal, makeScreen<frmDailyCollection>},
     {"frmDailyRegister", ShowMode::Modal, makeScreen<frmDailyRegister>},
+    {"FrmDashBoard", ShowMode::Modeless, makeScreen<FrmDashBoard>},
     {"frmDoctorListReport", ShowMode::Modal, makeScreen<frmDoctorListReport>},
     {"frmDoctorWise", ShowMode::Modal, frmDoctorWise::make},
     {"frmPatientWise", ShowMode::Modal, makeScreen<frmPatientWise>},

@@ -33,8 +33,9 @@ void DashboardFixture::exec(const QString &sql, const QVariantList &values)
 bool DashboardFixture::dropDailyRegister()
 {
     // Unprepared: the server takes no schema change as a prepared statement.
-    QSqlQuery q(db());
-    return q.exec(QStringLiteral("DROP VIEW QER_PATIENTSUMMARY")) &&
+    const ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    return use.ok() && q.exec(QStringLiteral("DROP VIEW QER_PATIENTSUMMARY")) &&
            q.exec(QStringLiteral("DROP VIEW QER_DAILYREGISTER"));
 }
 
