@@ -11,6 +11,7 @@
 #include "core/ui/Seams.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
+#include "reports/RegisterRows.h"
 #include "reports/ui/frmCollectionRegister.h"
 #include "reports/ui/frmDailyRegister.h"
 #include "reports/ui/frmPatientWise.h"
@@ -95,6 +96,21 @@ void BM_DailyRegisterMonthToWindow(benchmark::State &state)
     printThrough<frmDailyRegister>(state, monthStart, monthEnd);
 }
 BENCHMARK(BM_DailyRegisterMonthToWindow)->Unit(benchmark::kMillisecond);
+
+// The month's rows alone, to tell the statement from the pages.
+void BM_DailyRegisterMonthRows(benchmark::State &state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        ConnectionUse use(DataConnectionName);
+        const Result<ReportTable> read = RegisterRows(use.database()).dailyRegister({monthStart, monthEnd});
+        if (!read)
+            qFatal("%s", qPrintable(read.message()));
+        rows = read.value().rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_DailyRegisterMonthRows)->Unit(benchmark::kMillisecond);
 
 void BM_CentreRegisterMonthToWindow(benchmark::State &state)
 {
