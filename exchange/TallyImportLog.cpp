@@ -68,8 +68,9 @@ Result<QStringList> readTallyImportLog(const QString &tallyFolder)
         return R::refused(QLatin1String(TallyLogMissingMessage));
     const QString path = pathIn(tallyFolder, QLatin1String(TallyImportLogName));
     const QFileInfo info(path);
+    // The path looked at goes with the message: a folder kept from another machine shows as such.
     if (!info.exists() || info.isDir())
-        return R::refused(QLatin1String(TallyLogMissingMessage));
+        return R::refused(QLatin1String(TallyLogMissingMessage) + QStringLiteral("\n\n") + path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return R::failed(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));

@@ -19,8 +19,8 @@ inline constexpr const char *TallyLogMissingMessage = "File not present or Tally
 QStringList tallyLogFields(const QString &text);
 
 // The log of the accounting program's folder, decoded from the Western Windows code page and split
-// into fields. Refused with TallyLogMissingMessage when no folder is set or no log is there; an
-// unreadable log fails with the system's reason.
+// into fields. Refused with TallyLogMissingMessage when no folder is set, and with it and the path
+// looked at when no log is there; an unreadable log fails with the system's reason.
 Result<QStringList> readTallyImportLog(const QString &tallyFolder);
 
 } // namespace orvane

@@ -167,9 +167,11 @@ void TallyStoreTest::logFile()
     QTemporaryDir dir;
     const QString missing = QLatin1String(TallyLogMissingMessage);
     QCOMPARE(readTallyImportLog(QString()).message(), missing);
-    QCOMPARE(readTallyImportLog(dir.path()).message(), missing);
+    const QString inDir = QDir(dir.path()).filePath(QStringLiteral("tally.imp"));
+    QCOMPARE(readTallyImportLog(dir.path()).message(), missing + QStringLiteral("\n\n") + inDir);
     QVERIFY(readTallyImportLog(dir.path()).isRefused());
-    QCOMPARE(readTallyImportLog(QStringLiteral("C:\\Tally")).message(), missing);
+    QCOMPARE(readTallyImportLog(QStringLiteral("C:\\Tally")).message(),
+             missing + QStringLiteral("\n\nC:\\Tally/tally.imp"));
     // The code page of the machine that wrote it: 0x80 is the euro sign, 0xE9 e acute.
     writeFile(QDir(dir.path()).filePath(QStringLiteral("tally.imp")), "Ren\xe9"
                                                                       "e,\"\x80 500, due\"\r\n");
@@ -179,7 +181,7 @@ void TallyStoreTest::logFile()
     // A folder in the log's place is no log.
     QTemporaryDir other;
     QVERIFY(QDir(other.path()).mkdir(QStringLiteral("tally.imp")));
-    QCOMPARE(readTallyImportLog(other.path()).message(), missing);
+    QVERIFY(readTallyImportLog(other.path()).message().startsWith(missing));
 }
 
 } // namespace orvane::test
