@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+
 namespace orvane {
 
 namespace {
@@ -47,6 +50,12 @@ constexpr Ledger Ledgers[] = {
 // Text for element content and attributes, as it stands (XmlEscape also trims).
 QString escaped(QString text)
 {
+    // Most values hold none of the five: they go out as they are, without a copy.
+    const auto special = [](QChar c) {
+        return c == u'&' || c == u'\'' || c == u'"' || c == u'<' || c == u'>';
+    };
+    if (std::none_of(text.cbegin(), text.cend(), special))
+        return text;
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('\''), QLatin1String("&apos;"));
     text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
@@ -262,10 +271,17 @@ std::optional<QByteArray> toWindows1252(const QString &text)
 
 QString fromWindows1252(const QByteArray &bytes)
 {
-    QString text;
-    text.reserve(bytes.size());
+    // A log runs to megabytes: one look-up per byte.
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[b] = rtf::WindowsCodePage::toUnicode(static_cast<unsigned char>(b)).unicode();
+        return t;
+    }();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (char b : bytes)
-        text.append(rtf::WindowsCodePage::toUnicode(static_cast<unsigned char>(b)));
+        *out++ = table[static_cast<unsigned char>(b)];
     return text;
 }
 

@@ -18,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 using namespace orvane;
 
 namespace {
@@ -60,8 +62,10 @@ void BM_TallyGetData(benchmark::State &state)
 }
 BENCHMARK(BM_TallyGetData)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// Argument 0: the bytes only; 1: the bytes written into place (temporary file, sync, rename).
 void BM_TallyBillsFile(benchmark::State &state)
 {
+    const bool place = state.range(0) == 1;
     QList<TallyBill> bills;
     for (int i = 0; i < 10000; ++i)
         bills << TallyBill{i + 1, QDate(2026, 11, 1).addDays(i % 30),
@@ -72,8 +76,9 @@ void BM_TallyBillsFile(benchmark::State &state)
     for (auto _ : state) {
         const Result<QByteArray> bytes = tallyBillsFile(QStringLiteral("PATHALOGY"), bills);
         const Result<QString> placed =
-            bytes ? placeTallyFile(dir.path(), QLatin1String(TallyBillsFileName), bytes.value())
-                  : Result<QString>(bytes.outcome());
+            !bytes  ? Result<QString>(bytes.outcome())
+            : place ? placeTallyFile(dir.path(), QLatin1String(TallyBillsFileName), bytes.value())
+                    : Result<QString>(QString());
         if (!placed) {
             state.SkipWithError(qPrintable(placed.message()));
             break;
@@ -82,10 +87,12 @@ void BM_TallyBillsFile(benchmark::State &state)
     }
     state.counters["bytes"] = double(size);
 }
-BENCHMARK(BM_TallyBillsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TallyBillsFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Argument 0: the log read and split; 1: also shown in the box.
 void BM_TallyImportLog(benchmark::State &state)
 {
+    const bool show = state.range(0) == 1;
     QTemporaryDir dir;
     QFile log(QDir(dir.path()).filePath(QLatin1String(TallyImportLogName)));
     if (!log.open(QIODevice::WriteOnly))
@@ -96,24 +103,39 @@ void BM_TallyImportLog(benchmark::State &state)
                       .arg(line)
                       .toLatin1());
     log.close();
-    QPlainTextEdit box;
-    box.setReadOnly(true);
-    box.resize(640, 480);
-    box.show();
     qint64 fields = 0;
     for (auto _ : state) {
+        // A new box, as each opening of the viewer has, set up as its box is; its making and its
+        // going are not counted.
+        std::unique_ptr<QPlainTextEdit> box;
+        if (show) {
+            state.PauseTiming();
+            box = std::make_unique<QPlainTextEdit>();
+            box->setReadOnly(true);
+            box->setLineWrapMode(QPlainTextEdit::NoWrap);
+            box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            box->resize(640, 480);
+            box->show();
+            QCoreApplication::processEvents();
+            state.ResumeTiming();
+        }
         const Result<QStringList> read = readTallyImportLog(dir.path());
         if (!read) {
             state.SkipWithError(qPrintable(read.message()));
             break;
         }
-        box.setPlainText(read.value().join(QLatin1Char('\n')));
-        QCoreApplication::processEvents();
+        if (box) {
+            box->setPlainText(read.value().join(QLatin1Char('\n')));
+            QCoreApplication::processEvents();
+            state.PauseTiming();
+            box.reset();
+            state.ResumeTiming();
+        }
         fields = read.value().size();
     }
     state.counters["fields"] = double(fields);
 }
-BENCHMARK(BM_TallyImportLog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TallyImportLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
