@@ -6,6 +6,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "exchange/TallyBillStore.h"
@@ -144,6 +145,8 @@ frmExportToTally::frmExportToTally(QWidget *parent) : QDialog(parent)
     connect(cmdMaster, &QPushButton::clicked, this, &frmExportToTally::cmdMaster_Click);
     connect(cmdExit, &QPushButton::clicked, this, &frmExportToTally::cmdExit_Click);
     installHelp(this, 1038);
+    setEnterAndEscapeButtons(this, nullptr, cmdExit);
+    setTabOrderByLayout(this);
     resize(820, 560);
 
     optXray->setChecked(true);

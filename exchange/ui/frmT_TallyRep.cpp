@@ -35,6 +35,8 @@ frmT_TallyRep::frmT_TallyRep(QWidget *parent) : QDialog(parent)
     layout->addLayout(buttons);
     connect(cmdExit, &QPushButton::clicked, this, &frmT_TallyRep::cmdExit_Click);
     installHelp(this, 1039);
+    setEnterAndEscapeButtons(this, nullptr, cmdExit);
+    setTabOrderByLayout(this);
     resize(640, 480);
 
     ResetDatePicker(this, cmdExit);

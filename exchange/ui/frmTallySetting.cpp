@@ -2,6 +2,7 @@
 #include "frmTallySetting.h"
 
 #include "core/Connections.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmSelect.h"
@@ -75,6 +76,8 @@ frmTallySetting::frmTallySetting(QWidget *parent) : QDialog(parent)
     connect(CmdOK, &QPushButton::clicked, this, &frmTallySetting::CmdOK_Click);
     connect(CmdCancel, &QPushButton::clicked, this, &frmTallySetting::CmdCancel_Click);
     installHelp(this, 1041);
+    setEnterAndEscapeButtons(this, CmdOK, CmdCancel);
+    setTabOrderByLayout(this);
     LoadTallySetting();
 }
 
