@@ -15,6 +15,7 @@
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frmMainform.h"
+#include "exchange/TallyImportLog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,10 @@ bool expectedEffects(const QString &command, bool fromToolbar, Effects *e, bool 
             e->messages << MessageRequest{{}, {}, QMessageBox::Ok, MessageIcon::Information};
         } else if (command.startsWith(QLatin1String("modal:"))) {
             e->modal << form;
+            // The installation names no Tally folder, so the import log viewer says so as it opens.
+            if (form == QLatin1String("frmT_TallyRep"))
+                e->messages << MessageRequest{
+                    QLatin1String(TallyLogMissingMessage), {}, QMessageBox::Ok, MessageIcon::Information};
         } else {
             e->children << form;
             e->modal << modalWhileLoading.value(form);
