@@ -83,11 +83,4 @@ Result<QString> dataSourceOf(const QString &connectionString)
                                         .arg(QLatin1String(SettingsFileName)));
 }
 
-QByteArray newSettingsFile(const QString &dataSource)
-{
-    return QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=/dev/ttyUSB0\r\n")
-        .arg(dataSource)
-        .toUtf8();
-}
-
 } // namespace orvane::hemalink

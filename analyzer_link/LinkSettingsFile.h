@@ -33,7 +33,4 @@ Result<QString> dataSourceOf(const QString &connectionString);
 // character that cannot belong to it; 0 when there is none.
 double leadingNumber(const QString &text);
 
-// The text of the settings file that orvane-setup writes for a data database.
-QByteArray newSettingsFile(const QString &dataSource);
-
 } // namespace orvane::hemalink
