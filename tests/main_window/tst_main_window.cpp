@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +64,12 @@ const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
 const QStringList openedByOtherScreens = {QStringLiteral("frmDocument"), QStringLiteral("frmQuickPatient"),
                                           QStringLiteral("frmXDocument")};
 
+// Modeless screens that show modal windows while they load: the dashboard computes today's figures
+// behind the progress window.
+const QHash<QString, QStringList> modalWhileLoading = {
+    {QStringLiteral("FrmDashBoard"), {QStringLiteral("frmProcess")}},
+};
+
 QString formOf(const QString &command)
 {
     if (command.startsWith(QLatin1String("modeless:")))
@@ -85,6 +92,7 @@ bool expectedEffects(const QString &command, bool fromToolbar, Effects *e, bool 
             e->modal << form;
         } else {
             e->children << form;
+            e->modal << modalWhileLoading.value(form);
         }
         return true;
     }
