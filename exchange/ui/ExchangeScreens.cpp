@@ -1,6 +1,7 @@
-// The table of the Tally and FTP screens.
+// The table of the Tally, FTP and cell counter screens.
 #include "ExchangeScreens.h"
 
+#include "frmAutomation.h"
 #include "frmExportToTally.h"
 #include "frmT_TallyRep.h"
 #include "frmTallySetting.h"
@@ -10,6 +11,7 @@ namespace orvane {
 namespace {
 
 constexpr ScreenEntry screens[] = {
+    {"frmAutomation", ShowMode::Modeless, makeScreen<frmAutomation>},
     {"frmExportToTally", ShowMode::Modal, makeScreen<frmExportToTally>},
     {"frmT_TallyRep", ShowMode::Modal, makeScreen<frmT_TallyRep>},
     {"frmTallySetting", ShowMode::Modeless, makeScreen<frmTallySetting>},
