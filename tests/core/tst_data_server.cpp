@@ -10,6 +10,7 @@
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 #include "platform/zip/ZipArchive.h"
+#include "schema/SchemaSteps.h"
 
 #include <QFile>
 #include <QProcess>
@@ -97,7 +98,9 @@ void DataServerTest::freshDatabaseGetsTheSchema()
     db = QSqlDatabase::database(QLatin1String(Name));
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT count(*), max(Step) FROM SCHEMA_STEP")) && q.next());
-    QCOMPARE(q.value(0).toInt(), q.value(1).toInt());
+    const QList<schema::Step> all = schema::steps(schema::DatabaseFile::Data, schema::Engine::PostgreSQL);
+    QCOMPARE(q.value(0).toInt(), int(all.size()));
+    QCOMPARE(q.value(1).toInt(), all.last().number);
     // Names compare without case, as NOCASE does on the file.
     QVERIFY(
         q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha Rao')")));
