@@ -30,6 +30,8 @@ def main():
 
     Handler.authorizer = authorizer
     Handler.banner = "test server ready."
+    # A refused login answers at once: the tests need no three-second wait.
+    Handler.auth_failed_timeout = 0.1
     commands = dict(FTPHandler.proto_cmds)
     if args.no_active:
         for name in ("PORT", "EPRT"):
