@@ -3,6 +3,7 @@
 #include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
+#include "support/WindowDriver.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -11,6 +12,7 @@
 #include "exchange/UploadListStore.h"
 #include "exchange/UploadRun.h"
 #include "exchange/WebTransferStore.h"
+#include "exchange/ui/ExchangeScreens.h"
 #include "exchange/ui/UploadExports.h"
 #include "exchange/ui/frmConfigureFTP.h"
 #include "exchange/ui/frmUploadFTP.h"
@@ -227,6 +229,7 @@ private slots:
     void accountAtRest();
     void settingsScreen_data();
     void settingsScreen();
+    void menuOpensTheScreens();
 };
 
 void UploadTest::uploadList_data()
@@ -582,6 +585,26 @@ void UploadTest::settingsScreen()
     }
     for (const MessageRequest &m : messages.shown)
         QVERIFY(!m.text.contains(QLatin1String("pw-2")));
+}
+
+void UploadTest::menuOpensTheScreens()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    registerScreens(exchangeScreens());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows;
+    QStringList captions;
+    for (const char *name : {"frmConfigureFTP", "frmUploadFTP", "frmwebtransfer"}) {
+        QCOMPARE(screenShowMode(QLatin1String(name)), std::optional<ShowMode>(ShowMode::Modal));
+        windows.expect(QLatin1String(name), [&](QWidget *w) {
+            captions << w->windowTitle();
+            return 0;
+        });
+        openScreen(QLatin1String(name), nullptr);
+    }
+    QCOMPARE(captions, (QStringList{"Configure FTP", "Upload FTP", "Data Transfer to Web"}));
+    QCOMPARE(windows.pending(), 0);
 }
 
 ORVANE_TEST(UploadTest)
