@@ -22,7 +22,8 @@ constexpr const char *ListSql =
     "JOIN COLLECTIONCENTER C ON C.CENTER_id = H.DOCHDR_Sample "
     "WHERE ((T.Type = 'P' AND H.MarkComplete = 'Y') OR T.Type <> 'P') AND T.Type <> 'R' "
     "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND C.CENTER_Status = 0 %1"
-    "AND EXISTS (SELECT 1 FROM QER_TESTS Q WHERE Q.DOCHDR_lDocumentId = H.DOCHDR_lDocumentId) "
+    // Rows of QER_TESTS: its result lines, whose header and patient are those joined here.
+    "AND EXISTS (SELECT 1 FROM DOCDET D WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId) "
     "ORDER BY P.PATIENT_id, T.TESTMST_TestType, H.DOCHDR_lDocumentId";
 
 constexpr const char *CentresSql =
@@ -31,6 +32,15 @@ constexpr const char *CentresSql =
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "WHERE C.CENTER_Status = 0 AND H.MarkComplete = 'Y' AND P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
     "ORDER BY C.CENTER_Name";
+
+// "yyyy-MM-dd..." read without the general date parser: a month's list reads tens of thousands.
+QDate isoDay(const QString &text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    return QDate(QStringView(text).left(4).toInt(), QStringView(text).mid(5, 2).toInt(),
+                 QStringView(text).mid(8, 2).toInt());
+}
 
 } // namespace
 
@@ -61,7 +71,7 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
         r.testName = columnText(q, 2);
         r.labNo = columnText(q, 3);
         r.patientName = columnText(q, 4);
-        r.date = QDate::fromString(columnText(q, 5).left(10), Qt::ISODate);
+        r.date = isoDay(columnText(q, 5));
         r.patientId = q.value(6).toInt();
         r.email = columnText(q, 7);
         r.testType = columnText(q, 8).trimmed();

@@ -10,13 +10,13 @@
 #include "exchange/ui/frmwebtransfer.h"
 #include "ftp_peer/FtpTestServer.h"
 #include "platform/ftp/FtpClient.h"
+#include "result_printing/ui/DocumentGridModel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -47,7 +47,7 @@ void BM_UploadListMonthIntoGrid(benchmark::State &state)
     screen.Combo1->setEditText(QStringLiteral("ALL"));
     for (auto _ : state)
         screen.Command1_Click();
-    state.counters["rows"] = double(screen.grdTests->rowCount());
+    state.counters["rows"] = double(screen.model()->rowCount());
 }
 BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +56,7 @@ void BM_WebListMonthIntoGrid(benchmark::State &state)
     frmwebtransfer screen;
     for (auto _ : state)
         screen.FillTransferGrid(monthStart, monthEnd);
-    state.counters["rows"] = double(screen.grdTests->rowCount());
+    state.counters["rows"] = double(screen.model()->rowCount());
 }
 BENCHMARK(BM_WebListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 

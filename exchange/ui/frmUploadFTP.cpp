@@ -9,6 +9,7 @@
 #include "exchange/FtpAccountStore.h"
 #include "exchange/UploadListStore.h"
 #include "exchange/ui/UploadExports.h"
+#include "result_printing/ui/DocumentGridModel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -16,12 +17,13 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -63,12 +65,14 @@ frmUploadFTP::frmUploadFTP(QWidget *parent) : QDialog(parent)
     Command1 = new QPushButton(QStringLiteral("&GO"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
 
-    grdTests = new QTableWidget(0, ColumnCount, this);
+    m_model = new DocumentGridModel({QString(), QString(), QString(), QStringLiteral("Test Name"),
+                                     QStringLiteral("Lab No."), QStringLiteral("Patient Name"),
+                                     QStringLiteral("Date"), QString(), QString(), QString(), QString(),
+                                     QString(), QString()},
+                                    Tick, this);
+    grdTests = new QTableView(this);
     grdTests->setObjectName(QStringLiteral("grdTests"));
-    grdTests->setHorizontalHeaderLabels({QString(), QString(), QString(), QStringLiteral("Test Name"),
-                                         QStringLiteral("Lab No."), QStringLiteral("Patient Name"),
-                                         QStringLiteral("Date"), QString(), QString(), QString(), QString(),
-                                         QString(), QString()});
+    grdTests->setModel(m_model);
     grdTests->verticalHeader()->hide();
     grdTests->setAlternatingRowColors(true);
     grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -190,7 +194,7 @@ void frmUploadFTP::Combo1_DropDown()
 
 void frmUploadFTP::Command1_Click()
 {
-    grdTests->setRowCount(0);
+    m_model->clear();
     m_rows.clear();
     FillUploadGrid(dtpstartdate->date(), dtpenddate->date());
 }
@@ -208,40 +212,37 @@ void frmUploadFTP::FillUploadGrid(const QDate &from, const QDate &to)
         return;
     }
     m_rows = rows.value();
-    grdTests->setUpdatesEnabled(false);
-    grdTests->setRowCount(int(m_rows.size()));
-    for (int r = 0; r < m_rows.size(); ++r) {
-        const UploadRow &row = m_rows.at(r);
-        const QStringList cells{QString::number(row.documentId),
-                                row.printFormat,
-                                QString(),
-                                row.testName,
-                                row.labNo,
-                                row.patientName,
-                                formatShortDate(row.date),
-                                QString::number(row.patientId),
-                                row.email,
-                                row.testType,
-                                row.email1,
-                                row.centreName,
-                                row.type};
-        for (int c = 0; c < ColumnCount; ++c) {
-            auto *item = new QTableWidgetItem(cells.at(c));
-            if (c == Tick) {
-                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-                item->setCheckState(Qt::Unchecked);
-            }
-            grdTests->setItem(r, c, item);
-        }
-    }
-    grdTests->setUpdatesEnabled(true);
+    // A month has few dates: each is formatted once.
+    QHash<QDate, QString> dates;
+    const auto dateText = [&dates](const QDate &d) {
+        auto it = dates.find(d);
+        if (it == dates.end())
+            it = dates.insert(d, formatShortDate(d));
+        return *it;
+    };
+    QList<QStringList> cells;
+    cells.reserve(m_rows.size());
+    for (const UploadRow &row : std::as_const(m_rows))
+        cells << QStringList{QString::number(row.documentId),
+                             row.printFormat,
+                             QString(),
+                             row.testName,
+                             row.labNo,
+                             row.patientName,
+                             dateText(row.date),
+                             QString::number(row.patientId),
+                             row.email,
+                             row.testType,
+                             row.email1,
+                             row.centreName,
+                             row.type};
+    m_model->setRows(std::move(cells));
 }
 
 void frmUploadFTP::chkSelectAll_Click()
 {
-    const Qt::CheckState state = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int r = 0; r < grdTests->rowCount(); ++r)
-        grdTests->item(r, Tick)->setCheckState(state);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        m_model->setTicked(r, chkSelectAll->isChecked());
 }
 
 void frmUploadFTP::showQueue()
@@ -267,11 +268,11 @@ void frmUploadFTP::cmdPrint_Click()
         return;
     setRunning(true);
     QList<UploadRow> ticked;
-    for (int r = 0; r < grdTests->rowCount() && r < m_rows.size(); ++r) {
-        if (grdTests->item(r, Tick)->checkState() == Qt::Checked)
+    for (int r = 0; r < m_model->rowCount() && r < m_rows.size(); ++r) {
+        if (m_model->isTicked(r))
             ticked << m_rows.at(r);
     }
-    prgbar1->setRange(0, std::max<int>(1, int(ticked.size())));
+    prgbar1->setRange(0, std::max(1, int(ticked.size())));
     prgbar1->setValue(0);
     const UploadRun::Prepared prepared = m_run->PrepareUploadQueue(m_account, ticked, [this](int done) {
         prgbar1->setValue(done);

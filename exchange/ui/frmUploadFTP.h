@@ -15,10 +15,12 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 
 namespace orvane {
+
+class DocumentGridModel;
 
 // The centre box refills itself each time its list drops down.
 class CentreComboBox : public QComboBox
@@ -60,7 +62,7 @@ public:
     QDateEdit *dtpenddate = nullptr;
     CentreComboBox *Combo1 = nullptr;
     QPushButton *Command1 = nullptr;
-    QTableWidget *grdTests = nullptr;
+    QTableView *grdTests = nullptr;
     QCheckBox *chkSelectAll = nullptr;
     QPushButton *cmdPrint = nullptr;
     QPushButton *cmdCancel = nullptr;
@@ -74,6 +76,7 @@ public:
     void chkSelectAll_Click();
     void cmdPrint_Click();
     bool running() const { return m_running; }
+    DocumentGridModel *model() const { return m_model; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -86,6 +89,7 @@ private:
     void setRunning(bool running);
 
     QList<UploadRow> m_rows;
+    DocumentGridModel *m_model = nullptr;
     FtpAccount m_account;
     ftp::cFTP m_ftp;
     std::unique_ptr<UploadRun> m_run;

@@ -9,16 +9,18 @@
 #include "core/ui/Seams.h"
 #include "exchange/WebTransferStore.h"
 #include "result_entry/ResultDocumentStore.h"
+#include "result_printing/ui/DocumentGridModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -52,11 +54,13 @@ frmwebtransfer::frmwebtransfer(QWidget *parent) : QDialog(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(
         QStringLiteral("Click here to Display the patient details for the selected period."));
-    grdTests = new QTableWidget(0, ColumnCount, this);
+    m_model = new DocumentGridModel({QString(), QStringLiteral("Date"), QStringLiteral("Patient Name"),
+                                     QStringLiteral("Test Name"), QStringLiteral("Lab No."),
+                                     QStringLiteral("Collection Center Name"), QString()},
+                                    Tick, this);
+    grdTests = new QTableView(this);
     grdTests->setObjectName(QStringLiteral("grdTests"));
-    grdTests->setHorizontalHeaderLabels({QString(), QStringLiteral("Date"), QStringLiteral("Patient Name"),
-                                         QStringLiteral("Test Name"), QStringLiteral("Lab No."),
-                                         QStringLiteral("Collection Center Name"), QString()});
+    grdTests->setModel(m_model);
     grdTests->verticalHeader()->hide();
     grdTests->setAlternatingRowColors(true);
     grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -142,33 +146,36 @@ void frmwebtransfer::FillTransferGrid(const QDate &startDate, const QDate &endDa
         return WebTransferStore(use.database()).FillTransferGrid(startDate, endDate, centre);
     }();
     CloseDataConnection();
-    grdTests->setRowCount(0);
+    m_model->clear();
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
-    grdTests->setUpdatesEnabled(false);
-    grdTests->setRowCount(int(rows.value().size()));
-    for (int r = 0; r < rows.value().size(); ++r) {
-        const WebTransferRow &row = rows.value().at(r);
-        auto *tick = new QTableWidgetItem;
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        tick->setCheckState(Qt::Unchecked);
-        grdTests->setItem(r, Tick, tick);
-        const QStringList cells{
-            formatShortDate(row.date),     row.patientName, row.testName, row.labNo, row.centreName,
-            QString::number(row.patientId)};
-        for (int c = 0; c < cells.size(); ++c)
-            grdTests->setItem(r, c + 1, new QTableWidgetItem(cells.at(c)));
-    }
-    grdTests->setUpdatesEnabled(true);
+    // A month has few dates: each is formatted once.
+    QHash<QDate, QString> dates;
+    const auto dateText = [&dates](const QDate &d) {
+        auto it = dates.find(d);
+        if (it == dates.end())
+            it = dates.insert(d, formatShortDate(d));
+        return *it;
+    };
+    QList<QStringList> cells;
+    cells.reserve(rows.value().size());
+    for (const WebTransferRow &row : rows.value())
+        cells << QStringList{QString(),
+                             dateText(row.date),
+                             row.patientName,
+                             row.testName,
+                             row.labNo,
+                             row.centreName,
+                             QString::number(row.patientId)};
+    m_model->setRows(std::move(cells));
 }
 
 void frmwebtransfer::chkSelectAll_Click()
 {
-    const Qt::CheckState state = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int r = 0; r < grdTests->rowCount(); ++r)
-        grdTests->item(r, Tick)->setCheckState(state);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        m_model->setTicked(r, chkSelectAll->isChecked());
 }
 
 } // namespace orvane

@@ -7,9 +7,11 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace orvane {
+
+class DocumentGridModel;
 
 class frmwebtransfer : public QDialog
 {
@@ -23,16 +25,19 @@ public:
     QDateEdit *dtpstartdate = nullptr;
     QDateEdit *dtpenddate = nullptr;
     QPushButton *Command1 = nullptr;
-    QTableWidget *grdTests = nullptr;
+    QTableView *grdTests = nullptr;
     QCheckBox *chkSelectAll = nullptr;
     QPushButton *cmdCancel = nullptr;
 
     void FillTransferGrid(const QDate &startDate, const QDate &endDate);
     void chkSelectAll_Click();
+    DocumentGridModel *model() const { return m_model; }
 
 private:
     void Form_Load();
     void dtpenddate_Change();
+
+    DocumentGridModel *m_model = nullptr;
 };
 
 } // namespace orvane

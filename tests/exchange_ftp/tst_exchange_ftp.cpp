@@ -18,6 +18,7 @@
 #include "exchange/ui/frmUploadFTP.h"
 #include "exchange/ui/frmwebtransfer.h"
 #include "result_printing/WordReportFiles.h"
+#include "result_printing/ui/DocumentGridModel.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -482,9 +483,9 @@ void UploadTest::uploadScreen()
     QCOMPARE(screen.Combo1->itemText(0), QStringLiteral("ALL"));
     screen.Combo1->setEditText(QStringLiteral("ALL"));
     screen.Command1_Click();
-    QCOMPARE(screen.grdTests->rowCount(), 7);
-    QCOMPARE(screen.grdTests->item(0, frmUploadFTP::Date)->text(), QStringLiteral("01-Jul-2025"));
-    QCOMPARE(screen.grdTests->item(6, frmUploadFTP::DocId)->text(), QStringLiteral("202"));
+    QCOMPARE(screen.model()->rowCount(), 7);
+    QCOMPARE(screen.model()->text(0, frmUploadFTP::Date), QStringLiteral("01-Jul-2025"));
+    QCOMPARE(screen.model()->text(6, frmUploadFTP::DocId), QStringLiteral("202"));
 
     messages.expect(QStringLiteral("No Record Selected."));
     messages.expect(QStringLiteral("The are no files queued."));
@@ -492,7 +493,7 @@ void UploadTest::uploadScreen()
 
     screen.chkSelectAll->setChecked(true);
     screen.chkSelectAll_Click();
-    screen.grdTests->item(0, frmUploadFTP::Tick)->setCheckState(Qt::Unchecked); // 101: the PDF keeps 102, 103
+    screen.model()->setTicked(0, false); // 101: the PDF keeps 102, 103
     messages.expect(QStringLiteral("Synchronize Completed Successfully"));
     messages.expect(
         QStringLiteral("These reports were not uploaded:\n2-8-Ravi _ Kumar-X-Ray Chest-North_East Clinic: "
