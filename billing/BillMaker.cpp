@@ -1,6 +1,7 @@
 // Bill lines copied from the registration's documents, numbered inside the writing transaction.
 #include "BillMaker.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/Money.h"
 #include "core/NumberSeries.h"
@@ -24,7 +25,7 @@ QString dayStart(const QDate &date)
 
 QString failure(const QSqlQuery &q)
 {
-    return q.lastError().text();
+    return failureText(q.lastError());
 }
 
 bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)

@@ -1,6 +1,7 @@
 // The payment rows and the balance view, every value bound.
 #include "PaymentStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/Money.h"
 #include "core/UnitOfWork.h"
@@ -39,7 +40,7 @@ PaymentRow rowOf(const QSqlQuery &q)
 
 QString failure(const QSqlQuery &q)
 {
-    return q.lastError().text();
+    return failureText(q.lastError());
 }
 
 } // namespace
@@ -55,7 +56,8 @@ Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const
     // Stored dates may carry a time: the day after `to` is the first one left out.
     QString sql = RowColumns + QStringLiteral(" WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
     if (!showAll)
-        sql += QStringLiteral(" AND ROUND(BillAmount - TotalAmountPaid, 2) <> 0");
+        // NUMERIC: the server rounds no binary floating value to a number of places.
+        sql += QStringLiteral(" AND ROUND(CAST(BillAmount - TotalAmountPaid AS NUMERIC), 2) <> 0");
     // The order of the date index, so no sort is needed.
     sql += QStringLiteral(" ORDER BY PATIENT_Date, Labno");
     QSqlQuery q(m_db);
@@ -105,15 +107,17 @@ Result<qint64> PaymentStore::AddPayment(const PaymentRequest &request) const
 
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
-                             "VALUES (?, ?, ?, ?, ?)"));
+                             "VALUES (?, ?, ?, ?, ?) RETURNING Paymentid"));
     q.addBindValue(request.patientId);
     q.addBindValue(dayStart(request.payDate));
     q.addBindValue(request.refund ? -*amount : *amount);
     q.addBindValue(request.userName);
     q.addBindValue(isoDateTime(request.now));
-    if (!q.exec())
+    if (!q.exec() || !q.next())
         return Result<qint64>::failed(failure(q));
-    const qint64 id = q.lastInsertId().toLongLong();
+    // RETURNING serves both engines; the row read, the statement ends before the commit.
+    const qint64 id = q.value(0).toLongLong();
+    q.finish();
     if (Result<> o = work.commit(); !o)
         return Result<qint64>(o);
     return id;

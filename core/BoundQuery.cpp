@@ -1,6 +1,8 @@
 // Statements with bound values.
 #include "BoundQuery.h"
 
+#include "DataServer.h"
+
 #include <QSqlError>
 
 namespace orvane {
@@ -14,9 +16,27 @@ bool isBusyError(const QSqlError &error)
     return error.type() != QSqlError::NoError && native.size() < 5 && (code == 5 || code == 6);
 }
 
+bool isLostConnectionError(const QSqlError &error)
+{
+    // SQLSTATE class 08 (connection exception) and the server's shutdown or termination of the
+    // session; libpq reports a connection that went away mid-statement without a code.
+    const QString code = error.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        return true;
+    const QString text = error.databaseText();
+    return text.contains(QLatin1String("server closed the connection unexpectedly")) ||
+           text.contains(QLatin1String("no connection to the server")) ||
+           text.contains(QLatin1String("terminating connection"));
+}
+
 QString failureText(const QSqlError &error)
 {
-    return isBusyError(error) ? QString::fromUtf8(BusyMessage) : error.text();
+    if (isBusyError(error))
+        return QString::fromUtf8(BusyMessage);
+    if (isLostConnectionError(error))
+        return QString::fromUtf8(LostConnectionMessage);
+    return error.text();
 }
 
 Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values)

@@ -3,6 +3,7 @@
 
 #include "platform/base/Result.h"
 
+#include <QSqlError>
 #include <QString>
 
 namespace orvane {
@@ -27,6 +28,14 @@ Result<> openServerDatabase(const QString &connectionName, const QString &locati
 
 // The company program's "Test": connects aside and says what it found.
 Result<QString> testServerDatabase(const QString &companySetting);
+
+// A statement that failed because the connection to the data server went away (server stopped or
+// restarted, the session ended by its administrator, the network cut). failureText (BoundQuery.h)
+// then gives LostConnectionMessage: the server rolled the action back, the next one connects again.
+bool isLostConnectionError(const QSqlError &error);
+inline constexpr const char *LostConnectionMessage =
+    "The connection to the laboratory's data server was lost; nothing of this action was saved. Check "
+    "that the server is running and this workstation reaches it, then try again.";
 
 // Whether a failed statement on a server connection lost the connection itself.
 bool serverConnectionLost(const QString &connectionName);

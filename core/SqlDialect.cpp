@@ -69,7 +69,11 @@ public:
     {
         return QStringLiteral("lower(%1) = lower(%2)").arg(left, right);
     }
-    QString insertionOrder(const QString &alias) const override { return alias + QStringLiteral(".ctid"); }
+    // The column the schema gives such a table on the server (a row's place in the heap is no order).
+    QString insertionOrder(const QString &alias) const override
+    {
+        return alias + QStringLiteral(".InsertionOrder");
+    }
     QString tableExists() const override
     {
         return QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL");

@@ -32,8 +32,10 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
     } else if (StrSearchBy == QLatin1String("Patient")) {
         // "+" keeps the name index out: a short prefix matches a large share of all patients,
         // while the period holds a month of them.
-        sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC")
-                   .arg(dialectOf(m_db).unindexed(QStringLiteral("PATIENT_Name")));
+        // The expression is plain text on the server, so the likeness says it ignores case.
+        sql +=
+            QStringLiteral(" AND %1 %2 ? ESCAPE '\\' ORDER BY PATIENT_id DESC, PATIENT_Date DESC")
+                .arg(dialectOf(m_db).unindexed(QStringLiteral("PATIENT_Name")), dialectOf(m_db).likeNoCase());
         values << likePrefixPattern(StrSearch);
     } else {
         // The lab number's text equals the search text: 12 finds 12, never 120.

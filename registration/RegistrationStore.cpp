@@ -1,6 +1,7 @@
 // The registration save and load: every statement prepared once per action, every value bound.
 #include "RegistrationStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
@@ -41,7 +42,7 @@ QDate dateOf(const QVariant &stored)
 
 QString failure(const QSqlQuery &q)
 {
-    return q.lastError().text();
+    return failureText(q.lastError());
 }
 
 // The 29 columns after the key, as the save writes them, in the table's order.

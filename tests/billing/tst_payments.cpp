@@ -1,6 +1,7 @@
 // Payments, refunds and category bills taken through the payment screen on a real installation:
 // rows read back from the data file, receipts and bills read back from their PDFs.
 #include "PaymentsFixture.h"
+#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "billing/BillMaker.h"
@@ -10,8 +11,11 @@
 #include "billing/ui/frmPaymentHistory.h"
 #include "billing/ui/frmPayments.h"
 #include "core/Connections.h"
+#include "core/DataServer.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "registration/RegistrationStore.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +33,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QThread>
 
 using namespace orvane;
 using orvane::test::PaymentsFixture;
@@ -107,6 +112,8 @@ private slots:
     void makeBill();
     void billKeyWhateverTheLocale();
     void billNumbersFromTwoProcesses();
+    void twoWorkstationsRegisterAndBill();
+    void aSaveWhoseConnectionDiesLeavesNothing();
     void financialYearRollover_data();
     void financialYearRollover();
 };
@@ -243,10 +250,12 @@ void PaymentsTest::paymentsAndRefunds()
     PaymentsFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     if (failInsert)
-        f.exec(QStringLiteral("CREATE TRIGGER full BEFORE INSERT ON AMOUNTPAID "
-                              "BEGIN SELECT RAISE(ABORT, 'no room for payments'); END"));
+        QCOMPARE(orvane::test::addRefusingTrigger(
+                     gDataConnection(), QStringLiteral("no_room"), QStringLiteral("BEFORE INSERT"),
+                     QStringLiteral("AMOUNTPAID"), QStringLiteral("no room for payments")),
+                 QString());
     const QString paidSql =
-        QStringLiteral("SELECT COUNT(*), TOTAL(AmountPaid) FROM AMOUNTPAID WHERE Patientid = ?");
+        QStringLiteral("SELECT COUNT(*), COALESCE(SUM(AmountPaid), 0) FROM AMOUNTPAID WHERE Patientid = ?");
     const QString before = f.scalar(paidSql, {patient}).toString();
     f.recorder.answer = QMessageBox::Yes;
 
@@ -319,11 +328,11 @@ void PaymentsTest::paymentsAndRefunds()
     // The list shows the new balance at once.
     const int row = rowOf(screen, patient);
     QVERIFY(row >= 0);
-    const QString balance =
-        f.scalar(QStringLiteral("SELECT printf('%.2f', BillAmount - TotalAmountPaid) FROM QER_PAYMENTS "
-                                "WHERE Patient_id = ?"),
+    const QString balance = QString::number(
+        f.scalar(QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
                  {patient})
-            .toString();
+            .toDouble(),
+        'f', 2);
     QCOMPARE(cells(screen, row)[6], balance);
     QVERIFY(screen.txtPatientId->text().isEmpty());
 }
@@ -680,9 +689,120 @@ void PaymentsTest::billNumbersFromTwoProcesses()
                                    "COUNT(DISTINCT Bill_Id) FROM PATIENT_BILL_DETAILS")),
              QStringList{QStringLiteral("80|1|80|160|160")});
     QCOMPARE(f.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT Bill_no FROM PATIENT_BILL_DETAILS "
-                                     "GROUP BY Bill_no HAVING COUNT(*) <> 2)"))
+                                     "GROUP BY Bill_no HAVING COUNT(*) <> 2) AS B"))
                  .toString(),
              QStringLiteral("0"));
+}
+
+// Two workstations register and bill at once: every number once, every save whole.
+void PaymentsTest::twoWorkstationsRegisterAndBill()
+{
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString writer = QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/workstation_writer");
+    const int each = orvane::test::onTestServer() ? 2000 : 300;
+    QProcess a, b;
+    a.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk1")});
+    b.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk2")});
+    for (QProcess *p : {&a, &b}) {
+        QVERIFY2(p->waitForFinished(600000), "the writer did not finish");
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
+    }
+    const QString total = QString::number(2 * each);
+    const QString mine = QStringLiteral(" WHERE PATIENT_Date = '2025-07-01 00:00:00'");
+    // Patients, ids and July lab numbers each once.
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT PATIENT_id), COUNT(DISTINCT labno), "
+                                   "MIN(labno), MAX(labno) FROM PATIENT") +
+                    mine),
+             QStringList(QStringList{total, total, total, QStringLiteral("1"), total}.join(u'|')));
+    // Each registration with its one document and its payment; each bill with its own number and id.
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT DOCHDR_lDocumentId), "
+                                   "COUNT(DISTINCT DOCHDR_lPatientId) FROM DOCHDR WHERE DOCHDR_lPatientId IN "
+                                   "(SELECT PATIENT_id FROM PATIENT") +
+                    mine + QLatin1Char(')')),
+             QStringList(QStringList{total, total, total}.join(u'|')));
+    QCOMPARE(
+        f.rows(
+            QStringLiteral(
+                "SELECT COUNT(*), COUNT(DISTINCT Paymentid), COUNT(DISTINCT Patientid), "
+                "CAST(SUM(AmountPaid) AS INTEGER) FROM AMOUNTPAID WHERE Patientid IN (SELECT PATIENT_id FROM "
+                "PATIENT") +
+            mine + QLatin1Char(')')),
+        QStringList(QStringList{total, total, total, QString::number(250 * 2 * each)}.join(u'|')));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*), COUNT(DISTINCT Bill_Id), COUNT(DISTINCT Bill_no), "
+                                   "COUNT(DISTINCT Patient_id) FROM PATIENT_BILL_DETAILS WHERE Bill_Date >= "
+                                   "'2025-07-01'")),
+             QStringList(QStringList{total, total, total, total}.join(u'|')));
+}
+
+// The server ends the session of a save half way through (its patient row written, its documents
+// waiting): nothing of it stays, the user is told what happened, and the next save connects again.
+void PaymentsTest::aSaveWhoseConnectionDiesLeavesNothing()
+{
+    if (!orvane::test::onTestServer())
+        QSKIP("a session the server ends; the data file has none");
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    SavePatientRequest r;
+    r.patient.PATIENT_Name = QStringLiteral("Cut Off");
+    r.patient.PATIENT_Date = QDate(2025, 7, 1);
+    r.patient.Sample_Date = r.patient.PATIENT_Date;
+    r.patient.labno = 1;
+    r.patient.TotalAmount = 250;
+    r.patient.PATIENT_AmountPaid = 250;
+    r.grdTestList.append({QStringLiteral("P"), 1, QStringLiteral("Complete Blood Count"), 250});
+    r.labNoSeries = QStringLiteral("M");
+    r.userName = QStringLiteral("desk1");
+
+    // Another workstation holds the documents table, so the save stops at its first document.
+    QSqlDatabase other = f.otherWorkstation();
+    QSqlQuery hold(other);
+    QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+    QVERIFY2(hold.exec(QStringLiteral("LOCK TABLE DOCHDR IN EXCLUSIVE MODE")),
+             qPrintable(hold.lastError().text()));
+    QString ended;
+    QThread *killer = QThread::create([&] {
+        const QString name = QStringLiteral("test:killer");
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(QLatin1String(DataConnectionName), name);
+            if (!db.open()) {
+                ended = db.lastError().text();
+                return;
+            }
+            QSqlQuery q(db);
+            for (int tries = 0; tries < 500 && ended.isEmpty(); ++tries) {
+                if (q.exec(QStringLiteral(
+                        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                        "current_database() AND pid <> pg_backend_pid() AND wait_event_type = 'Lock'")) &&
+                    q.next())
+                    ended = QStringLiteral("ended");
+                else
+                    QThread::msleep(10);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    killer->start();
+    const auto cut = RegistrationStore(gDataConnection()).SavePatient(r);
+    killer->wait();
+    delete killer;
+    QCOMPARE(ended, QStringLiteral("ended"));
+    QVERIFY(!cut.ok());
+    QCOMPARE(cut.message(), QString::fromUtf8(LostConnectionMessage));
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    // Read from the other workstation: this one's connection is gone until its next unit.
+    QCOMPARE(orvane::test::rowsOf(
+                 other, QStringLiteral("SELECT COUNT(*) FROM PATIENT WHERE PATIENT_Name = 'Cut Off'")),
+             QStringList{QStringLiteral("0")});
+
+    // The next save works: its unit connects again.
+    const auto again = RegistrationStore(gDataConnection()).SavePatient(r);
+    QVERIFY2(again.ok() && again.value().saved, qPrintable(again.message()));
+    QCOMPARE(f.rows(QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_lPatientId = ?"),
+                    {again.value().patientId}),
+             QStringList{QStringLiteral("1")});
 }
 
 void PaymentsTest::financialYearRollover_data()

@@ -113,6 +113,56 @@ QStringList rowsOf(const QSqlDatabase &db, const QString &sql, const QVariantLis
     return out;
 }
 
+namespace {
+
+QString execAll(const QSqlDatabase &db, const QStringList &statements)
+{
+    for (const QString &sql : statements) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            return sql + QStringLiteral(": ") + q.lastError().text();
+    }
+    return {};
+}
+
+bool onServer(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QPSQL");
+}
+
+// The names and the message are the test's own constants, never outside input.
+QString quotedText(QString text)
+{
+    return QLatin1Char('\'') + text.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString addRefusingTrigger(const QSqlDatabase &db, const QString &name, const QString &timing,
+                           const QString &table, const QString &message, const QString &when)
+{
+    if (!onServer(db))
+        return execAll(db, {QStringLiteral("CREATE TRIGGER %1 %2 ON %3 %4BEGIN SELECT RAISE(ABORT, %5); END")
+                                .arg(name, timing, table,
+                                     when.isEmpty() ? QString() : QStringLiteral("WHEN %1 ").arg(when),
+                                     quotedText(message))});
+    return execAll(
+        db,
+        {QStringLiteral("CREATE OR REPLACE FUNCTION %1_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                        "BEGIN RAISE EXCEPTION '%', %2; END $$")
+             .arg(name, quotedText(message)),
+         QStringLiteral("CREATE TRIGGER %1 %2 ON %3 FOR EACH ROW %4EXECUTE FUNCTION %1_refuse()")
+             .arg(name, timing, table, when.isEmpty() ? QString() : QStringLiteral("WHEN (%1) ").arg(when))});
+}
+
+QString dropTrigger(const QSqlDatabase &db, const QString &name, const QString &table)
+{
+    if (!onServer(db))
+        return execAll(db, {QStringLiteral("DROP TRIGGER %1").arg(name)});
+    return execAll(db, {QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table),
+                        QStringLiteral("DROP FUNCTION %1_refuse()").arg(name)});
+}
+
 QVariant firstValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery q(db);

@@ -31,6 +31,13 @@ QStringList rowsOf(const QSqlDatabase &db, const QString &sql, const QVariantLis
 QVariant firstValue(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {},
                     QString *error = nullptr);
 
+// A trigger that makes `timing` ("BEFORE INSERT", "BEFORE DELETE" ...) on `table` fail with `message`
+// (a full disk, a row another program keeps), written in the engine's own form; `when` is an optional
+// condition on NEW or OLD. dropTrigger removes it again. Both return the error text, empty on success.
+QString addRefusingTrigger(const QSqlDatabase &db, const QString &name, const QString &timing,
+                           const QString &table, const QString &message, const QString &when = {});
+QString dropTrigger(const QSqlDatabase &db, const QString &name, const QString &table);
+
 enum Connection : unsigned {
     NoConnection = 0,
     DataConnection = 1,

@@ -167,8 +167,8 @@ qint32 RegistrationFixture::addCentre(const QString &name, int status)
 
 void RegistrationFixture::setRate(qint32 centre, qint32 test, const QVariant &rate)
 {
-    exec(QStringLiteral(
-             "INSERT OR REPLACE INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, 0)"),
+    exec(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, 0) "
+                        "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate"),
          {centre, test, rate});
 }
 

@@ -1,5 +1,7 @@
 // The patient list's rows with the quick search, and the delete of a patient.
 #include "RegistrationFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "registration/PatientListStore.h"
@@ -177,8 +179,9 @@ void PatientListTest::failedDeleteKeepsFiles()
     RegistrationFixture f;
     registerTwo(f);
     const QStringList before = patientRows(f);
-    f.exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE DELETE ON AMOUNTPAID BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    QCOMPARE(addRefusingTrigger(f.db(), QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE"),
+                                QStringLiteral("AMOUNTPAID"), QStringLiteral("locked")),
+             QString());
     const auto report = PatientListStore(f.db()).deletePatient(1, f.reportFolder());
     QVERIFY(!report.ok());
     QVERIFY(report.message().contains(QLatin1String("locked")));

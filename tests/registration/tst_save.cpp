@@ -18,7 +18,8 @@ QStringList documents(const RegistrationFixture &f)
 {
     return f.rows(QStringLiteral(
         "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_sDocNo, T.TESTMST_Name, "
-        "CASE WHEN H.Profileid > 0 THEN P.TESTMST_Name ELSE H.Profileid END, H.IsProfile, H.DOCHDR_Rate, "
+        "CASE WHEN H.Profileid > 0 THEN P.TESTMST_Name ELSE CAST(H.Profileid AS TEXT) END, H.IsProfile, "
+        "H.DOCHDR_Rate, "
         "H.DOCHDR_bCommission FROM DOCHDR H LEFT JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
         "LEFT JOIN TESTMST P ON P.TESTMST_CurrentId = H.Profileid ORDER BY H.DOCHDR_lDocumentId"));
 }
