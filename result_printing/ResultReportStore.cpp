@@ -21,6 +21,8 @@ constexpr const char *ValuedLinesSql = "SELECT * FROM QER_TESTS WHERE DOCDET_tFi
 constexpr const char *BioChemLinesSql =
     "SELECT * FROM QER_TESTS WHERE DOCDET_tFieldValue <> '' AND "
     "DOCHDR_lDocumentId IN (%1) ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo";
+constexpr const char *BioChemAllLinesSql =
+    "SELECT * FROM QER_TESTS WHERE DOCHDR_lDocumentId IN (%1) ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo";
 // One row per document; another document of the patient has histograms of its own.
 constexpr const char *HistogramSql = "SELECT * FROM DOCHISTO WHERE DOCHDR_lDocumentId = ?";
 constexpr const char *PrintFormatSql =
@@ -76,7 +78,7 @@ Result<ReportTable> ResultReportStore::documentLines(qint32 documentId, ResultLi
     return markedLines(QLatin1String(lines == ResultLines::All ? AllLinesSql : ValuedLinesSql), {documentId});
 }
 
-Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documentIds)
+Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documentIds, ResultLines lines)
 {
     QStringList marks;
     QVariantList values;
@@ -86,8 +88,8 @@ Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documen
     }
     if (documentIds.isEmpty())
         marks << QStringLiteral("NULL");
-    return markedLines(QString::fromLatin1(BioChemLinesSql).arg(marks.join(QStringLiteral(", "))), values,
-                       documentIds);
+    const char *sql = lines == ResultLines::All ? BioChemAllLinesSql : BioChemLinesSql;
+    return markedLines(QString::fromLatin1(sql).arg(marks.join(QStringLiteral(", "))), values, documentIds);
 }
 
 Result<QString> ResultReportStore::printFormat(qint32 documentId)

@@ -115,7 +115,8 @@ Result<> PrintResultDocumentOfItsTest(qint32 documentId, bool preview, QWidget *
     return PrintResultDocument(documentId, format.value(), options).outcome();
 }
 
-Result<ResultPrinted> PrintBioChemReport(const QList<qint32> &documentIds, const ResultPrintOptions &options)
+Result<ResultPrinted> PrintBioChemReport(const QList<qint32> &documentIds, const ResultPrintOptions &options,
+                                         ResultLines lines)
 {
     CloseDataAtEnd close;
     const QString fileName = BioChemFormat + QStringLiteral(".rpt");
@@ -126,10 +127,10 @@ Result<ResultPrinted> PrintBioChemReport(const QList<qint32> &documentIds, const
     if (!job.ok())
         return jobFailure(job);
 
-    const Result<ReportTable> lines = ResultReportStore::bioChemLines(documentIds);
-    if (!lines)
-        return shownFailure(lines.message());
-    const ReportTable &rows = lines.value();
+    const Result<ReportTable> read = ResultReportStore::bioChemLines(documentIds, lines);
+    if (!read)
+        return shownFailure(read.message());
+    const ReportTable &rows = read.value();
     if (rows.rowCount() == 0)
         return ResultPrinted::NothingToPrint;
     if (!job.bindRows(1, rows) || !output(job, options))

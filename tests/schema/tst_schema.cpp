@@ -107,6 +107,7 @@ const QStringList kDataTables = {"AMOUNTPAID",
                                  "RATELIST",
                                  "SMSAPI",
                                  "SMS_SET",
+                                 "SMTPSETTING",
                                  "TALLYSETTING",
                                  "TESTDET",
                                  "TESTMST",
@@ -259,6 +260,7 @@ private slots:
         QSqlDatabase db = freshData();
         QCOMPARE(rows(db, "SELECT ID, EnableSMS FROM SMSAPI"), QStringList{"1|0"});
         QCOMPARE(rows(db, "SELECT ID FROM FTP"), QStringList{"1"});
+        QCOMPARE(rows(db, "SELECT ID, Host, Port, Security FROM SMTPSETTING"), QStringList{"1||587|STARTTLS"});
         QCOMPARE(scalar(db, "SELECT count(*) FROM USERS"), 0);
     }
 
