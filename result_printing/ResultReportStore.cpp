@@ -60,7 +60,13 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
     MarkedLines lines = std::move(marked).value();
     if (order.isEmpty())
         return ReportTable(lines.columns, lines.rows);
-    const int document = int(lines.columns.indexOf(QStringLiteral("DOCHDR_lDocumentId")));
+    // A server names the view's columns in lower case.
+    int document = -1;
+    for (int c = 0; c < lines.columns.size() && document < 0; ++c)
+        if (lines.columns.at(c).compare(QLatin1String("DOCHDR_lDocumentId"), Qt::CaseInsensitive) == 0)
+            document = c;
+    if (document < 0)
+        return Result<ReportTable>::failed(QStringLiteral("The result lines have no document id column."));
     QList<QVariantList> &rows = lines.rows;
     QHash<qint32, int> position;
     for (int i = 0; i < order.size(); ++i)
