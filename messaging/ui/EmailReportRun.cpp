@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace orvane {
 
 namespace {
@@ -41,13 +43,16 @@ QString describe(const EmailReportRow &row)
 
 } // namespace
 
+QString EmailRunSummary::failures() const
+{
+    QStringList lines = notSent;
+    lines << skipped;
+    return lines.isEmpty() ? QString() : QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+}
+
 QString EmailRunSummary::text() const
 {
-    QStringList lines{QString::number(sent) + QStringLiteral(" Emails Sent Successfully!")};
-    lines << notSent;
-    for (const QString &s : skipped)
-        lines << s;
-    return lines.join(QLatin1Char('\n'));
+    return QString::number(sent) + QStringLiteral(" Emails Sent Successfully!") + failures();
 }
 
 EmailReportRun::EmailReportRun(ReportFamily family, MailGrouping grouping, MailState state)
@@ -168,11 +173,80 @@ std::optional<QList<mail::Attachment>> EmailReportRun::attachments(const Mail &m
 
 EmailRunSummary EmailReportRun::run(const QList<EmailReportRow> &ticked)
 {
-    EmailRunSummary summary;
     if (ticked.isEmpty()) {
         showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information);
-        return summary;
+        return {};
     }
+    EmailRunSummary summary = send(mails(ticked), m_state == MailState::Pending);
+    if (summary.started)
+        showMessage(summary.text(), QMessageBox::Ok, MessageIcon::Information);
+    return summary;
+}
+
+EmailRunSummary EmailReportRun::MailPatientReports(const QList<EmailReportRow> &staged)
+{
+    // Per patient as the patient-wise Email, but nothing is logged.
+    QList<Mail> list;
+    const QString subject = QStringLiteral("Pathology Reports of ");
+    for (const EmailReportRow &row : staged) {
+        if (list.isEmpty() || list.last().rows.last().patientId != row.patientId)
+            list << Mail{row.email,
+                         QStringLiteral("%1 <%2>").arg(row.patientName, row.email),
+                         subject + row.patientName,
+                         {}};
+        list.last().rows << row;
+    }
+    EmailRunSummary summary = send(list, false);
+    if (summary.started) {
+        QStringList addresses;
+        for (const Mail &m : list)
+            addresses << m.to;
+        showMessage(QString::number(summary.sent) + QStringLiteral(" Emails Sent Successfully!\n") +
+                        addresses.join(QLatin1Char(',')) + summary.failures(),
+                    QMessageBox::Ok | QMessageBox::Cancel, MessageIcon::Information);
+    }
+    return summary;
+}
+
+EmailRunSummary EmailReportRun::MailTickedReports(const QList<EmailReportRow> &ticked)
+{
+    return mailByAddress(ticked, false);
+}
+
+EmailRunSummary EmailReportRun::MailTickedReportsB(const QList<EmailReportRow> &ticked)
+{
+    return mailByAddress(ticked, true);
+}
+
+EmailRunSummary EmailReportRun::mailByAddress(const QList<EmailReportRow> &rows, bool passOverNext)
+{
+    // One mail per address, each with only its own rows' reports: never everyone's to the last one.
+    QList<Mail> list;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const EmailReportRow &row = rows.at(i);
+        auto same = std::find_if(list.begin(), list.end(), [&](const Mail &m) { return m.to == row.email; });
+        if (same == list.end()) {
+            list << Mail{row.email,
+                         QStringLiteral("%1 <%2>").arg(row.patientName, row.email),
+                         QStringLiteral("Pathalogy Reports"),
+                         {}};
+            same = list.end() - 1;
+        }
+        same->rows << row;
+        if (passOverNext)
+            ++i;
+    }
+    EmailRunSummary summary = send(list, false);
+    if (summary.started)
+        showMessage(summary.sent > 0 && summary.notSent.isEmpty() ? QStringLiteral("Email Sent Sucecessfully")
+                                                                  : summary.text(),
+                    QMessageBox::Ok, MessageIcon::Information);
+    return summary;
+}
+
+EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log)
+{
+    EmailRunSummary summary;
     Result<mail::Server> server = Result<mail::Server>::failed({});
     MailServerSettings settings;
     {
@@ -205,9 +279,14 @@ EmailRunSummary EmailReportRun::run(const QList<EmailReportRow> &ticked)
         summary.stopped = true;
         return summary;
     }
+    summary.started = true;
     WaitCursor wait;
     const QString body = QLatin1Char('\'') + m_mailBody + QStringLiteral("'\r\r");
-    for (const Mail &m : mails(ticked)) {
+    for (const Mail &m : list) {
+        if (!mail::IsEmailAddress(m.to)) {
+            summary.notSent << m.recipient + QStringLiteral(": no e-mail address.");
+            continue;
+        }
         QList<qint32> attached;
         const std::optional<QList<mail::Attachment>> files =
             attachments(m, *folder.value(), attached, summary);
@@ -241,7 +320,7 @@ EmailRunSummary EmailReportRun::run(const QList<EmailReportRow> &ticked)
         }
         ++summary.sent;
         summary.subjects << m.subject;
-        if (m_state != MailState::Pending)
+        if (!log)
             continue;
         ConnectionUse use(DataConnectionName);
         const Result<> logged = use.ok() ? EmailReportStore(use.database()).logSent(attached, m_grouping)
@@ -253,8 +332,6 @@ EmailRunSummary EmailReportRun::run(const QList<EmailReportRow> &ticked)
             break;
         }
     }
-    folder.value().reset(); // removed before the message
-    showMessage(summary.text(), QMessageBox::Ok, MessageIcon::Information);
     return summary;
 }
 

@@ -23,8 +23,11 @@ struct EmailRunSummary
     QStringList notSent;  // one line per mail not sent, with its reason
     QStringList skipped;  // documents that had nothing to attach
     bool stopped = false; // the run ended early (no server, refused login, failed export)
+    bool started = false; // the server and the scratch folder were there: a closing message is due
     QStringList subjects; // of the mails sent, in order
     QString text() const; // the closing message
+    // The closing message's lines after the count, each after a line break.
+    QString failures() const;
 };
 
 class EmailReportRun
@@ -43,6 +46,14 @@ public:
     // failure of an export as the export shows it, and at the end one closing message.
     EmailRunSummary run(const QList<EmailReportRow> &ticked);
 
+    // Routines no control reaches, on the same export and sender; they log nothing.
+    // Per patient, closing with the count and the addresses.
+    EmailRunSummary MailPatientReports(const QList<EmailReportRow> &staged);
+    // One mail per address (column 9) with its rows' reports, subject "Pathalogy Reports"; the B
+    // copy passes over the row after each one it takes.
+    EmailRunSummary MailTickedReports(const QList<EmailReportRow> &ticked);
+    EmailRunSummary MailTickedReportsB(const QList<EmailReportRow> &ticked);
+
 private:
     struct Mail
     {
@@ -52,6 +63,10 @@ private:
         QList<EmailReportRow> rows;
     };
     QList<Mail> mails(const QList<EmailReportRow> &ticked) const;
+    EmailRunSummary mailByAddress(const QList<EmailReportRow> &rows, bool passOverNext);
+    // Mails each in turn; logs what the server took when `log`. Shows the failures of its
+    // set-up and of exports, not the closing message.
+    EmailRunSummary send(const QList<Mail> &list, bool log);
     // Writes the mail's files; the documents they carry go to `attached`. Empty when an export failed.
     std::optional<QList<mail::Attachment>> attachments(const Mail &mail, MailScratchFolder &folder,
                                                        QList<qint32> &attached, EmailRunSummary &summary);

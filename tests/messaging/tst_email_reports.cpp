@@ -91,6 +91,7 @@ private slots:
     void runsThatSendNothing();
     void radiologyAttachesWordReports();
     void killedRunsLeftoversGo();
+    void routinesNoControlReaches();
 };
 
 void EmailReportsTest::listing_data()
@@ -464,6 +465,47 @@ void EmailReportsTest::killedRunsLeftoversGo()
         QCOMPARE(QFileInfo(MailScratchFolder::base()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
     }
+    QVERIFY(runFolders().isEmpty());
+}
+
+void EmailReportsTest::routinesNoControlReaches()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    const QList<EmailReportRow> rows = listed(MailGrouping::Patients, MailState::Pending);
+    QCOMPARE(ids(rows), QList<qint32>({102, 103, 101, 109, 104}));
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
+
+    // One mail per address, each with its own patient's reports only.
+    QCOMPARE(run.MailTickedReports(rows).sent, 2);
+    auto mails = f.sink().mails();
+    QCOMPARE(mails.size(), 2);
+    QCOMPARE(mails.at(0).rcptTos, QStringList{"asha@example.org"});
+    QCOMPARE(mails.at(0).subject, QStringLiteral("Pathalogy Reports"));
+    QCOMPARE(names(mails.at(0)),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QCOMPARE(mails.at(1).rcptTos, QStringList{"ravi@example.org"});
+    QCOMPARE(messages.texts(), QStringList{"Email Sent Sucecessfully"});
+
+    // The B copy passes over the row after each one it takes: 102, 101 and 104.
+    messages.clear();
+    QCOMPARE(run.MailTickedReportsB(rows).sent, 2);
+    mails = f.sink().mails();
+    QCOMPARE(mails.size(), 4);
+    QCOMPARE(names(mails.at(2)),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QVERIFY(!test::pdfText(mails.at(2).attachments.at(1).file).contains(QLatin1String("0.87")));
+    QCOMPARE(names(mails.at(3)), QStringList{"2-8-Ravi_Kumar-Thyroid Profile.pdf"});
+
+    messages.clear();
+    messages.answer = QMessageBox::Ok; // its closing box asks OK or Cancel; the answer is not used
+    QCOMPARE(run.MailPatientReports(rows).sent, 2);
+    QCOMPARE(f.sink().mails().size(), 6);
+    QCOMPARE(f.sink().mails().at(5).subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
+    QCOMPARE(messages.texts(), QStringList{"2 Emails Sent Successfully!\nasha@example.org,ravi@example.org"});
+    // None of them logs.
+    QVERIFY(f.log().isEmpty());
     QVERIFY(runFolders().isEmpty());
 }
 
