@@ -681,8 +681,7 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         if (isActionAvailable(QStringLiteral("mnuCompactRepair"))) {
             runAction(QStringLiteral("mnuCompactRepair"), this);
         } else {
-            const Result<> o =
-                CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+            const Result<> o = CompactAndRepairDatabase(dataDatabaseOf(loginState()));
             if (!o)
                 showMessage(o.message(), QMessageBox::Ok, MessageIcon::Critical);
         }

@@ -5,12 +5,17 @@
 
 #include "core/Connections.h"
 #include "core/DataServer.h"
+#include "core/DatabaseBackup.h"
+#include "core/DatabaseMaintenance.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "platform/zip/ZipArchive.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +50,7 @@ private slots:
     void failuresNameServerAndDatabase();
     void passwordComesFromThePasswordFile();
     void saveCutByTheServerLeavesNothing();
+    void backupCompactAndRepairOnTheServer();
 };
 
 void DataServerTest::settingForms_data()
@@ -213,6 +219,59 @@ void DataServerTest::saveCutByTheServerLeavesNothing()
         q.exec(QStringLiteral("SELECT string_agg(EMPLOYEE_Name, ',' ORDER BY EMPLOYEE_id) FROM EMPLOYEE")) &&
         q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Third"));
+}
+
+// The backup of a server company is pg_dump's archive inside the day's zip, and restores whole;
+// compacting is VACUUM ANALYZE; the repair of damaged files says it does not apply.
+void DataServerTest::backupCompactAndRepairOnTheServer()
+{
+    NEED_SERVER();
+    const QString location = test::freshServerDatabase(QStringLiteral("backup"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (7, 'Kept')")));
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Result<QString> archive = BackupDatabase(location, folder.path());
+    QVERIFY2(archive.ok(), qPrintable(archive.message()));
+    const Result<QStringList> entries = zip::listEntries(archive.value());
+    QVERIFY(entries.ok());
+    QCOMPARE(entries.value().size(), 1);
+    const QString entry = entries.value().first();
+    QVERIFY2(entry.endsWith(QLatin1String(".dump")), qPrintable(entry));
+    QVERIFY(!QFile::exists(location + QStringLiteral(".lastbackup")));
+
+    // pg_restore reads the dump back into another database.
+    const Result<QByteArray> dump = zip::readEntry(archive.value(), entry);
+    QVERIFY(dump.ok());
+    QVERIFY(dump.value().startsWith("PGDMP"));
+    QFile file(folder.filePath(QStringLiteral("restore.dump")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dump.value()) == dump.value().size());
+    file.close();
+    const QString copy = test::freshServerDatabase(QStringLiteral("restored"));
+    QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    QVERIFY(!restore.isEmpty());
+    QProcess p;
+    p.start(restore, {QStringLiteral("--no-owner"), QStringLiteral("--dbname=") + copy, file.fileName()});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY(openDatabaseFile(QStringLiteral("test:restored"), copy, DatabaseKind::Data).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:restored")));
+        QVERIFY(q.exec(QStringLiteral("SELECT EMPLOYEE_Name FROM EMPLOYEE")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Kept"));
+    }
+    dropConnection(QStringLiteral("test:restored"));
+
+    const CompactOutcome compacted = compactDatabaseFile(location);
+    QVERIFY2(compacted.ok(), qPrintable(compacted.description));
+    const RepairOutcome repair = RepairDamagedDatabase(location);
+    QVERIFY(!repair.repaired);
+    QVERIFY2(repair.description.contains(QLatin1String("does not apply")), qPrintable(repair.description));
+    QVERIFY(repair.keptCopy.isEmpty());
 }
 
 ORVANE_TEST(DataServerTest)
