@@ -220,7 +220,7 @@ void frmBulkSMS::cmdPrint_Click()
         }
         Result<QList<BulkSmsDocument>> documents = QList<BulkSmsDocument>{};
         {
-            ConnectionUse use(ReportConnectionName);
+            ConnectionUse use(DataConnectionName);
             documents = use.ok() ? BulkSmsStore(use.database())
                                        .patientDocuments(text(row, PatientId).toInt(), dtpstartdate->date(),
                                                          dtpenddate->date())
