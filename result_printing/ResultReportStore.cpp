@@ -58,7 +58,13 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
     MarkedLines lines = std::move(marked).value();
     if (order.isEmpty())
         return ReportTable(lines.columns, lines.rows);
-    const int document = int(lines.columns.indexOf(QStringLiteral("DOCHDR_lDocumentId")));
+    // A server names the view's columns in lower case.
+    const auto found = std::find_if(lines.columns.cbegin(), lines.columns.cend(), [](const QString &c) {
+        return c.compare(QLatin1String("DOCHDR_lDocumentId"), Qt::CaseInsensitive) == 0;
+    });
+    if (found == lines.columns.cend())
+        return Result<ReportTable>::failed(QStringLiteral("The result lines have no document column."));
+    const int document = int(found - lines.columns.cbegin());
     QList<QVariantList> &rows = lines.rows;
     QHash<qint32, int> position;
     for (int i = 0; i < order.size(); ++i)
