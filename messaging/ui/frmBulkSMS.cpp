@@ -71,7 +71,7 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
     SSGrid->horizontalHeader()->setStretchLastSection(false);
     SSGrid->setColumnWidth(BulkSmsListModel::Select, 60);
     SSGrid->setColumnWidth(BulkSmsListModel::Name, 170);
-    SSGrid->setColumnWidth(BulkSmsListModel::Contact, 110);
+    SSGrid->setColumnWidth(BulkSmsListModel::Contact, 140);
     SSGrid->setColumnWidth(BulkSmsListModel::Sms, 330);
     chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
