@@ -1,6 +1,6 @@
 // Stored secrets: encrypted at rest under the data folder's key file, plain values of older programs read.
 #include "Fixtures.h"
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include "core/SmsSender.h"
 #include "core/StoredSecret.h"

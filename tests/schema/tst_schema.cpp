@@ -355,8 +355,8 @@ private slots:
                                                 "CurrentDate",
                                                 "PATIENTno"};
         QTest::newRow("RATELIST") << "RATELIST" << QStringList{"Centerid", "Testid", "TestRate", "Discount"};
-        QTest::newRow("SMS_SET") << "SMS_SET"
-                                 << QStringList{"port", "settings", "sign", "msgcenter", "emailbody"};
+        QTest::newRow("SMS_SET") << "SMS_SET" << QStringList{"port",      "settings",  "sign",
+                                                             "msgcenter", "emailbody", "modemdevice"};
         QTest::newRow("COMSETTING") << "COMSETTING"
                                     << QStringList{"Port", "BitsPerSec", "DataBits", "Parity", "StopBit"};
         QTest::newRow("TALLYSETTING")
