@@ -98,6 +98,15 @@ bool expectedEffects(const QString &command, bool fromToolbar, Effects *e, bool 
         } else {
             e->children << form;
             e->modal << modalWhileLoading.value(form);
+            // The installation sets no serial port: the cell counter link asks for one as it opens.
+            if (form == QLatin1String("frmAutomation")) {
+                e->modal << QStringLiteral("frmAutomationSetting");
+                e->messages << MessageRequest{
+                    QStringLiteral("Communication Port Not Found\nPlease Set the Communication Setting..."),
+                    {},
+                    QMessageBox::Ok,
+                    MessageIcon::Information};
+            }
         }
         return true;
     }
