@@ -146,6 +146,7 @@ int runTests(int argc, char **argv)
             ++failed;
         }
     }
+    dropTestServerDatabases();
     if (ran == 0 && (!onlyClass.isEmpty() || !names.isEmpty()))
         qWarning("no test class runs %s",
                  qPrintable((QStringList{onlyClass} + names).join(QLatin1Char(' '))));

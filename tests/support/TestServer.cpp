@@ -62,15 +62,26 @@ QString databaseFor(const QString &path)
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
 }
 
+// The databases this process made: its own to drop when its tests end (another process that
+// opens one of them, a second writer, finds it made and leaves it).
+QStringList &madeHere()
+{
+    static QStringList made;
+    return made;
+}
+
 QString recreate(const QString &database, bool fresh)
 {
     QSqlQuery q(admin());
     if (fresh)
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(database)) &&
-        q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+    if (q.exec(QStringLiteral("CREATE DATABASE %1").arg(database))) {
+        if (!madeHere().contains(database))
+            madeHere() << database;
+    } else if (q.lastError().nativeErrorCode() != QLatin1String("42P04")) {
         qFatal("cannot make the test database %s: %s", qPrintable(database),
                qPrintable(q.lastError().text()));
+    }
     return serverDatabaseLocation(database);
 }
 
@@ -81,6 +92,18 @@ void useTestServerWhenSet()
     if (onTestServer())
         setDataDatabaseRedirect(
             [](const QString &path, bool fresh) { return recreate(databaseFor(path), fresh); });
+}
+
+void dropTestServerDatabases()
+{
+    if (!onTestServer())
+        return;
+    QSqlQuery q(admin());
+    for (const QString &database : std::as_const(madeHere()))
+        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)))
+            qWarning("the test database %s stays: %s", qPrintable(database),
+                     qPrintable(q.lastError().text()));
+    madeHere().clear();
 }
 
 bool onTestServer()

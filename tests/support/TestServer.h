@@ -9,6 +9,9 @@ namespace orvane::test {
 
 // Called by the tests' main and by their second-writer programs before any database opens.
 void useTestServerWhenSet();
+// Drops the databases this process made on the test server, at the end of its tests, so that a
+// whole run does not fill the server's disk.
+void dropTestServerDatabases();
 // Whether this run puts the data databases on the server.
 bool onTestServer();
 // A fresh, empty database on the test server and its location (for tests of the server itself);
