@@ -87,6 +87,7 @@ private slots:
     void failsWholeAndLeavesTheServerAsItWas_data();
     void failsWholeAndLeavesTheServerAsItWas();
     void theCommand();
+    void theGeneratorFillsAServerDatabase();
 };
 
 void DataCopyTest::copiesEveryTableRowOrderAndKey()
@@ -262,6 +263,27 @@ void DataCopyTest::theCommand()
     const Run password = run(QStringLiteral("postgresql://lab:secret@db1/orvane_lab"));
     QCOMPARE(password.code, 2);
     QVERIFY2(password.err.contains(QLatin1String("password")), qPrintable(password.err));
+}
+
+void DataCopyTest::theGeneratorFillsAServerDatabase()
+{
+    NEED_SERVER();
+    const QString location = freshServerDatabase(QStringLiteral("datagen"));
+    QProcess run;
+    run.start(program("orvane-datagen"), {location, QStringLiteral("--patients"), QStringLiteral("40"),
+                                          QStringLiteral("--seed"), QStringLiteral("9")});
+    QVERIFY(run.waitForFinished(60000));
+    QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+    QVERIFY(openDatabaseFile(QLatin1String(Copied), location, DatabaseKind::Data).ok());
+    const QSqlDatabase server = QSqlDatabase::database(QLatin1String(Copied));
+    QCOMPARE(firstValue(server, QStringLiteral("SELECT count(*) FROM PATIENT")).toInt(), 40);
+    QVERIFY(firstValue(server, QStringLiteral("SELECT count(*) FROM DOCDET")).toInt() > 40);
+    // A second fill would mix two laboratories: refused, and the first stays whole.
+    run.start(program("orvane-datagen"), {location, QStringLiteral("--patients"), QStringLiteral("5")});
+    QVERIFY(run.waitForFinished(60000));
+    QCOMPARE(run.exitCode(), 1);
+    QVERIFY(run.readAllStandardError().contains(NotEmptyMessage));
+    QCOMPARE(firstValue(server, QStringLiteral("SELECT count(*) FROM PATIENT")).toInt(), 40);
 }
 
 ORVANE_TEST(DataCopyTest)
