@@ -197,9 +197,10 @@ Result<qint64> copyRows(QSqlDatabase file, PGconn *conn, const TablePlan &plan)
         readError = read.lastError().text();
     if (sent && !buffer.isEmpty())
         sent = PQputCopyData(conn, buffer.constData(), int(buffer.size())) == 1;
-    // A read that stopped early ends the COPY with an error, so the server keeps none of it.
-    const QByteArray abandon = "the file could not be read to its end";
-    sent = PQputCopyEnd(conn, readError.isEmpty() ? nullptr : abandon.constData()) == 1 && sent;
+    // A read or a send that stopped early ends the COPY with an error, so the server keeps none of it.
+    const QByteArray abandon = "the rows of the file did not all arrive";
+    const bool whole = readError.isEmpty() && sent;
+    sent = PQputCopyEnd(conn, whole ? nullptr : abandon.constData()) == 1 && sent;
     qint64 taken = -1;
     QString failure;
     while (PGresult *r = PQgetResult(conn)) {
@@ -448,6 +449,9 @@ Result<DataFileCopyReport> copyDataFileToServer(const QString &file, const QStri
     if (R o = server.exec(QStringLiteral("COMMIT")); !o)
         return rollback(
             QStringLiteral("Nothing was copied to the %1: %2").arg(describeServer(location), o.message()));
+    // The planner's figures, so that the first screens do not wait for the server's own analysis.
+    if (R o = server.exec(QStringLiteral("ANALYZE")); !o)
+        return C::failed(QStringLiteral("The copy is complete, but ANALYZE failed: %1").arg(o.message()));
     return copied;
 }
 
