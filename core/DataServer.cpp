@@ -187,20 +187,31 @@ Result<> checkServerSetting(const QString &companySetting)
     return t ? Result<>() : Result<>::failed(t.message());
 }
 
-Result<> openServerDatabase(const QString &connectionName, const QString &location)
+Result<> connectServerDatabase(const QString &connectionName, const QString &location)
 {
     const Result<ServerTarget> t = parse(location);
     if (!t)
         return Result<>::failed(t.message());
-    const Names n = namesOf(location);
     QSqlDatabase db = addServer(connectionName, t.value());
     locations().insert(connectionName, location);
+    if (!db.open()) {
+        const Result<> why = fromConnectError(db.lastError(), namesOf(location));
+        dropConnection(connectionName);
+        return why;
+    }
+    return {};
+}
+
+Result<> openServerDatabase(const QString &connectionName, const QString &location)
+{
+    if (Result<> connected = connectServerDatabase(connectionName, location); !connected)
+        return connected;
+    const Names n = namesOf(location);
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     auto refuse = [&](const Result<> &why) {
         dropConnection(connectionName);
         return why;
     };
-    if (!db.open())
-        return refuse(fromConnectError(db.lastError(), n));
     if (const Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data); !upgraded) {
         if (upgraded.message().contains(QLatin1String(schema::ForeignDatabaseMessage)))
             return refuse(Result<>::failed(

@@ -26,6 +26,9 @@ Result<> checkServerSetting(const QString &companySetting);
 // to do; on failure no connection of that name is left open.
 Result<> openServerDatabase(const QString &connectionName, const QString &location);
 
+// The same connection without touching the schema (the copy of a data file makes it itself).
+Result<> connectServerDatabase(const QString &connectionName, const QString &location);
+
 // The company program's "Test": connects aside and says what it found.
 Result<QString> testServerDatabase(const QString &companySetting);
 

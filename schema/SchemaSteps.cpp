@@ -97,14 +97,61 @@ bool hasStepTable(QSqlDatabase db)
            q.value(0).toBool();
 }
 
+// The server's steps inside a transaction the caller holds; the caller rolls back on failure.
+orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QString &where)
+{
+    using R = orvane::Result<>;
+    if (file != DatabaseFile::Data)
+        return R::failed(QStringLiteral("Only the data database can live on a server."));
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane schema'))")))
+        return R::failed(q.lastError().text());
+    if (!hasStepTable(db)) {
+        if (!q.exec(
+                QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
+                               "AND c.relkind IN ('r', 'v')")) ||
+            !q.next())
+            return R::failed(q.lastError().text());
+        if (q.value(0).toLongLong() > 0)
+            return R::failed(
+                QStringLiteral("The database %1 %2.").arg(where, QLatin1String(ForeignDatabaseMessage)));
+        if (!q.exec(
+                QStringLiteral("CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT NULL, "
+                               "Applied TEXT NOT NULL DEFAULT to_char(now(), 'YYYY-MM-DD HH24:MI:SS'))")))
+            return R::failed(q.lastError().text());
+    }
+    const int have = currentVersion(db);
+    if (have < 0)
+        return R::failed(QStringLiteral("Cannot read the schema version of %1.").arg(where));
+    for (const Step &s : steps(file, Engine::PostgreSQL)) {
+        if (s.number <= have)
+            continue;
+        // A server step is one script: function bodies hold semicolons of their own.
+        QSqlQuery st(db);
+        if (!st.exec(s.sql))
+            return R::failed(QStringLiteral("Schema step %1 failed on %2: %3")
+                                 .arg(s.fileName, where, st.lastError().text()));
+        QSqlQuery v(db);
+        v.prepare(QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"));
+        v.addBindValue(s.number);
+        v.addBindValue(s.fileName);
+        if (!v.exec())
+            return R::failed(v.lastError().text());
+    }
+    return {};
+}
+
+QString serverName(const QSqlDatabase &db)
+{
+    return db.databaseName().isEmpty() ? QStringLiteral("the server database") : db.databaseName();
+}
+
 // One transaction for every missing step; an advisory lock makes a second workstation that
 // upgrades at the same moment wait, then find the steps applied.
 orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
 {
-    const QString where =
-        db.databaseName().isEmpty() ? QStringLiteral("the server database") : db.databaseName();
-    if (file != DatabaseFile::Data)
-        return orvane::Result<>::failed(QStringLiteral("Only the data database can live on a server."));
+    const QString where = serverName(db);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN")))
         return orvane::Result<>::failed(
@@ -113,47 +160,22 @@ orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return orvane::Result<>::failed(message);
     };
-    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane schema'))")))
-        return rollback(q.lastError().text());
-    if (!hasStepTable(db)) {
-        if (!q.exec(
-                QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-                               "AND c.relkind IN ('r', 'v')")) ||
-            !q.next())
-            return rollback(q.lastError().text());
-        if (q.value(0).toLongLong() > 0)
-            return rollback(
-                QStringLiteral("The database %1 %2.").arg(where, QLatin1String(ForeignDatabaseMessage)));
-        if (!q.exec(
-                QStringLiteral("CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT NULL, "
-                               "Applied TEXT NOT NULL DEFAULT to_char(now(), 'YYYY-MM-DD HH24:MI:SS'))")))
-            return rollback(q.lastError().text());
-    }
-    const int have = currentVersion(db);
-    if (have < 0)
-        return rollback(QStringLiteral("Cannot read the schema version of %1.").arg(where));
-    for (const Step &s : steps(file, Engine::PostgreSQL)) {
-        if (s.number <= have)
-            continue;
-        // A server step is one script: function bodies hold semicolons of their own.
-        QSqlQuery st(db);
-        if (!st.exec(s.sql))
-            return rollback(QStringLiteral("Schema step %1 failed on %2: %3")
-                                .arg(s.fileName, where, st.lastError().text()));
-        QSqlQuery v(db);
-        v.prepare(QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"));
-        v.addBindValue(s.number);
-        v.addBindValue(s.fileName);
-        if (!v.exec())
-            return rollback(v.lastError().text());
-    }
+    if (const orvane::Result<> applied = applyServerSteps(db, file, where); !applied)
+        return rollback(applied.message());
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(QStringLiteral("Cannot upgrade %1: %2").arg(where, q.lastError().text()));
     return {};
 }
 
 } // namespace
+
+orvane::Result<> upgradeWithinTransaction(QSqlDatabase db, DatabaseFile file)
+{
+    if (engineOf(db) != Engine::PostgreSQL)
+        return orvane::Result<>::failed(
+            QStringLiteral("Only a server database is upgraded within a transaction."));
+    return applyServerSteps(db, file, serverName(db));
+}
 
 int currentVersion(QSqlDatabase db)
 {

@@ -43,6 +43,9 @@ QStringList splitStatements(const QString &script);
 // of SCHEMA_STEP; a database that holds tables but no SCHEMA_STEP belongs to another program
 // and is refused with `ForeignDatabaseMessage` in the message.
 orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file);
+// On a server: the same inside a transaction the caller began and ends (a copy of a data file
+// makes the tables and fills them in one transaction).
+orvane::Result<> upgradeWithinTransaction(QSqlDatabase db, DatabaseFile file);
 inline constexpr const char *ForeignDatabaseMessage = "holds tables of another program";
 
 // The user_version of an open database (the highest applied step on a server), -1 when it

@@ -1,6 +1,7 @@
 // The dashboard's whole computation for one day and for one month, and its pending balances, on
 // the data database of a big laboratory.
-//   bench_dashboard [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+//   bench_dashboard [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_SERVER (each one again on that server database, filled from the file when empty)
 // Reads only: the installation is generated once (default /tmp/orvane-bench-dashboard-N) and reused.
 #include "bench/datagen/BenchInstallation.h"
 #include "core/Connections.h"
@@ -11,28 +12,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 using namespace orvane;
 
 namespace {
 
 const QDate endDate(2026, 11, 30);
 
-QSqlDatabase dataConnection()
+// Null when the engine is the server and none is set.
+std::optional<QSqlDatabase> dataConnection(datagen::Engine engine)
 {
-    static bool opened = false;
-    if (!opened) {
-        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench-dashboard"), endDate);
-        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        opened = true;
-    }
-    return gDataConnection();
+    static const QString folder =
+        datagen::benchInstallation(QStringLiteral("orvane-bench-dashboard"), endDate);
+    const QString name =
+        engine == datagen::Engine::File ? QStringLiteral("bench") : QStringLiteral("bench-server");
+    if (!datagen::openBenchData(name, folder, engine))
+        return std::nullopt;
+    return QSqlDatabase::database(name);
 }
 
-void compute(benchmark::State &state, const QDate &start, DashboardMode mode)
+void compute(benchmark::State &state, datagen::Engine engine, const QDate &start, DashboardMode mode)
 {
-    const DashboardStore store(dataConnection());
+    const std::optional<QSqlDatabase> db = dataConnection(engine);
+    if (!db) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const DashboardStore store(*db);
     for (auto _ : state) {
         Result<DashboardFigures> r = store.compute(start, endDate, mode);
         if (!r)
@@ -41,21 +48,32 @@ void compute(benchmark::State &state, const QDate &start, DashboardMode mode)
     }
 }
 
-void BM_DashboardDay(benchmark::State &state)
+void BM_DashboardDay(benchmark::State &state, datagen::Engine engine)
 {
-    compute(state, endDate, DashboardMode::Day);
+    compute(state, engine, endDate, DashboardMode::Day);
 }
-BENCHMARK(BM_DashboardDay)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_DashboardDay, file, datagen::Engine::File)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_DashboardDay, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
-void BM_DashboardMonth(benchmark::State &state)
+void BM_DashboardMonth(benchmark::State &state, datagen::Engine engine)
 {
-    compute(state, QDate(2026, 11, 1), DashboardMode::Period);
+    compute(state, engine, QDate(2026, 11, 1), DashboardMode::Period);
 }
-BENCHMARK(BM_DashboardMonth)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_DashboardMonth, file, datagen::Engine::File)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_DashboardMonth, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
-void BM_PendingBalances(benchmark::State &state)
+void BM_PendingBalances(benchmark::State &state, datagen::Engine engine)
 {
-    const DashboardStore store(dataConnection());
+    const std::optional<QSqlDatabase> db = dataConnection(engine);
+    if (!db) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const DashboardStore store(*db);
     for (auto _ : state) {
         Result<QList<PendingDoctor>> r = store.pendingBalances(false);
         if (!r)
@@ -63,7 +81,10 @@ void BM_PendingBalances(benchmark::State &state)
         benchmark::DoNotOptimize(r.value().size());
     }
 }
-BENCHMARK(BM_PendingBalances)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_PendingBalances, file, datagen::Engine::File)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK_CAPTURE(BM_PendingBalances, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 } // namespace
 

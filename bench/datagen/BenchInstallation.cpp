@@ -3,11 +3,14 @@
 
 #include "DataGenerator.h"
 #include "core/Connections.h"
+#include "core/DataFileCopy.h"
+#include "core/DataServer.h"
 #include "core/Installation.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 
 #include <cstdio>
@@ -48,6 +51,41 @@ QString benchInstallation(const QString &prefix, const QDate &endDate)
     std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
     orvane::dropConnection(QStringLiteral("generate"));
     return folder;
+}
+
+bool benchServerSet()
+{
+    return !qEnvironmentVariable("ORVANE_BENCH_SERVER").isEmpty();
+}
+
+bool openBenchData(const QString &connectionName, const QString &folder, Engine engine)
+{
+    static QHash<QString, Engine> opened;
+    if (opened.contains(connectionName) && opened.value(connectionName) == engine &&
+        QSqlDatabase::contains(connectionName))
+        return true;
+    const QString file = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    QString location = file;
+    if (engine == Engine::Server) {
+        if (!benchServerSet())
+            return false;
+        location = orvane::serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
+        orvane::dropConnection(connectionName);
+        QElapsedTimer timer;
+        timer.start();
+        const auto copied = orvane::copyDataFileToServer(file, location);
+        if (copied)
+            std::fprintf(stderr, "copied %lld rows of %s to the %s in %.1f s\n", copied.value().rows(),
+                         qPrintable(file), qPrintable(orvane::describeServer(location)),
+                         double(timer.elapsed()) / 1000.0);
+        else if (!copied.message().contains(QLatin1String(orvane::NotEmptyMessage)))
+            qFatal("%s", qPrintable(copied.message()));
+    }
+    if (orvane::Result<> o = orvane::openDatabaseFile(connectionName, location, orvane::DatabaseKind::Data);
+        !o)
+        qFatal("%s", qPrintable(o.message()));
+    opened.insert(connectionName, engine);
+    return true;
 }
 
 } // namespace datagen

@@ -10,4 +10,14 @@ namespace datagen {
 // years up to `endDate`: ORVANE_BENCH_DIR when set, else /tmp/<prefix>-N. Generated on first use.
 QString benchInstallation(const QString &prefix, const QDate &endDate);
 
+// The engine a benchmark measures on: the installation's data file, or the server database that
+// ORVANE_BENCH_SERVER names (a location as a company row gives it), filled from that file with
+// orvane-dbcopy's copy when it is still empty. Give the benchmarks one ORVANE_BENCH_DIR when they
+// share a server database.
+enum class Engine { File, Server };
+bool benchServerSet();
+// Opens (or reopens, when the engine changes) the connection on the installation's data database.
+// Fatal when it cannot open; with Server and no ORVANE_BENCH_SERVER, false and nothing opened.
+bool openBenchData(const QString &connectionName, const QString &folder, Engine engine);
+
 } // namespace datagen

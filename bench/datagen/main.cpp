@@ -1,7 +1,11 @@
 // orvane-datagen PATH --patients N --years Y --seed S [--end yyyy-MM-dd] [--fast]
 // Makes (or upgrades) the data file at PATH and fills it with a generated laboratory. Writes
 // are safe unless --fast asks for journal and sync off, which is allowed for a new file only.
+// PATH may name an empty server database instead (postgresql://... or service=NAME): the
+// laboratory is generated into a scratch file and copied there as orvane-dbcopy copies.
 #include "DataGenerator.h"
+#include "core/DataFileCopy.h"
+#include "core/DataServer.h"
 #include "schema/SchemaSteps.h"
 
 #include <QCommandLineParser>
@@ -12,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -53,9 +58,24 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const QString path = parser.positionalArguments().first();
+    const QString target = parser.positionalArguments().first();
+    const bool toServer = orvane::isServerLocation(target);
+    if (toServer) {
+        if (const orvane::Result<> ok = orvane::checkServerSetting(target); !ok) {
+            std::fprintf(stderr, "%s\n", qPrintable(ok.message()));
+            return 2;
+        }
+    }
+    QTemporaryDir scratch;
+    if (toServer && !scratch.isValid()) {
+        std::fprintf(stderr, "No scratch folder for the generated file: %s\n",
+                     qPrintable(scratch.errorString()));
+        return 1;
+    }
+    const QString path = toServer ? scratch.filePath(QStringLiteral("Quelvar.mdb")) : target;
     const bool existed = QFileInfo::exists(path);
-    options.fastWrites = parser.isSet(fast);
+    // The scratch file is thrown away whatever happens, so it is written fast.
+    options.fastWrites = parser.isSet(fast) || toServer;
     if (options.fastWrites && existed) {
         std::fprintf(stderr,
                      "%s exists: --fast writes only into a new file, since a failed run would damage it.\n",
@@ -100,6 +120,17 @@ int main(int argc, char **argv)
         return 1;
     }
     db.close();
+    if (toServer) {
+        QElapsedTimer copyTimer;
+        copyTimer.start();
+        const auto copied = orvane::copyDataFileToServer(path, target);
+        if (!copied) {
+            std::fprintf(stderr, "%s\n", qPrintable(copied.message()));
+            return 1;
+        }
+        std::printf("copied %lld rows to the %s in %.1f s\n", copied.value().rows(),
+                    qPrintable(orvane::describeServer(target)), double(copyTimer.elapsed()) / 1000.0);
+    }
     std::printf("%lld patients, %lld documents, %lld result fields, %lld payments, %lld bills (%lld lines); "
                 "%lld tests, %lld doctors, %lld centres\n",
                 counts.patients, counts.documents, counts.resultFields, counts.payments, counts.bills,

@@ -3,7 +3,8 @@
 //   a month's daily entry register (October 2026), every centre's register of that month, one day's
 //   work sheet of every pathology test done that day, and a month's patient tick list filled and
 //   ticked whole with Select All.
-//   bench_registers [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+//   bench_registers [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_SERVER (each one again on that server database, filled from the file when empty)
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
 #include "core/Connections.h"
@@ -38,15 +39,14 @@ const QDate monthEnd(2026, 10, 31);
 const QDate workDay(2026, 10, 15);
 
 QTemporaryDir *workDir = nullptr;
+QString benchFolder;
 int shownPages = 0;
 qint64 shownRows = 0;
 
 void setUp()
 {
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    benchFolder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    datagen::openBenchData(QLatin1String(DataConnectionName), benchFolder, datagen::Engine::File);
     // The layouts as this tree ships them, whatever the installation was laid out with.
     const QString reports = workDir->filePath(QStringLiteral("Reports"));
     QDir().mkpath(reports);
@@ -70,8 +70,20 @@ void setUp()
     });
 }
 
-template <typename Screen> void printThrough(benchmark::State &state, const QDate &from, const QDate &to)
+// The screens read the program's data connection: it is put on the engine the benchmark names.
+bool onEngine(benchmark::State &state, datagen::Engine engine)
 {
+    if (datagen::openBenchData(QLatin1String(DataConnectionName), benchFolder, engine))
+        return true;
+    state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+    return false;
+}
+
+template <typename Screen>
+void printThrough(benchmark::State &state, datagen::Engine engine, const QDate &from, const QDate &to)
+{
+    if (!onEngine(state, engine))
+        return;
     for (auto _ : state) {
         Screen screen;
         screen.startPicker()->setDate(from);
@@ -91,15 +103,19 @@ template <typename Screen> void printThrough(benchmark::State &state, const QDat
         state.counters["ticked"] = double(shownRows);
 }
 
-void BM_DailyRegisterMonthToWindow(benchmark::State &state)
+void BM_DailyRegisterMonthToWindow(benchmark::State &state, datagen::Engine engine)
 {
-    printThrough<frmDailyRegister>(state, monthStart, monthEnd);
+    printThrough<frmDailyRegister>(state, engine, monthStart, monthEnd);
 }
-BENCHMARK(BM_DailyRegisterMonthToWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyRegisterMonthToWindow, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyRegisterMonthToWindow, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond);
 
 // The month's rows alone, to tell the statement from the pages.
-void BM_DailyRegisterMonthRows(benchmark::State &state)
+void BM_DailyRegisterMonthRows(benchmark::State &state, datagen::Engine engine)
 {
+    if (!onEngine(state, engine))
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         ConnectionUse use(DataConnectionName);
@@ -110,22 +126,28 @@ void BM_DailyRegisterMonthRows(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_DailyRegisterMonthRows)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyRegisterMonthRows, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DailyRegisterMonthRows, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-void BM_CentreRegisterMonthToWindow(benchmark::State &state)
+void BM_CentreRegisterMonthToWindow(benchmark::State &state, datagen::Engine engine)
 {
-    printThrough<frmCollectionRegister>(state, monthStart, monthEnd);
+    printThrough<frmCollectionRegister>(state, engine, monthStart, monthEnd);
 }
-BENCHMARK(BM_CentreRegisterMonthToWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CentreRegisterMonthToWindow, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CentreRegisterMonthToWindow, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_WorkSheetDayToWindow(benchmark::State &state)
+void BM_WorkSheetDayToWindow(benchmark::State &state, datagen::Engine engine)
 {
-    printThrough<frmWorkSheet>(state, workDay, workDay);
+    printThrough<frmWorkSheet>(state, engine, workDay, workDay);
 }
-BENCHMARK(BM_WorkSheetDayToWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkSheetDayToWindow, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WorkSheetDayToWindow, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-void BM_PatientListMonthFillAndSelectAll(benchmark::State &state)
+void BM_PatientListMonthFillAndSelectAll(benchmark::State &state, datagen::Engine engine)
 {
+    if (!onEngine(state, engine))
+        return;
     qint64 listed = 0;
     for (auto _ : state) {
         frmPatientWise screen;
@@ -137,7 +159,10 @@ void BM_PatientListMonthFillAndSelectAll(benchmark::State &state)
     }
     state.counters["patients"] = double(listed);
 }
-BENCHMARK(BM_PatientListMonthFillAndSelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthFillAndSelectAll, file, datagen::Engine::File)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthFillAndSelectAll, server, datagen::Engine::Server)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

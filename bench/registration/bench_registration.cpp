@@ -1,6 +1,8 @@
 // The registration save, the same rows inserted bare, loading a registration for edit and the patient
 // list of one month, on the data database of a big laboratory.
-//   bench_registration [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+//   bench_registration [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_SERVER (the save and the lists again on that server database, filled from the file
+//   when empty)
 // The saves add rows: the installation is generated once into its own folder (default
 // /tmp/orvane-bench-registration-N) and reused, never a folder that other benchmarks read.
 #include "bench/datagen/DataGenerator.h"
@@ -15,12 +17,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "bench/datagen/BenchInstallation.h"
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 #include <cstdio>
 #include <span>
@@ -36,21 +41,24 @@ QString benchFolder()
     return datagen::benchInstallation(QStringLiteral("orvane-bench-registration"), endDate);
 }
 
-QSqlDatabase dataConnection()
+// Null when the engine is the server and none is set.
+std::optional<QSqlDatabase> connectionOn(datagen::Engine engine)
 {
-    static bool opened = false;
-    if (!opened) {
-        const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Result<> o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        opened = true;
-    }
-    return QSqlDatabase::database(QStringLiteral("bench"));
+    const QString name =
+        engine == datagen::Engine::File ? QStringLiteral("bench") : QStringLiteral("bench-server");
+    if (!datagen::openBenchData(name, benchFolder(), engine))
+        return std::nullopt;
+    return QSqlDatabase::database(name);
 }
 
-QVariant scalar(const QString &sql, const QVariantList &values = {})
+QSqlDatabase dataConnection()
 {
-    QSqlQuery q(dataConnection());
+    return *connectionOn(datagen::Engine::File);
+}
+
+QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = dataConnection())
+{
+    QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -59,9 +67,9 @@ QVariant scalar(const QString &sql, const QVariantList &values = {})
     return q.next() ? q.value(0) : QVariant();
 }
 
-QList<qint32> ids(const QString &sql, const QVariantList &values = {})
+QList<qint32> ids(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = dataConnection())
 {
-    QSqlQuery q(dataConnection());
+    QSqlQuery q(db);
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
@@ -75,21 +83,24 @@ QList<qint32> ids(const QString &sql, const QVariantList &values = {})
 
 // Ten pathology tests with the most fields and a profile of eight one-field tests: about a
 // hundred result rows.
-SavePatientRequest benchRegistration()
+SavePatientRequest benchRegistration(QSqlDatabase db = dataConnection())
 {
-    static SavePatientRequest request;
-    static bool built = false;
-    if (built)
-        return request;
+    static QHash<QString, SavePatientRequest> built;
+    if (built.contains(db.connectionName()))
+        return built.value(db.connectionName());
+    SavePatientRequest request;
     const QList<qint32> tests = ids(QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F "
                                                    "ON F.TESTDET_TestMasterID = T.TESTMST_CurrentId "
                                                    "WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId ORDER BY "
-                                                   "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"));
+                                                   "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"),
+                                    {}, db);
     QVariant profile = scalar(
-        QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = 'Bench profile of 8'"));
+        QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = 'Bench profile of 8'"), {},
+        db);
     if (!profile.isValid()) {
-        const qint32 id = scalar(QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST")).toInt();
-        QSqlQuery q(dataConnection());
+        const qint32 id =
+            scalar(QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST"), {}, db).toInt();
+        QSqlQuery q(db);
         q.prepare(QStringLiteral(
             "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
             "VALUES (?, 'Bench profile of 8', 'R', 900, 'Y')"));
@@ -99,10 +110,12 @@ SavePatientRequest benchRegistration()
         QStringList placeholders;
         for (qint32 t : tests)
             placeholders << QString::number(t);
-        const QList<qint32> members = ids(QStringLiteral(
-            "SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON F.TESTDET_TestMasterID = "
-            "T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId HAVING COUNT(*) = 1 "
-            "ORDER BY T.TESTMST_CurrentId LIMIT 8"));
+        const QList<qint32> members =
+            ids(QStringLiteral(
+                    "SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON F.TESTDET_TestMasterID = "
+                    "T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId HAVING COUNT(*) = 1 "
+                    "ORDER BY T.TESTMST_CurrentId LIMIT 8"),
+                {}, db);
         for (qint32 m : members) {
             q.prepare(QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?)"));
             q.addBindValue(id);
@@ -116,13 +129,14 @@ SavePatientRequest benchRegistration()
     p.PATIENT_Name = QStringLiteral("Bench Patient");
     p.PATIENT_Address1 = QStringLiteral("12, Station Road");
     p.PATIENT_Age = QStringLiteral("34;0;0");
-    p.PATIENT_SampleCollected = scalar(QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER")).toInt();
+    p.PATIENT_SampleCollected =
+        scalar(QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER"), {}, db).toInt();
     p.PATIENT_City = QStringLiteral("Pune");
     p.PATIENT_Telno = QStringLiteral("9800000001");
     p.PATIENT_Gender = QStringLiteral("Female");
     p.PATIENT_Date = endDate;
     p.Sample_Date = endDate;
-    p.PATIENT_Doctorid = scalar(QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR")).toInt();
+    p.PATIENT_Doctorid = scalar(QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR"), {}, db).toInt();
     p.PATIENT_Companyid = 1;
     p.HospType = QStringLiteral("OPD");
     p.blnCommission = true;
@@ -133,14 +147,19 @@ SavePatientRequest benchRegistration()
     p.PATIENT_AmountPaid = 1000;
     request.labNoSeries = QStringLiteral("M");
     request.userName = QStringLiteral("bench");
-    built = true;
+    built.insert(db.connectionName(), request);
     return request;
 }
 
-void BM_SavePatient(benchmark::State &state)
+void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 {
-    QSqlDatabase db = dataConnection();
-    SavePatientRequest r = benchRegistration();
+    const std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    QSqlDatabase db = *on;
+    SavePatientRequest r = benchRegistration(db);
     RegistrationStore store(db);
     qint32 labno = 900000;
     qint64 documents = 0;
@@ -157,10 +176,12 @@ void BM_SavePatient(benchmark::State &state)
     state.counters["fields"] =
         scalar(
             QStringLiteral("SELECT COUNT(*) FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId "
-                           "FROM DOCHDR WHERE DOCHDR_lPatientId = (SELECT MAX(PATIENT_id) FROM PATIENT))"))
+                           "FROM DOCHDR WHERE DOCHDR_lPatientId = (SELECT MAX(PATIENT_id) FROM PATIENT))"),
+            {}, db)
             .toDouble();
 }
-BENCHMARK(BM_SavePatient)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SavePatient, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SavePatient, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
 // The rows of the same registration, every value known in advance, inserted in one transaction.
 void BM_BareInserts(benchmark::State &state)
@@ -318,9 +339,14 @@ void BM_FetchPatient(benchmark::State &state)
 }
 BENCHMARK(BM_FetchPatient)->Unit(benchmark::kMillisecond);
 
-void BM_PatientListMonth(benchmark::State &state)
+void BM_PatientListMonth(benchmark::State &state, datagen::Engine engine)
 {
-    PatientListStore store(dataConnection());
+    const std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    PatientListStore store(*on);
     qsizetype rows = 0;
     for (auto _ : state) {
         const auto list =
@@ -333,11 +359,17 @@ void BM_PatientListMonth(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_PatientListMonth)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonth, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonth, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-void BM_PatientListMonthSearch(benchmark::State &state)
+void BM_PatientListMonthSearch(benchmark::State &state, datagen::Engine engine)
 {
-    PatientListStore store(dataConnection());
+    const std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    PatientListStore store(*on);
     qsizetype rows = 0;
     for (auto _ : state) {
         const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("a"),
@@ -346,7 +378,8 @@ void BM_PatientListMonthSearch(benchmark::State &state)
     }
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_PatientListMonthSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthSearch, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthSearch, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
 void BM_PatientListMonthLabNo(benchmark::State &state)
 {

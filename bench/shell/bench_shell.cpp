@@ -1,5 +1,6 @@
 // Lab and bill numbers and a whole login on a data database of a big laboratory.
-//   bench_shell [--benchmark_...]     ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+//   bench_shell [--benchmark_...]     ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_SERVER (the numbers again on that server database, filled from the file when empty)
 // The installation is generated once into ORVANE_BENCH_DIR (default /tmp/orvane-bench-N) and reused.
 #include "bench/datagen/DataGenerator.h"
 #include "core/Connections.h"
@@ -22,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include <cstdio>
 
 using namespace orvane;
@@ -35,48 +38,60 @@ QString benchFolder()
     return datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
 }
 
-QSqlDatabase dataConnection()
+// Null when the engine is the server and none is set.
+std::optional<QSqlDatabase> dataConnection(datagen::Engine engine = datagen::Engine::File)
 {
-    static bool opened = false;
-    if (!opened) {
-        const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Result<> o = openDatabaseFile(QStringLiteral("bench"), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        opened = true;
-    }
-    return QSqlDatabase::database(QStringLiteral("bench"));
+    const QString name =
+        engine == datagen::Engine::File ? QStringLiteral("bench") : QStringLiteral("bench-server");
+    if (!datagen::openBenchData(name, benchFolder(), engine))
+        return std::nullopt;
+    return QSqlDatabase::database(name);
 }
 
-void BM_NextLabNo(benchmark::State &state, const char *series)
+void BM_NextLabNo(benchmark::State &state, const char *series, datagen::Engine engine)
 {
-    QSqlDatabase db = dataConnection();
+    const std::optional<QSqlDatabase> db = dataConnection(engine);
+    if (!db) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
     const QString letter = QString::fromLatin1(series);
     int day = 0;
     for (auto _ : state) {
-        const auto n = NextLabNo(letter, endDate.addDays(-(day++ % 1500)), db);
+        const auto n = NextLabNo(letter, endDate.addDays(-(day++ % 1500)), *db);
         if (!n)
             state.SkipWithError(qPrintable(n.message()));
         benchmark::DoNotOptimize(n.value());
     }
 }
-BENCHMARK_CAPTURE(BM_NextLabNo, day, "D")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_NextLabNo, month, "M")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_NextLabNo, year, "Y")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_NextLabNo, financial_year, "A")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, day, "D", datagen::Engine::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, month, "M", datagen::Engine::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, year, "Y", datagen::Engine::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, financial_year, "A", datagen::Engine::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, day_server, "D", datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, month_server, "M", datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, year_server, "Y", datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextLabNo, financial_year_server, "A", datagen::Engine::Server)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_NextBillNo(benchmark::State &state)
+void BM_NextBillNo(benchmark::State &state, datagen::Engine engine)
 {
-    QSqlDatabase db = dataConnection();
+    const std::optional<QSqlDatabase> db = dataConnection(engine);
+    if (!db) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
     static const char *categories[] = {"P", "X", "S", "H", "A"};
     int i = 0;
     for (auto _ : state) {
         const auto n = NextBillNo(QStringLiteral("A"), endDate.addDays(-(i % 1500)),
-                                  QString::fromLatin1(categories[i % 5]), db);
+                                  QString::fromLatin1(categories[i % 5]), *db);
         ++i;
         benchmark::DoNotOptimize(n.value());
     }
 }
-BENCHMARK(BM_NextBillNo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextBillNo, file, datagen::Engine::File)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_NextBillNo, server, datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
 
 // From the Login button to the main window shown with its rights; the splash closes at once.
 void BM_Login(benchmark::State &state)

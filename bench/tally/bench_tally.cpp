@@ -31,13 +31,7 @@ QSqlDatabase dataConnection()
     static bool opened = false;
     if (!opened) {
         const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(DataConnectionName));
-        db.setDatabaseName(QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb")));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-        if (!db.open())
-            qFatal("%s", qPrintable(db.lastError().text()));
-        applyConnectionSettings(db);
+        datagen::openBenchData(QLatin1String(DataConnectionName), folder, datagen::Engine::File);
         opened = true;
     }
     return QSqlDatabase::database(QLatin1String(DataConnectionName));

@@ -5,6 +5,7 @@
 #include "support/MessageRecorder.h"
 #include "support/PtyPair.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "analyzer_link/LinkSettingsFile.h"
 #include "analyzer_link/ui/HemalinkStart.h"
@@ -78,6 +79,11 @@ void tst_Hemalink::start_data()
         << QByteArray("Provider=Orvane;Data Source=/nowhere/Quelvar.mdb\r\n") << false
         << "The laboratory's data /nowhere/Quelvar.mdb will not open"
         << "hemalink";
+    QTest::newRow("a server that does not answer")
+        << QByteArray("Provider=Orvane;Data Source=postgresql://lab@127.0.0.1:1/orvane_lab\r\n") << false
+        << "The laboratory's data database orvane_lab on server 127.0.0.1:1 will not open: The server "
+           "127.0.0.1:1 cannot be reached"
+        << "hemalink";
     QTest::newRow("a port that is not there")
         << QByteArray(
                "Provider=Orvane;Data Source=DATA\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=/dev/orvane-none\r\n")
@@ -143,14 +149,17 @@ void tst_Hemalink::recordsOverThePort()
     addDocument(inst, 10, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
+    // On a server run the settings name the server itself, as a workstation's file does.
     writeFile(inst.filePath(QLatin1String(SettingsFileName)),
               QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
-                  .arg(inst.dataFile(), pty.programEnd())
+                  .arg(dataLocationOf(inst.dataFile()), pty.programEnd())
                   .toUtf8());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
     std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
     QVERIFY(shown);
     auto *window = static_cast<frmAutomation *>(shown.get());
+    QCOMPARE(QSqlDatabase::database(QLatin1String(LabConnectionName), false).driverName(),
+             onTestServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
 
     const QByteArray record = MekSample().bytes();
     QVERIFY(pty.send(record.left(60)));

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -121,6 +122,11 @@ QString serverDatabaseLocation(const QString &database, const QString &user)
     query.addQueryItem(QStringLiteral("user"), user.isEmpty() ? keys.value(QStringLiteral("user")) : user);
     return QStringLiteral("postgresql:///") + database + QLatin1Char('?') +
            query.toString(QUrl::FullyEncoded);
+}
+
+QString dataLocationOf(const QString &path)
+{
+    return onTestServer() ? serverDatabaseLocation(databaseFor(QFileInfo(path).absoluteFilePath())) : path;
 }
 
 QString freshServerDatabase(const QString &label)

@@ -17,6 +17,9 @@ bool onTestServer();
 // A fresh, empty database on the test server and its location (for tests of the server itself);
 // empty when no server is set.
 QString freshServerDatabase(const QString &label);
+// Where the server run keeps the data file at `path`, as a company row or a link's settings name
+// a server; the path itself in a file run.
+QString dataLocationOf(const QString &path);
 // The test server's location of an existing database name, with other login details.
 QString serverDatabaseLocation(const QString &database, const QString &user = {});
 // Runs one statement on the test server's maintenance database (roles, dropping); the error text.
