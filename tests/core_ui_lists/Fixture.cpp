@@ -53,13 +53,14 @@ QSqlDatabase Installation::data()
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
 {
     QSqlQuery q(data());
-    q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
     q.addBindValue(name);
     q.addBindValue(hashPassword(password));
     q.addBindValue(admin ? 1 : 0);
-    if (!q.exec())
+    if (!q.exec() || !q.next())
         qFatal("addUser: %s", qPrintable(q.lastError().text()));
-    return q.lastInsertId().toInt();
+    return q.value(0).toInt();
 }
 
 bool Installation::exec(const QString &sql, const QVariantList &values)

@@ -1,5 +1,6 @@
 // Saving, loading and deleting tests on a real data file.
 #include "CatalogueFixture.h"
+#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "masters/FieldRenumbering.h"
@@ -155,9 +156,10 @@ private slots:
         Catalogue c;
         const qint32 id = c.addTest(QStringLiteral("CBC"), {QStringLiteral("WBC"), QStringLiteral("RBC")});
         const qint32 doc = c.addDocument(id, {QStringLiteral("6.4"), QStringLiteral("4.5")});
-        c.exec(QStringLiteral(
-            "CREATE TRIGGER refuse_fields BEFORE INSERT ON TESTDET "
-            "WHEN NEW.TESTDET_FieldName = 'Platelets' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        QCOMPARE(addRefusingTrigger(c.db(), QStringLiteral("refuse_fields"), QStringLiteral("BEFORE INSERT"),
+                                    QStringLiteral("TESTDET"), QStringLiteral("forced"),
+                                    QStringLiteral("NEW.TESTDET_FieldName = 'Platelets'")),
+                 QString());
         clsTest edit;
         QVERIFY(edit.Fetch(id));
         edit.AddEditFlag = 2;

@@ -1,5 +1,7 @@
 // Collection centres and outside laboratories through their list and edit screens.
 #include "PartiesFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 
 #include "masters/ui/frmCollectionCenter.h"
 #include "masters/ui/frmCollectionCenterList.h"
@@ -104,8 +106,10 @@ void CentersTest::refusedCentreDeleteKeepsItsRateList()
     const qint32 a = f.addCenter(QStringLiteral("Andheri"));
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, 1, 100, 0)"), {a});
     // The database refuses the centre row after its rate list went: both must stay.
-    f.exec(QStringLiteral("CREATE TRIGGER keep_centres BEFORE DELETE ON COLLECTIONCENTER "
-                          "BEGIN SELECT RAISE(ABORT, 'centre is kept'); END"));
+    QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("keep_centres"),
+                                QStringLiteral("BEFORE DELETE"), QStringLiteral("COLLECTIONCENTER"),
+                                QStringLiteral("centre is kept")),
+             QString());
     frmCollectionCenterList list;
     list.selectRowBlock(0);
     list.cmdDelete_Click();
