@@ -33,6 +33,8 @@ struct CompanyRecord
     double COMPANY_TopMargin = 0;
     double COMPANY_BotMargin = 0;
     qint32 COMPANY_PaperSize = 0;
+    // The server of the company's data database (libpq's form); empty: the data folder's file.
+    QString COMPANY_DataServer;
     // False when COMPANY_PaperSize held a null or a text that is not a whole number.
     bool paperSizeReadable = true;
 

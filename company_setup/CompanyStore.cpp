@@ -40,6 +40,7 @@ const QStringList kColumns = {
     QStringLiteral("COMPANY_TopMargin"),
     QStringLiteral("COMPANY_BotMargin"),
     QStringLiteral("COMPANY_PaperSize"),
+    QStringLiteral("COMPANY_DataServer"),
 };
 
 // A null QString binds as NULL; an empty box must store an empty text.
@@ -77,7 +78,8 @@ QVariantList valuesOf(const CompanyRecord &r)
                            r.Remarks,
                            r.COMPANY_TopMargin,
                            r.COMPANY_BotMargin,
-                           r.COMPANY_PaperSize};
+                           r.COMPANY_PaperSize,
+                           r.COMPANY_DataServer};
     for (QVariant &v : values)
         if (v.typeId() == QMetaType::QString)
             v = textValue(v.toString());
@@ -111,6 +113,7 @@ CompanyRecord recordOf(const QSqlQuery &q)
     const int code = paper.toString().trimmed().toInt(&ok);
     r.paperSizeReadable = !paper.isNull() && ok;
     r.COMPANY_PaperSize = r.paperSizeReadable ? code : 0;
+    r.COMPANY_DataServer = text(q, i++);
     return r;
 }
 

@@ -40,6 +40,8 @@ schema::DatabaseFile schemaOf(DatabaseKind kind)
         return schema::DatabaseFile::System;
     case DatabaseKind::Session:
         return schema::DatabaseFile::Session;
+    case DatabaseKind::Settings:
+        return schema::DatabaseFile::Settings;
     case DatabaseKind::Data:
         break;
     }

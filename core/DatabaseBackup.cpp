@@ -3,9 +3,11 @@
 #include "DatabaseBackup.h"
 
 #include "Clock.h"
+#include "DataServer.h"
 #include "DatabaseMaintenance.h"
 #include "LoginState.h"
 #include "RunLock.h"
+#include "SafeFileName.h"
 #include "ScratchConnection.h"
 
 #include "platform/zip/ZipArchive.h"
@@ -15,12 +17,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -309,6 +314,63 @@ Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, cons
     return {};
 }
 
+// The copy of a server database: pg_dump's custom format, which pg_restore reads back whole or
+// table by table. The password comes from libpq's password file, as for the program's own
+// connection; pg_dump takes one consistent snapshot while others write.
+QString pgDumpProgram()
+{
+    const QString onPath = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(QStringLiteral("pg_dump"),
+                                          {QStringLiteral("/usr/lib/postgresql/15/bin")});
+}
+
+Result<> dumpServer(const QString &location, const QString &snapshot, const PhaseProgress &report,
+                    bool *stopped)
+{
+    const QString program = pgDumpProgram();
+    if (program.isEmpty())
+        return Result<>::failed(
+            QStringLiteral("The backup of a database on a server needs pg_dump, which is not "
+                           "installed (Debian: postgresql-client)."));
+    QProcess dump;
+    dump.setProcessChannelMode(QProcess::SeparateChannels);
+    dump.start(program, {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
+                         QStringLiteral("--file=") + snapshot, QStringLiteral("--dbname=") + location});
+    if (!dump.waitForStarted(10000))
+        return Result<>::failed(QStringLiteral("pg_dump could not be started: %1").arg(dump.errorString()));
+    // pg_dump tells no progress: the bar moves slowly towards the end of its share while it runs.
+    double share = 0;
+    while (!dump.waitForFinished(100)) {
+        share = share + (0.9 - share) * 0.02;
+        if (report && !report(share)) {
+            *stopped = true;
+            dump.kill();
+            dump.waitForFinished(5000);
+            return Result<>::failed(QStringLiteral("cancelled"));
+        }
+    }
+    if (dump.exitStatus() != QProcess::NormalExit || dump.exitCode() != 0) {
+        const QString why = QString::fromLocal8Bit(dump.readAllStandardError()).trimmed();
+        return Result<>::failed(QStringLiteral("The copy of %1 could not be taken: %2")
+                                    .arg(describeServer(location), why.isEmpty() ? dump.errorString() : why));
+    }
+    return {};
+}
+
+// The archive's entry for a server database: its name with ".dump".
+QString dumpEntryName(const QString &location)
+{
+    QString database;
+    const QUrl url(location);
+    if (url.isValid() && url.scheme().startsWith(QLatin1String("postgres")))
+        database = url.path().mid(1);
+    if (database.isEmpty())
+        database = QStringLiteral("Quelvar");
+    return safeFileName(database, QStringLiteral("Quelvar")) + QStringLiteral(".dump");
+}
+
 // Deflate's level: 6 (zlib's own default) keeps the archive within a few per cent of the
 // smallest while it runs several times faster than 9; the archive stays a plain deflated zip
 // that every unzip tool reads.
@@ -385,7 +447,8 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
                                const BackupProgress &progress)
 {
     using R = Result<QString>;
-    if (!QFileInfo(databasePath).isFile())
+    const bool onServer = isServerLocation(databasePath);
+    if (!onServer && !QFileInfo(databasePath).isFile())
         return R::failed(
             QStringLiteral("The database file %1 is missing: there is nothing to back up. Check the "
                            "data folder of the company.")
@@ -403,7 +466,8 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
         return R::failed(base.message());
     removeLeftovers(base.value());
     removeDeadPartials(folder);
-    removeLeftoverCompactCopy(databasePath);
+    if (!onServer)
+        removeLeftoverCompactCopy(databasePath);
 
     // A private folder for the copy, removed on every way out of here; a killed run's is
     // removed next time.
@@ -423,12 +487,14 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
                                  .arg(QDir::toNativeSeparators(scratch.path()), note.errorString()));
     }
     const QString archive = pathIn(folder, backupArchiveName(Clock::today()));
-    const QString entryName = QFileInfo(databasePath).fileName();
+    const QString entryName = onServer ? dumpEntryName(databasePath) : QFileInfo(databasePath).fileName();
 
     // The copy: the part of the backup that knows the database engine.
     const QString snapshot = scratch.filePath(entryName);
     bool stopped = false;
-    if (const Result<> taken = takeSnapshot(databasePath, snapshot, report.phase(0, SnapshotShare), &stopped);
+    const PhaseProgress copying = report.phase(0, SnapshotShare);
+    if (const Result<> taken = onServer ? dumpServer(databasePath, snapshot, copying, &stopped)
+                                        : takeSnapshot(databasePath, snapshot, copying, &stopped);
         !taken)
         return R::failed(stopped ? cancelled : taken.message());
     if (!report.at(SnapshotShare, true))
@@ -454,7 +520,8 @@ Result<QString> BackupDatabase(const QString &databasePath, const QString &folde
         return R::failed(
             QStringLiteral("Could not put the archive %1 in place: %2")
                 .arg(QDir::toNativeSeparators(archive), QString::fromLocal8Bit(std::strerror(errno))));
-    rememberBackupFolder(databasePath, folder);
+    if (!onServer)
+        rememberBackupFolder(databasePath, folder);
     report.at(100, true);
     return archive;
 }

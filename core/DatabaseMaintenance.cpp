@@ -3,6 +3,7 @@
 #include "DatabaseMaintenance.h"
 
 #include "Clock.h"
+#include "DataServer.h"
 #include "DatabaseBackup.h"
 #include "RunLock.h"
 #include "ScratchConnection.h"
@@ -398,6 +399,14 @@ Result<QString> CopyDamagedFileAside(const QString &databasePath, bool *madeNow)
 RepairOutcome RepairDamagedDatabase(const QString &databasePath, int timeoutMs)
 {
     RepairOutcome outcome;
+    if (isServerLocation(databasePath)) {
+        outcome.description =
+            QStringLiteral(
+                "the repair of damaged files does not apply to a database on a server (%1): the server keeps "
+                "it sound; its administrator restores it from a backup with pg_restore")
+                .arg(describeServer(databasePath));
+        return outcome;
+    }
     const QFileInfo info(databasePath);
     if (const QString kept = keptCopyOf(databasePath); !kept.isEmpty()) {
         // Recovery of the same bytes gives the same result: say so again, try nothing.
@@ -450,8 +459,30 @@ QString damagedFileReport(const QString &databasePath, const RepairOutcome &outc
     return text;
 }
 
+// On a server the database is never swapped for a copy: VACUUM ANALYZE gives its free space back
+// and refreshes the planner's figures while the other workstations go on working.
+CompactOutcome compactServerDatabase(const QString &location)
+{
+    const QString name = QStringLiteral("orvane:compact");
+    CompactOutcome outcome;
+    if (const Result<> opened = openServerDatabase(name, location); !opened)
+        return failed(opened.message(), 0);
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        if (!q.exec(QStringLiteral("VACUUM ANALYZE")))
+            outcome = failed(QStringLiteral("%1 could not be compacted: %2")
+                                 .arg(describeServer(location), q.lastError().text()),
+                             0);
+    }
+    QSqlDatabase::database(name, false).close();
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+
 CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutMs)
 {
+    if (isServerLocation(databasePath))
+        return compactServerDatabase(databasePath);
     const QString file = QDir::toNativeSeparators(QFileInfo(databasePath).absoluteFilePath());
     if (!QFileInfo(databasePath).isFile())
         return failed(

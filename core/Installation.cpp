@@ -75,7 +75,7 @@ Result<> layOutIn(const QString &stage, const QString &root, const InstallationR
         pathIn(pathIn(stage, QStringLiteral("Reports")), QLatin1String(SessionDatabaseName));
     for (const QString &folder :
          {QStringLiteral("Templates"), QStringLiteral("Reports"), QStringLiteral("Reports/WORD REPORTS"),
-          QStringLiteral("WORD TEMPLATE"), QStringLiteral("PDF")})
+          QStringLiteral("WORD TEMPLATE"), QStringLiteral("PDF"), QStringLiteral("Data")})
         if (!QDir(stage).mkpath(folder))
             return Result<>::failed(
                 QStringLiteral("Could not create the folder %1.").arg(pathIn(root, folder)));
@@ -114,6 +114,23 @@ Result<> layOutIn(const QString &stage, const QString &root, const InstallationR
                          [](QSqlDatabase) { return Result<>(); });
         !o)
         return o;
+    // The analyzer link program beside the main program: its settings file names the first
+    // company's data, and its own database starts empty.
+    if (Result<> o =
+            createDatabaseFile(pathIn(stage, QStringLiteral("SETTINGS.mdb")), DatabaseKind::Settings);
+        !o)
+        return o;
+    {
+        QFile link(pathIn(stage, QStringLiteral("Torvik.dll")));
+        const QByteArray text = QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\n"
+                                               "COMPORT=/dev/ttyUSB0\r\n")
+                                    .arg(pathIn(data, QLatin1String(DataDatabaseName)))
+                                    .toUtf8();
+        if (!link.open(QIODevice::WriteOnly | QIODevice::NewOnly) || link.write(text) != text.size() ||
+            !link.flush())
+            return Result<>::failed(
+                QStringLiteral("Could not write %1.").arg(pathIn(root, QStringLiteral("Torvik.dll"))));
+    }
     if (!r.shippedFiles.isEmpty() && QFileInfo(r.shippedFiles).isDir())
         return copyTree(r.shippedFiles, stage);
     return {};

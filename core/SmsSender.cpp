@@ -64,18 +64,23 @@ Result<Gateway> readGateway(QSqlDatabase db)
     return gateway;
 }
 
-Result<> sendThrough(const Gateway &gateway, const QString &mobileNumber, const QString &messageText,
-                     const SmsTimeouts &timeouts)
+SmsDelivery notSent(Result<> outcome)
+{
+    return SmsDelivery{std::move(outcome), false, false};
+}
+
+SmsDelivery sendThrough(const Gateway &gateway, const QString &mobileNumber, const QString &messageText,
+                        const SmsTimeouts &timeouts)
 {
     if (!gateway.enabled)
-        return Result<>::refused(QStringLiteral("SMS is not enabled,Please check API Setting"));
+        return notSent(Result<>::refused(QStringLiteral("SMS is not enabled,Please check API Setting")));
 
     const QUrl configured(gateway.url, QUrl::StrictMode);
     const QString scheme = configured.scheme().toLower();
     if (!configured.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
         configured.host().isEmpty())
-        return Result<>::failed(
-            QStringLiteral("The SMS gateway address in the SMS settings is not an http or https address."));
+        return notSent(Result<>::failed(
+            QStringLiteral("The SMS gateway address in the SMS settings is not an http or https address.")));
 
     // The parameters join whatever query the address brings. A fragment ("#") would keep
     // them in the program: it is never sent to the gateway.
@@ -101,30 +106,40 @@ Result<> sendThrough(const Gateway &gateway, const QString &mobileNumber, const 
     // The texts name the gateway by host only: the address with its query is never echoed,
     // so nothing has to be masked out of them.
     if (response.timedOut)
-        return Result<>::failed(
-            QStringLiteral("The SMS gateway %1 did not answer in time (timed out); the message was "
-                           "not sent.")
-                .arg(gatewayName(address)));
+        return SmsDelivery{Result<>::failed(QStringLiteral("The SMS gateway %1 did not answer in time (timed "
+                                                           "out); the message was not sent.")
+                                                .arg(gatewayName(address))),
+                           true, true};
     if (!response.answered)
-        return Result<>::failed(
-            QStringLiteral("The SMS gateway %1 could not be reached (%2); the message was not sent.")
-                .arg(gatewayName(address), response.error));
+        return SmsDelivery{
+            Result<>::failed(
+                QStringLiteral("The SMS gateway %1 could not be reached (%2); the message was not sent.")
+                    .arg(gatewayName(address), response.error)),
+            true, true};
     if (response.status < 200 || response.status > 299)
-        return Result<>::failed(
-            QStringLiteral("The SMS gateway answered with HTTP status %1; the message was not sent.")
-                .arg(response.status));
-    return {};
+        return SmsDelivery{
+            Result<>::failed(
+                QStringLiteral("The SMS gateway answered with HTTP status %1; the message was not sent.")
+                    .arg(response.status)),
+            true, false};
+    return SmsDelivery{Result<>(), true, false};
 }
 
 } // namespace
 
-Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
-                 const SmsTimeouts &timeouts)
+SmsDelivery DeliverSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
+                       const SmsTimeouts &timeouts)
 {
     const Result<Gateway> gateway = readGateway(db);
     if (!gateway)
-        return Result<>::failed(gateway.message());
+        return notSent(Result<>::failed(gateway.message()));
     return sendThrough(gateway.value(), mobileNumber, messageText, timeouts);
+}
+
+Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
+                 const SmsTimeouts &timeouts)
+{
+    return DeliverSms(db, mobileNumber, messageText, timeouts).outcome;
 }
 
 Result<> SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts)
@@ -140,7 +155,7 @@ Result<> SendSms(const QString &mobileNumber, const QString &messageText, const 
             return Result<>::failed(read.message());
         gateway = read.value();
     }
-    return sendThrough(gateway, mobileNumber, messageText, timeouts);
+    return sendThrough(gateway, mobileNumber, messageText, timeouts).outcome;
 }
 
 } // namespace orvane

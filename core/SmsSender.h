@@ -25,9 +25,21 @@ struct SmsTimeouts
     int totalMs = 30000;
 };
 
+// What one message came to, for a caller that sends many: whether a request went out at all
+// (not when SMS is off or the settings cannot be read), and whether the gateway was out of reach
+// (no answer in time, no connection) rather than answering with a refusal.
+struct SmsDelivery
+{
+    Result<> outcome;
+    bool requestMade = false;
+    bool gatewayDown = false;
+};
+
 // Reads the gateway from SMSAPI on `db` and sends one message with one GET request. Only an
 // HTTP 2xx answer counts as sent; the request never waits longer than the time-outs. Refused
 // when SMS is not enabled; a message never holds the gateway's password.
+SmsDelivery DeliverSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
+                       const SmsTimeouts &timeouts = {});
 Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &messageText,
                  const SmsTimeouts &timeouts = {});
 // The same on gDataConnection (opened for the look-up when closed).

@@ -26,7 +26,8 @@ public:
     virtual QString unindexed(const QString &column) const = 0;
     // A comparison of two texts without case: `a = b` with the engine's rule.
     virtual QString equalsNoCase(const QString &left, const QString &right) const = 0;
-    // Order of insertion of a table without a key of its own (PROFDET): the rowid on SQLite,
+    // Order of insertion of a table without a key of its own (PROFDET and the one-row settings
+    // tables COMSETTING, TALLYSETTING, SMS_SET): the rowid on SQLite,
     // the InsertionOrder column of the server's schema.
     virtual QString insertionOrder(const QString &alias) const = 0;
     // One row when the table exists; binds the table name.

@@ -19,8 +19,8 @@ constexpr const char *AllLinesSql =
 constexpr const char *ValuedLinesSql = "SELECT * FROM QER_TESTS WHERE DOCDET_tFieldValue <> '' AND "
                                        "DOCHDR_lDocumentId = ? ORDER BY DOCDET_lFieldNo";
 constexpr const char *BioChemLinesSql =
-    "SELECT * FROM QER_TESTS WHERE DOCDET_tFieldValue <> '' AND "
-    "DOCHDR_lDocumentId IN (%1) ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo";
+    "SELECT * FROM QER_TESTS WHERE %1DOCHDR_lDocumentId IN (%2) ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo";
+constexpr const char *ValuedOnly = "DOCDET_tFieldValue <> '' AND ";
 // One row per document; another document of the patient has histograms of its own.
 constexpr const char *HistogramSql = "SELECT * FROM DOCHISTO WHERE DOCHDR_lDocumentId = ?";
 constexpr const char *PrintFormatSql =
@@ -58,7 +58,14 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
     MarkedLines lines = std::move(marked).value();
     if (order.isEmpty())
         return ReportTable(lines.columns, lines.rows);
-    const int document = int(lines.columns.indexOf(QStringLiteral("DOCHDR_lDocumentId")));
+    // A server names the view's columns in lower case.
+    int document = -1;
+    for (int c = 0; c < lines.columns.size() && document < 0; ++c) {
+        if (lines.columns.at(c).compare(QLatin1String("DOCHDR_lDocumentId"), Qt::CaseInsensitive) == 0)
+            document = c;
+    }
+    if (document < 0)
+        return Result<ReportTable>::failed(QStringLiteral("QER_TESTS has no column DOCHDR_lDocumentId"));
     QList<QVariantList> &rows = lines.rows;
     QHash<qint32, int> position;
     for (int i = 0; i < order.size(); ++i)
@@ -76,7 +83,7 @@ Result<ReportTable> ResultReportStore::documentLines(qint32 documentId, ResultLi
     return markedLines(QLatin1String(lines == ResultLines::All ? AllLinesSql : ValuedLinesSql), {documentId});
 }
 
-Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documentIds)
+Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documentIds, ResultLines lines)
 {
     QStringList marks;
     QVariantList values;
@@ -86,8 +93,9 @@ Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documen
     }
     if (documentIds.isEmpty())
         marks << QStringLiteral("NULL");
-    return markedLines(QString::fromLatin1(BioChemLinesSql).arg(marks.join(QStringLiteral(", "))), values,
-                       documentIds);
+    const QString filter = lines == ResultLines::Valued ? QLatin1String(ValuedOnly) : QString();
+    return markedLines(QString::fromLatin1(BioChemLinesSql).arg(filter, marks.join(QStringLiteral(", "))),
+                       values, documentIds);
 }
 
 Result<QString> ResultReportStore::printFormat(qint32 documentId)

@@ -21,8 +21,9 @@ class ResultReportStore
 public:
     // Table 1 of a document's report: its lines of QER_TESTS by field number, with the marks.
     static Result<ReportTable> documentLines(qint32 documentId, ResultLines lines);
-    // The valued lines of several documents in one table, the documents in the order given.
-    static Result<ReportTable> bioChemLines(const QList<qint32> &documentIds);
+    // The lines of several documents in one table, the documents in the order given.
+    static Result<ReportTable> bioChemLines(const QList<qint32> &documentIds,
+                                            ResultLines lines = ResultLines::Valued);
     // The print format of the document's test (TESTMST_PrintFormat; empty when it has none).
     static Result<QString> printFormat(qint32 documentId);
     // The analyzer's histogram pictures (DOCHISTO) of the document itself.

@@ -95,10 +95,10 @@ frmPayments::frmPayments(QWidget *parent) : QWidget(parent)
         3, grdPatientList->fontMetrics().horizontalAdvance(QStringLiteral("00-MMM-0000")) + 24);
     grdPatientList->setMinimumSize(620, 320);
 
-    ChkShowAllRec = new QCheckBox(QStringLiteral("Show All Records"), this);
+    ChkShowAllRec = new QCheckBox(QStringLiteral("Show A&ll Records"), this);
     ChkShowAllRec->setObjectName(QStringLiteral("ChkShowAllRec"));
 
-    auto *searchLabel = new QLabel(QStringLiteral("Search by Patient"), this);
+    auto *searchLabel = new QLabel(QStringLiteral("Search by &Patient"), this);
     txtLabno = new QLineEdit(this);
     txtLabno->setObjectName(QStringLiteral("txtLabno"));
     txtLabno->setToolTip(QStringLiteral("Search by Patient Name."));

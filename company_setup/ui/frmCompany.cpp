@@ -6,6 +6,7 @@
 
 #include "company_setup/CompanyRules.h"
 #include "company_setup/PaperSizes.h"
+#include "core/DataServer.h"
 #include "core/Passwords.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
@@ -132,6 +133,14 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
         b->setAutoDefault(false);
         b->setFixedWidth(40);
     }
+    txtDataServer = makeBox(location, "txtDataServer");
+    txtDataServer->setToolTip(QStringLiteral(
+        "Empty: the data file of the data folder. A PostgreSQL server for several workstations: "
+        "postgresql://host:5432/database or a service name of pg_service.conf (no password here)"));
+    cmdTestServer = new QPushButton(QStringLiteral("&Test"), location);
+    cmdTestServer->setObjectName(QStringLiteral("cmdTestServer"));
+    cmdTestServer->setAutoDefault(false);
+    cmdTestServer->setToolTip(QStringLiteral("Connect to the server and say what it holds"));
 
     int row = 0;
     auto addPair = [&](const QString &label, QWidget *box, int column) {
@@ -167,6 +176,7 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
     };
     folderRow(QStringLiteral("Data Location"), txtDataLoc, cmdDataLoc);
     folderRow(QStringLiteral("Report Location"), txtReportLoc, cmdReportLoc);
+    folderRow(QStringLiteral("Data Server"), txtDataServer, cmdTestServer);
     SSTab1->addTab(location, QStringLiteral("Data Location"));
 
     auto *print = new QWidget(SSTab1);
@@ -218,6 +228,7 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
     connect(cmdCancel, &QPushButton::clicked, this, &frmCompany::cmdCancel_Click);
     connect(cmdDataLoc, &QPushButton::clicked, this, &frmCompany::cmdDataLoc_Click);
     connect(cmdReportLoc, &QPushButton::clicked, this, &frmCompany::cmdReportLoc_Click);
+    connect(cmdTestServer, &QPushButton::clicked, this, &frmCompany::cmdTestServer_Click);
     orvane::setEnterAndEscapeButtons(this, cmdDone, cmdCancel);
     orvane::setTabOrderByLayout(this);
 
@@ -261,6 +272,7 @@ bool frmCompany::FetchCompany(qint32 alCompanyid)
     txtUsername->setText(r.COMPANY_Username);
     m_passwordHash = r.COMPANY_Password;
     txtReportLoc->setText(r.COMPANY_ReportLoc);
+    txtDataServer->setText(r.COMPANY_DataServer);
     txtSeries->setText(r.COMPANY_Series);
     txtPathologist->setText(r.COMPANY_Pathologist);
     txtPathoDegree->setText(r.COMPANY_PathoDegree);
@@ -302,6 +314,7 @@ orvane::Result<> frmCompany::SaveCompany()
     r.COMPANY_DataLoc = txtDataLoc->text();
     r.COMPANY_Username = txtUsername->text();
     r.COMPANY_ReportLoc = txtReportLoc->text();
+    r.COMPANY_DataServer = txtDataServer->text().trimmed();
     r.COMPANY_Series = txtSeries->text();
     r.COMPANY_Pathologist = txtPathologist->text();
     r.COMPANY_PathoDegree = txtPathoDegree->text();
@@ -349,6 +362,14 @@ void frmCompany::cmdDone_Click()
         txtSeries->setFocus();
         return;
     }
+    // A password in the setting would sit in the clear in the company list; libpq's password
+    // file holds it.
+    if (const orvane::Result<> server = orvane::checkServerSetting(txtDataServer->text()); !server) {
+        orvane::showMessage(server.message(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
+        SSTab1->setCurrentIndex(1);
+        txtDataServer->setFocus();
+        return;
+    }
     const orvane::Result<> saved = SaveCompany();
     if (!saved) {
         orvane::showMessage(saved.message(), QMessageBox::Ok, orvane::MessageIcon::None, {}, this);
@@ -371,6 +392,15 @@ void frmCompany::chooseFolder(QLineEdit *box)
     // Cancel in the picker leaves the box as it was.
     if (orvane::showModal(m_picker) == QDialog::Accepted)
         box->setText(m_picker->DirectoryName);
+}
+
+void frmCompany::cmdTestServer_Click()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const orvane::Result<QString> found = orvane::testServerDatabase(txtDataServer->text().trimmed());
+    QGuiApplication::restoreOverrideCursor();
+    orvane::showMessage(found ? found.value() : found.message(), QMessageBox::Ok,
+                        found ? orvane::MessageIcon::Information : orvane::MessageIcon::None, {}, this);
 }
 
 void frmCompany::cmdDataLoc_Click()

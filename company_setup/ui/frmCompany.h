@@ -63,6 +63,8 @@ public:
     QPushButton *cmdDataLoc = nullptr;
     QLineEdit *txtReportLoc = nullptr;
     QPushButton *cmdReportLoc = nullptr;
+    QLineEdit *txtDataServer = nullptr;
+    QPushButton *cmdTestServer = nullptr;
     QLineEdit *txtTopMargin = nullptr;
     QLineEdit *txtBotMargin = nullptr;
     QComboBox *cboPaperSize = nullptr;
@@ -75,6 +77,7 @@ public slots:
     void cmdCancel_Click();
     void cmdDataLoc_Click();
     void cmdReportLoc_Click();
+    void cmdTestServer_Click();
 
 private:
     void clearBoxes();

@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -305,6 +306,8 @@ void ResetDatePicker(QWidget *window, QWidget *focus)
             if (!qobject_cast<QComboBox *>(line->parentWidget()) &&
                 !qobject_cast<QAbstractSpinBox *>(line->parentWidget()))
                 line->clear();
+        } else if (auto *box = qobject_cast<QPlainTextEdit *>(w)) {
+            box->clear(); // a multi-line text box
         } else if (auto *combo = qobject_cast<QComboBox *>(w)) {
             combo->clear();
         } else if (auto *check = qobject_cast<QCheckBox *>(w)) {

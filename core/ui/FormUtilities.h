@@ -51,7 +51,8 @@ void selectAllOnFocus(QLineEdit *box);
 // One step of a cycling progress bar; pending window events then run.
 void StepProgress(QProgressBar *bar);
 
-// Clears every input control of a window, sets date pickers to today, then focuses `focus`.
+// Clears every input control of a window (text boxes, multi-line ones too), sets date pickers to today, then
+// focuses `focus`.
 void ResetDatePicker(QWidget *window, QWidget *focus = nullptr);
 
 // The sum check of a test's result fields before a result document is saved or printed:

@@ -5,6 +5,7 @@
 #include "BrowseForFolder.h"
 #include "Seams.h"
 
+#include "core/DataServer.h"
 #include "core/DatabaseBackup.h"
 #include "core/DatabaseMaintenance.h"
 #include "core/LoginState.h"
@@ -32,7 +33,7 @@ bool RunDatabaseBackup(QWidget *mainWindow)
                     BackupTitle, mainWindow);
         return false;
     }
-    const QString source = pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName));
+    const QString source = dataDatabaseOf(loginState());
     // The window runs the backup while it is shown, with its progress and Cancel.
     BackupProgressWindow progress(source, folder, mainWindow);
     showModal(&progress);
@@ -60,7 +61,9 @@ bool CompactAndRepairWithMessages(const QString &databasePath, int busyTimeoutMs
     }
     switch (outcome.kind) {
     case CompactOutcome::Kind::Done:
-        showMessage(QDir::toNativeSeparators(databasePath) + QStringLiteral(" is Compacted Successfully"));
+        showMessage((isServerLocation(databasePath) ? describeServer(databasePath)
+                                                    : QDir::toNativeSeparators(databasePath)) +
+                    QStringLiteral(" is Compacted Successfully"));
         return true;
     case CompactOutcome::Kind::DatabaseInUse:
         showMessage(outcome.description);

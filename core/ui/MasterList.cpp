@@ -247,7 +247,8 @@ void MasterList::noRecordSelected()
 
 void MasterList::showEditor(MasterEdit *editor)
 {
-    if (m_declaration.reload == ListReload::AfterSave)
+    // A list that reloads when its modeless editor opens shows that editor's save too.
+    if (m_declaration.reload == ListReload::AfterSave || m_declaration.reload == ListReload::AtOnce)
         connect(editor, &MasterEdit::saved, this, [this] { load(); });
     if (m_declaration.modelessEditor) {
         editor->setAttribute(Qt::WA_DeleteOnClose);

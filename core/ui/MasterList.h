@@ -79,7 +79,7 @@ enum class QuickSearchMode {
 enum class ListReload {
     AfterSave,         // when the edit screen's Done has saved
     AfterEditorCloses, // whenever the edit screen returns, Cancel too
-    AtOnce,            // as soon as a modeless edit screen is shown
+    AtOnce,            // as soon as a modeless edit screen is shown, and after each of its saves
 };
 
 struct MasterListDeclaration

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -109,8 +110,21 @@ int showModal(QWidget *window)
 {
     if (modalHandler())
         return modalHandler()(window);
-    if (auto *dialog = qobject_cast<QDialog *>(window))
-        return dialog->exec();
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        QPointer<QWidget> owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+        const int result = dialog->exec();
+        // A dialog that closes right after one it opened (a receipt's preview, then its payment
+        // window) can leave the keyboard with no window under some window managers: the window
+        // that opened it takes it back.
+        if (owner)
+            QTimer::singleShot(150, owner, [owner] {
+                const QWidget *modal = QApplication::activeModalWidget();
+                if (owner && owner->isVisible() && !QApplication::activeWindow() &&
+                    (!modal || modal == owner))
+                    owner->activateWindow();
+            });
+        return result;
+    }
     // A plain window shown modally: run a local loop until it is hidden or destroyed.
     QPointer<QWidget> guard(window);
     window->setWindowModality(Qt::ApplicationModal);

@@ -33,7 +33,7 @@ void backUp(QWidget *mainWindow)
 // The callers have closed this program's connections to the file first.
 void compactAndRepair(QWidget *)
 {
-    CompactAndRepairWithMessages(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+    CompactAndRepairWithMessages(dataDatabaseOf(loginState()));
 }
 
 constexpr CommandEntry commands[] = {

@@ -95,6 +95,7 @@ const MenuEntry menuTable[] = {
     {"mnuMaster", "mnuLabelGroup", "Label Group", "", Governed, "modeless:frmLabelGroupList"},
     {"mnuMaster", "mnusmsset", "Set SMS Parameters", "", Governed, "modal:frmSMSSettings"},
     {"mnuMaster", "mnuSetSMSApi", "Set SMS API", "", Governed, "modal:frmAddApiDetails"},
+    {"mnuMaster", "mnuSetMailServer", "Set Mail Server", "", Governed, "modal:frmMailServer"},
     {"mnuMaster", "mnusetFTPDetail", "Set FTP Detail", "", Governed, "modal:frmConfigureFTP"},
     {"mnuMaster", "mnuTallySetting", "Set Tally Parameter", "", Governed, "modeless:frmTallySetting"},
     {"mnuTransactions", "mnuChangeDate", "Change Date Selection", "", Governed, "changedate"},
@@ -681,8 +682,7 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
         if (isActionAvailable(QStringLiteral("mnuCompactRepair"))) {
             runAction(QStringLiteral("mnuCompactRepair"), this);
         } else {
-            const Result<> o =
-                CompactAndRepairDatabase(pathIn(loginState().gDataLocation, QLatin1String(DataDatabaseName)));
+            const Result<> o = CompactAndRepairDatabase(dataDatabaseOf(loginState()));
             if (!o)
                 showMessage(o.message(), QMessageBox::Ok, MessageIcon::Critical);
         }

@@ -1,4 +1,4 @@
-// the SMS and e-mail screens for the main window's menu, in one table.
+// The SMS and e-mail screens for the main window's menu, in one table.
 #pragma once
 
 #include "core/ui/ScreenRegistry.h"

@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -70,9 +71,10 @@ QuickRadiologyPage::QuickRadiologyPage(frmQuickPatient *window, QWidget *parent)
 {
     setObjectName(QStringLiteral("FrameRadiology"));
 
-    tvwDocumentRadio = new QTreeWidget(this);
+    // The shared patient tree: Enter on a patient chooses it, as a click does.
+    auto *tree = new PatientTree(this);
+    tvwDocumentRadio = tree;
     tvwDocumentRadio->setObjectName(QStringLiteral("tvwDocumentRadio"));
-    tvwDocumentRadio->setHeaderHidden(true);
     ChkRadioSort = new QCheckBox(QStringLiteral("Sort By LabNo"), this);
     ChkRadioSort->setObjectName(QStringLiteral("ChkRadioSort"));
     ChkRadioSort->setToolTip(QStringLiteral("Sort by Lab no./Patient name."));
@@ -158,7 +160,7 @@ QuickRadiologyPage::QuickRadiologyPage(frmQuickPatient *window, QWidget *parent)
     connect(CmdRefreshRadio, &QPushButton::clicked, this, &QuickRadiologyPage::CmdRefreshRadio_Click);
     connect(ChkRadioSort, &QCheckBox::clicked, this, &QuickRadiologyPage::ChkRadioSort_Click);
     connect(CmdRadioCancel, &QPushButton::clicked, this, &QuickRadiologyPage::CmdRadioCancel_Click);
-    connect(tvwDocumentRadio, &QTreeWidget::itemClicked, this,
+    connect(tree, &PatientTree::NodeClick, this,
             [this](QTreeWidgetItem *node) { tvwDocumentRadio_NodeClick(node); });
     connect(grdTestList2, &QTableWidget::cellDoubleClicked, this, [this] { cmdEdit_Click(); });
     if (m_window)
@@ -448,6 +450,13 @@ void QuickRadiologyPage::deleteReportFiles()
 
 bool QuickRadiologyPage::eventFilter(QObject *watched, QEvent *event)
 {
+    // Reached with Tab, the list's first document becomes the one the commands act on.
+    if (watched == grdTestList2 && event->type() == QEvent::FocusIn && grdTestList2->currentRow() < 0 &&
+        grdTestList2->rowCount() > 0) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            grdTestList2->setCurrentCell(0, TestName - 1);
+    }
     if (watched == grdTestList2 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == Qt::Key_Delete) {
         deleteReportFiles();

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -335,6 +336,7 @@ void RegistrationPanel::buildLayout()
             [this] { cboCollectionCenter_Click(); });
     connect(dtpDate, &QDateEdit::dateChanged, this, [this] { dtpDate_Change(); });
     txtDoctorName->installEventFilter(this);
+    cboCollectionCenter->installEventFilter(this);
     txtDoc2->installEventFilter(this);
 
     // Two columns: who the patient is on the left, what is ordered and paid on the right.
@@ -471,11 +473,9 @@ Result<> RegistrationPanel::loadLists()
         entry->setData(TickedRole, false);
         list->addItem(entry);
     }
+    fillCentres(centres.value());
     {
         const QSignalBlocker quiet(cboCollectionCenter);
-        cboCollectionCenter->clear();
-        for (const CentreChoice &c : centres.value())
-            cboCollectionCenter->addItem(c.CENTER_Name, c.CENTER_id);
         cboCollectionCenter->setCurrentIndex(-1);
     }
     {
@@ -806,8 +806,33 @@ void RegistrationPanel::addDoctor()
     txtDoctorName->setFocus();
 }
 
+void RegistrationPanel::fillCentres(const QList<CentreChoice> &centres)
+{
+    const QVariant chosen = cboCollectionCenter->currentData();
+    const QSignalBlocker quiet(cboCollectionCenter);
+    cboCollectionCenter->clear();
+    for (const CentreChoice &c : centres)
+        cboCollectionCenter->addItem(c.CENTER_Name, c.CENTER_id);
+    cboCollectionCenter->setCurrentIndex(chosen.isValid() ? cboCollectionCenter->findData(chosen) : -1);
+}
+
+// A centre added while this window is open (the master list beside it) can be chosen at once.
+void RegistrationPanel::refreshCentres()
+{
+    ConnectionUse use{QLatin1String(DataConnectionName)};
+    if (!use.ok())
+        return; // the list stays as it was; a save reports the connection
+    const auto centres = RegistrationStore(use.database()).collectionCentres();
+    if (centres)
+        fillCentres(centres.value());
+}
+
 bool RegistrationPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    // Not when its own list closes: the choice just made is being applied.
+    if (watched == cboCollectionCenter && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        refreshCentres();
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (watched == txtDoctorName &&

@@ -40,6 +40,7 @@ public:
     // The screen's load: the five test lists, the centres (none selected), both dates today.
     // A failure is shown and returned.
     Result<> loadLists();
+    void refreshCentres();
     // Add mode with the next lab number of today and today's date (the list's Add, Save & New).
     // A failure to draw the number is shown; the box then stays empty.
     void startNewRegistration();
@@ -156,6 +157,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void fillCentres(const QList<CentreChoice> &centres);
     void buildLayout();
     QWidget *buildTestPage(const QString &letter, QListWidget **list, const char *listName,
                            QLineEdit **search, const char *searchName);

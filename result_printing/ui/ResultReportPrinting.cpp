@@ -126,7 +126,7 @@ Result<ResultPrinted> PrintBioChemReport(const QList<qint32> &documentIds, const
     if (!job.ok())
         return jobFailure(job);
 
-    const Result<ReportTable> lines = ResultReportStore::bioChemLines(documentIds);
+    const Result<ReportTable> lines = ResultReportStore::bioChemLines(documentIds, options.lines);
     if (!lines)
         return shownFailure(lines.message());
     const ReportTable &rows = lines.value();

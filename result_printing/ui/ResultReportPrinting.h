@@ -51,8 +51,8 @@ Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &prin
 // on the default printer or previewed modally over `parent`; never counted.
 Result<> PrintResultDocumentOfItsTest(qint32 documentId, bool preview, QWidget *parent);
 
-// "rptBioChem.rpt" over the valued lines of the documents, in the order given; `lines` and
-// `histogram` are not read. Counted: every document with a line on the report, once. The text form
+// "rptBioChem.rpt" over the lines of the documents that `lines` asks for, in the order given;
+// `histogram` is not read. Counted: every document with a line on the report, once. The text form
 // takes decimal ids, each followed by "," (the last one may be left out).
 Result<ResultPrinted> PrintBioChemReport(const QList<qint32> &documentIds, const ResultPrintOptions &options);
 Result<ResultPrinted> PrintBioChemReport(const QString &documentIds, const ResultPrintOptions &options);

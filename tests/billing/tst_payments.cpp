@@ -17,6 +17,7 @@
 #include "registration/RegistrationStore.h"
 #include "support/TestServer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -367,12 +368,13 @@ void PaymentsTest::theActiveRowStaysWithThePatientAfterAPayment()
     screen.show();
     screen.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&screen));
-    if (showAll)
-        QTest::keyClick(screen.ChkShowAllRec, Qt::Key_Space);
-    QCOMPARE(screen.ChkShowAllRec->isChecked(), showAll);
+    if (showAll) // by its access key, as a clerk does
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTRY_COMPARE(screen.ChkShowAllRec->isChecked(), showAll); // an access key clicks after a blink
     // Not the first row, where a reload lands anyway (one who leaves the list may be).
     QVERIFY(rowOf(screen, patient) > (listedAfter ? 0 : -1));
-    screen.txtLabno->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_P, Qt::AltModifier);
+    QCOMPARE(QApplication::focusWidget(), screen.txtLabno);
     QTest::keyClicks(screen.txtLabno, typed);
     QVERIFY(screen.activeRow());
     QCOMPARE(screen.activeRow()->Patient_id, patient);

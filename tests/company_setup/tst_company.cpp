@@ -9,6 +9,7 @@
 #include "core/ui/FolderList.h"
 #include "core/ui/frmSelect.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
@@ -64,6 +65,8 @@ CompanyRecord fullRecord(const QString &tag)
     r.COMPANY_TopMargin = tag.size() + 0.25;
     r.COMPANY_BotMargin = tag.size() + 1.75;
     r.COMPANY_PaperSize = 9 + int(tag.size());
+    r.COMPANY_DataServer =
+        QStringLiteral("postgresql://db1.lab:5432/") + tag.toLower() + QStringLiteral("?sslmode=require");
     return r;
 }
 
@@ -133,6 +136,8 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void noRecordSelected();
+    void dataServerBox();
+    void testButtonSaysWhatItFound();
     void quickSearch_data();
     void quickSearch();
 
@@ -507,6 +512,52 @@ void tst_Company::doneRefusesBlankNameAndBadSeries()
     QCOMPARE(countRows(), 0);
 }
 
+// A setting with a password is refused before anything is written; a plain one is kept as typed.
+void tst_Company::dataServerBox()
+{
+    frmCompany f(m_db, nullptr, nullptr);
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.txtCompanyName->setText(QStringLiteral("Apex Labs"));
+    f.txtSeries->setText(QStringLiteral("M"));
+    f.txtDataServer->setText(QStringLiteral("postgresql://clerk:s3cret@db1.lab/apex"));
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].text.contains(QLatin1String("holds a password")), qPrintable(m_messages[0].text));
+    QVERIFY(!m_messages[0].text.contains(QLatin1String("s3cret")));
+    QCOMPARE(countRows(), 0);
+    QCOMPARE(f.SSTab1->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), f.txtDataServer);
+
+    m_messages.clear();
+    f.txtDataServer->setText(QStringLiteral(" postgresql://db1.lab/apex "));
+    QTest::mouseClick(f.cmdDone, Qt::LeftButton);
+    QVERIFY(m_messages.isEmpty());
+    const auto row = store().fetch(f.companyId());
+    QVERIFY(row.ok() && row.value().has_value());
+    QCOMPARE(row.value()->COMPANY_DataServer, QStringLiteral("postgresql://db1.lab/apex"));
+    QVERIFY(f.FetchCompany(f.companyId()));
+    QCOMPARE(f.txtDataServer->text(), QStringLiteral("postgresql://db1.lab/apex"));
+}
+
+void tst_Company::testButtonSaysWhatItFound()
+{
+    frmCompany f(m_db, nullptr, nullptr);
+    QTest::mouseClick(f.cmdTestServer, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].text.startsWith(QLatin1String("No server is set")),
+             qPrintable(m_messages[0].text));
+    if (!orvane::test::onTestServer())
+        QSKIP("no test server was started (scripts/start-test-services)");
+    m_messages.clear();
+    f.txtDataServer->setText(orvane::test::freshServerDatabase(QStringLiteral("company")));
+    QTest::mouseClick(f.cmdTestServer, Qt::LeftButton);
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY2(m_messages[0].text.contains(QLatin1String("it is empty")), qPrintable(m_messages[0].text));
+    QCOMPARE(m_messages[0].icon, orvane::MessageIcon::Information);
+}
+
 void tst_Company::deleteAsksFirst_data()
 {
     QTest::addColumn<QMessageBox::StandardButton>("answer");
@@ -713,7 +764,7 @@ void tst_Company::recordWindowFromTheKeyboard_data()
         << 1
         << "txtPathologist txtUsername txtPathoDegree txtPassword txtRadiologist "
            "txtAbnormal txtRadDegree txtSeries txtSonologist txtSonoDegree txtRemarks "
-           "txtDataLoc cmdDataLoc txtReportLoc cmdReportLoc cmdDone cmdCancel";
+           "txtDataLoc cmdDataLoc txtReportLoc cmdReportLoc txtDataServer cmdTestServer cmdDone cmdCancel";
     QTest::newRow("print setup") << 2 << "txtTopMargin txtBotMargin cboPaperSize cmdDone cmdCancel";
 }
 

@@ -17,6 +17,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -383,6 +384,7 @@ void ChecksTest::resetDatePicker()
     QWidget window;
     auto *layout = new QVBoxLayout(&window);
     auto *text = new QLineEdit(QStringLiteral("typed"), &window);
+    auto *lines = new QPlainTextEdit(QStringLiteral("first\nsecond"), &window);
     auto *combo = new QComboBox(&window);
     combo->addItems({QStringLiteral("a"), QStringLiteral("b")});
     auto *check = new QCheckBox(&window);
@@ -391,12 +393,13 @@ void ChecksTest::resetDatePicker()
     auto *second = new QRadioButton(&window);
     auto *date = new QDateEdit(QDate(2020, 5, 5), &window);
     auto *focus = new QPushButton(&window);
-    for (QWidget *w : std::initializer_list<QWidget *>{text, combo, check, first, second, date, focus})
+    for (QWidget *w : std::initializer_list<QWidget *>{text, lines, combo, check, first, second, date, focus})
         layout->addWidget(w);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     ResetDatePicker(&window, focus);
     QVERIFY(text->text().isEmpty());
+    QVERIFY(lines->toPlainText().isEmpty());
     QCOMPARE(combo->count(), 0);
     QVERIFY(!check->isChecked());
     QVERIFY(second->isChecked()); // the last of a group stays chosen

@@ -5,12 +5,18 @@
 
 #include "core/Connections.h"
 #include "core/DataServer.h"
+#include "core/DatabaseBackup.h"
+#include "core/DatabaseMaintenance.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "platform/zip/ZipArchive.h"
+#include "schema/SchemaSteps.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +51,7 @@ private slots:
     void failuresNameServerAndDatabase();
     void passwordComesFromThePasswordFile();
     void saveCutByTheServerLeavesNothing();
+    void backupCompactAndRepairOnTheServer();
 };
 
 void DataServerTest::settingForms_data()
@@ -91,7 +98,9 @@ void DataServerTest::freshDatabaseGetsTheSchema()
     db = QSqlDatabase::database(QLatin1String(Name));
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SELECT count(*), max(Step) FROM SCHEMA_STEP")) && q.next());
-    QCOMPARE(q.value(0).toInt(), q.value(1).toInt());
+    const QList<schema::Step> all = schema::steps(schema::DatabaseFile::Data, schema::Engine::PostgreSQL);
+    QCOMPARE(q.value(0).toInt(), int(all.size()));
+    QCOMPARE(q.value(1).toInt(), all.last().number);
     // Names compare without case, as NOCASE does on the file.
     QVERIFY(
         q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Asha Rao')")));
@@ -213,6 +222,59 @@ void DataServerTest::saveCutByTheServerLeavesNothing()
         q.exec(QStringLiteral("SELECT string_agg(EMPLOYEE_Name, ',' ORDER BY EMPLOYEE_id) FROM EMPLOYEE")) &&
         q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Third"));
+}
+
+// The backup of a server company is pg_dump's archive inside the day's zip, and restores whole;
+// compacting is VACUUM ANALYZE; the repair of damaged files says it does not apply.
+void DataServerTest::backupCompactAndRepairOnTheServer()
+{
+    NEED_SERVER();
+    const QString location = test::freshServerDatabase(QStringLiteral("backup"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (7, 'Kept')")));
+    }
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const Result<QString> archive = BackupDatabase(location, folder.path());
+    QVERIFY2(archive.ok(), qPrintable(archive.message()));
+    const Result<QStringList> entries = zip::listEntries(archive.value());
+    QVERIFY(entries.ok());
+    QCOMPARE(entries.value().size(), 1);
+    const QString entry = entries.value().first();
+    QVERIFY2(entry.endsWith(QLatin1String(".dump")), qPrintable(entry));
+    QVERIFY(!QFile::exists(location + QStringLiteral(".lastbackup")));
+
+    // pg_restore reads the dump back into another database.
+    const Result<QByteArray> dump = zip::readEntry(archive.value(), entry);
+    QVERIFY(dump.ok());
+    QVERIFY(dump.value().startsWith("PGDMP"));
+    QFile file(folder.filePath(QStringLiteral("restore.dump")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(dump.value()) == dump.value().size());
+    file.close();
+    const QString copy = test::freshServerDatabase(QStringLiteral("restored"));
+    QString restore = QStandardPaths::findExecutable(QStringLiteral("pg_restore"));
+    QVERIFY(!restore.isEmpty());
+    QProcess p;
+    p.start(restore, {QStringLiteral("--no-owner"), QStringLiteral("--dbname=") + copy, file.fileName()});
+    QVERIFY(p.waitForFinished(60000));
+    QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+    QVERIFY(openDatabaseFile(QStringLiteral("test:restored"), copy, DatabaseKind::Data).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:restored")));
+        QVERIFY(q.exec(QStringLiteral("SELECT EMPLOYEE_Name FROM EMPLOYEE")) && q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Kept"));
+    }
+    dropConnection(QStringLiteral("test:restored"));
+
+    const CompactOutcome compacted = compactDatabaseFile(location);
+    QVERIFY2(compacted.ok(), qPrintable(compacted.description));
+    const RepairOutcome repair = RepairDamagedDatabase(location);
+    QVERIFY(!repair.repaired);
+    QVERIFY2(repair.description.contains(QLatin1String("does not apply")), qPrintable(repair.description));
+    QVERIFY(repair.keptCopy.isEmpty());
 }
 
 ORVANE_TEST(DataServerTest)

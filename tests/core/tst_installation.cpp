@@ -121,8 +121,9 @@ void InstallationTest::aFailedSetupLeavesNothingAndRunsAgain()
 
     const Result<> again = layOutInstallation(request);
     QVERIFY2(again.ok(), qPrintable(again.message()));
-    for (const char *file : {"RerereRuzedor.mdb", "Templates/Quelvar.mdb", "Reports/Session.mdb",
-                             "Reports/rptLarge.rpt", "Reports/WORD REPORTS", "WORD TEMPLATE", "PDF"})
+    for (const char *file :
+         {"RerereRuzedor.mdb", "Templates/Quelvar.mdb", "Reports/Session.mdb", "Reports/rptLarge.rpt",
+          "Reports/WORD REPORTS", "WORD TEMPLATE", "PDF", "Torvik.dll", "SETTINGS.mdb", "Data"})
         QVERIFY2(QFileInfo::exists(QDir(folder).filePath(QLatin1String(file))), file);
     // The first company prints clear of the sheet's edges.
     {

@@ -1,6 +1,6 @@
 // SendSms against a real HTTP listener on loopback.
 #include "Fixtures.h"
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
 
 #include "core/Connections.h"
 #include "core/SmsSender.h"

@@ -1,6 +1,7 @@
 // Stored secrets: encrypted at rest under the data folder's key file, plain values of older programs read.
 #include "Fixtures.h"
-#include "LoopbackHttpServer.h"
+#include "support/LoopbackHttpServer.h"
+
 #include "core/LoginState.h"
 
 #include "core/SmsSender.h"

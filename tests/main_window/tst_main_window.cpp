@@ -15,11 +15,13 @@
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/frmMainform.h"
+#include "exchange/TallyImportLog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -63,6 +65,12 @@ const QStringList runByTheMainWindow = {QStringLiteral("mnuTorvikBackup"),
 const QStringList openedByOtherScreens = {QStringLiteral("frmDocument"), QStringLiteral("frmQuickPatient"),
                                           QStringLiteral("frmXDocument")};
 
+// Modeless screens that show modal windows while they load: the dashboard computes today's figures
+// behind the progress window.
+const QHash<QString, QStringList> modalWhileLoading = {
+    {QStringLiteral("FrmDashBoard"), {QStringLiteral("frmProcess")}},
+};
+
 QString formOf(const QString &command)
 {
     if (command.startsWith(QLatin1String("modeless:")))
@@ -83,8 +91,22 @@ bool expectedEffects(const QString &command, bool fromToolbar, Effects *e, bool 
             e->messages << MessageRequest{{}, {}, QMessageBox::Ok, MessageIcon::Information};
         } else if (command.startsWith(QLatin1String("modal:"))) {
             e->modal << form;
+            // The installation names no Tally folder, so the import log viewer says so as it opens.
+            if (form == QLatin1String("frmT_TallyRep"))
+                e->messages << MessageRequest{
+                    QLatin1String(TallyLogMissingMessage), {}, QMessageBox::Ok, MessageIcon::Information};
         } else {
             e->children << form;
+            e->modal << modalWhileLoading.value(form);
+            // The installation sets no serial port: the cell counter link asks for one as it opens.
+            if (form == QLatin1String("frmAutomation")) {
+                e->modal << QStringLiteral("frmAutomationSetting");
+                e->messages << MessageRequest{
+                    QStringLiteral("Communication Port Not Found\nPlease Set the Communication Setting..."),
+                    {},
+                    QMessageBox::Ok,
+                    MessageIcon::Information};
+            }
         }
         return true;
     }

@@ -164,6 +164,9 @@ private slots:
         editor->cboCategory->setCurrentIndex(0);
         editor->cmdDone_Click();
         QVERIFY(!editor || !editor->isVisible());
+        // The list shows the new test without a Refresh.
+        QCOMPARE(names(list.grdTestList),
+                 (QStringList{QStringLiteral("Haemoglobin"), QStringLiteral("Haemoglobin (Hb)")}));
         QCOMPARE(
             c.column(QStringLiteral("SELECT TESTMST_Name || '|' || TESTMST_Rate || '|' || TESTMST_TestType "
                                     "FROM TESTMST WHERE TESTMST_CurrentId = 2")),

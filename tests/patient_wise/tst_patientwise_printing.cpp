@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
@@ -173,16 +175,6 @@ QList<std::pair<QString, QString>> takeViewers(QWidget *screen, const QString &f
     return shown;
 }
 
-// Stands in for the one-SMS window until messaging brings it: it shows what it was given.
-QWidget *smsWindow(QWidget *parent, const QVariant &argument)
-{
-    auto *w = new QDialog(parent);
-    w->setObjectName(QStringLiteral("frmSMSMain"));
-    w->setProperty("boxes", argument);
-    return w;
-}
-constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, smsWindow}};
-
 } // namespace
 
 class PatientWisePrintingTest : public QObject
@@ -206,8 +198,6 @@ private:
 void PatientWisePrintingTest::initTestCase()
 {
     registerProgramScreens();
-    if (!isScreenAvailable(QStringLiteral("frmSMSMain")))
-        registerScreens(ScreenTable{smsScreens, {}});
 }
 
 void PatientWisePrintingTest::runs_data()
@@ -345,7 +335,10 @@ void PatientWisePrintingTest::saveAndSms()
     QVariantMap boxes;
     WindowDriver windows;
     windows.expect(QStringLiteral("frmSMSMain"), [&](QWidget *w) {
-        boxes = w->property("boxes").toMap();
+        boxes.insert(QStringLiteral("lblname"), w->findChild<QLabel *>(QStringLiteral("lblname"))->text());
+        boxes.insert(QStringLiteral("txtNumero"), w->findChild<QLineEdit *>(QStringLiteral("txtNumero"))->text());
+        boxes.insert(QStringLiteral("txtMessaggio"),
+                     w->findChild<QPlainTextEdit *>(QStringLiteral("txtMessaggio"))->toPlainText());
         return 0;
     });
     frmDocument_All screen;
@@ -357,9 +350,10 @@ void PatientWisePrintingTest::saveAndSms()
     QCOMPARE(d.f.results(d.thyroid).value(1), QStringLiteral("5"));
     QCOMPARE(boxes.value(QStringLiteral("lblname")).toString(), QStringLiteral("Asha Kulkarni"));
     QCOMPARE(boxes.value(QStringLiteral("txtNumero")).toString(), QStringLiteral("98220 12345"));
+    // The message box keeps lines, not their CR LF ends.
     QCOMPARE(boxes.value(QStringLiteral("txtMessaggio")).toString(),
-             QStringLiteral("Dear Asha Kulkarni,\r\nYour report is ready. The balance due is Rs. ") + amount +
-                 QStringLiteral(" only. Kindly Collect the reports.\r\nRiverside Lab"));
+             QStringLiteral("Dear Asha Kulkarni,\nYour report is ready. The balance due is Rs. ") + amount +
+                 QStringLiteral(" only. Kindly Collect the reports.\nRiverside Lab"));
     QCOMPARE(screen.grdFields->model()->rowCount(), 0);
 }
 

@@ -189,6 +189,19 @@ private slots:
         QCOMPARE(page.grdTestList2->rowCount(), 0);
         page.tvwDocumentRadio_NodeClick(page.tvwDocumentRadio->topLevelItem(0)->child(0));
         QCOMPARE(page.grdTestList2->rowCount(), 2);
+        // From the keyboard: the arrows move to a patient and Enter chooses it.
+        page.FillRadiologyTree();
+        page.tvwDocumentRadio->setCurrentItem(page.tvwDocumentRadio->topLevelItem(0));
+        QTest::keyClick(page.tvwDocumentRadio, Qt::Key_Down);
+        QTest::keyClick(page.tvwDocumentRadio, Qt::Key_Down);
+        QTest::keyClick(page.tvwDocumentRadio, Qt::Key_Return);
+        QCOMPARE(page.grdTestList2->rowCount(), 1); // Bina Shah's one X-ray
+        // Tab on into the list: its first document is the one the commands act on.
+        page.show();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        QCOMPARE(page.grdTestList2->currentRow(), -1);
+        page.grdTestList2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(page.grdTestList2->currentRow(), 0);
     }
 
     void gridOfAPatient()

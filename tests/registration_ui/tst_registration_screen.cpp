@@ -14,6 +14,7 @@
 #include "registration/RegistrationStore.h"
 #include "support/TestRunner.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -160,6 +161,26 @@ void RegistrationScreenTest::loadOffersActiveItemsAndCentres()
     QCOMPARE(p->AddEditFlag, 1);
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QCOMPARE(amounts(p), QStringLiteral("0  0 0 0.00 0 0.00"));
+
+    // A centre added beside the open window is offered once the box takes the focus; the choice stays.
+    p->cboCollectionCenter->setCurrentIndex(p->cboCollectionCenter->findText(QStringLiteral("North Centre")));
+    f.exec(QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES "
+                          "(40, 'Airport Centre', 0)"));
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s));
+    p->cboCollectionCenter->setFocus(Qt::TabFocusReason);
+    QCOMPARE(comboTexts(p->cboCollectionCenter),
+             (QStringList{QStringLiteral("Airport Centre"), QStringLiteral("City Centre"),
+                          QStringLiteral("North Centre")}));
+    QCOMPARE(p->cboCollectionCenter->currentText(), QStringLiteral("North Centre"));
+    // Chosen from the box's own list: the choice holds when the list closes.
+    p->cboCollectionCenter->showPopup();
+    QTRY_VERIFY(p->cboCollectionCenter->view()->isVisible());
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Up);
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Up);
+    QTest::keyClick(p->cboCollectionCenter->view(), Qt::Key_Return);
+    QTRY_VERIFY(!p->cboCollectionCenter->view()->isVisible());
+    QCOMPARE(p->cboCollectionCenter->currentText(), QStringLiteral("Airport Centre"));
     delete s;
 }
 

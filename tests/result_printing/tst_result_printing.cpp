@@ -77,7 +77,7 @@ QString printed(ResultFixture &f, int route, const QList<qint32> &documents, con
         return f.shown.last().pdf;
     }
     const Result<ResultPrinted> r = route == BioChem
-                                        ? PrintBioChemReport(documents, toPdf(pdf))
+                                        ? PrintBioChemReport(documents, toPdf(pdf, ResultLines::Valued))
                                         : PrintResultDocument(documents.first(), layout, toPdf(pdf));
     if (!r) {
         why = r.message();
@@ -116,6 +116,7 @@ private slots:
     void histogramsOfTheDocumentItself_data();
     void histogramsOfTheDocumentItself();
     void bioChemistryTestsOnOneReport();
+    void bioChemistryWithEveryLine();
     void bioChemistryWithoutValuesPrintsNothing_data();
     void bioChemistryWithoutValuesPrintsNothing();
     void missingLayoutFile_data();
@@ -280,7 +281,7 @@ void ResultPrintingTest::bioChemistryTestsOnOneReport()
     QCOMPARE(run.idList(), QStringLiteral("104,102,103,"));
 
     const QString pdf = f.file(QStringLiteral("biochemistry.pdf"));
-    ResultPrintOptions o = toPdf(pdf);
+    ResultPrintOptions o = toPdf(pdf, ResultLines::Valued);
     o.counted = true;
     const Result<ResultPrinted> r = PrintBioChemReport(run.idList(), o);
     QVERIFY2(r.ok(), qPrintable(r.message()));
@@ -322,6 +323,27 @@ void ResultPrintingTest::bioChemistryTestsOnOneReport()
     QCOMPARE(f.printCount(ResultFixture::BloodCount), 0);
 }
 
+// An export of every line (the upload's) keeps the lines nobody filled in, and counts nothing.
+void ResultPrintingTest::bioChemistryWithEveryLine()
+{
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(QStringLiteral("every-line.pdf"));
+    const QList<qint32> ids{ResultFixture::LipidProfile, ResultFixture::EmptyThyroid};
+    const Result<ResultPrinted> r = PrintBioChemReport(ids, toPdf(pdf, ResultLines::All));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QCOMPARE(r.value(), ResultPrinted::Done);
+    const QString text = blankless(test::pdfText(pdf));
+    QVERIFY2(text.contains(QStringLiteral("Lipaemia")), qPrintable(text));
+    QVERIFY(text.contains(blankless(QStringLiteral("Total Cholesterol 212 H mg/dL"))));
+    const Result<ReportTable> all = ResultReportStore::bioChemLines(ids, ResultLines::All);
+    const Result<ReportTable> valued = ResultReportStore::bioChemLines(ids);
+    QVERIFY(all.ok() && valued.ok());
+    QVERIFY(all.value().rowCount() > valued.value().rowCount());
+    for (qint32 id : ids)
+        QCOMPARE(f.printCount(id), 0);
+}
+
 void ResultPrintingTest::bioChemistryWithoutValuesPrintsNothing_data()
 {
     QTest::addColumn<QString>("ids");
@@ -340,7 +362,7 @@ void ResultPrintingTest::bioChemistryWithoutValuesPrintsNothing()
     ResultFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     const QString pdf = f.file(QStringLiteral("nothing.pdf"));
-    ResultPrintOptions o = toPdf(pdf);
+    ResultPrintOptions o = toPdf(pdf, ResultLines::Valued);
     o.counted = true;
     const Result<ResultPrinted> r = PrintBioChemReport(ids, o);
     QCOMPARE(f.messages, message.isEmpty() ? QStringList() : QStringList{message});

@@ -86,37 +86,22 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
     }
 }
 
-const QStringList kDataTables = {"AMOUNTPAID",
-                                 "COLLECTIONCENTER",
-                                 "COMSETTING",
-                                 "DOCDET",
-                                 "DOCHDR",
-                                 "DOCHISTO",
-                                 "DOCTOR",
-                                 "EMAILLOG",
-                                 "EMPLOYEE",
-                                 "FTP",
-                                 "KEYFLOOR",
-                                 "GROUPDET",
-                                 "LABELGROUP",
-                                 "NARRATIONS",
-                                 "PATIENT",
-                                 "PATIENT_BILL_DETAILS",
-                                 "PREDEFVAL",
-                                 "PROFDET",
-                                 "RATELIST",
-                                 "SMSAPI",
-                                 "SMS_SET",
-                                 "TALLYSETTING",
-                                 "TESTDET",
-                                 "TESTMST",
-                                 "TESTREGISTER",
-                                 "TESTVALIDATION",
-                                 "TESTMST_VERSION",
-                                 "TEST_Format_DET",
-                                 "TSTOUTSIDE",
-                                 "USERRIGHTS",
-                                 "USERS"};
+const QStringList kDataTables = {"AMOUNTPAID",      "COLLECTIONCENTER",
+                                 "COMSETTING",      "DOCDET",
+                                 "DOCHDR",          "DOCHISTO",
+                                 "DOCTOR",          "EMAILLOG",
+                                 "EMPLOYEE",        "FTP",
+                                 "KEYFLOOR",        "GROUPDET",
+                                 "LABELGROUP",      "NARRATIONS",
+                                 "PATIENT",         "PATIENT_BILL_DETAILS",
+                                 "PREDEFVAL",       "PROFDET",
+                                 "RATELIST",        "SMSAPI",
+                                 "SMS_SET",         "SMTPSETTING",
+                                 "TALLYSETTING",    "TESTDET",
+                                 "TESTMST",         "TESTREGISTER",
+                                 "TESTVALIDATION",  "TESTMST_VERSION",
+                                 "TEST_Format_DET", "TSTOUTSIDE",
+                                 "USERRIGHTS",      "USERS"};
 
 const QStringList kDataViews = {
     "QER_Amountpaid",   "QER_BILL",          "QER_Collection",           "QER_DAILYREGISTER",
@@ -259,6 +244,8 @@ private slots:
         QSqlDatabase db = freshData();
         QCOMPARE(rows(db, "SELECT ID, EnableSMS FROM SMSAPI"), QStringList{"1|0"});
         QCOMPARE(rows(db, "SELECT ID FROM FTP"), QStringList{"1"});
+        QCOMPARE(rows(db, "SELECT ID, Host, Port, Security FROM SMTPSETTING"),
+                 QStringList{"1||587|STARTTLS"});
         QCOMPARE(scalar(db, "SELECT count(*) FROM USERS"), 0);
     }
 
@@ -368,8 +355,8 @@ private slots:
                                                 "CurrentDate",
                                                 "PATIENTno"};
         QTest::newRow("RATELIST") << "RATELIST" << QStringList{"Centerid", "Testid", "TestRate", "Discount"};
-        QTest::newRow("SMS_SET") << "SMS_SET"
-                                 << QStringList{"port", "settings", "sign", "msgcenter", "emailbody"};
+        QTest::newRow("SMS_SET") << "SMS_SET" << QStringList{"port",      "settings",  "sign",
+                                                             "msgcenter", "emailbody", "modemdevice"};
         QTest::newRow("COMSETTING") << "COMSETTING"
                                     << QStringList{"Port", "BitsPerSec", "DataBits", "Parity", "StopBit"};
         QTest::newRow("TALLYSETTING")

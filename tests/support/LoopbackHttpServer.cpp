@@ -59,6 +59,12 @@ QList<QByteArray> LoopbackHttpServer::requests() const
     return m_requests;
 }
 
+void LoopbackHttpServer::answerInTurn(const QList<int> &statuses)
+{
+    std::lock_guard lock(m_mutex);
+    m_inTurn = statuses;
+}
+
 void LoopbackHttpServer::serve()
 {
     while (waitReadable(m_listener, m_stop)) {
@@ -80,9 +86,12 @@ void LoopbackHttpServer::handle(int client)
             return;
         head.append(buffer, n);
     }
+    int status = m_status;
     {
         std::lock_guard lock(m_mutex);
         m_requests << head.left(head.indexOf("\r\n\r\n"));
+        if (!m_inTurn.isEmpty())
+            status = m_inTurn.takeFirst();
     }
     if (m_mode == Mode::NeverAnswer) {
         // Hold the connection without a word until the client gives up or the test ends.
@@ -93,7 +102,7 @@ void LoopbackHttpServer::handle(int client)
         return;
     }
     const QByteArray answer =
-        "HTTP/1.1 " + QByteArray::number(m_status) +
+        "HTTP/1.1 " + QByteArray::number(status) +
         " Status\r\nContent-Type: text/plain\r\nContent-Length: 2\r\nConnection: close\r\n\r\nOK";
     ::send(client, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
 }

@@ -1,4 +1,4 @@
-// A small HTTP listener on 127.0.0.1 that records requests and answers with a set status.
+// A small HTTP listener on 127.0.0.1 that records requests and answers with a set status, or never.
 #pragma once
 
 #include <QByteArray>
@@ -22,6 +22,8 @@ public:
     quint16 port() const { return m_port; }
     // The request heads received so far (request line and headers).
     QList<QByteArray> requests() const;
+    // The statuses of the next requests, in turn; then the constructor's status again.
+    void answerInTurn(const QList<int> &statuses);
 
 private:
     void serve();
@@ -34,5 +36,6 @@ private:
     std::atomic<bool> m_stop{false};
     mutable std::mutex m_mutex;
     QList<QByteArray> m_requests;
+    QList<int> m_inTurn;
     std::thread m_thread;
 };

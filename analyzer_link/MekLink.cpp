@@ -1,0 +1,100 @@
+// One tick of the analyzer link program.
+#include "MekLink.h"
+
+#include "MekResultStore.h"
+
+#include "core/Clock.h"
+#include "platform/serial/RawRecordFile.h"
+
+#include <QSqlDatabase>
+
+namespace orvane::hemalink {
+
+QString HandledMekRecord::statusText() const
+{
+    const QString lab = parse.labNumberText.isEmpty() ? QStringLiteral("?") : parse.labNumberText;
+    QString what;
+    switch (kind) {
+    case Kind::Stored:
+        what = QStringLiteral("stored");
+        break;
+    case Kind::NotFound:
+        what = QStringLiteral("no open document of that date and lab number");
+        break;
+    case Kind::Refused:
+        what = QStringLiteral("refused, nothing written: ") + message;
+        break;
+    case Kind::Waiting:
+        what = QStringLiteral("the data is locked by another program; tried again at the next tick");
+        break;
+    case Kind::Failed:
+        what = QStringLiteral("not written: ") + message;
+        break;
+    }
+    return QStringLiteral("%1  Lab No %2: %3").arg(at.toString(QStringLiteral("HH:mm:ss")), lab, what);
+}
+
+MekLink::MekLink(QString connectionName, QString dataFolder)
+    : m_connectionName(std::move(connectionName)), m_dataFolder(std::move(dataFolder))
+{
+}
+
+QList<HandledMekRecord> MekLink::tick(QByteArray &received, QStringList *fragmentFiles)
+{
+    QList<HandledMekRecord> handled;
+    const QList<HandledMekRecord> waiting = std::exchange(m_waiting, {});
+    for (const HandledMekRecord &record : waiting)
+        handled.append(store(record));
+
+    const MekCut cut = cutMekRecords(received);
+    for (const QByteArray &fragment : cut.fragments) {
+        const Result<QString> kept = serial::keepRawRecord(
+            m_dataFolder,
+            QStringLiteral("fragment_") + Clock::now().toString(QStringLiteral("yyMMdd_HHmmss")),
+            QStringLiteral(".txt"), fragment);
+        if (fragmentFiles)
+            fragmentFiles->append(kept.ok() ? kept.value() : kept.message());
+    }
+    for (const QByteArray &bytes : cut.records) {
+        HandledMekRecord record;
+        record.at = Clock::now();
+        record.parse = parseMekRecord(bytes);
+        const QString stem =
+            record.parse.date.isValid() && !record.parse.labNumberText.isEmpty()
+                ? record.parse.labNumberText + QLatin1Char('_') +
+                      record.parse.date.toString(QStringLiteral("yyMMdd"))
+                : QStringLiteral("refused_") + record.at.toString(QStringLiteral("yyMMdd_HHmmss"));
+        // The raw copy comes first, so a record that fails later still has it.
+        const Result<QString> raw = serial::keepRawRecord(m_dataFolder, stem, QStringLiteral(".txt"), bytes);
+        record.rawFile = raw.ok() ? raw.value() : QString();
+        if (!record.parse.record) {
+            record.kind = HandledMekRecord::Kind::Refused;
+            record.message = record.parse.refusal;
+            handled.append(record);
+            continue;
+        }
+        if (!raw)
+            record.message = raw.message();
+        handled.append(store(record));
+    }
+    return handled;
+}
+
+HandledMekRecord MekLink::store(HandledMekRecord record)
+{
+    const Result<MekOutcome> stored =
+        storeMekRecord(QSqlDatabase::database(m_connectionName, false), *record.parse.record);
+    if (!stored) {
+        record.kind = HandledMekRecord::Kind::Failed;
+        record.message = stored.message();
+    } else if (stored.value().write == MekWrite::Busy) {
+        record.kind = HandledMekRecord::Kind::Waiting;
+        m_waiting.append(record);
+    } else {
+        record.kind = stored.value().write == MekWrite::Written ? HandledMekRecord::Kind::Stored
+                                                                : HandledMekRecord::Kind::NotFound;
+    }
+    return record;
+}
+
+} // namespace orvane::hemalink

@@ -1,0 +1,47 @@
+// One tick of the analyzer link program: every complete record of the received bytes kept, parsed and stored.
+#pragma once
+
+#include "MekRecord.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace orvane::hemalink {
+
+struct HandledMekRecord
+{
+    enum class Kind { Stored, NotFound, Refused, Waiting, Failed };
+    Kind kind = Kind::Refused;
+    MekParse parse;
+    QString rawFile;
+    QString message;
+    QDateTime at;
+
+    QString statusText() const;
+};
+
+class MekLink
+{
+public:
+    // Records are stored through the named connection; raw texts go into `dataFolder`.
+    MekLink(QString connectionName, QString dataFolder);
+
+    // Takes every complete record out of `received` (a half one stays), keeps its raw text, takes
+    // it apart and stores it if it passes. The bytes before a record are kept as fragment files
+    // (`*fragmentFiles`). Records that found the data locked are tried first at the next tick.
+    QList<HandledMekRecord> tick(QByteArray &received, QStringList *fragmentFiles = nullptr);
+
+    int waiting() const { return int(m_waiting.size()); }
+
+private:
+    HandledMekRecord store(HandledMekRecord record);
+
+    QString m_connectionName;
+    QString m_dataFolder;
+    QList<HandledMekRecord> m_waiting;
+};
+
+} // namespace orvane::hemalink

@@ -1,0 +1,58 @@
+// The link program's start.
+#include "HemalinkStart.h"
+
+#include "frmAutomation.h"
+
+#include "analyzer_link/LinkSettingsFile.h"
+#include "core/DataServer.h"
+#include "core/LinkConnection.h"
+#include "core/LoginState.h"
+#include "core/ui/Seams.h"
+
+#include <QFile>
+
+namespace orvane::hemalink {
+
+QWidget *startHemalink(const QString &programFolder)
+{
+    QFile file(pathIn(programFolder, QLatin1String(SettingsFileName)));
+    if (!file.exists()) {
+        showMessage(QStringLiteral("Torvik.dll Not Found, Contact Vender"), QMessageBox::Ok,
+                    MessageIcon::None, QStringLiteral("Contact Vender"));
+        return nullptr;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(file.errorString(), QMessageBox::Ok, MessageIcon::Critical);
+        return nullptr;
+    }
+    const Result<LinkSettings> settings = readLinkSettings(file.readAll());
+    if (!settings) {
+        showMessage(settings.message(), QMessageBox::Ok, MessageIcon::Critical);
+        return nullptr;
+    }
+    if (settings.value().gConnectionString.isEmpty()) {
+        showMessage(
+            QStringLiteral("%1 has no Provider line, so the laboratory's data is unknown. Add a line "
+                           "\"Provider=Orvane;Data Source=\" followed by the path of its Quelvar.mdb.")
+                .arg(file.fileName()),
+            QMessageBox::Ok, MessageIcon::Critical);
+        return nullptr;
+    }
+    const Result<QString> source = dataSourceOf(settings.value().gConnectionString);
+    if (!source) {
+        showMessage(source.message(), QMessageBox::Ok, MessageIcon::Critical);
+        return nullptr;
+    }
+    // A server as a company row names it ("postgresql://..." or "service=..."), else a file.
+    const QString location = source.value();
+    if (const Result<> opened = openLinkConnection(QLatin1String(LabConnectionName), location); !opened) {
+        showMessage(
+            QStringLiteral("The laboratory's data %1 will not open: %2")
+                .arg(isServerLocation(location) ? describeServer(location) : location, opened.message()),
+            QMessageBox::Ok, MessageIcon::Critical);
+        return nullptr;
+    }
+    return new frmAutomation(settings.value(), programFolder);
+}
+
+} // namespace orvane::hemalink

@@ -1,0 +1,98 @@
+// The upload list and the web list of one month (October 2026) filled into their grids from the data
+// of a laboratory with 1,000,000 patients, and a 5 MB upload in 255-byte chunks to pyftpdlib on
+// loopback.
+//   bench_exchange_ftp [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// Reads only: the shared benchmark installation, generated once and reused.
+#include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "exchange/ui/frmUploadFTP.h"
+#include "exchange/ui/frmwebtransfer.h"
+#include "ftp_peer/FtpTestServer.h"
+#include "platform/ftp/FtpClient.h"
+#include "result_printing/ui/DocumentGridModel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+const QDate monthStart(2026, 10, 1);
+const QDate monthEnd(2026, 10, 31);
+
+void setUp()
+{
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    loginState().gCompanyId = 1;
+    loginState().gDataLocation = QFileInfo(data).path();
+}
+
+void BM_UploadListMonthIntoGrid(benchmark::State &state)
+{
+    frmUploadFTP screen;
+    screen.dtpstartdate->setDate(monthStart);
+    screen.dtpenddate->setDate(monthEnd);
+    screen.Combo1->setEditText(QStringLiteral("ALL"));
+    for (auto _ : state)
+        screen.Command1_Click();
+    state.counters["rows"] = double(screen.model()->rowCount());
+}
+BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_WebListMonthIntoGrid(benchmark::State &state)
+{
+    frmwebtransfer screen;
+    for (auto _ : state)
+        screen.FillTransferGrid(monthStart, monthEnd);
+    state.counters["rows"] = double(screen.model()->rowCount());
+}
+BENCHMARK(BM_WebListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+void BM_Upload5MbInChunks(benchmark::State &state)
+{
+    test::FtpTestServer server;
+    if (!server.ok())
+        qFatal("%s", qPrintable(server.message()));
+    QTemporaryDir dir;
+    const QString local = dir.filePath(QStringLiteral("report.pdf"));
+    QFile file(local);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(5 * 1024 * 1024, 'x')) < 0)
+        qFatal("no file to upload");
+    file.close();
+    ftp::cFTP ftp;
+    if (!ftp.OpenConnection(server.address(), QStringLiteral("21"), QLatin1String(test::FtpTestServer::User),
+                            QLatin1String(test::FtpTestServer::Password)))
+        qFatal("%s", qPrintable(ftp.GetLastErrorMessage()));
+    ftp.SetTransferBinary();
+    for (auto _ : state) {
+        if (!ftp.FTPUploadFile(local, QStringLiteral("report.pdf")))
+            qFatal("%s", qPrintable(ftp.GetLastErrorMessage()));
+    }
+}
+BENCHMARK(BM_Upload5MbInChunks)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,156 @@
+// The register screens on the data of a laboratory with 1,000,000 patients, through the screens as a
+// person uses them, up to the report window (its first page drawn):
+//   a month's daily entry register (October 2026), every centre's register of that month, one day's
+//   work sheet of every pathology test done that day, and a month's patient tick list filled and
+//   ticked whole with Select All.
+//   bench_registers [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// Reads only: the shared benchmark installation, generated once and reused.
+#include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/ui/Seams.h"
+#include "core/ui/frmViewer.h"
+#include "platform/report/Report.h"
+#include "reports/RegisterRows.h"
+#include "reports/ui/frmCollectionRegister.h"
+#include "reports/ui/frmDailyRegister.h"
+#include "reports/ui/frmPatientWise.h"
+#include "reports/ui/frmWorkSheet.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+const QDate monthStart(2026, 10, 1);
+const QDate monthEnd(2026, 10, 31);
+const QDate workDay(2026, 10, 15);
+
+QTemporaryDir *workDir = nullptr;
+int shownPages = 0;
+qint64 shownRows = 0;
+
+void setUp()
+{
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    // The layouts as this tree ships them, whatever the installation was laid out with.
+    const QString reports = workDir->filePath(QStringLiteral("Reports"));
+    QDir().mkpath(reports);
+    for (const char *layout : {"rptDailyRegister.rpt", "rptCollectionRegister.rpt", "rptWorkSheet.rpt"})
+        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/") + QLatin1String(layout),
+                    QDir(reports).filePath(QLatin1String(layout)));
+    LoginState &s = loginState();
+    s.gCompanyId = 1;
+    s.gReportLocation = reports;
+    s.gPaperSize = 9;
+    s.gTopMargin = 0.5;
+    s.gBottomMargin = 0.5;
+    setMessageHandler([](const MessageRequest &m) -> QMessageBox::StandardButton {
+        qFatal("message: %s", qPrintable(m.text));
+    });
+    // The window has its report with the first page drawn; it closes at once.
+    setModalHandler([](QWidget *w) {
+        if (auto *viewer = qobject_cast<frmViewer *>(w); viewer && viewer->objRep)
+            shownPages = viewer->objRep->pageCount();
+        return 0;
+    });
+}
+
+template <typename Screen> void printThrough(benchmark::State &state, const QDate &from, const QDate &to)
+{
+    for (auto _ : state) {
+        Screen screen;
+        screen.startPicker()->setDate(from);
+        screen.endPicker()->setDate(to);
+        if (screen.fillButton()) {
+            screen.fillButton()->click();
+            screen.selectAllBox()->click();
+            shownRows = screen.tickList()->count();
+        }
+        shownPages = 0;
+        screen.printButton()->click();
+        if (shownPages == 0)
+            qFatal("nothing shown");
+    }
+    state.counters["pages"] = shownPages;
+    if (shownRows > 0)
+        state.counters["ticked"] = double(shownRows);
+}
+
+void BM_DailyRegisterMonthToWindow(benchmark::State &state)
+{
+    printThrough<frmDailyRegister>(state, monthStart, monthEnd);
+}
+BENCHMARK(BM_DailyRegisterMonthToWindow)->Unit(benchmark::kMillisecond);
+
+// The month's rows alone, to tell the statement from the pages.
+void BM_DailyRegisterMonthRows(benchmark::State &state)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        ConnectionUse use(DataConnectionName);
+        const Result<ReportTable> read = RegisterRows(use.database()).dailyRegister({monthStart, monthEnd});
+        if (!read)
+            qFatal("%s", qPrintable(read.message()));
+        rows = read.value().rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_DailyRegisterMonthRows)->Unit(benchmark::kMillisecond);
+
+void BM_CentreRegisterMonthToWindow(benchmark::State &state)
+{
+    printThrough<frmCollectionRegister>(state, monthStart, monthEnd);
+}
+BENCHMARK(BM_CentreRegisterMonthToWindow)->Unit(benchmark::kMillisecond);
+
+void BM_WorkSheetDayToWindow(benchmark::State &state)
+{
+    printThrough<frmWorkSheet>(state, workDay, workDay);
+}
+BENCHMARK(BM_WorkSheetDayToWindow)->Unit(benchmark::kMillisecond);
+
+void BM_PatientListMonthFillAndSelectAll(benchmark::State &state)
+{
+    qint64 listed = 0;
+    for (auto _ : state) {
+        frmPatientWise screen;
+        screen.dtpstartdate->setDate(monthStart);
+        screen.dtpenddate->setDate(monthEnd);
+        screen.cmdGo->click();
+        screen.chkSelectAll->click();
+        listed = screen.tickedIds().size();
+    }
+    state.counters["patients"] = double(listed);
+}
+BENCHMARK(BM_PatientListMonthFillAndSelectAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    workDir = &dir;
+    setUp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,122 @@
+// Bulk SMS at laboratory size: the list of one sample day, one month's list into the screen's grid,
+// and 1,000 ticked rows sent to a gateway on loopback that answers at once.
+//   bench_sms [--benchmark_...]       runs offscreen unless QT_QPA_PLATFORM says otherwise
+#include "bench/datagen/BenchInstallation.h"
+#include "support/LoopbackHttpServer.h"
+
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "messaging/BulkSmsRun.h"
+#include "messaging/BulkSmsStore.h"
+#include "messaging/ui/BulkSmsListModel.h"
+#include "messaging/ui/frmBulkSMS.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+void openLaboratory()
+{
+    static bool opened = false;
+    if (opened)
+        return;
+    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    loginState().gCompanyId = 1;
+    loginState().gDataLocation = QDir(folder).filePath(QStringLiteral("Templates"));
+    loginState().gSmsSignature = QStringLiteral("Riverside Lab");
+    opened = true;
+}
+
+void BM_BulkListOfOneSampleDay(benchmark::State &state)
+{
+    openLaboratory();
+    const QDate day = endDate.addDays(-3);
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        const Result<QList<BulkSmsRow>> list =
+            BulkSmsStore(gDataConnection()).LoadSmsList(day, day, loginState().gSmsSignature);
+        if (!list)
+            state.SkipWithError(qPrintable(list.message()));
+        else
+            rows = list.value().size();
+    }
+    state.counters["patients"] = double(rows);
+}
+BENCHMARK(BM_BulkListOfOneSampleDay)->Unit(benchmark::kMillisecond);
+
+void BM_BulkListOfOneMonthIntoTheGrid(benchmark::State &state)
+{
+    openLaboratory();
+    frmBulkSMS screen;
+    screen.show();
+    QCoreApplication::processEvents();
+    const QDate start(endDate.year(), endDate.month(), 1);
+    for (auto _ : state) {
+        screen.LoadSmsList(start, endDate);
+        QCoreApplication::processEvents(); // the grid lays its rows out and paints them
+    }
+    state.counters["patients"] = screen.model()->rowCount();
+}
+BENCHMARK(BM_BulkListOfOneMonthIntoTheGrid)->Unit(benchmark::kMillisecond);
+
+// A data database of its own: the run writes nothing, but the gateway row must point at loopback.
+void BM_ThousandMessagesToALoopbackGateway(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString data = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = openDatabaseFile(QStringLiteral("sms-bench"), data, DatabaseKind::Data); !o)
+        qFatal("%s", qPrintable(o.message()));
+    LoopbackHttpServer gateway(200);
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("sms-bench")));
+        q.prepare(
+            QStringLiteral("UPDATE SMSAPI SET URL = ?, UserName = 'lab', password = 'pw', sender = 'LAB', "
+                           "EnableSMS = 1"));
+        q.addBindValue(QStringLiteral("http://127.0.0.1:%1/send?").arg(gateway.port()));
+        q.exec();
+    }
+    QList<BulkSmsTarget> targets;
+    for (int i = 0; i < 1000; ++i)
+        targets.append(
+            {i, QStringLiteral("Patient %1").arg(i), QStringLiteral("98450 %1").arg(10000 + i),
+             BulkSmsStore::message(QStringLiteral("Patient %1").arg(i), false, QStringLiteral("Lab"))});
+    int sent = 0;
+    for (auto _ : state) {
+        const BulkSmsOutcome outcome =
+            SendBulkSms(QSqlDatabase::database(QStringLiteral("sms-bench")), targets);
+        sent = outcome.sent();
+        if (sent != targets.size())
+            state.SkipWithError("not every message was sent");
+    }
+    state.counters["sent"] = sent;
+    dropConnection(QStringLiteral("sms-bench"));
+}
+BENCHMARK(BM_ThousandMessagesToALoopbackGateway)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,68 @@
+// Records of the pocH-100i cell counter: cut out of the received text and taken apart by position.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVector>
+
+#include <array>
+#include <optional>
+
+namespace orvane {
+
+// The shortest text the link takes as a record.
+inline constexpr int PochRecordMinimum = 450;
+// What one record holds; anything after it belongs to the next one.
+inline constexpr int PochRecordLength = 458;
+inline constexpr int PochValueCount = 19;
+
+// The names of the 19 values in record order ("WBC", "RBC" ... "P-LCR").
+const std::array<const char *, PochValueCount> &pochValueNames();
+
+struct PochRecord
+{
+    QString labNumberText; // as the record has it, leading zeros kept ("0012")
+    qint32 labNumber = 0;
+    QDate date;
+    // The values as shown; "*****" for one the counter did not measure.
+    std::array<QString, PochValueCount> shown;
+    // Chart heights, 150 minus each point: 50 WBC, 50 RBC and 40 PLT points.
+    QVector<int> wbc, rbc, plt;
+};
+
+// One record taken apart, or the reason it was refused. A refusal may still know the lab number
+// and date (for the raw file's name).
+struct PochParse
+{
+    std::optional<PochRecord> record;
+    QString refusal;
+    QString labNumberText;
+    QDate date;
+};
+
+// Takes one record apart: bytes in, a record or a refusal out, nothing else touched. A record
+// passes only with a real date, a lab number of digits, numeric value fields (or "*****"), and
+// hexadecimal histograms.
+PochParse parsePochRecord(const QByteArray &text);
+
+// The received text of one tick cut into records: from 450 characters on, the first 458 (after the
+// alignment on its D) are one record; a further one follows when at least 450 characters remain
+// after the line ends between them; any other rest is a fragment.
+struct PochCut
+{
+    QList<QByteArray> records;
+    QByteArray fragment;
+};
+PochCut cutPochRecords(const QByteArray &received);
+
+// The stored text of a shown value for field numbers of test 94: WBC and PLT times 1000, the
+// others as shown (".45" is 0.45); empty for a value not measured.
+QString pochStoredValue(int index, const QString &shown);
+
+// The value of a text read as a hexadecimal number, without regard to case; the empty text is 0,
+// -1 when a character is no hexadecimal digit.
+qint32 Hex2Dec(const QString &text);
+
+} // namespace orvane

@@ -1,0 +1,102 @@
+// The upload list's statements; dates are ISO text, so the day after the end is the first left out.
+#include "UploadListStore.h"
+
+#include "core/BoundQuery.h"
+#include "core/DateFormat.h"
+#include "core/SqlDialect.h"
+
+#include <QSqlQuery>
+
+namespace orvane {
+
+namespace {
+
+constexpr const char *ListSql =
+    "SELECT H.DOCHDR_lDocumentId, T.TESTMST_PrintFormat, T.TESTMST_Name, P.labno, P.PATIENT_Name, "
+    "H.DOCHDR_dDate, P.PATIENT_id, C.CENTER_Country AS EMAIL, T.TESTMST_TestType, C.CENTER_Country AS "
+    "email1, "
+    "C.CENTER_Name AS name, T.Type "
+    "FROM DOCHDR H "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+    "JOIN COLLECTIONCENTER C ON C.CENTER_id = H.DOCHDR_Sample "
+    "WHERE ((T.Type = 'P' AND H.MarkComplete = 'Y') OR T.Type <> 'P') AND T.Type <> 'R' "
+    "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND C.CENTER_Status = 0 %1"
+    // Rows of QER_TESTS: its result lines, whose header and patient are those joined here.
+    "AND EXISTS (SELECT 1 FROM DOCDET D WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId) "
+    "ORDER BY P.PATIENT_id, T.TESTMST_TestType, H.DOCHDR_lDocumentId";
+
+constexpr const char *CentresSql =
+    "SELECT DISTINCT C.CENTER_Name FROM COLLECTIONCENTER C "
+    "JOIN DOCHDR H ON H.DOCHDR_Sample = C.CENTER_id "
+    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+    "WHERE C.CENTER_Status = 0 AND H.MarkComplete = 'Y' AND P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
+    "ORDER BY C.CENTER_Name";
+
+// "yyyy-MM-dd..." read without the general date parser: a month's list reads tens of thousands.
+QDate isoDay(const QString &text)
+{
+    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
+        return QDate::fromString(text.left(10), Qt::ISODate);
+    return QDate(QStringView(text).left(4).toInt(), QStringView(text).mid(5, 2).toInt(),
+                 QStringView(text).mid(8, 2).toInt());
+}
+
+} // namespace
+
+bool UploadRow::isWordReport() const
+{
+    return type == QLatin1String("X") || type == QLatin1String("S") || type == QLatin1String("H");
+}
+
+Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, const QDate &to,
+                                                         const QString &centre) const
+{
+    QVariantList values{isoDate(from), isoDate(to.addDays(1))};
+    QString filter;
+    if (centre != QLatin1String(AllCentres)) {
+        filter = QStringLiteral("AND ") +
+                 dialectOf(m_db).equalsNoCase(QStringLiteral("C.CENTER_Name"), QStringLiteral("?")) + u' ';
+        values << centre;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o = execBound(q, QString::fromLatin1(ListSql).arg(filter), values); !o)
+        return o;
+    QList<UploadRow> rows;
+    while (q.next()) {
+        UploadRow r;
+        r.documentId = q.value(0).toInt();
+        r.printFormat = columnText(q, 1).trimmed();
+        r.testName = columnText(q, 2);
+        r.labNo = columnText(q, 3);
+        r.patientName = columnText(q, 4);
+        r.date = isoDay(columnText(q, 5));
+        r.patientId = q.value(6).toInt();
+        r.email = columnText(q, 7);
+        r.testType = columnText(q, 8).trimmed();
+        r.email1 = columnText(q, 9);
+        r.centreName = columnText(q, 10);
+        r.type = columnText(q, 11).trimmed();
+        rows << r;
+    }
+    if (q.lastError().isValid())
+        return Result<QList<UploadRow>>::failed(failureText(q.lastError()));
+    return rows;
+}
+
+Result<QStringList> UploadListStore::centreNames(const QDate &from, const QDate &to) const
+{
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (Result<> o = execBound(q, QLatin1String(CentresSql), {isoDate(from), isoDate(to.addDays(1))}); !o)
+        return o;
+    QStringList names;
+    while (q.next())
+        names << columnText(q, 0);
+    if (q.lastError().isValid())
+        return Result<QStringList>::failed(failureText(q.lastError()));
+    return names;
+}
+
+} // namespace orvane

@@ -1,0 +1,251 @@
+// hemalink end to end: its start over settings files, and its window receiving MEK-6420 records through
+// a socat pseudo-terminal pair into a real data database.
+#include "MekSample.h"
+#include "installation/TestInstallation.h"
+#include "support/MessageRecorder.h"
+#include "support/PtyPair.h"
+#include "support/TestRunner.h"
+
+#include "analyzer_link/LinkSettingsFile.h"
+#include "analyzer_link/ui/HemalinkStart.h"
+#include "analyzer_link/ui/frmAutomation.h"
+#include "core/Connections.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace orvane::test {
+
+using namespace orvane::hemalink;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+void addDocument(TestInstallation &inst, qint32 id, const QString &date, qint32 labno)
+{
+    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, 1, ?, 94, 'N', ?)"),
+              {id, date + QStringLiteral(" 00:00:00"), labno});
+    for (int field = 1; field <= 24; ++field)
+        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', 94)"),
+                  {id, field});
+}
+
+} // namespace
+
+class tst_Hemalink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void start_data();
+    void start();
+    void setupWritesTheSettingsFile();
+    void recordsOverThePort();
+    void peerKilledMidRecord();
+};
+
+void tst_Hemalink::start_data()
+{
+    QTest::addColumn<QByteArray>("file"); // "-": no settings file; DATA stands for the data file
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("no settings file") << QByteArray("-") << false << "Torvik.dll Not Found, Contact Vender"
+                                      << "Contact Vender";
+    QTest::newRow("no Provider line")
+        << QByteArray("BOUDRATE=9600,N,8,1\r\nCOMPORT=1\r\n") << false << "has no Provider line"
+        << "hemalink";
+    QTest::newRow("lower-case provider")
+        << QByteArray("provider=Orvane;Data Source=DATA\r\n") << false << "has no Provider line"
+        << "hemalink";
+    QTest::newRow("BOUDRATE without =")
+        << QByteArray("Provider=Orvane;Data Source=DATA\r\nBOUDRATE\r\n") << false << "has no \"=\""
+        << "hemalink";
+    QTest::newRow("no Data Source") << QByteArray("Provider=Orvane\r\n") << false
+                                    << "names no \"Data Source=\""
+                                    << "hemalink";
+    QTest::newRow("a database that is not there")
+        << QByteArray("Provider=Orvane;Data Source=/nowhere/Quelvar.mdb\r\n") << false
+        << "The laboratory's data /nowhere/Quelvar.mdb will not open"
+        << "hemalink";
+    QTest::newRow("a port that is not there")
+        << QByteArray(
+               "Provider=Orvane;Data Source=DATA\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=/dev/orvane-none\r\n")
+        << true << "The serial port /dev/orvane-none does not exist."
+        << "hemalink";
+    QTest::newRow("COM3 is no port") << QByteArray("Provider=Orvane;Data Source=DATA\r\nCOMPORT=COM3\r\n")
+                                     << true << "No serial port is set."
+                                     << "hemalink";
+}
+
+void tst_Hemalink::start()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, window);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = NoConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    const QString settings = inst.filePath(QLatin1String(SettingsFileName));
+    QFile::remove(settings);
+    if (file != "-")
+        writeFile(settings, QByteArray(file).replace("DATA", inst.dataFile().toUtf8()));
+    setProgramTitle(QStringLiteral("hemalink"));
+    MessageRecorder messages;
+    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    QCOMPARE(bool(shown), window);
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
+    QCOMPARE(messages.shown[0].title, title);
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+void tst_Hemalink::setupWritesTheSettingsFile()
+{
+    InstallationOptions o;
+    o.connections = NoConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    QFile file(inst.filePath(QLatin1String(SettingsFileName)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const Result<LinkSettings> settings = readLinkSettings(file.readAll());
+    QVERIFY(settings);
+    QCOMPARE(dataSourceOf(settings.value().gConnectionString).value(), QDir::cleanPath(inst.dataFile()));
+    QCOMPARE(settings.value().gPortSettings, QStringLiteral("9600,N,8,1"));
+    QCOMPARE(settings.value().comDevice, QStringLiteral("/dev/ttyUSB0"));
+    QVERIFY(QFileInfo(inst.filePath(QStringLiteral("Data"))).isDir());
+    QVERIFY(QFileInfo::exists(inst.filePath(QLatin1String(SettingsDatabaseName))));
+}
+
+void tst_Hemalink::recordsOverThePort()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    addDocument(inst, 10, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
+              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
+                  .arg(inst.dataFile(), pty.programEnd())
+                  .toUtf8());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+
+    const QByteArray record = MekSample().bytes();
+    QVERIFY(pty.send(record.left(60)));
+    QVERIFY2(window->link().port().isOpen(), qPrintable(window->lblStatus->text()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 60, 5000);
+    window->tmrKX21_Timer(); // half a record waits
+    QCOMPARE(window->txtCapData->toPlainText().size(), 60);
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("N"));
+
+    // The rest, and a second record for a lab number nobody registered, in one write.
+    MekSample other;
+    other.lines[17] = "999";
+    QVERIFY(pty.send(record.mid(60) + "\r\n" + other.bytes()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), record.size() + 2 + other.bytes().size(),
+                              5000);
+    window->tmrKX21_Timer();
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lFieldNo = 8"))
+                 .toString(),
+             QStringLiteral("7600"));
+    QCOMPARE(window->lblPatId->text(), QStringLiteral("999"));
+    QCOMPARE(window->lblDate->text(), QStringLiteral("02-Sep-2015"));
+    QCOMPARE(window->lblCapVal[19]->text(), QStringLiteral("91.03"));
+    QCOMPARE(window->lblCapVal[15]->text(), QStringLiteral("-- :"));
+    QVERIFY(!window->lblError->isHidden());
+    QCOMPARE(window->lblError->text(),
+             QStringLiteral("ERROR :- Lab No 999 not Found in Orvane Reporting Software"));
+    QVERIFY(window->lblStatus->text().contains(QLatin1String("Lab No 999: no open document")));
+    QVERIFY(window->txtCapData->toPlainText().isEmpty());
+    const QDir data(inst.filePath(QStringLiteral("Data")));
+    QCOMPARE(data.entryList(QDir::Files, QDir::Name), QStringList({"1234_150902.txt", "999_150902.txt"}));
+    QFile raw(data.filePath(QStringLiteral("1234_150902.txt")));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QCOMPARE(raw.readAll(), record);
+
+    // The same record again: its raw text gets a name of its own, and the complete document is not matched.
+    QVERIFY(pty.send(record));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), record.size(), 5000);
+    window->tmrKX21_Timer();
+    QVERIFY(data.exists(QStringLiteral("1234_150902-2.txt")));
+    QCOMPARE(window->lblError->text(),
+             QStringLiteral("ERROR :- Lab No 1234 not Found in Orvane Reporting Software"));
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+void tst_Hemalink::peerKilledMidRecord()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    addDocument(inst, 10, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
+              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
+                  .arg(inst.dataFile(), pty.programEnd())
+                  .toUtf8());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+
+    const QByteArray record = MekSample().bytes();
+    QVERIFY(pty.send(record.left(50)));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 50, 5000);
+    pty.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    window->link().tickNow(); // the device is gone: still lost, the text received stays
+    QVERIFY(!window->link().port().isOpen());
+    QCOMPARE(window->txtCapData->toPlainText().size(), 50);
+
+    pty.start();
+    QVERIFY(pty.ok());
+    window->link().tickNow();
+    QVERIFY(window->link().port().isOpen());
+    QVERIFY(window->lblStatus->text().contains(QLatin1String("open again")));
+    QVERIFY(pty.send(record));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 50 + record.size(), 5000);
+    window->link().tickNow();
+    // The half record before the new STX is kept apart; the whole one is stored.
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    const QStringList files = QDir(inst.filePath(QStringLiteral("Data"))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QVERIFY(files[1].startsWith(QLatin1String("fragment_")));
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+ORVANE_TEST(tst_Hemalink)
+
+} // namespace orvane::test
+
+#include "tst_hemalink.moc"

@@ -1,0 +1,189 @@
+// The cell counter link screen end to end: its setting chosen, pocH-100i records through a socat
+// pseudo-terminal pair into a real data database, and what the screen shows.
+#include "PochSample.h"
+#include "installation/TestInstallation.h"
+#include "support/MessageRecorder.h"
+#include "support/PtyPair.h"
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
+
+#include "core/Connections.h"
+#include "exchange/CellCounterStore.h"
+#include "exchange/ui/frmAutomation.h"
+#include "exchange/ui/frmAutomationSetting.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+namespace orvane::test {
+
+namespace {
+
+void addBloodCount(TestInstallation &inst, qint32 id, const QString &date, qint32 labno)
+{
+    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, 7, ?, 94, 'N', ?)"),
+              {id, date + QStringLiteral(" 00:00:00"), labno});
+    for (int field = 1; field <= 24; ++field)
+        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', 94)"),
+                  {id, field});
+}
+
+} // namespace
+
+class tst_CellCounterScreen : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void settingIsAskedForThenRecordsArrive();
+    void settingRefusals_data();
+    void settingRefusals();
+};
+
+void tst_CellCounterScreen::initTestCase()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed (scripts/install-deps)");
+}
+
+void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
+{
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection | SystemConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    messages.expect(QStringLiteral("Communication Port Not Found\nPlease Set the Communication Setting..."));
+    WindowDriver windows;
+    windows.expect(QStringLiteral("frmAutomationSetting"), [&](QWidget *w) {
+        auto *setting = static_cast<frmAutomationSetting *>(w);
+        // Nothing stored: the defaults stand.
+        [&] {
+            QCOMPARE(setting->CmbBitPerSec->currentText(), QStringLiteral("2400"));
+            QCOMPARE(setting->CmbParity->currentText(), QStringLiteral("None"));
+        }();
+        setting->CmbPort->setEditText(pty.programEnd());
+        setting->CmbBitPerSec->setCurrentText(QStringLiteral("9600"));
+        setting->CmdOK_Click();
+        return setting->result();
+    });
+    frmAutomation screen;
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown[0].title, QStringLiteral("Orvane"));
+    QCOMPARE(messages.shown[0].icon, MessageIcon::Information);
+    QCOMPARE(windows.shown, QStringList{QStringLiteral("frmAutomationSetting")});
+    // The saved setting opens the port at once.
+    QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
+    QCOMPARE(inst.rows(QStringLiteral("SELECT Port, BitsPerSec, DataBits, Parity, StopBit FROM COMSETTING")),
+             QStringList{pty.programEnd() + QStringLiteral("|9600|8|None|1")});
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Brantoft Data Integration Utility"));
+
+    const QByteArray record = PochSample().bytes();
+    QVERIFY(pty.send(record.left(449)));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), 449, 5000);
+    screen.tmrKX21_Timer(); // 449 characters wait
+    QCOMPARE(screen.link().received().size(), 449);
+    QVERIFY(!screen.txtCapData->toPlainText().isEmpty());
+    QVERIFY(pty.send(record.mid(449)));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size(), 5000);
+    screen.tmrKX21_Timer();
+    QVERIFY(screen.txtCapData->toPlainText().isEmpty());
+    QCOMPARE(screen.lblPatId->text(), QStringLiteral("0012"));
+    QCOMPARE(screen.lblDate->text(), QStringLiteral("05-Mar-2013"));
+    QCOMPARE(screen.lblCapVal[1]->text(), QStringLiteral("4.52"));
+    QCOMPARE(screen.lblCapVal[7]->text(), QStringLiteral("250.5"));
+    QVERIFY(!screen.chartWBC->pixmap().isNull());
+    QVERIFY(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")));
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lFieldNo = 20"))
+                 .toString(),
+             QStringLiteral("250500"));
+    QCOMPARE(
+        inst.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHISTO WHERE DOCHDR_lDocumentId = 10")).toInt(),
+        1);
+    QVERIFY(QFileInfo::exists(inst.filePath(QStringLiteral("Log/0012_130305.txt"))));
+
+    // Two records in one tick: both are handled; the second names a lab number nobody registered.
+    PochSample unknown;
+    unknown.labNumber = "0013";
+    QVERIFY(pty.send(record + "\r\n" + unknown.bytes()));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size() * 2 + 2, 5000);
+    screen.tmrKX21_Timer();
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Lab No 13 not Found in Orvane Reporting Software"));
+    QVERIFY(QFileInfo::exists(inst.filePath(QStringLiteral("Log/0012_130305-2.txt"))));
+    QVERIFY(QFileInfo::exists(inst.filePath(QStringLiteral("Log/0013_130305.txt"))));
+
+    // A refused record writes nothing and says why.
+    PochSample bad;
+    bad.date = "20131305";
+    QVERIFY(pty.send(bad.bytes()));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), bad.bytes().size(), 5000);
+    screen.tmrKX21_Timer();
+    QVERIFY2(
+        screen.lblStatus->text().contains(QLatin1String("refused, nothing written: the date \"20131305\"")),
+        qPrintable(screen.lblStatus->text()));
+    QVERIFY(screen.txtCapData->toPlainText().isEmpty());
+}
+
+void tst_CellCounterScreen::settingRefusals_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("stop");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no port") << ""
+                             << "1"
+                             << "Select Port No.";
+    QTest::newRow("no stop bits") << "PTY"
+                                  << ""
+                                  << "Select Stop Bits";
+    QTest::newRow("unknown port") << "COM 1 "
+                                  << "1"
+                                  << "The port \"COM 1\" is not a serial port of this machine.";
+    QTest::newRow("1.5 stop bits") << "PTY"
+                                   << "1.5"
+                                   << "1.5 stop bits are not available";
+}
+
+void tst_CellCounterScreen::settingRefusals()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, stop);
+    QFETCH(QString, message);
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    PtyPair pty;
+    QVERIFY(CellCounterStore::saveComSetting(QSqlDatabase::database(QLatin1String(DataConnectionName)),
+                                             {QStringLiteral("/dev/ttyS0"), "19200", "7", "Even", "2"}));
+    frmAutomationSetting setting{QString::fromLatin1(DataConnectionName)};
+    // The stored setting is what the screen shows.
+    QCOMPARE(setting.CmbBitPerSec->currentText(), QStringLiteral("19200"));
+    QCOMPARE(setting.CmbParity->currentText(), QStringLiteral("Even"));
+    QCOMPARE(setting.CmbPort->currentText(), QStringLiteral("/dev/ttyS0"));
+    setting.CmbPort->setEditText(port == QLatin1String("PTY") ? pty.programEnd() : port);
+    setting.CmbStopBit->setEditText(stop);
+    MessageRecorder messages;
+    setting.CmdOK_Click();
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
+    QCOMPARE(setting.result(), 0);
+    QCOMPARE(inst.rows(QStringLiteral("SELECT BitsPerSec FROM COMSETTING")),
+             QStringList{QStringLiteral("19200")});
+}
+
+ORVANE_TEST(tst_CellCounterScreen)
+
+} // namespace orvane::test
+
+#include "tst_cell_counter_screen.moc"

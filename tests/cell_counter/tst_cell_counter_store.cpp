@@ -1,0 +1,237 @@
+// The cell counter's record written into its document with its histograms, and its serial setting, on
+// a real data database of each engine.
+#include "PochSample.h"
+#include "installation/TestInstallation.h"
+#include "support/TestRunner.h"
+
+#include "core/Connections.h"
+#include "core/LinkConnection.h"
+#include "core/SqlDialect.h"
+#include "exchange/CellCounterStore.h"
+
+#include <QImage>
+#include <QSqlQuery>
+#include <QTest>
+
+namespace orvane::test {
+
+namespace {
+
+constexpr const char *Link = "cellCounterData";
+
+void addDocument(TestInstallation &inst, qint32 id, qint32 test, const QString &date, qint32 labno,
+                 const char *complete = "N")
+{
+    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, ?, ?, ?, ?, ?)"),
+              {id, 500 + id, date + QStringLiteral(" 00:00:00"), test, QString::fromLatin1(complete), labno});
+    for (int field = 1; field <= 24; ++field)
+        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', ?)"),
+                  {id, field, test});
+}
+
+PochRecord record(const PochSample &sample = {})
+{
+    return *parsePochRecord(sample.bytes()).record;
+}
+
+PochCharts charts(const PochRecord &r)
+{
+    return {drawHistogram(r.wbc, 200), drawHistogram(r.rbc, 150), drawHistogram(r.plt, 150)};
+}
+
+} // namespace
+
+class tst_CellCounterStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void writesValuesAndHistograms();
+    void secondRecordReplacesHistograms();
+    void leadingZerosAndCompleteDocumentsMatch();
+    void notFound_data();
+    void notFound();
+    void firstDocumentByLowestId();
+    void failureLeavesNothing();
+    void lockedDatabaseKeepsTheRecord();
+    void comSettingFirstRow();
+
+private:
+    QSqlDatabase link() const { return QSqlDatabase::database(QLatin1String(Link)); }
+    QStringList fields(qint32 document) const
+    {
+        return m_inst->rows(QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE "
+                                           "DOCDET_lHeaderId = ? AND DOCDET_tFieldValue <> '-' ORDER BY 1"),
+                            {document});
+    }
+    std::unique_ptr<TestInstallation> m_inst;
+};
+
+void tst_CellCounterStore::init()
+{
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection | SystemConnection;
+    m_inst = std::make_unique<TestInstallation>(o);
+    QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
+    const Result<> opened = openLinkConnection(QLatin1String(Link), m_inst->dataFile());
+    QVERIFY2(opened, qPrintable(opened.message()));
+}
+
+void tst_CellCounterStore::cleanup()
+{
+    dropConnection(QLatin1String(Link));
+    m_inst.reset();
+}
+
+void tst_CellCounterStore::writesValuesAndHistograms()
+{
+    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    QVERIFY(m_inst->ok());
+    const PochRecord r = record();
+    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
+    QVERIFY2(stored, qPrintable(stored.message()));
+    QCOMPARE(stored.value().write, CellCounterWrite::Written);
+    QCOMPARE(fields(10), QStringList({"1|13.2", "2|4.52", "3|40.1", "4|89", "5|29.3", "6|32.9", "7|12.1",
+                                      "8|6400", "20|250500", "21|42", "22|13", "23|9.8", "24|21"}));
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR WHERE DOCHDR_lDocumentId = 10"))
+                 .toString(),
+             QStringLiteral("Y"));
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT DOCHDR_lPatientId, WBC_HISTO, RBC_HISTO, PLT_HISTO FROM DOCHISTO WHERE "
+                              "DOCHDR_lDocumentId = 10")));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 510);
+    for (int column = 1; column <= 3; ++column) {
+        QImage picture;
+        QVERIFY(picture.loadFromData(q.value(column).toByteArray(), "BMP"));
+        QCOMPARE(picture.size(), QSize(HistogramWidth, HistogramHeight));
+    }
+}
+
+void tst_CellCounterStore::secondRecordReplacesHistograms()
+{
+    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PochRecord r = record();
+    QVERIFY(CellCounterStore::store(link(), r, charts(r)));
+    PochSample other;
+    other.values[0] = "00700";
+    r = record(other);
+    PochCharts blank{QImage(5, 5, QImage::Format_RGB32), QImage(5, 5, QImage::Format_RGB32),
+                     QImage(5, 5, QImage::Format_RGB32)};
+    QVERIFY(CellCounterStore::store(link(), r, blank));
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHISTO")).toInt(), 1);
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+    QVERIFY(q.exec(QStringLiteral("SELECT PLT_HISTO FROM DOCHISTO")) && q.next());
+    QCOMPARE(QImage::fromData(q.value(0).toByteArray()).size(), QSize(5, 5));
+    QVERIFY(fields(10).contains(QStringLiteral("8|7000")));
+}
+
+void tst_CellCounterStore::leadingZerosAndCompleteDocumentsMatch()
+{
+    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12, "Y");
+    const PochRecord r = record(); // lab number "0012"
+    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
+    QCOMPARE(stored.value().write, CellCounterWrite::Written);
+    QCOMPARE(stored.value().documentId, 10);
+}
+
+void tst_CellCounterStore::notFound_data()
+{
+    QTest::addColumn<qint32>("test");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<qint32>("labno");
+    QTest::newRow("registered the day before") << CellCounterTestId << "2013-03-04" << 12;
+    QTest::newRow("another lab number") << CellCounterTestId << "2013-03-05" << 13;
+    QTest::newRow("another test") << 67 << "2013-03-05" << 12;
+}
+
+void tst_CellCounterStore::notFound()
+{
+    QFETCH(qint32, test);
+    QFETCH(QString, date);
+    QFETCH(qint32, labno);
+    addDocument(*m_inst, 10, test, date, labno);
+    const QStringList before = m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2"));
+    const PochRecord r = record();
+    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
+    QVERIFY(stored);
+    QCOMPARE(stored.value().write, CellCounterWrite::NotFound);
+    QCOMPARE(m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2")), before);
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHISTO")).toInt(), 0);
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(),
+             QStringLiteral("N"));
+}
+
+void tst_CellCounterStore::firstDocumentByLowestId()
+{
+    addDocument(*m_inst, 41, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    addDocument(*m_inst, 40, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    const PochRecord r = record();
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().documentId, 40);
+    QVERIFY(fields(41).isEmpty());
+}
+
+void tst_CellCounterStore::failureLeavesNothing()
+{
+    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    // The histograms are written last: a refused DOCHISTO row must take the values back with it.
+    QSqlQuery direct(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+    if (dialectOf(link()).isServer()) {
+        QVERIFY(direct.exec(QStringLiteral("CREATE FUNCTION refuse_histo() RETURNS trigger AS $$ BEGIN "
+                                           "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        QVERIFY(direct.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DOCHISTO "
+                                           "FOR EACH ROW EXECUTE FUNCTION refuse_histo()")));
+    } else {
+        QVERIFY(direct.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DOCHISTO "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    }
+    const PochRecord r = record();
+    QVERIFY(CellCounterStore::store(link(), r, charts(r)).isFailed());
+    QVERIFY(fields(10).isEmpty());
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(),
+             QStringLiteral("N"));
+}
+
+void tst_CellCounterStore::lockedDatabaseKeepsTheRecord()
+{
+    if (dialectOf(link()).isServer())
+        QSKIP("the server's writer lock has its own bound");
+    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
+    QSqlQuery hold(other);
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const PochRecord r = record();
+    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
+    QVERIFY(stored);
+    QCOMPARE(stored.value().write, CellCounterWrite::Busy);
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    QVERIFY(fields(10).isEmpty());
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().write, CellCounterWrite::Written);
+}
+
+void tst_CellCounterStore::comSettingFirstRow()
+{
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(DataConnectionName));
+    QVERIFY(!CellCounterStore::comSetting(db).value().has_value());
+    QVERIFY(CellCounterStore::saveComSetting(db, {"/dev/ttyUSB0", "9600", "8", "Even", "1"}));
+    m_inst->exec(QStringLiteral("INSERT INTO COMSETTING VALUES ('2', '2400', '7', 'Odd', '2')"));
+    std::optional<ComSetting> read = CellCounterStore::comSetting(db).value();
+    QVERIFY(read);
+    QCOMPARE(read->settingsText(), QStringLiteral("9600,E,8,1"));
+    QVERIFY(CellCounterStore::saveComSetting(db, {"/dev/ttyS1", "19200", "8", "None", "2"}));
+    read = CellCounterStore::comSetting(db).value();
+    QCOMPARE(read->port, QStringLiteral("/dev/ttyS1"));
+    QCOMPARE(read->settingsText(), QStringLiteral("19200,N,8,2"));
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM COMSETTING")).toInt(), 2);
+}
+
+ORVANE_TEST(tst_CellCounterStore)
+
+} // namespace orvane::test
+
+#include "tst_cell_counter_store.moc"

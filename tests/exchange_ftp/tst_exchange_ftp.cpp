@@ -1,0 +1,612 @@
+// The upload of a laboratory day to a real FTP server: listings, files, names, the queue, the account.
+#include "ftp_peer/FtpTestServer.h"
+#include "installation/TestInstallation.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+#include "support/WindowDriver.h"
+
+#include "core/Connections.h"
+#include "core/LoginState.h"
+#include "core/StoredSecret.h"
+#include "exchange/FtpAccountStore.h"
+#include "exchange/UploadListStore.h"
+#include "exchange/UploadRun.h"
+#include "exchange/WebTransferStore.h"
+#include "exchange/ui/ExchangeScreens.h"
+#include "exchange/ui/UploadExports.h"
+#include "exchange/ui/frmConfigureFTP.h"
+#include "exchange/ui/frmUploadFTP.h"
+#include "exchange/ui/frmwebtransfer.h"
+#include "result_printing/WordReportFiles.h"
+#include "result_printing/ui/DocumentGridModel.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+const QDate Day(2025, 7, 1);
+
+InstallationOptions bare()
+{
+    InstallationOptions o;
+    o.layout = InstallationOptions::Layout::Bare;
+    o.dataFolder = QStringLiteral("Data");
+    o.copyReportLayouts = true;
+    o.connections = DataConnection | SystemConnection;
+    o.logIn = false;
+    return o;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
+
+// Two patients of two collection centres on one day, with the documents every rule of the list
+// meets: biochemistry, a haematology test, X-rays with and without a Word report, a profile header,
+// an incomplete test, an outside laboratory's patient and one of a centre that is gone.
+class UploadFixture
+{
+public:
+    UploadFixture() : m_installation(bare())
+    {
+        if (!m_installation.ok())
+            return;
+        LoginState &s = loginState();
+        s = LoginState{};
+        s.gCompanyId = 1;
+        s.gCompanyName = QStringLiteral("Riverside Pathology");
+        s.gDataLocation = m_installation.dataFolder();
+        s.gReportLocation = m_installation.reportFolder();
+        s.gTopMargin = 0.5;
+        s.gBottomMargin = 0.5;
+        s.gPaperSize = 9;
+        {
+            ConnectionUse use(SystemConnectionName);
+            QSqlQuery q(use.database());
+            if (!q.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_Series) "
+                                       "VALUES (1, 'Riverside Pathology', 'M')")))
+                m_installation.fail(q.lastError().text());
+        }
+        exec("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (1, 'Dr. A. Mehta')");
+        exec("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES "
+             "(1, 'City Centre', 0), (2, 'North/East Clinic', 0), (3, 'Outside Lab', 1)");
+        exec("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, "
+             "PATIENT_SampleCollected, labno) VALUES "
+             "(1, 'Asha Kulkarni', '2025-07-01 09:10:00', 1, 1, 7), "
+             "(2, 'Ravi / Kumar', '2025-07-01 09:20:00', 1, 2, 8), "
+             "(3, 'Outside Patient', '2025-07-01 09:30:00', 1, 3, 9), "
+             "(4, 'Lost Centre', '2025-07-01 09:40:00', 1, 99, 10)");
+        const char *tests[][5] = {
+            {"10", "Blood Sugar Fasting", "P", "FORMAT01", "B"},
+            {"11", "Serum Creatinine", "P", "FORMAT01", "B"},
+            {"12", "Serum Urea", "P", "FORMAT01", "B"},
+            {"13", "Haemogram", "P", "FORMAT01", "H"},
+            {"14", "X-Ray Chest", "X", "FORMATXRAY", "X"},
+            {"15", "Renal Profile", "R", "", "R"},
+            {"16", "Urine Routine", "P", "FORMAT01", "C"},
+        };
+        for (const auto &t : tests) {
+            exec("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
+                 "TESTMST_TestType, TESTMST_Alias) VALUES (?, ?, ?, ?, ?, ?)",
+                 {QString::fromLatin1(t[0]).toInt(), QLatin1String(t[1]), QLatin1String(t[2]),
+                  QLatin1String(t[3]), QLatin1String(t[4]), QLatin1String(t[1]).left(6)});
+            exec("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName) VALUES (?, "
+                 "1, ?)",
+                 {QString::fromLatin1(t[0]).toInt(), QLatin1String(t[1]) + QStringLiteral(" value")});
+        }
+        // id, patient, test, centre of the sample, complete, date, with a result line
+        doc(101, 1, 10, 1, "Y");
+        doc(102, 1, 11, 1, "Y");
+        doc(103, 1, 12, 1, "Y");
+        doc(104, 1, 13, 1, "Y");
+        doc(105, 1, 14, 1, "N"); // an X-ray is listed complete or not
+        doc(106, 1, 15, 1, "Y"); // a profile's header: never listed
+        doc(107, 1, 16, 1, "N"); // incomplete pathology
+        doc(108, 1, 10, 1, "Y", "2025-06-01");
+        doc(109, 1, 14, 1, "Y", "2025-07-01", false); // no result lines
+        doc(201, 2, 10, 2, "Y");
+        doc(202, 2, 14, 2, "Y"); // its Word report was never made
+        doc(301, 3, 10, 3, "Y");
+        doc(401, 4, 10, 99, "Y");
+        // The Word report of 105.
+        QDir().mkpath(WordReportFiles::reportsFolder());
+        QFile word(WordReportFiles::newReportPath(105));
+        if (!word.open(QIODevice::WriteOnly) || word.write("the x-ray report") < 0)
+            m_installation.fail(QStringLiteral("no Word report written"));
+    }
+
+    bool ok() const { return m_installation.ok(); }
+    const QString &message() const { return m_installation.message(); }
+    // Open again: a screen closes the data connection behind itself.
+    QSqlDatabase db() const
+    {
+        OpenDataConnection().ignore();
+        return gDataConnection();
+    }
+    QString pdfFolder() const { return QDir(programFolder()).filePath(QStringLiteral("PDF")); }
+    void exec(const char *sql, const QVariantList &values = {})
+    {
+        m_installation.exec(QLatin1String(sql), values);
+    }
+    QVariant scalar(const char *sql, const QVariantList &values = {})
+    {
+        return m_installation.scalar(QLatin1String(sql), values);
+    }
+
+    QList<UploadRow> listed(const QString &centre = QLatin1String(AllCentres))
+    {
+        const Result<QList<UploadRow>> rows = UploadListStore(db()).FillUploadGrid(Day, Day, centre);
+        return rows ? rows.value() : QList<UploadRow>{};
+    }
+
+private:
+    void doc(int id, int patient, int test, int centre, const char *complete, const char *date = "2025-07-01",
+             bool line = true)
+    {
+        exec("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+             "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, MarkComplete, labno) "
+             "VALUES (?, ?, ?, 1, ?, ?, ?, ?, ?)",
+             {id, QStringLiteral("01072025-%1").arg(id), patient, QLatin1String(date), test, centre,
+              QLatin1String(complete), 6 + patient});
+        if (line)
+            exec("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                 "DOCDET_lTestCatId) "
+                 "VALUES (?, 1, ?, ?)",
+                 {id, QStringLiteral("5.%1").arg(id), test});
+    }
+
+    TestInstallation m_installation;
+};
+
+QList<qint32> ids(const QList<UploadRow> &rows)
+{
+    QList<qint32> list;
+    for (const UploadRow &r : rows)
+        list << r.documentId;
+    return list;
+}
+
+FtpAccount accountOf(const FtpTestServer &server,
+                     const QString &password = QLatin1String(FtpTestServer::Password))
+{
+    FtpAccount a;
+    a.id = 1;
+    a.url = server.address();
+    a.userName = QLatin1String(FtpTestServer::User);
+    a.password = password;
+    return a;
+}
+
+QStringList names(const QList<UploadQueueEntry> &queue)
+{
+    QStringList list;
+    for (const UploadQueueEntry &e : queue)
+        list << e.remotePath + u'/' + e.name;
+    return list;
+}
+
+const QStringList Uploaded{
+    QStringLiteral("/City Centre/1-7-Asha Kulkarni-Haemogram-City Centre.pdf"),
+    QStringLiteral("/City Centre/1-7-Asha Kulkarni-X-Ray Chest-City Centre.docx"),
+    QStringLiteral("/City Centre/1-7-Asha Kulkarni-City Centre-BioChem.pdf"),
+    QStringLiteral("/North_East Clinic/2-8-Ravi _ Kumar-North_East Clinic-BioChem.pdf"),
+};
+
+} // namespace
+
+class UploadTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void uploadList_data();
+    void uploadList();
+    void centreNames();
+    void webList_data();
+    void webList();
+    void uploadOfADay();
+    void failedSendStaysQueued();
+    void loginRefused_data();
+    void loginRefused();
+    void activeRefusedGoesPassive();
+    void uploadScreen();
+    void accountAtRest();
+    void settingsScreen_data();
+    void settingsScreen();
+    void menuOpensTheScreens();
+};
+
+void UploadTest::uploadList_data()
+{
+    QTest::addColumn<QString>("centre");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QList<qint32>>("documents");
+    // By patient, then category ("B" before "H" before "X"), then document.
+    QTest::newRow("ALL") << "ALL" << Day << QList<qint32>{101, 102, 103, 104, 105, 201, 202};
+    QTest::newRow("one centre") << "City Centre" << Day << QList<qint32>{101, 102, 103, 104, 105};
+    QTest::newRow("a centre in other letter case")
+        << "CITY centre" << Day << QList<qint32>{101, 102, 103, 104, 105};
+    QTest::newRow("all is a name, not ALL") << "all" << Day << QList<qint32>{};
+    QTest::newRow("a name with a slash") << "North/East Clinic" << Day << QList<qint32>{201, 202};
+    QTest::newRow("an outside laboratory") << "Outside Lab" << Day << QList<qint32>{};
+    QTest::newRow("a longer period") << "ALL" << QDate(2025, 6, 1)
+                                     << QList<qint32>{101, 102, 103, 108, 104, 105, 201, 202};
+    QTest::newRow("quote in a name") << "City' OR '1'='1" << Day << QList<qint32>{};
+}
+
+void UploadTest::uploadList()
+{
+    QFETCH(QString, centre);
+    QFETCH(QDate, from);
+    QFETCH(QList<qint32>, documents);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<QList<UploadRow>> rows = UploadListStore(f.db()).FillUploadGrid(from, Day, centre);
+    QVERIFY2(rows.ok(), qPrintable(rows.message()));
+    QCOMPARE(ids(rows.value()), documents);
+    if (!rows.value().isEmpty() && rows.value().first().documentId == 101) {
+        const UploadRow &r = rows.value().first();
+        QCOMPARE(r.printFormat, QStringLiteral("FORMAT01"));
+        QCOMPARE(r.testName, QStringLiteral("Blood Sugar Fasting"));
+        QCOMPARE(r.labNo, QStringLiteral("7"));
+        QCOMPARE(r.patientName, QStringLiteral("Asha Kulkarni"));
+        QCOMPARE(r.date, Day);
+        QCOMPARE(r.patientId, 1);
+        QCOMPARE(r.centreName, QStringLiteral("City Centre"));
+        QVERIFY(r.isBioChem());
+        QCOMPARE(r.type, QStringLiteral("P"));
+    }
+}
+
+void UploadTest::centreNames()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<QStringList> names = UploadListStore(f.db()).centreNames(Day, Day);
+    QVERIFY2(names.ok(), qPrintable(names.message()));
+    QCOMPARE(names.value(),
+             (QStringList{QStringLiteral("City Centre"), QStringLiteral("North/East Clinic")}));
+    QCOMPARE(UploadListStore(f.db()).centreNames(Day.addDays(1), Day.addDays(2)).value(), QStringList());
+}
+
+void UploadTest::webList_data()
+{
+    QTest::addColumn<int>("centre");
+    QTest::addColumn<QList<int>>("patients");
+    QTest::addColumn<int>("rows");
+    // Every document, profile headers and incomplete ones included; not the patient whose centre
+    // is gone, but the outside laboratory's.
+    QTest::newRow("every centre") << 0 << QList<int>{1, 2, 3} << 11;
+    QTest::newRow("one centre") << 2 << QList<int>{2} << 2;
+    QTest::newRow("an outside laboratory") << 3 << QList<int>{3} << 1;
+    QTest::newRow("no such centre") << 77 << QList<int>{} << 0;
+}
+
+void UploadTest::webList()
+{
+    QFETCH(int, centre);
+    QFETCH(QList<int>, patients);
+    QFETCH(int, rows);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const Result<QList<WebTransferRow>> listed = WebTransferStore(f.db()).FillTransferGrid(Day, Day, centre);
+    QVERIFY2(listed.ok(), qPrintable(listed.message()));
+    QCOMPARE(listed.value().size(), rows);
+    QList<int> seen;
+    for (const WebTransferRow &r : listed.value()) {
+        if (!seen.contains(r.patientId))
+            seen << r.patientId;
+    }
+    QCOMPARE(seen, patients);
+    if (centre == 0) {
+        // A patient's documents by id: the profile's header stands among them.
+        QStringList tests;
+        for (const WebTransferRow &r : listed.value()) {
+            if (r.patientId == 1)
+                tests << r.testName;
+        }
+        QCOMPARE(tests, (QStringList{"Blood Sugar Fasting", "Serum Creatinine", "Serum Urea", "Haemogram",
+                                     "X-Ray Chest", "Renal Profile", "Urine Routine", "X-Ray Chest"}));
+        QCOMPARE(listed.value().first().labNo, QStringLiteral("7"));
+        QCOMPARE(listed.value().first().centreName, QStringLiteral("City Centre"));
+        QCOMPARE(listed.value().first().date, Day);
+    }
+}
+
+void UploadTest::uploadOfADay()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    MessageRecorder messages;
+    ftp::cFTP ftp;
+    UploadRun run(ftp, uploadExports(), f.pdfFolder());
+    const UploadRun::Prepared prepared = run.PrepareUploadQueue(accountOf(server), f.listed());
+    QVERIFY2(prepared.loggedIn, qPrintable(prepared.loginError));
+    // The haematology report and the X-ray first, then the patient's one biochemistry PDF.
+    QCOMPARE(names(run.queue()), Uploaded);
+    QCOMPARE(prepared.skipped.size(), 1);
+    QVERIFY2(prepared.skipped.first().startsWith(
+                 QLatin1String("2-8-Ravi _ Kumar-X-Ray Chest-North_East Clinic: ")),
+             qPrintable(prepared.skipped.first()));
+    qint64 bytes = 0;
+    for (const UploadQueueEntry &e : run.queue())
+        bytes += e.size;
+    QCOMPARE(run.bytesQueued(), bytes);
+
+    const UploadRun::SendOutcome sent = run.ProcessQueue();
+    QCOMPARE(int(sent.sent), int(UploadRun::Sent::Completed));
+    QVERIFY(run.queue().isEmpty());
+    QCOMPARE(run.bytesQueued(), qint64(0));
+    for (const QString &remote : Uploaded)
+        QVERIFY2(QFileInfo(server.pathOf(remote)).isFile(), qPrintable(remote));
+    QFile word(server.pathOf(Uploaded.at(1)));
+    QVERIFY(word.open(QIODevice::ReadOnly));
+    QCOMPARE(word.readAll(), QByteArray("the x-ray report"));
+
+    // One biochemistry PDF with all three tests, every line; the haematology report on its own.
+    const QString bio = pdfText(server.pathOf(Uploaded.at(2)));
+    for (const char *s : {"Blood Sugar Fasting", "Serum Creatinine", "Serum Urea", "5.101", "5.103"})
+        QVERIFY2(bio.contains(QLatin1String(s)), qPrintable(QLatin1String(s) + QStringLiteral(" in ") + bio));
+    QVERIFY(!bio.contains(QLatin1String("Haemogram")));
+    QVERIFY(pdfText(server.pathOf(Uploaded.at(0))).contains(QLatin1String("5.104")));
+    QVERIFY(pdfText(server.pathOf(Uploaded.at(3))).contains(QLatin1String("5.201")));
+
+    // The local copies stay, for their owner and group only.
+    const QString local =
+        QDir(f.pdfFolder()).filePath(QStringLiteral("City Centre/1-7-Asha Kulkarni-City Centre-BioChem.pdf"));
+    QVERIFY(QFileInfo(local).isFile());
+    QVERIFY(!(QFileInfo(local).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther)));
+    QVERIFY(!(QFileInfo(QFileInfo(local).path()).permissions() & QFileDevice::ReadOther));
+    QCOMPARE(f.scalar("SELECT SUM(NoOfPrintOuts) FROM DOCHDR").toInt(), 0);
+    for (const MessageRequest &m : messages.shown)
+        QVERIFY(!m.text.contains(QLatin1String(FtpTestServer::Password)));
+}
+
+void UploadTest::failedSendStaysQueued()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    ftp::cFTP ftp;
+    ftp.setTimeouts(2000, 5, 5);
+    UploadRun run(ftp, uploadExports(), f.pdfFolder());
+    QList<UploadRow> ticked = f.listed();
+    {
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.message()));
+        QVERIFY(run.PrepareUploadQueue(accountOf(server), ticked).loggedIn);
+        server.kill();
+        const UploadRun::SendOutcome sent = run.ProcessQueue();
+        QCOMPARE(int(sent.sent), int(UploadRun::Sent::Failed));
+        QVERIFY(!sent.error.isEmpty());
+        QCOMPARE(names(run.queue()), Uploaded);
+    }
+    const qint64 left = run.bytesQueued();
+    QVERIFY(left > 0);
+    // The next press: the same rows again are not queued twice; everything is sent.
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    QVERIFY(run.PrepareUploadQueue(accountOf(server), ticked).loggedIn);
+    QCOMPARE(names(run.queue()), Uploaded);
+    QCOMPARE(run.bytesQueued(), left);
+    QCOMPARE(int(run.ProcessQueue().sent), int(UploadRun::Sent::Completed));
+    for (const QString &remote : Uploaded)
+        QVERIFY2(QFileInfo(server.pathOf(remote)).isFile(), qPrintable(remote));
+}
+
+void UploadTest::loginRefused_data()
+{
+    QTest::addColumn<bool>("serverUp");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("a wrong password") << true << "530";
+    QTest::newRow("an unreachable port")
+        << false << "InternetConnect error code: 7 Message: Couldn't connect to server";
+}
+
+void UploadTest::loginRefused()
+{
+    QFETCH(bool, serverUp);
+    QFETCH(QString, reply);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    FtpAccount account = accountOf(server, QStringLiteral("wrong-password"));
+    if (!serverUp) {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        account = accountOf(server);
+        account.url = QStringLiteral("127.0.0.1:%1").arg(probe.serverPort());
+        probe.close();
+    }
+    ftp::cFTP ftp;
+    ftp.setTimeouts(5000, 5, 5);
+    UploadRun run(ftp, uploadExports(), f.pdfFolder());
+    const UploadRun::Prepared prepared = run.PrepareUploadQueue(account, f.listed());
+    QVERIFY(!prepared.loggedIn);
+    QVERIFY2(prepared.loginError.startsWith(reply), qPrintable(prepared.loginError));
+    QVERIFY(!prepared.loginError.contains(account.password));
+    // Nothing exported, nothing queued.
+    QVERIFY(run.queue().isEmpty());
+    QVERIFY(!QFileInfo::exists(f.pdfFolder()));
+}
+
+void UploadTest::activeRefusedGoesPassive()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server({QStringLiteral("--no-active")});
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    MessageRecorder messages;
+    ftp::cFTP ftp;
+    ftp.setTimeouts(2000, 5, 5);
+    UploadRun run(ftp, uploadExports(), f.pdfFolder());
+    QVERIFY(
+        run.PrepareUploadQueue(accountOf(server), f.listed(QStringLiteral("North/East Clinic"))).loggedIn);
+    QCOMPARE(int(run.ProcessQueue().sent), int(UploadRun::Sent::Completed));
+    QVERIFY(run.passive());
+    QVERIFY(QFileInfo(server.pathOf(Uploaded.at(3))).isFile());
+}
+
+void UploadTest::uploadScreen()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    QVERIFY(FtpAccountStore(f.db()).save(accountOf(server)).ok());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmUploadFTP screen;
+    screen.dtpstartdate->setDate(Day);
+    screen.dtpenddate->setDate(Day);
+    screen.Combo1_DropDown();
+    QCOMPARE(screen.Combo1->count(), 3);
+    QCOMPARE(screen.Combo1->itemText(0), QStringLiteral("ALL"));
+    screen.Combo1->setEditText(QStringLiteral("ALL"));
+    screen.Command1_Click();
+    QCOMPARE(screen.model()->rowCount(), 7);
+    QCOMPARE(screen.model()->text(0, frmUploadFTP::Date), QStringLiteral("01-Jul-2025"));
+    QCOMPARE(screen.model()->text(6, frmUploadFTP::DocId), QStringLiteral("202"));
+
+    messages.expect(QStringLiteral("No Record Selected."));
+    messages.expect(QStringLiteral("The are no files queued."));
+    screen.cmdPrint_Click();
+
+    screen.chkSelectAll->setChecked(true);
+    screen.chkSelectAll_Click();
+    screen.model()->setTicked(0, false); // 101: the PDF keeps 102, 103
+    messages.expect(QStringLiteral("Synchronize Completed Successfully"));
+    messages.expect(
+        QStringLiteral("These reports were not uploaded:\n2-8-Ravi _ Kumar-X-Ray Chest-North_East Clinic: "
+                       "its Word report has not been made yet"));
+    screen.cmdPrint_Click();
+    QVERIFY(messages.verifyNoneUnexpected());
+    QCOMPARE(screen.TxtTotalBytesQueued->text(), QStringLiteral("0"));
+    QCOMPARE(screen.Text1->text(), QStringLiteral("0"));
+    const QString bio = pdfText(server.pathOf(Uploaded.at(2)));
+    QVERIFY(bio.contains(QLatin1String("Serum Urea")));
+    QVERIFY(!bio.contains(QLatin1String("Blood Sugar")));
+    QVERIFY(!screen.running());
+}
+
+void UploadTest::accountAtRest()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpAccountStore store(f.db());
+    FtpAccount a;
+    a.id = 1;
+    a.url = QStringLiteral("ftp.example.org:2121");
+    a.userName = QStringLiteral("lab");
+    a.password = QStringLiteral("pässword 1");
+    QCOMPARE(store.save(a).value(), 1);
+    const QString stored = f.scalar("SELECT password FROM FTP WHERE ID = 1").toString();
+    QVERIFY(StoredSecret::isProtected(stored));
+    QVERIFY(!stored.contains(a.password));
+    const FtpAccount back = store.load().value();
+    QCOMPARE(back.url, a.url);
+    QCOMPARE(back.userName, a.userName);
+    QCOMPARE(back.password, a.password);
+
+    // A plain value an older program left is read as it stands.
+    f.exec("UPDATE FTP SET password = 'plain-old' WHERE ID = 1");
+    QCOMPARE(store.load().value().password, QStringLiteral("plain-old"));
+
+    // Without a row, saving adds one.
+    f.exec("DELETE FROM FTP");
+    QCOMPARE(store.load().value().id, 0);
+    a.id = 0;
+    const Result<qint32> added = store.save(a);
+    QVERIFY2(added.ok(), qPrintable(added.message()));
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM FTP").toInt(), 1);
+    QCOMPARE(store.load().value().password, a.password);
+}
+
+void UploadTest::settingsScreen_data()
+{
+    QTest::addColumn<QStringList>("boxes"); // URL, user, password, confirmation
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << QStringList{"", "lab", "pw", "pw"} << "Please enter valid URL";
+    QTest::newRow("no user") << QStringList{"host", "", "pw", "pw"} << "Please enter valid Username";
+    QTest::newRow("no password") << QStringList{"host", "lab", "", ""} << "Please enter valid Password";
+    QTest::newRow("no confirmation") << QStringList{"host", "lab", "pw", ""}
+                                     << " Password and Confirm Password not matched";
+    QTest::newRow("letter case") << QStringList{"host", "lab", "Pw", "pw"}
+                                 << " Password and Confirm Password not matched";
+    QTest::newRow("a blank server") << QStringList{" ", "lab", "pw-2", "pw-2"} << "Record Saved";
+}
+
+void UploadTest::settingsScreen()
+{
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, message);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec("UPDATE FTP SET URL = 'old.example', UserName = 'old', password = 'old-pw'");
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmConfigureFTP screen;
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Configure FTP"));
+    QCOMPARE(screen.txtURL->text(), QStringLiteral("old.example"));
+    QCOMPARE(screen.txtpassword->text(), QStringLiteral("old-pw"));
+    QVERIFY(screen.txtConfirmPassword->text().isEmpty());
+    QCOMPARE(screen.txtpassword->echoMode(), QLineEdit::Password);
+    screen.txtURL->setText(boxes.at(0));
+    screen.txtusername->setText(boxes.at(1));
+    screen.txtpassword->setText(boxes.at(2));
+    screen.txtConfirmPassword->setText(boxes.at(3));
+    messages.expect(message);
+    screen.btnSubmitt_Click();
+    QVERIFY(messages.verifyNoneUnexpected());
+    const FtpAccount saved = FtpAccountStore(f.db()).load().value();
+    if (message == QLatin1String("Record Saved")) {
+        QCOMPARE(saved.url, boxes.at(0));
+        QCOMPARE(saved.password, boxes.at(2));
+    } else {
+        QCOMPARE(saved.url, QStringLiteral("old.example"));
+        QCOMPARE(saved.password, QStringLiteral("old-pw"));
+    }
+    for (const MessageRequest &m : messages.shown)
+        QVERIFY(!m.text.contains(QLatin1String("pw-2")));
+}
+
+void UploadTest::menuOpensTheScreens()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    registerScreens(exchangeScreens());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows;
+    QStringList captions;
+    for (const char *name : {"frmConfigureFTP", "frmUploadFTP", "frmwebtransfer"}) {
+        QCOMPARE(screenShowMode(QLatin1String(name)), std::optional<ShowMode>(ShowMode::Modal));
+        windows.expect(QLatin1String(name), [&](QWidget *w) {
+            captions << w->windowTitle();
+            return 0;
+        });
+        openScreen(QLatin1String(name), nullptr);
+    }
+    QCOMPARE(captions, (QStringList{"Configure FTP", "Upload FTP", "Data Transfer to Web"}));
+    QCOMPARE(windows.pending(), 0);
+}
+
+ORVANE_TEST(UploadTest)
+#include "tst_exchange_ftp.moc"

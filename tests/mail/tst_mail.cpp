@@ -1,0 +1,285 @@
+// Mails sent through the SMTP layer to a real server on loopback and read back decoded: envelope,
+// headers, body and attachments; TLS with the server's certificate, logins and refusals.
+#include "platform/mail/MailMessage.h"
+#include "platform/mail/SmtpMail.h"
+
+#include "support/SmtpSink.h"
+#include "support/TestRunner.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace orvane;
+using namespace orvane::mail;
+using orvane::test::SmtpSink;
+
+Q_DECLARE_METATYPE(orvane::mail::Security)
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+Server serverOf(const SmtpSink &sink, Security security = Security::None)
+{
+    Server s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = sink.port();
+    s.security = security;
+    s.stallSeconds = 3;
+    s.connectTimeoutSeconds = 3;
+    if (security != Security::None)
+        s.caFile = sink.certificate();
+    return s;
+}
+
+Message simpleMessage()
+{
+    Message m;
+    m.fromAddress = QStringLiteral("lab@riverside.example");
+    m.fromName = QStringLiteral("Riverside Pathology");
+    m.to = {QStringLiteral("patient@example.org")};
+    m.subject = QStringLiteral("Pathology Reports of Asha Kulkarni");
+    m.body = QStringLiteral("'Your reports are attached.'\r\r");
+    return m;
+}
+
+} // namespace
+
+class MailTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addressFields_data();
+    void addressFields();
+    void headerTexts();
+    void mailWithAttachmentsArrivesWhole();
+    void securedConnections_data();
+    void securedConnections();
+    void refusals_data();
+    void refusals();
+    void untrustedCertificateIsRefused();
+    void silentServerIsGivenUp();
+};
+
+void MailTest::addressFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("checked");
+    QTest::newRow("one") << "a@x.org" << QStringList{"a@x.org"};
+    QTest::newRow("semicolons and commas")
+        << " a@x.org; b@y.org ,c@z.org;" << QStringList{"a@x.org", "b@y.org", "c@z.org"};
+    QTest::newRow("one without @") << "a@x.org; reception" << QStringList{};
+    QTest::newRow("empty") << " ; " << QStringList{};
+    QTest::newRow("line break") << "a@x.org\r\nBcc: e@evil.org" << QStringList{};
+}
+
+void MailTest::addressFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QStringList, checked);
+    QCOMPARE(checkedAddresses(field), checked);
+    QCOMPARE(IsEmailAddress(QStringLiteral("x@")), true);
+    QCOMPARE(IsEmailAddress(QString()), false);
+}
+
+void MailTest::headerTexts()
+{
+    QCOMPARE(encodedHeaderText(QStringLiteral("Plain text")), QByteArray("Plain text"));
+    QCOMPARE(encodedHeaderText(QStringLiteral("a\r\nBcc: x")), QByteArray("a  Bcc: x"));
+    const QByteArray encoded =
+        encodedHeaderText(QStringLiteral("Reports of Ævar Þórsson ") + QString(40, QChar(0x0936)));
+    QVERIFY(encoded.startsWith("=?UTF-8?B?"));
+    for (const QByteArray &line : encoded.split('\n'))
+        QVERIFY2(line.size() <= 78, line.constData());
+    QCOMPARE(attachmentDisposition(QStringLiteral("12-7-A_B.pdf")),
+             QByteArray("attachment; filename=\"12-7-A_B.pdf\""));
+    QCOMPARE(attachmentDisposition(QStringLiteral("Zoë.pdf")),
+             QByteArray("attachment; filename*=UTF-8''Zo%C3%AB.pdf"));
+    QCOMPARE(contentTypeOf(QStringLiteral("x.PDF")), QByteArray("application/pdf"));
+    QCOMPARE(contentTypeOf(QStringLiteral("x.doc")), QByteArray("application/msword"));
+    QCOMPARE(bodyText(QStringLiteral("a\rb\nc\r\nd")), QByteArray("a\r\nb\r\nc\r\nd"));
+    const QRegularExpression date(
+        QStringLiteral("^[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$"));
+    QVERIFY(date.match(QString::fromLatin1(dateHeader(QDateTime(QDate(2025, 7, 1), QTime(10, 30), Qt::UTC))))
+                .hasMatch());
+}
+
+void MailTest::mailWithAttachmentsArrivesWhole()
+{
+    SmtpSink sink;
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    QTemporaryDir dir;
+    QByteArray pdf("%PDF-1.4\n");
+    for (int i = 0; i < 3000; ++i)
+        pdf.append(char(i * 7));
+    const QString first = writeFile(dir, QStringLiteral("first.pdf"), pdf);
+    const QString second = writeFile(dir, QStringLiteral("second.docx"), QByteArray("PK\x03\x04 word"));
+    Message m = simpleMessage();
+    m.to = {QStringLiteral("patient@example.org; Second@Example.org")};
+    m.subject = QStringLiteral("Pathology Reports of Zoë Ångström");
+    m.attachments = {{first, QStringLiteral("1-7-Zoë-CBC.pdf")}, {second, {}}};
+    const Result<> sent = sendMail(serverOf(sink), m);
+    QVERIFY2(sent.ok(), qPrintable(sent.message()));
+
+    const auto mails = sink.mails();
+    QCOMPARE(mails.size(), 1);
+    const auto &got = mails.first();
+    QCOMPARE(got.mailFrom, QStringLiteral("lab@riverside.example"));
+    QCOMPARE(got.rcptTos, QStringList({"patient@example.org", "Second@Example.org"}));
+    QCOMPARE(got.subject, m.subject);
+    QVERIFY(got.from.contains(QLatin1String("Riverside Pathology")));
+    QVERIFY(got.from.contains(QLatin1String("<lab@riverside.example>")));
+    QVERIFY(!got.date.isEmpty());
+    QVERIFY(got.messageId.endsWith(QLatin1String("@riverside.example>")));
+    // The body's bare CRs became CR LF on the wire.
+    QCOMPARE(got.body, QStringLiteral("'Your reports are attached.'\r\n\r\n"));
+    QVERIFY(!got.raw.contains("Pathology Reports of Zo\xc3\xab"));
+    QCOMPARE(got.attachments.size(), 2);
+    QCOMPARE(got.attachments.at(0).name, QStringLiteral("1-7-Zoë-CBC.pdf"));
+    QCOMPARE(got.attachments.at(0).type, QStringLiteral("application/pdf"));
+    QCOMPARE(fileBytes(got.attachments.at(0).file), pdf);
+    QCOMPARE(got.attachments.at(1).name, QStringLiteral("second.docx"));
+    QCOMPARE(got.attachments.at(1).type,
+             QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document"));
+    QCOMPARE(fileBytes(got.attachments.at(1).file), QByteArray("PK\x03\x04 word"));
+}
+
+void MailTest::securedConnections_data()
+{
+    QTest::addColumn<Security>("security");
+    QTest::addColumn<bool>("login");
+    QTest::newRow("STARTTLS with login") << Security::StartTls << true;
+    QTest::newRow("STARTTLS without login") << Security::StartTls << false;
+    QTest::newRow("SSL/TLS with login") << Security::SslTls << true;
+}
+
+void MailTest::securedConnections()
+{
+    QFETCH(Security, security);
+    QFETCH(bool, login);
+    SmtpSink::Options o;
+    o.startTls = security == Security::StartTls;
+    o.tls = security == Security::SslTls;
+    if (login)
+        o.login = QStringLiteral("lab:s3cret-word");
+    SmtpSink sink(o);
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    Server s = serverOf(sink, security);
+    if (login) {
+        s.userName = QStringLiteral("lab");
+        s.password = QStringLiteral("s3cret-word");
+    }
+    const Result<> sent = sendMail(s, simpleMessage());
+    QVERIFY2(sent.ok(), qPrintable(sent.message()));
+    QCOMPARE(sink.mails().size(), 1);
+}
+
+void MailTest::refusals_data()
+{
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("noServer");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("saying");
+    QTest::addColumn<bool>("serverUnusable");
+    QTest::newRow("refused recipient") << "gone@example.org"
+                                       << "s3cret-word" << false << int(ResultStatus::Failed) << 550
+                                       << "Recipient address rejected" << false;
+    QTest::newRow("second of two refused")
+        << "patient@example.org;gone@example.org"
+        << "s3cret-word" << false << int(ResultStatus::Failed) << 550 << "gone@example.org" << false;
+    QTest::newRow("wrong password") << "patient@example.org"
+                                    << "Wrong-Pass-42" << false << int(ResultStatus::Failed) << 535
+                                    << "refused the login" << true;
+    QTest::newRow("address without @")
+        << "patient.example.org"
+        << "s3cret-word" << false << int(ResultStatus::Refused) << 0 << "is not an e-mail address" << false;
+    QTest::newRow("no server") << "patient@example.org"
+                               << "s3cret-word" << true << int(ResultStatus::Failed) << 0
+                               << "Could not reach the mail server" << true;
+}
+
+void MailTest::refusals()
+{
+    QFETCH(QString, to);
+    QFETCH(QString, password);
+    QFETCH(bool, noServer);
+    QFETCH(int, status);
+    QFETCH(int, code);
+    QFETCH(QString, saying);
+    QFETCH(bool, serverUnusable);
+    SmtpSink::Options o;
+    o.startTls = true;
+    o.login = QStringLiteral("lab:s3cret-word");
+    o.refuse = {QStringLiteral("gone@example.org")};
+    SmtpSink sink(o);
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    Server s = serverOf(sink, Security::StartTls);
+    s.userName = QStringLiteral("lab");
+    s.password = password;
+    if (noServer) {
+        SmtpSink closed; // a port nobody listens on once it is gone
+        s.port = closed.port();
+    }
+    if (noServer)
+        QTest::qWait(200);
+    Message m = simpleMessage();
+    m.to = {to};
+    Refusal refusal;
+    const Result<> sent = sendMail(s, m, &refusal);
+    QVERIFY(!sent.ok());
+    QCOMPARE(int(sent.status()), status);
+    QVERIFY2(refusal.code == code, qPrintable(sent.message() + QLatin1String(" / ") + refusal.reply));
+    QVERIFY2(sent.message().contains(saying), qPrintable(sent.message()));
+    QCOMPARE(refusal.serverUnusable, serverUnusable);
+    QVERIFY(!sent.message().contains(password));
+    QVERIFY(!refusal.reply.contains(password));
+    QCOMPARE(sink.mails().size(), 0);
+}
+
+void MailTest::untrustedCertificateIsRefused()
+{
+    SmtpSink::Options o;
+    o.startTls = true;
+    SmtpSink sink(o);
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    Server s = serverOf(sink, Security::StartTls);
+    s.caFile.clear(); // the system's authorities do not know the test's certificate
+    const Result<> sent = sendMail(s, simpleMessage());
+    QVERIFY(sent.isFailed());
+    QVERIFY2(sent.message().contains(QLatin1String("No secure connection")), qPrintable(sent.message()));
+    QCOMPARE(sink.mails().size(), 0);
+}
+
+void MailTest::silentServerIsGivenUp()
+{
+    SmtpSink::Options o;
+    o.silent = true;
+    SmtpSink sink(o);
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    Server s = serverOf(sink);
+    s.stallSeconds = 1;
+    const Result<> sent = sendMail(s, simpleMessage());
+    QVERIFY(sent.isFailed());
+    QVERIFY2(sent.message().contains(QLatin1String("did not answer in time")), qPrintable(sent.message()));
+}
+
+ORVANE_TEST(MailTest)
+#include "tst_mail.moc"

@@ -1,0 +1,513 @@
+// The report e-mails over a laboratory day: the list as a table over the fixture, the attachment
+// names, and the runs against a real mail server with the PDFs received read back.
+#include "EmailFixture.h"
+
+#include "core/Connections.h"
+#include "core/ui/Seams.h"
+#include "messaging/EmailAttachmentNames.h"
+#include "messaging/EmailReportStore.h"
+#include "messaging/MailScratchFolder.h"
+#include "messaging/ui/EmailReportRun.h"
+#include "messaging/ui/frmEmailSmartReport.h"
+#include "messaging/ui/frmEmailSmartReportRadio.h"
+#include "result_printing/WordReportFiles.h"
+
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace orvane;
+using orvane::test::EmailFixture;
+using orvane::test::MessageRecorder;
+using orvane::test::SmtpSink;
+
+Q_DECLARE_METATYPE(orvane::ReportFamily)
+Q_DECLARE_METATYPE(orvane::MailGrouping)
+Q_DECLARE_METATYPE(orvane::MailState)
+
+namespace {
+
+const QDate Day(2025, 7, 1);
+
+QList<qint32> ids(const QList<EmailReportRow> &rows)
+{
+    QList<qint32> list;
+    for (const EmailReportRow &r : rows)
+        list << r.documentId;
+    return list;
+}
+
+QList<EmailReportRow> listed(MailGrouping grouping, MailState state, qint32 party = 0,
+                             ReportFamily family = ReportFamily::Pathology)
+{
+    ConnectionUse use(DataConnectionName);
+    const auto rows =
+        EmailReportStore(use.database()).LoadReportList(family, grouping, state, party, Day, Day);
+    if (!rows)
+        qWarning("%s", qPrintable(rows.message()));
+    return rows.valueOr({});
+}
+
+QStringList names(const test::ReceivedMail &mail)
+{
+    QStringList list;
+    for (const auto &a : mail.attachments)
+        list << a.name;
+    return list;
+}
+
+// No run folder is left behind in the user's scratch folder.
+QStringList runFolders()
+{
+    return QDir(MailScratchFolder::base()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class EmailReportsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void listing_data();
+    void listing();
+    void partiesOnePerId();
+    void attachmentNames_data();
+    void attachmentNames();
+    void patientWiseMailsAndLogs();
+    void doctorMailThroughTheScreen();
+    void failedMails_data();
+    void failedMails();
+    void runsThatSendNothing_data();
+    void runsThatSendNothing();
+    void radiologyAttachesWordReports();
+    void killedRunsLeftoversGo();
+    void routinesNoControlReaches();
+};
+
+void EmailReportsTest::listing_data()
+{
+    QTest::addColumn<ReportFamily>("family");
+    QTest::addColumn<MailGrouping>("grouping");
+    QTest::addColumn<MailState>("state");
+    QTest::addColumn<qint32>("party");
+    QTest::addColumn<QString>("logged"); // EMAILLOG rows before the list: "id:TYPE,..."
+    QTest::addColumn<QList<qint32>>("expected");
+    const auto P = ReportFamily::Pathology;
+    // Patients' rows by patient, biochemistry ("B") before the others; radiology, profile rows,
+    // open documents, other days and patients without an address never.
+    QTest::newRow("patients pending") << P << MailGrouping::Patients << MailState::Pending << 0 << ""
+                                      << QList<qint32>{102, 103, 101, 109, 104};
+    QTest::newRow("logged for the doctor, pending for the patient")
+        << P << MailGrouping::Patients << MailState::Pending << 0 << "101:D,102:C"
+        << QList<qint32>{102, 103, 101, 109, 104};
+    QTest::newRow("logged for the patient") << P << MailGrouping::Patients << MailState::Pending << 0
+                                            << "101:P,109:P" << QList<qint32>{102, 103, 104};
+    QTest::newRow("already sent to the patient") << P << MailGrouping::Patients << MailState::AlreadySent << 0
+                                                 << "101:P,109:P,103:D" << QList<qint32>{101, 109};
+    QTest::newRow("doctor 1") << P << MailGrouping::Doctor << MailState::Pending << 1 << ""
+                              << QList<qint32>{102, 103, 101};
+    QTest::newRow("doctor 2 of the same name")
+        << P << MailGrouping::Doctor << MailState::Pending << 2 << "" << QList<qint32>{109, 104};
+    QTest::newRow("doctor without an address")
+        << P << MailGrouping::Doctor << MailState::Pending << 3 << "" << QList<qint32>{};
+    QTest::newRow("doctor already sent")
+        << P << MailGrouping::Doctor << MailState::AlreadySent << 1 << "101:D,102:P" << QList<qint32>{101};
+    QTest::newRow("centre") << P << MailGrouping::Centre << MailState::Pending << 1 << "101:C"
+                            << QList<qint32>{102, 103, 109, 107};
+    QTest::newRow("outside laboratory")
+        << P << MailGrouping::Centre << MailState::Pending << 2 << "" << QList<qint32>{};
+    QTest::newRow("radiology, open or not") << ReportFamily::Radiology << MailGrouping::Patients
+                                            << MailState::Pending << 0 << "" << QList<qint32>{106};
+}
+
+void EmailReportsTest::listing()
+{
+    QFETCH(ReportFamily, family);
+    QFETCH(MailGrouping, grouping);
+    QFETCH(MailState, state);
+    QFETCH(qint32, party);
+    QFETCH(QString, logged);
+    QFETCH(QList<qint32>, expected);
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    for (const QString &entry : logged.split(u',', Qt::SkipEmptyParts))
+        f.installation().exec(QStringLiteral("INSERT INTO EMAILLOG (DOCID, TYPE) VALUES (?, ?)"),
+                              {entry.section(u':', 0, 0).toInt(), entry.section(u':', 1)});
+    QVERIFY2(f.installation().ok(), qPrintable(f.installation().message()));
+    const QList<EmailReportRow> rows = listed(grouping, state, party, family);
+    QCOMPARE(ids(rows), expected);
+    for (const EmailReportRow &r : rows) {
+        QCOMPARE(r.date, QStringLiteral("01-Jul-2025"));
+        if (grouping == MailGrouping::Doctor) {
+            QCOMPARE(r.partyEmail, party == 1 ? QStringLiteral("mehta@clinic.example")
+                                              : QStringLiteral("mehta@other.example"));
+            QCOMPARE(r.partyName, QStringLiteral("Dr. A. Mehta"));
+            QCOMPARE(r.email, QStringLiteral("North"));
+        } else if (grouping == MailGrouping::Centre) {
+            QCOMPARE(r.email, QStringLiteral("main@centre.example"));
+            QCOMPARE(r.partyEmail, r.email);
+        } else {
+            QVERIFY(r.partyEmail.isEmpty());
+        }
+    }
+}
+
+void EmailReportsTest::partiesOnePerId()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    ConnectionUse use(DataConnectionName);
+    EmailReportStore store(use.database());
+    const auto doctors = store.parties(ReportFamily::Pathology, MailGrouping::Doctor, Day, Day);
+    QVERIFY2(doctors.ok(), qPrintable(doctors.message()));
+    QStringList shown;
+    for (const MailParty &p : doctors.value())
+        shown << QStringLiteral("%1=%2").arg(p.id).arg(p.shown);
+    QCOMPARE(shown,
+             QStringList({"1=Dr. A. Mehta (mehta@clinic.example)", "2=Dr. A. Mehta (mehta@other.example)"}));
+    const auto centres = store.parties(ReportFamily::Pathology, MailGrouping::Centre, Day, Day);
+    QVERIFY(centres.ok());
+    QCOMPARE(centres.value().size(), 1);
+    QCOMPARE(centres.value().first().shown, QStringLiteral("Main Centre"));
+    // The listing's rule: the document's doctor and date, so another day finds nobody.
+    const auto none =
+        store.parties(ReportFamily::Pathology, MailGrouping::Doctor, Day.addDays(1), Day.addDays(1));
+    QVERIFY(none.ok() && none.value().isEmpty());
+}
+
+void EmailReportsTest::attachmentNames_data()
+{
+    QTest::addColumn<QString>("patient");
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<QString>("bioChem");
+    QTest::newRow("slash") << "A/B"
+                           << "USG Abdomen"
+                           << ".docx"
+                           << "12-7-A_B-USG Abdomen.docx"
+                           << "12-7-A-B-BioChem.pdf";
+    QTest::newRow("legacy report") << "MR. A/B"
+                                   << "S.GPT"
+                                   << ".doc"
+                                   << "12-7-MR. A_B-S.GPT.doc"
+                                   << "12-7-MR. A-B-BioChem.pdf";
+    QTest::newRow("colon and backslash") << "A:B\\C"
+                                         << "T/3"
+                                         << ".pdf"
+                                         << "12-7-A_B_C-T_3.pdf"
+                                         << "12-7-A_B_C-BioChem.pdf";
+    QTest::newRow("dots") << ".."
+                          << ".."
+                          << ".pdf"
+                          << "12-7-..-.pdf"
+                          << "12-7-..-BioChem.pdf";
+    QTest::newRow("climbing out") << "../../etc"
+                                  << "x"
+                                  << ".pdf"
+                                  << "12-7-.._.._etc-x.pdf"
+                                  << "12-7-..-..-etc-BioChem.pdf";
+}
+
+void EmailReportsTest::attachmentNames()
+{
+    QFETCH(QString, patient);
+    QFETCH(QString, test);
+    QFETCH(QString, suffix);
+    QFETCH(QString, single);
+    QFETCH(QString, bioChem);
+    EmailReportRow row;
+    row.patientId = 12;
+    row.labNo = QStringLiteral("7");
+    row.patientName = patient;
+    row.testName = test;
+    const QString name = documentAttachmentName(row, suffix);
+    QCOMPARE(name, single);
+    QCOMPARE(bioChemAttachmentName(row), bioChem);
+    QVERIFY(!name.contains(u'/'));
+    // A name the mail carries already gets the document's id; a third clash a number too.
+    QCOMPARE(distinctAttachmentName(name, 55, {}), name);
+    const QString second = distinctAttachmentName(name, 55, {name.toUpper()});
+    QCOMPARE(second, QFileInfo(single).completeBaseName() + QStringLiteral("-55") + suffix);
+    QVERIFY(distinctAttachmentName(name, 55, {name, second}) != second);
+}
+
+void EmailReportsTest::patientWiseMailsAndLogs()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
+    const EmailRunSummary summary = run.run(listed(MailGrouping::Patients, MailState::Pending));
+    QCOMPARE(messages.texts(), QStringList{"2 Emails Sent Successfully!"});
+    QCOMPARE(summary.sent, 2);
+
+    const auto mails = f.sink().mails();
+    QCOMPARE(mails.size(), 2);
+    const auto &asha = mails.at(0);
+    QCOMPARE(asha.mailFrom, QStringLiteral("lab@riverside.example"));
+    QCOMPARE(asha.rcptTos, QStringList{"asha@example.org"});
+    QCOMPARE(asha.subject, QStringLiteral("Pathology Reports of Asha Kulkarni"));
+    QCOMPARE(asha.body, QStringLiteral("'Please find your reports attached.'\r\n\r\n"));
+    // The patient's reports, then her biochemistry on one report.
+    QCOMPARE(names(asha),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    const QString thyroid = test::pdfText(asha.attachments.at(0).file);
+    QVERIFY2(thyroid.contains(QLatin1String("Asha Kulkarni")) && thyroid.contains(QLatin1String("2.51")),
+             qPrintable(thyroid));
+    QVERIFY(!thyroid.contains(QLatin1String("93.4")));
+    const QString bioChem = test::pdfText(asha.attachments.at(1).file);
+    QVERIFY2(bioChem.contains(QLatin1String("93.4")) && bioChem.contains(QLatin1String("0.87")),
+             qPrintable(bioChem));
+    const auto &ravi = mails.at(1);
+    QCOMPARE(ravi.rcptTos, QStringList{"ravi@example.org"});
+    QCOMPARE(ravi.subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
+    QCOMPARE(names(ravi), QStringList({"2-8-Ravi_Kumar-Thyroid Profile.pdf", "2-8-Ravi-Kumar-BioChem.pdf"}));
+
+    QCOMPARE(f.log(), QStringList({"101|P", "102|P", "103|P", "104|P", "109|P"}));
+    QVERIFY(runFolders().isEmpty());
+    // An export is not a print.
+    QCOMPARE(f.installation().scalar(QStringLiteral("SELECT SUM(NoOfPrintOuts) FROM DOCHDR")).toInt(), 0);
+    QVERIFY(listed(MailGrouping::Patients, MailState::Pending).isEmpty());
+    QCOMPARE(ids(listed(MailGrouping::Patients, MailState::AlreadySent)),
+             QList<qint32>({102, 103, 101, 109, 104}));
+
+    // Mailed again from "Already Sent": the log gains nothing.
+    EmailReportRun again(ReportFamily::Pathology, MailGrouping::Patients, MailState::AlreadySent);
+    const EmailRunSummary second = again.run(listed(MailGrouping::Patients, MailState::AlreadySent));
+    QCOMPARE(second.sent, 2);
+    QCOMPARE(f.sink().mails().size(), 4);
+    QCOMPARE(f.log().size(), 5);
+}
+
+void EmailReportsTest::doctorMailThroughTheScreen()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    frmEmailSmartReport screen;
+    QVERIFY(screen.Option2->isChecked() && screen.Option4->isChecked());
+    QCOMPARE(screen.dtpstartdate->date(), Day);
+    screen.Combo1_DropDown();
+    QCOMPARE(screen.Combo1->count(), 2);
+    screen.Combo1->setCurrentIndex(0);
+    screen.Command1_Click();
+    QCOMPARE(ids(screen.listedRows()), QList<qint32>({102, 103, 101}));
+    // Only two of three ticked.
+    screen.grdTests->item(0, frmEmailSmartReport::TickColumn)->setCheckState(Qt::Checked);
+    screen.grdTests->item(2, frmEmailSmartReport::TickColumn)->setCheckState(Qt::Checked);
+    screen.cmdPrint_Click();
+    QCOMPARE(screen.strMailType(), QStringLiteral("D"));
+    QCOMPARE(messages.texts(), QStringList{"1 Emails Sent Successfully!"});
+    const auto mails = f.sink().mails();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails.first().rcptTos, QStringList{"mehta@clinic.example"});
+    QCOMPARE(mails.first().subject, QStringLiteral("Pathology Reports:  Dr. A. Mehta"));
+    QCOMPARE(names(mails.first()),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QVERIFY(!test::pdfText(mails.first().attachments.at(1).file).contains(QLatin1String("0.87")));
+    QCOMPARE(f.log(), QStringList({"101|D", "102|D"}));
+    // The refill lists what is still pending, none of it ticked.
+    QCOMPARE(ids(screen.listedRows()), QList<qint32>{103});
+    QCOMPARE(screen.grdTests->item(0, frmEmailSmartReport::TickColumn)->checkState(), Qt::Unchecked);
+    QVERIFY(screen.Command1->isEnabled() && screen.cmdPrint->isEnabled());
+}
+
+void EmailReportsTest::failedMails_data()
+{
+    QTest::addColumn<QString>("refuse");
+    QTest::addColumn<QString>("login");    // what the server requires
+    QTest::addColumn<QString>("password"); // what the settings hold
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("refused recipient")
+        << "asha@example.org"
+        << ""
+        << "" << 1 << QStringList({"104|P", "109|P"}) << "Recipient address rejected";
+    QTest::newRow("refused login") << ""
+                                   << "lab:right-one"
+                                   << "Wrong-Pass-42" << 0 << QStringList{} << "refused the login";
+}
+
+void EmailReportsTest::failedMails()
+{
+    QFETCH(QString, refuse);
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(int, sent);
+    QFETCH(QStringList, log);
+    QFETCH(QString, saying);
+    SmtpSink::Options o;
+    if (!refuse.isEmpty())
+        o.refuse = {refuse};
+    o.login = login;
+    if (!login.isEmpty())
+        o.startTls = true;
+    EmailFixture f(o);
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (!login.isEmpty()) {
+        f.setMailServer(QStringLiteral("127.0.0.1"), f.sink().port(), QStringLiteral("STARTTLS"),
+                        QStringLiteral("lab"), password);
+        qputenv("ORVANE_MAIL_CA_FILE", f.sink().certificate().toLocal8Bit());
+    }
+    MessageRecorder messages;
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
+    const EmailRunSummary summary = run.run(listed(MailGrouping::Patients, MailState::Pending));
+    qunsetenv("ORVANE_MAIL_CA_FILE");
+    QCOMPARE(summary.sent, sent);
+    QCOMPARE(f.log(), log);
+    QCOMPARE(messages.texts().size(), 1);
+    const QString text = messages.texts().first();
+    QVERIFY2(text.startsWith(QString::number(sent) + QStringLiteral(" Emails Sent Successfully!\n")),
+             qPrintable(text));
+    QVERIFY2(text.contains(saying), qPrintable(text));
+    QVERIFY(text.contains(QLatin1String("Asha Kulkarni")));
+    if (!password.isEmpty())
+        QVERIFY(!text.contains(password));
+    // What was not sent stays pending.
+    QVERIFY(ids(listed(MailGrouping::Patients, MailState::Pending)).contains(EmailFixture::AshaThyroid));
+    QVERIFY(runFolders().isEmpty());
+}
+
+void EmailReportsTest::runsThatSendNothing_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("nothing ticked") << false << "127.0.0.1"
+                                    << "No Record Selected";
+    QTest::newRow("no mail server") << true << ""
+                                    << "Please set the mail server first.";
+}
+
+void EmailReportsTest::runsThatSendNothing()
+{
+    QFETCH(bool, tick);
+    QFETCH(QString, host);
+    QFETCH(QString, message);
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.setMailServer(host, f.sink().port());
+    MessageRecorder messages;
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Doctor, MailState::Pending);
+    const QList<EmailReportRow> rows = listed(MailGrouping::Doctor, MailState::Pending, 1);
+    QVERIFY(!rows.isEmpty());
+    const EmailRunSummary summary = run.run(tick ? rows : QList<EmailReportRow>{});
+    QCOMPARE(messages.texts(), QStringList{message});
+    QCOMPARE(summary.sent, 0);
+    QCOMPARE(f.sink().mails().size(), 0);
+    QVERIFY(f.log().isEmpty());
+}
+
+void EmailReportsTest::radiologyAttachesWordReports()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    frmEmailSmartReportRadio screen;
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Email Smart Report Expert (Radiology)"));
+    screen.Option1->click();
+    QVERIFY(screen.Combo1->isHidden());
+    screen.Command1_Click();
+    QCOMPARE(ids(screen.listedRows()), QList<qint32>{EmailFixture::AshaXray});
+    screen.chkSelectAll->click();
+    // Without its report the document is named and not sent.
+    screen.cmdPrint_Click();
+    QCOMPARE(f.sink().mails().size(), 0);
+    QCOMPARE(messages.texts().size(), 1);
+    QVERIFY2(messages.texts().first().contains(QLatin1String("X-Ray Chest")),
+             qPrintable(messages.texts().first()));
+    QVERIFY(f.log().isEmpty());
+
+    const QString report = WordReportFiles::newReportPath(EmailFixture::AshaXray);
+    QVERIFY(QDir().mkpath(QFileInfo(report).absolutePath()));
+    QFile file(report);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 the chest report");
+    file.close();
+    screen.chkSelectAll->click();
+    if (!screen.chkSelectAll->isChecked())
+        screen.chkSelectAll->click();
+    screen.cmdPrint_Click();
+    const auto mails = f.sink().mails();
+    QCOMPARE(mails.size(), 1);
+    QCOMPARE(mails.first().subject, QStringLiteral("Radiology Reports of Asha Kulkarni"));
+    QCOMPARE(names(mails.first()), QStringList{"1-7-Asha Kulkarni-X-Ray Chest.docx"});
+    QFile received(mails.first().attachments.first().file);
+    QVERIFY(received.open(QIODevice::ReadOnly));
+    QCOMPARE(received.readAll(), QByteArray("PK\x03\x04 the chest report"));
+    QCOMPARE(f.log(), QStringList{"106|P"});
+}
+
+void EmailReportsTest::killedRunsLeftoversGo()
+{
+    // A run folder whose process is gone, with a patient's file in it.
+    QVERIFY(QDir().mkpath(MailScratchFolder::base() + QStringLiteral("/run-999999-dead")));
+    QFile left(MailScratchFolder::base() + QStringLiteral("/run-999999-dead/1-7-x.pdf"));
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.close();
+    {
+        Result<std::unique_ptr<MailScratchFolder>> folder = MailScratchFolder::make();
+        QVERIFY2(folder.ok(), qPrintable(folder.message()));
+        QCOMPARE(runFolders().size(), 1);
+        QVERIFY(runFolders().first() != QLatin1String("run-999999-dead"));
+        QCOMPARE(QFileInfo(MailScratchFolder::base()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
+                 QFile::Permissions());
+    }
+    QVERIFY(runFolders().isEmpty());
+}
+
+void EmailReportsTest::routinesNoControlReaches()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    const QList<EmailReportRow> rows = listed(MailGrouping::Patients, MailState::Pending);
+    QCOMPARE(ids(rows), QList<qint32>({102, 103, 101, 109, 104}));
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
+
+    // One mail per address, each with its own patient's reports only.
+    QCOMPARE(run.MailTickedReports(rows).sent, 2);
+    auto mails = f.sink().mails();
+    QCOMPARE(mails.size(), 2);
+    QCOMPARE(mails.at(0).rcptTos, QStringList{"asha@example.org"});
+    QCOMPARE(mails.at(0).subject, QStringLiteral("Pathalogy Reports"));
+    QCOMPARE(names(mails.at(0)),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QCOMPARE(mails.at(1).rcptTos, QStringList{"ravi@example.org"});
+    QCOMPARE(messages.texts(), QStringList{"Email Sent Sucecessfully"});
+
+    // The B copy passes over the row after each one it takes: 102, 101 and 104.
+    messages.clear();
+    QCOMPARE(run.MailTickedReportsB(rows).sent, 2);
+    mails = f.sink().mails();
+    QCOMPARE(mails.size(), 4);
+    QCOMPARE(names(mails.at(2)),
+             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QVERIFY(!test::pdfText(mails.at(2).attachments.at(1).file).contains(QLatin1String("0.87")));
+    QCOMPARE(names(mails.at(3)), QStringList{"2-8-Ravi_Kumar-Thyroid Profile.pdf"});
+
+    messages.clear();
+    messages.answer = QMessageBox::Ok; // its closing box asks OK or Cancel; the answer is not used
+    QCOMPARE(run.MailPatientReports(rows).sent, 2);
+    QCOMPARE(f.sink().mails().size(), 6);
+    QCOMPARE(f.sink().mails().at(5).subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
+    QCOMPARE(messages.texts(), QStringList{"2 Emails Sent Successfully!\nasha@example.org,ravi@example.org"});
+    // None of them logs.
+    QVERIFY(f.log().isEmpty());
+    QVERIFY(runFolders().isEmpty());
+}
+
+ORVANE_TEST(EmailReportsTest)
+#include "tst_email_reports.moc"

@@ -1,0 +1,322 @@
+// The GSM modem link over a pseudo-terminal pair, its SMS log file and its phone book.
+#include "ScriptedModem.h"
+#include "SmsFixture.h"
+
+#include "core/LoginState.h"
+#include "messaging/GsmModem.h"
+#include "messaging/SmsLogFile.h"
+#include "messaging/ui/frmSMSMain.h"
+#include "support/MessageRecorder.h"
+#include "support/TestRunner.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvane;
+using namespace orvane::test;
+
+namespace {
+
+QByteArray record(const QString &path, int number)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(qint64(number - 1) * SmsLogFile::RecordSize))
+        return {};
+    return f.read(SmsLogFile::RecordSize);
+}
+
+QList<int> listedRecords(const QString &shown)
+{
+    QList<int> numbers;
+    static const QRegularExpression head(QStringLiteral("^ (\\d+)/ \\d+$"),
+                                         QRegularExpression::MultilineOption);
+    QString text = shown;
+    text.remove(u'\r');
+    for (auto it = head.globalMatch(text); it.hasNext();)
+        numbers << it.next().captured(1).toInt();
+    return numbers;
+}
+
+void setLast(const QString &path, qint16 last)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const char bytes[2] = {char(last & 0xff), char(last >> 8)};
+    QVERIFY(f.write(bytes, 2) == 2);
+}
+
+} // namespace
+
+class GsmModemTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The SMS window opened on a data database whose SMS_SET names `device`.
+    static std::unique_ptr<frmSMSMain> windowOn(SmsFixture &lab, const QString &device)
+    {
+        lab.exec(
+            QStringLiteral("INSERT INTO SMS_SET (port, settings, sign, msgcenter, emailbody, modemdevice) "
+                           "VALUES (4, '9600,n,8,1', 'Lab', '', '', ?)"),
+            {device});
+        return std::make_unique<frmSMSMain>();
+    }
+
+private slots:
+    void theOpeningSequenceProbesTheConfiguredModem_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("log");
+        QTest::newRow("OK") << int(ScriptedModem::Mode::Answers) << "1"
+                            << "Connesso" << QStringList{"--->>>", "Port No: %1", "Settings: 9600,n,8,1"};
+        QTest::newRow("ERROR") << int(ScriptedModem::Mode::Errors) << "0"
+                               << "Non connesso"
+                               << QStringList{"ERROR", "Device DisConnected!", "ERROR",
+                                              "Port: %1  Settings: 9600,n,8,1"};
+        QTest::newRow("silence") << int(ScriptedModem::Mode::Silent) << "0"
+                                 << "Non connesso"
+                                 << QStringList{"Port %1 Connected!", "Port: %1  Settings: 9600,n,8,1"};
+    }
+    void theOpeningSequenceProbesTheConfiguredModem()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, flag);
+        QFETCH(QString, status);
+        QFETCH(QStringList, log);
+        ScriptedModem modem{ScriptedModem::Mode(mode)};
+        QVERIFY(modem.isReady());
+        SmsFixture lab;
+        QElapsedTimer opening;
+        opening.start();
+        const auto window = windowOn(lab, modem.device());
+        QVERIFY(opening.elapsed() < 3000); // the reply wait is bounded
+        QCOMPARE(window->Text2->text(), flag);
+        QCOMPARE(window->Label1->text(), status);
+        QStringList expected;
+        for (const QString &line : log)
+            expected << (line.contains(QLatin1String("%1")) ? line.arg(modem.device()) : line);
+        QCOMPARE(window->txtLog->toPlainText().split(QStringLiteral("\n"), Qt::SkipEmptyParts), expected);
+        QCOMPARE(modem.received(), QList<QByteArray>{"AT"});
+    }
+
+    // No device configured: no port is opened and nothing is written to any.
+    void withoutADeviceNoPortIsTouched()
+    {
+        ScriptedModem modem{ScriptedModem::Mode::Answers};
+        QVERIFY(modem.isReady());
+        SmsFixture lab;
+        const auto window = windowOn(lab, QString());
+        QVERIFY(window->modemDevice().isEmpty());
+        QCOMPARE(window->Text2->text(), QStringLiteral("0"));
+        QCOMPARE(window->txtLog->toPlainText(), QString());
+        QTest::qWait(100);
+        QVERIFY(modem.received().isEmpty());
+    }
+
+    void aMissingDeviceIsLoggedAsNotValid()
+    {
+        SmsFixture lab;
+        const auto window = windowOn(lab, QStringLiteral("/dev/no-such-modem"));
+        const QString log = window->txtLog->toPlainText();
+        QVERIFY2(log.contains(QLatin1String("Port: /dev/no-such-modem Not Valid!")), qPrintable(log));
+        QVERIFY2(log.contains(QLatin1String("Port: /dev/no-such-modem  Settings: 9600,n,8,1")),
+                 qPrintable(log));
+        QCOMPARE(window->Text2->text(), QStringLiteral("0"));
+    }
+
+    void sendsmsRunsTheDialogueAndLogsTheMessage()
+    {
+        ScriptedModem modem{ScriptedModem::Mode::Answers, 42};
+        QVERIFY(modem.isReady());
+        SmsFixture lab;
+        const auto window = windowOn(lab, modem.device());
+        window->txtNumero->setText(QStringLiteral("+919845012345"));
+        window->txtMessaggio->setPlainText(QStringLiteral("Report ready"));
+        window->sendsms();
+        QCOMPARE(window->result(), int(QDialog::Accepted));
+        QCOMPARE(modem.received(),
+                 (QList<QByteArray>{"AT", "ATs0=0", "ATe0", "AT+CGSMS?", "AT+CSCA?", "AT+CMGF=1",
+                                    "AT+CSCS=\"UTF-8\"", "AT+CSCS?", "AT+CSMP=17,167,0,0",
+                                    "AT+CMGS=\"+919845012345\",145", "Report ready"}));
+        QVERIFY(window->txtLog->toPlainText().contains(QLatin1String("Messaggio inviato correttamente")));
+        const QString path = pathIn(programFolder(), QStringLiteral("smslist.txt"));
+        const QByteArray entry = record(path, 2);
+        QCOMPARE(entry.size(), SmsLogFile::RecordSize);
+        QCOMPARE(entry.mid(2, 10), QByteArray("2025-07-01"));
+        QCOMPARE(entry.mid(20, 10), QByteArray("+919845012"));
+        QCOMPARE(entry.mid(30, 12), QByteArray("Report ready"));
+        QCOMPARE(entry.mid(190, 15), QByteArray("Mess. inviato  "));
+    }
+
+    void sendsmsWaitsWithTimeOuts_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("error to everything") << int(ScriptedModem::Mode::Errors) << "Err.non inviato"
+                                             << "Errori nell'invio del messaggio";
+        QTest::newRow("silent after the message")
+            << int(ScriptedModem::Mode::SilentAfterPrompt) << "Err.non inviato"
+            << "Errore nell'invio del messaggio";
+        QTest::newRow("silent") << int(ScriptedModem::Mode::Silent) << "Err.non inviato"
+                                << "Inizializza Cellulare";
+    }
+    void sendsmsWaitsWithTimeOuts()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, status);
+        QFETCH(QString, logged);
+        ScriptedModem modem{ScriptedModem::Mode(mode)};
+        QVERIFY(modem.isReady());
+        GsmModem link(ModemTimeouts{300, 300, 600});
+        link.probe(modem.device(), QStringLiteral("9600,n,8,1"));
+        QVERIFY(link.isOpen());
+        QElapsedTimer clock;
+        clock.start();
+        const GsmModem::Sent sent = link.sendsms(QStringLiteral("98450"), QStringLiteral("Hi"));
+        QVERIFY(clock.elapsed() < 5000);
+        QCOMPARE(sent.status, status);
+        QVERIFY2(link.log().contains(logged), qPrintable(link.log().join(u'|')));
+    }
+
+    void sendsmsRefusesBadInput_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no number") << ""
+                                   << "Hi"
+                                   << "Manca il numero del destinatario";
+        QTest::newRow("letters") << "98a50"
+                                 << "Hi"
+                                 << "Il numero del destinatario non \u00e8 corretto";
+        QTest::newRow("161") << "98450" << QString(161, u'x')
+                             << "Il messaggio \u00e8 troppo lungo (max 160 caratteri)";
+        QTest::newRow("empty") << "98450"
+                               << ""
+                               << "Manca il Messaggio....";
+        QTest::newRow("exactly 160") << "98450" << QString(160, u'x') << "";
+    }
+    void sendsmsRefusesBadInput()
+    {
+        QFETCH(QString, number);
+        QFETCH(QString, message);
+        QFETCH(QString, refusal);
+        ScriptedModem modem{ScriptedModem::Mode::Answers};
+        GsmModem link(ModemTimeouts{500, 500, 1000});
+        QVERIFY(link.probe(modem.device(), QStringLiteral("9600,n,8,1")));
+        const GsmModem::Sent sent = link.sendsms(number, message);
+        QCOMPARE(sent.refusal, refusal);
+        QCOMPARE(sent.status.isEmpty(), !refusal.isEmpty());
+        QVERIFY(link.isOpen());
+    }
+
+    void theLogRingWrapsFrom100To2()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("smslist.txt"));
+        SmsLogFile log(path);
+        QVERIFY(log.InitSmsLog());
+        setLast(path, 100);
+        QVERIFY(log.AppendSmsLog(QStringLiteral("\"98450\""), QStringLiteral("Hi"),
+                                 QStringLiteral("Mess. inviato"),
+                                 QDateTime(QDate(2025, 7, 1), QTime(9, 5, 7))));
+        QCOMPARE(log.lastRecord(), 2);
+        const QByteArray entry = record(path, 2);
+        QCOMPARE(entry.left(2), QByteArray("\x02\x00", 2));
+        QCOMPARE(entry.mid(2, 18), QByteArray("2025-07-0109:05:07"));
+        QCOMPARE(entry.mid(20, 10), QByteArray("98450     "));
+    }
+
+    void aDamagedOrMissingLogStartsAfresh_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("short") << QByteArray(300, 'x');
+        QTest::newRow("counter out of range") << QByteArray("\xff\x7f", 2) + QByteArray(21998, ' ');
+    }
+    void aDamagedOrMissingLogStartsAfresh()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("smslist.txt"));
+        if (!content.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        SmsLogFile log(path);
+        QCOMPARE(log.ShowRecentSms(), QString());
+        QVERIFY(log.AppendSmsLog(QStringLiteral("98450"), QStringLiteral("Hi"),
+                                 QStringLiteral("Mess. inviato"), QDateTime(QDate(2025, 7, 1), QTime(9, 0))));
+        QCOMPARE(QFileInfo(path).size(), qint64(22000));
+        QCOMPARE(log.lastRecord(), 2);
+    }
+
+    void theRecentMessagesAreTheTenNewest_data()
+    {
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QList<int>>("listed");
+        QTest::newRow("5") << 5 << QList<int>{5, 4, 3, 2, 100, 99, 98, 97, 96, 95};
+        QTest::newRow("10") << 10 << QList<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 100};
+        QTest::newRow("30") << 30 << QList<int>{30, 29, 28, 27, 26, 25, 24, 23, 22, 21};
+    }
+    void theRecentMessagesAreTheTenNewest()
+    {
+        QFETCH(int, last);
+        QFETCH(QList<int>, listed);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("smslist.txt"));
+        SmsLogFile log(path);
+        QVERIFY(log.InitSmsLog());
+        for (int n = 2; n <= 100; ++n)
+            QVERIFY(log.AppendSmsLog(QStringLiteral("98450"), QStringLiteral("Message %1").arg(n),
+                                     QStringLiteral("Mess. inviato"),
+                                     QDateTime(QDate(2025, 7, 1), QTime(9, 0))));
+        setLast(path, qint16(last));
+        const QString shown = log.ShowRecentSms();
+        QCOMPARE(listedRecords(shown), listed);
+        QVERIFY(shown.contains(
+            QStringLiteral(" %1/ 1\r\n2025-07-01\r\n09:00:00\r\n98450     \r\nMessage %1").arg(last)));
+        QVERIFY(shown.contains(QLatin1String("<---------------->\r\n")));
+    }
+
+    // Records never written are read and counted but not listed.
+    void blankRecordsAreCountedButNotListed()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("smslist.txt"));
+        SmsLogFile log(path);
+        QVERIFY(log.InitSmsLog());
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(log.AppendSmsLog(QStringLiteral("98450"), QStringLiteral("Hi"),
+                                     QStringLiteral("Mess. inviato"),
+                                     QDateTime(QDate(2025, 7, 1), QTime(9, 0))));
+        const QString shown = log.ShowRecentSms();
+        QCOMPARE(listedRecords(shown), (QList<int>{4, 3, 2}));
+    }
+
+    void thePhoneBookLines()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Rubrica.txt"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Zeta 98450 1\nabcd\nxy\n          98450\nAsha 9845012345\n\nBeta\n");
+        f.close();
+        QCOMPARE(LoadPhoneBook(path),
+                 (QStringList{QStringLiteral("Asha 9845012345"), QStringLiteral("Beta      "),
+                              QStringLiteral("Zeta 98450 1"), QStringLiteral("abcd      ")}));
+        QCOMPARE(LoadPhoneBook(dir.filePath(QStringLiteral("none.txt"))), QStringList());
+    }
+};
+
+ORVANE_TEST(GsmModemTest)
+#include "tst_gsm_modem.moc"

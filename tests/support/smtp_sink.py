@@ -1,0 +1,148 @@
+#!/usr/bin/python3
+# A mail server for the tests on 127.0.0.1: keeps every message it accepts in a folder (the raw
+# message, its envelope and its parts decoded), and can require a login, STARTTLS or TLS, refuse a
+# recipient or stay silent. Prints its port on the first line of standard output.
+import argparse
+import asyncio
+import email
+import email.policy
+import json
+import os
+import signal
+import socket
+import ssl
+import sys
+import threading
+import time
+
+
+def parse_args():
+    p = argparse.ArgumentParser()
+    p.add_argument("--folder", required=True)
+    p.add_argument("--login", help="user:password the server requires")
+    p.add_argument("--starttls", nargs=2, metavar=("CERT", "KEY"))
+    p.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    p.add_argument("--refuse", action="append", default=[], help="a recipient answered with 550")
+    p.add_argument("--silent", action="store_true", help="accept connections and never answer")
+    return p.parse_args()
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def save(folder, number, envelope):
+    stem = os.path.join(folder, "%04d" % number)
+    raw = envelope.original_content or envelope.content
+    with open(stem + ".eml", "wb") as f:
+        f.write(raw)
+    message = email.message_from_bytes(raw, policy=email.policy.default)
+    parts = os.path.join(folder, "%04d.parts" % number)
+    os.makedirs(parts)
+    body = ""
+    attachments = []
+    for part in message.walk():
+        if part.is_multipart():
+            continue
+        name = part.get_filename()
+        if name is None and part.get_content_type() == "text/plain" and not body:
+            body = part.get_content()
+            continue
+        data = part.get_payload(decode=True) or b""
+        path = os.path.join(parts, "%02d" % len(attachments))
+        with open(path, "wb") as f:
+            f.write(data)
+        attachments.append({"name": name or "", "type": part.get_content_type(), "file": path})
+    info = {
+        "mail_from": envelope.mail_from,
+        "rcpt_tos": envelope.rcpt_tos,
+        "subject": str(message.get("Subject", "")),
+        "from": str(message.get("From", "")),
+        "to": str(message.get("To", "")),
+        "date": str(message.get("Date", "")),
+        "message_id": str(message.get("Message-ID", "")),
+        "body": body,
+        "attachments": attachments,
+    }
+    # The envelope last: a test waits for it, and by then everything else is there.
+    with open(stem + ".tmp", "w", encoding="utf-8") as f:
+        json.dump(info, f)
+    os.rename(stem + ".tmp", stem + ".json")
+
+
+class Handler:
+    def __init__(self, folder, refused):
+        self.folder = folder
+        self.refused = [r.lower() for r in refused]
+        self.count = 0
+        self.lock = threading.Lock()
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.lower() in self.refused:
+            return "550 5.1.1 <%s>: Recipient address rejected" % address
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        with self.lock:
+            self.count += 1
+            number = self.count
+        save(self.folder, number, envelope)
+        return "250 Message accepted for delivery"
+
+
+def context(cert, key):
+    ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    ctx.load_cert_chain(cert, key)
+    return ctx
+
+
+def main():
+    args = parse_args()
+    port = free_port()
+    signal.signal(signal.SIGTERM, lambda *a: os._exit(0))
+    if args.silent:
+        listener = socket.socket()
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        listener.bind(("127.0.0.1", port))
+        listener.listen(8)
+        print(port, flush=True)
+        held = []
+        while True:
+            conn, _ = listener.accept()
+            held.append(conn)
+
+    from aiosmtpd.controller import Controller
+    from aiosmtpd.smtp import AuthResult, LoginPassword
+
+    handler = Handler(args.folder, args.refuse)
+    kwargs = {}
+    if args.login:
+        user, password = args.login.split(":", 1)
+
+        def authenticator(server, session, envelope, mechanism, auth_data):
+            ok = isinstance(auth_data, LoginPassword) and auth_data.login.decode() == user \
+                and auth_data.password.decode() == password
+            return AuthResult(success=ok, handled=False)
+
+        kwargs.update(authenticator=authenticator, auth_required=True,
+                      auth_require_tls=bool(args.starttls))
+    if args.starttls:
+        kwargs.update(tls_context=context(*args.starttls), require_starttls=True)
+    controller_args = {}
+    if args.tls:
+        controller_args["ssl_context"] = context(*args.tls)
+    controller = Controller(handler, hostname="127.0.0.1", port=port, server_kwargs=kwargs,
+                            **controller_args)
+    controller.start()
+    print(port, flush=True)
+    while True:
+        time.sleep(3600)
+
+
+if __name__ == "__main__":
+    main()
