@@ -3,7 +3,6 @@
 #include "support/LoopbackHttpServer.h"
 
 #include "core/LoginState.h"
-
 #include "core/SmsSender.h"
 #include "core/StoredSecret.h"
 
