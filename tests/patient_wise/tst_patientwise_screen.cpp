@@ -2,7 +2,6 @@
 // values only (beside another writer), a failed save that keeps the grid, the values as stored,
 // the empty cell never marked, and closing with values not saved.
 #include "PatientWiseFixture.h"
-#include "installation/TestInstallation.h"
 
 #include "core/Connections.h"
 #include "masters/ui/ResultGrid.h"
@@ -239,10 +238,11 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("cure");
     QTest::addColumn<QString>("message");
-    // "refuse": a trigger on the second document's values, in the engine's own form.
-    QTest::newRow("the database refuses") << "refuse"
-                                          << "refuse"
-                                          << "the disk refused";
+    QTest::newRow("the database refuses")
+        << "CREATE TRIGGER refuse BEFORE UPDATE ON DOCDET WHEN NEW.DOCDET_lHeaderId = %1 BEGIN "
+           "SELECT RAISE(ABORT, 'the disk refused'); END"
+        << "DROP TRIGGER refuse"
+        << "the disk refused";
     // Its missing PCV row would be added, but the document itself is gone.
     QTest::newRow("the document gone meanwhile")
         << "UPDATE DOCHDR SET DOCHDR_lDocumentId = -%1 WHERE DOCHDR_lDocumentId = %1"
@@ -262,14 +262,7 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     QVERIFY(model->editValue(1, QStringLiteral("11")));   // first document, written first
     QVERIFY(model->editValue(12, QStringLiteral("9.5"))); // second document, the one that fails
     QVERIFY(model->editValue(13, QStringLiteral("38")));  // its PCV, which has no row yet
-    if (fault == QLatin1String("refuse"))
-        QCOMPARE(orvane::test::addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
-                                                  QStringLiteral("BEFORE UPDATE"), QStringLiteral("DOCDET"),
-                                                  QStringLiteral("the disk refused"),
-                                                  QStringLiteral("NEW.DOCDET_lHeaderId = %1").arg(p.second)),
-                 QString());
-    else
-        p.f.exec(filled(fault, p.second, p.haemogram));
+    p.f.exec(filled(fault, p.second, p.haemogram));
     QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
 
     screen.cmdSave->click();
@@ -282,12 +275,7 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     QVERIFY(screen.hasUnsavedChanges());
 
     // Once the cause is gone the same Save writes both.
-    if (cure == QLatin1String("refuse"))
-        QCOMPARE(
-            orvane::test::dropTrigger(gDataConnection(), QStringLiteral("refuse"), QStringLiteral("DOCDET")),
-            QString());
-    else
-        p.f.exec(filled(cure, p.second, p.haemogram));
+    p.f.exec(filled(cure, p.second, p.haemogram));
     messages.shown.clear();
     QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
     screen.cmdSave->click();

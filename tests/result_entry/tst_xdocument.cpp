@@ -2,8 +2,6 @@
 // new and of an existing document and its refusals, the toolbar on a selection, the clipboard,
 // the font dialog, the format texts and printing only after a save.
 #include "ResultFixture.h"
-#include "core/Connections.h"
-#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "platform/rtf/RtfReader.h"
@@ -260,11 +258,10 @@ private slots:
         s->txtTest->setRichText(QStringLiteral("{\\rtf1\\pard\\qc\\b Patient's liver\\b0  normal}"));
         const QString rtf = s->txtTest->richText();
         if (failing)
-            QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
-                                        mode == 1 ? QStringLiteral("BEFORE INSERT")
-                                                  : QStringLiteral("BEFORE UPDATE"),
-                                        QStringLiteral("DOCDET"), QStringLiteral("disk is full")),
-                     QString());
+            lab.f.exec(
+                QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON DOCDET BEGIN SELECT RAISE(ABORT, 'disk is "
+                               "full'); END")
+                    .arg(mode == 1 ? QStringLiteral("INSERT") : QStringLiteral("UPDATE")));
         MessageRecorder messages;
         if (!message.isEmpty())
             messages.expect(message);
@@ -318,8 +315,7 @@ private slots:
             QCOMPARE(lab.storedText(lab.document, 1), QString());
         }
         if (failing) {
-            QCOMPARE(dropTrigger(gDataConnection(), QStringLiteral("refuse"), QStringLiteral("DOCDET")),
-                     QString());
+            lab.f.exec(QStringLiteral("DROP TRIGGER refuse"));
             MessageRecorder again;
             s->cmdSave->click();
             QCOMPARE(again.texts(), QStringList());
@@ -668,10 +664,8 @@ private slots:
         if (!gender)
             s->cboGender->setCurrentIndex(-1);
         if (failing)
-            QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
-                                        QStringLiteral("BEFORE INSERT"), QStringLiteral("DOCDET"),
-                                        QStringLiteral("disk is full")),
-                     QString());
+            lab.f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DOCDET BEGIN SELECT "
+                                      "RAISE(ABORT, 'disk is full'); END"));
         MessageRecorder messages;
         (preview ? s->cmdReport : s->cmdPrint)->click();
         registerPrintResultDocument({});
