@@ -91,6 +91,12 @@ MasterListDeclaration fruitList()
     return d;
 }
 
+QString fruitByPrefix()
+{
+    return QStringLiteral(
+        "SELECT FRUIT_id, FRUIT_Name FROM FRUIT WHERE FRUIT_Name %1 ? ESCAPE '\\' ORDER BY FRUIT_id");
+}
+
 QStringList gridNames(const MasterList &list)
 {
     QStringList names;
@@ -312,8 +318,7 @@ void MasterListTest::searchReloadingByPrefix()
               QStringLiteral("50% Plum")});
     MasterListDeclaration d = fruitList();
     d.search = QuickSearchMode::ReloadByPrefix;
-    d.rows = prefixRows(QStringLiteral(
-        "SELECT FRUIT_id, FRUIT_Name FROM FRUIT WHERE FRUIT_Name LIKE ? ESCAPE '\\' ORDER BY FRUIT_id"));
+    d.rows = prefixRows(fruitByPrefix());
     MasterList list(d);
     list.txtQs->setText(typed);
     QCOMPARE(gridNames(list), rows);
@@ -372,8 +377,7 @@ void MasterListTest::declaredRefreshListsEveryRow()
     addFruit({QStringLiteral("Apex"), QStringLiteral("apple"), QStringLiteral("Berry")});
     MasterListDeclaration d = fruitList();
     d.search = QuickSearchMode::ReloadByPrefix;
-    d.rows = prefixRows(QStringLiteral(
-        "SELECT FRUIT_id, FRUIT_Name FROM FRUIT WHERE FRUIT_Name LIKE ? ESCAPE '\\' ORDER BY FRUIT_id"));
+    d.rows = prefixRows(fruitByPrefix());
     QVERIFY(!MasterList(d).refreshButton());
     d.refreshName = QStringLiteral("cmdRefresh");
     d.refreshTip = QStringLiteral("Click here to Refresh the data.");

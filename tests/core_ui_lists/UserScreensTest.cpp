@@ -1,7 +1,5 @@
 // The users, password and rights screens on a real installation, logged in through the login window.
 #include "Fixture.h"
-#include "core/Connections.h"
-#include "installation/TestInstallation.h"
 
 #include "core/LoginState.h"
 #include "core/Passwords.h"

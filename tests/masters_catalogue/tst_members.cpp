@@ -1,8 +1,6 @@
 // Profile and label-group members: ticks, unticks, unchanged saves, one group per test.
 #include "CatalogueFixture.h"
-#include "core/Connections.h"
 #include "core/SqlDialect.h"
-#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "masters/LabelGroupStore.h"

@@ -1,6 +1,5 @@
 // Saving, loading and deleting tests on a real data file.
 #include "CatalogueFixture.h"
-#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "masters/FieldRenumbering.h"
@@ -11,7 +10,6 @@
 
 #include <QScopeGuard>
 #include <QTest>
-#include <QUrl>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -284,7 +282,7 @@ private slots:
                 dropConnection(other);
         });
         if (otherWorkstation) {
-            QVERIFY(openDataDatabase(other, QUrl(c.db().databaseName()).toLocalFile()));
+            QVERIFY(openDataDatabase(other, c.dataFile()));
             QVERIFY(TestStore(QSqlDatabase::database(other, false)).submit(a, 7).ok());
         } else {
             QVERIFY(a.Submit().ok());

@@ -1,7 +1,5 @@
 // Collection centres and outside laboratories through their list and edit screens.
 #include "PartiesFixture.h"
-#include "core/Connections.h"
-#include "installation/TestInstallation.h"
 
 #include "masters/ui/frmCollectionCenter.h"
 #include "masters/ui/frmCollectionCenterList.h"
@@ -62,10 +60,8 @@ void CentersTest::centreAddedAndEdited()
     list.cmdEdit_Click();
     QCOMPARE(shown, (QStringList{QStringLiteral("12.5"), QStringLiteral("metro@example.org"),
                                  QStringLiteral("out")}));
-    QCOMPARE(f.value(QStringLiteral("SELECT CENTER_Name || '|' || Percentage || '|' || CENTER_Status FROM "
-                                    "COLLECTIONCENTER"))
-                 .toString(),
-             QStringLiteral("Metro Collection|0.0|0"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT CENTER_Name, Percentage, CENTER_Status FROM COLLECTIONCENTER")),
+             QStringList{QStringLiteral("Metro Collection|0|0")});
     QCOMPARE(columnTexts(list.grdCollectionCenterList, 1), QStringList{QStringLiteral("Metro Collection")});
 }
 
@@ -106,9 +102,8 @@ void CentersTest::refusedCentreDeleteKeepsItsRateList()
     const qint32 a = f.addCenter(QStringLiteral("Andheri"));
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, 1, 100, 0)"), {a});
     // The database refuses the centre row after its rate list went: both must stay.
-    QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("keep_centres"),
-                                QStringLiteral("BEFORE DELETE"), QStringLiteral("COLLECTIONCENTER"),
-                                QStringLiteral("centre is kept")),
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("keep_centres"), QStringLiteral("BEFORE DELETE"),
+                                QStringLiteral("COLLECTIONCENTER"), QStringLiteral("centre is kept")),
              QString());
     frmCollectionCenterList list;
     list.selectRowBlock(0);

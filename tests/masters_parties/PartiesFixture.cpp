@@ -81,6 +81,11 @@ QVariant PartiesFixture::value(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QStringList PartiesFixture::rows(const QString &sql, const QVariantList &values)
+{
+    return rowsOf(other(), sql, values);
+}
+
 int PartiesFixture::count(const QString &sql, const QVariantList &values)
 {
     return value(sql, values).toInt();

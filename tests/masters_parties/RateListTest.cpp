@@ -1,7 +1,5 @@
 // The rate list: filled from the catalogue, overlaid, saved, deleted, copied and printed.
 #include "PartiesFixture.h"
-#include "core/Connections.h"
-#include "installation/TestInstallation.h"
 
 #include "masters/ui/frmCollectionCenterRateList.h"
 #include "masters/ui/frmDoctor.h"
@@ -157,9 +155,8 @@ void RateListTest::saveWritesEveryRowOrNone()
 
     // A row the database refuses halfway leaves the saved list as it was.
     const QString before = rates(f, c.andheri);
-    QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse_chest"),
-                                QStringLiteral("BEFORE UPDATE"), QStringLiteral("RATELIST"),
-                                QStringLiteral("chest refused"),
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("refuse_chest"), QStringLiteral("BEFORE UPDATE"),
+                                QStringLiteral("RATELIST"), QStringLiteral("chest refused"),
                                 QStringLiteral("NEW.Testid = %1").arg(c.chest)),
              QString());
     for (int r = 0; r < s.grdTestList->rowCount(); ++r)
@@ -282,9 +279,8 @@ void RateListTest::failedCopyKeepsTheTargetsListAndSaysSo()
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 300, 0)"), {c.borivali, c.esr});
-    QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse_copy"),
-                                QStringLiteral("BEFORE INSERT"), QStringLiteral("RATELIST"),
-                                QStringLiteral("copy refused"),
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("refuse_copy"), QStringLiteral("BEFORE INSERT"),
+                                QStringLiteral("RATELIST"), QStringLiteral("copy refused"),
                                 QStringLiteral("NEW.Centerid = %1").arg(c.borivali)),
              QString());
     const Result<> copied = frmSelectCenter::SaveCollectionCenter(c.andheri, c.borivali);
