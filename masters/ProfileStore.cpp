@@ -22,7 +22,7 @@ CatalogueMembers profileMembers(QSqlDatabase db)
 QString ProfileStore::listSql()
 {
     return QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_PrintFormat FROM TESTMST "
-                          "WHERE Type = 'R' AND COALESCE(TESTMST_Name, '') LIKE ? ESCAPE '\\' "
+                          "WHERE Type = 'R' AND COALESCE(TESTMST_Name, '') %1 ? ESCAPE '\\' "
                           "ORDER BY TESTMST_Name, TESTMST_CurrentId");
 }
 

@@ -25,7 +25,7 @@ Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values)
 QString RadiologyTestStore::listSql()
 {
     return QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name FROM TESTMST "
-                          "WHERE Type IN ('X', 'S', 'H') AND COALESCE(TESTMST_Name, '') LIKE ? ESCAPE '\\' "
+                          "WHERE Type IN ('X', 'S', 'H') AND COALESCE(TESTMST_Name, '') %1 ? ESCAPE '\\' "
                           "ORDER BY TESTMST_Name, TESTMST_CurrentId");
 }
 

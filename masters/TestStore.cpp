@@ -167,7 +167,7 @@ Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVarian
 QString TestStore::listSql()
 {
     return QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, TESTMST_PrintFormat FROM TESTMST "
-                          "WHERE Type = 'P' AND COALESCE(TESTMST_Name, '') LIKE ? ESCAPE '\\' "
+                          "WHERE Type = 'P' AND COALESCE(TESTMST_Name, '') %1 ? ESCAPE '\\' "
                           "ORDER BY TESTMST_Name, TESTMST_CurrentId");
 }
 

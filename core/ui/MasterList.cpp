@@ -6,6 +6,7 @@
 #include "core/Connections.h"
 #include "core/ListRows.h"
 #include "core/QuickSearch.h"
+#include "core/SqlDialect.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ MasterRows listRows(const QString &sql)
 MasterRows prefixRows(const QString &sql)
 {
     return [sql](QSqlDatabase db, const QString &filter) {
-        return readRows(db, sql, {likePrefixPattern(filter)});
+        return readRows(db, sql.arg(dialectOf(db).likeNoCase()), {likePrefixPattern(filter)});
     };
 }
 

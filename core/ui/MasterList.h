@@ -59,7 +59,8 @@ struct MasterColumn
 using MasterRows = std::function<Result<QList<QStringList>>(QSqlDatabase db, const QString &filter)>;
 // Rows of a fixed query.
 MasterRows listRows(const QString &sql);
-// Rows of a query with one `?` that takes "begins with the filter" (write LIKE ? ESCAPE '\').
+// Rows of a query with one `?` that takes "begins with the filter" (write %1 ? ESCAPE '\'): %1
+// becomes the connection's LIKE that ignores case, as SQLite's LIKE does.
 MasterRows prefixRows(const QString &sql);
 
 // A delete the master refuses, with its own message.

@@ -1,5 +1,6 @@
 // Backup into the day's zip archive and compact and repair, on real files.
 #include "Fixtures.h"
+#include "support/TestServer.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QSet>
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
@@ -187,7 +189,22 @@ class BackupTest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0))); }
+    void init()
+    {
+        // These copy, zip and compact the SQLite file itself; a server database has no file here
+        // (its backup is pg_dump's and its compact VACUUM ANALYZE).
+        static const QSet<QByteArray> fileOnly{"backupHoldsOneConsistentCopyAndIsUpdatedTheSameDay",
+                                               "cancelLeavesNothingBehind",
+                                               "aKilledBackupsLeftoversGoWithTheNextOne",
+                                               "aLiveBackupsPartialIsLeftAlone",
+                                               "progressRisesThroughTheArchive",
+                                               "aKilledCompactsLeftoversGo",
+                                               "compactRemovesFreeSpaceAndKeepsTheData",
+                                               "compactRefusesADatabaseInUse"};
+        if (orvane::test::onTestServer() && fileOnly.contains(QTest::currentTestFunction()))
+            QSKIP("a check of the SQLite data file; the server run keeps the data on the server");
+        Clock::set(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    }
     void cleanup()
     {
         Clock::set({});

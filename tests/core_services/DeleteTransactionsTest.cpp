@@ -1,5 +1,6 @@
 // Bulk deletion: the store on a real database and report folder, and the screen's dialogue.
 #include "Fixtures.h"
+#include "installation/TestInstallation.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -197,9 +198,10 @@ private slots:
     void aRollbackTouchesNoFile()
     {
         Laboratory lab;
-        QVERIFY(lab.data.exec(
-            QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE DELETE ON main.PATIENT_BILL_DETAILS "
-                           "BEGIN SELECT RAISE(ABORT, 'bill refused'); END")));
+        QCOMPARE(orvane::test::addRefusingTrigger(
+                     lab.data.db(), QStringLiteral("refuse"), QStringLiteral("BEFORE DELETE"),
+                     QStringLiteral("PATIENT_BILL_DETAILS"), QStringLiteral("bill refused")),
+                 QString());
         const QList<int> first = lab.rowsOf(1);
         const QStringList files = lab.wordReports();
 

@@ -2,6 +2,7 @@
 #include "Fixtures.h"
 #include "support/LoopbackHttpServer.h"
 
+#include "core/LoginState.h"
 #include "core/SmsSender.h"
 #include "core/StoredSecret.h"
 
@@ -168,7 +169,10 @@ private slots:
                                      "EnableSMS = 1"),
                       {QStringLiteral("http://127.0.0.1:%1/send?").arg(server.port()), stored.value()}));
 
+        // A server connection names no folder: the key lies in the company's data folder of the login.
+        loginState().gDataLocation = data.folder();
         const Result<> sent = SendSms(data.db(), QStringLiteral("98765"), QStringLiteral("Hi"));
+        loginState().gDataLocation.clear();
         QVERIFY2(sent.ok(), qPrintable(sent.message()));
         QCOMPARE(server.requests().size(), 1);
         QVERIFY(server.requests().first().startsWith("GET /send?user=u&password=pw%261&msisdn"));

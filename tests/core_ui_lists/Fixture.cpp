@@ -53,39 +53,33 @@ QSqlDatabase Installation::data()
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
 {
     QSqlQuery q(data());
-    q.prepare(QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?)"));
+    q.prepare(
+        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
     q.addBindValue(name);
     q.addBindValue(hashPassword(password));
     q.addBindValue(admin ? 1 : 0);
-    if (!q.exec())
+    if (!q.exec() || !q.next())
         qFatal("addUser: %s", qPrintable(q.lastError().text()));
-    return q.lastInsertId().toInt();
+    return q.value(0).toInt();
 }
 
 bool Installation::exec(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(data());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
+    const QString e = runSql(data(), sql, values);
+    if (!e.isEmpty())
+        qWarning("%s", qPrintable(e));
+    return e.isEmpty();
 }
 
 int Installation::count(const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q(data());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec() || !q.next()) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    QString e;
+    const QVariant n = firstValue(data(), sql, values, &e);
+    if (!e.isEmpty() || !n.isValid()) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(e));
         return -1;
     }
-    return q.value(0).toInt();
+    return n.toInt();
 }
 
 QString Installation::storedPassword(qint32 userid)

@@ -381,8 +381,9 @@ void UserScreensTest::failedDeleteKeepsUserAndRights()
                 .setRights(clerk, {QStringLiteral("mnuMasterDoctors"), QStringLiteral("mnuUser")})
                 .ok());
     // The user row refuses to go after its rights have gone: the rights must come back.
-    QVERIFY(m_inst->exec(QStringLiteral("CREATE TRIGGER keep_users BEFORE DELETE ON USERS "
-                                        "BEGIN SELECT RAISE(ABORT, 'users are kept'); END")));
+    QCOMPARE(addRefusingTrigger(m_inst->data(), QStringLiteral("keep_users"), QStringLiteral("BEFORE DELETE"),
+                                QStringLiteral("USERS"), QStringLiteral("users are kept")),
+             QString());
     frmUserList list;
     MessageRecorder messages;
     messages.answer = QMessageBox::Yes; // each delete confirmed
@@ -440,9 +441,10 @@ void UserScreensTest::rightsOkWithoutUserOrFailingKeepsTheStoredRights()
     QCOMPARE(m_inst->count(QStringLiteral("SELECT COUNT(*) FROM USERRIGHTS")), 1);
 
     // A write that fails half way leaves the old rights whole.
-    QVERIFY(m_inst->exec(
-        QStringLiteral("CREATE TRIGGER refuse_right BEFORE INSERT ON USERRIGHTS "
-                       "WHEN NEW.MenuName = 'mnuUser' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QCOMPARE(addRefusingTrigger(m_inst->data(), QStringLiteral("refuse_right"),
+                                QStringLiteral("BEFORE INSERT"), QStringLiteral("USERRIGHTS"),
+                                QStringLiteral("refused"), QStringLiteral("NEW.MenuName = 'mnuUser'")),
+             QString());
     rights.tvwDocuments_NodeClick(userNode(rights, QStringLiteral("clerk")));
     rights.grdMenus->item(menuRow(rights, QStringLiteral("mnuMasterPatients")), 0)
         ->setCheckState(Qt::Checked);

@@ -33,6 +33,9 @@ namespace {
 
 bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
+    // The server prepares no DDL (CREATE TABLE, CREATE TRIGGER): a statement without values runs as it is.
+    if (values.isEmpty())
+        return q.exec(sql);
     if (!q.prepare(sql))
         return false;
     for (const QVariant &v : values)

@@ -42,12 +42,8 @@ QSqlDatabase Catalogue::db() const
 
 void Catalogue::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (const QString e = runSql(db(), sql, values); !e.isEmpty())
+        qFatal("%s", qPrintable(e));
 }
 
 QVariant Catalogue::scalar(const QString &sql, const QVariantList &values) const

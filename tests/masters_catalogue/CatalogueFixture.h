@@ -22,6 +22,8 @@ public:
     Catalogue();
     ~Catalogue();
     QSqlDatabase db() const;
+    // The data file a second workstation opens.
+    QString dataFile() const { return m_installation.dataFile(); }
 
     // Runs a statement with bound values; fails the test run on an error.
     void exec(const QString &sql, const QVariantList &values = {}) const;

@@ -1,5 +1,6 @@
 // Profile and label-group members: ticks, unticks, unchanged saves, one group per test.
 #include "CatalogueFixture.h"
+#include "core/SqlDialect.h"
 #include "support/TestRunner.h"
 
 #include "masters/LabelGroupStore.h"
@@ -59,8 +60,10 @@ private slots:
                                     "WHERE TESTMST_CurrentId = ?"),
                      {added.value()}),
             QStringList{QStringLiteral("RFORMAT017")});
-        // Unchanged members keep their rows (rowid shows a rewrite).
-        const QStringList kept = c.column(QStringLiteral("SELECT rowid || ':' || Testid FROM PROFDET"));
+        // Unchanged members keep their rows (their insertion order shows a rewrite).
+        const QString rowsSql = QStringLiteral("SELECT %1 || ':' || Testid FROM PROFDET")
+                                    .arg(dialectOf(c.db()).insertionOrder(QStringLiteral("PROFDET")));
+        const QStringList kept = c.column(rowsSql);
         const auto edited = store.save(added.value(), r, pick(after), 7);
         QVERIFY2(edited, qPrintable(edited.message()));
         QCOMPARE(edited.value(), added.value());
@@ -70,7 +73,7 @@ private slots:
         QCOMPARE(store.members(added.value()).value(), expected);
         for (const QString &row : kept)
             if (expected.contains(row.section(QLatin1Char(':'), 1).toInt()))
-                QVERIFY(c.column(QStringLiteral("SELECT rowid || ':' || Testid FROM PROFDET")).contains(row));
+                QVERIFY(c.column(rowsSql).contains(row));
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE Type = 'R'")).toInt(), 1);
     }
 
@@ -87,8 +90,9 @@ private slots:
     {
         Catalogue c;
         const qint32 a = c.addTest(QStringLiteral("Sugar"));
-        c.exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE INSERT ON PROFDET BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        QCOMPARE(addRefusingTrigger(c.db(), QStringLiteral("refuse"), QStringLiteral("BEFORE INSERT"),
+                                    QStringLiteral("PROFDET"), QStringLiteral("forced")),
+                 QString());
         ProfileRecord r;
         r.TestName = QStringLiteral("Diabetic");
         const auto saved = ProfileStore(c.db()).save(0, r, {a}, 7);

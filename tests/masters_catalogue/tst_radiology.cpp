@@ -5,6 +5,7 @@
 #include "support/TestRunner.h"
 
 #include "core/LoginState.h"
+#include "core/SqlDialect.h"
 #include "masters/TemplateAttachRules.h"
 #include "masters/ui/FormattingPad.h"
 #include "masters/ui/frmTestConfigure.h"
@@ -338,11 +339,11 @@ void RadiologyCatalogue::savedWithTemplatesInListOrder()
         QCOMPARE(messages.texts(), QStringList{"Record added successfully"});
         id = editor.recordKey();
     }
-    QCOMPARE(
-        c.column(QStringLiteral(
-            "SELECT TESTMST_Name || '|' || Type || '|' || TESTMST_Rate || '|' || TESTMST_TestCost || '|' || "
-            "TESTMST_PrintFormat || '|' || Active || '|' || COALESCE(TESTMST_TestType, '-') FROM TESTMST")),
-        QStringList{"USG Abdomen|S|12.5|0.0|FORMATXRAY|Y|-"});
+    // Rate and cost as numbers, whichever engine writes them as text.
+    QCOMPARE(rowsOf(c.db(), QStringLiteral("SELECT TESTMST_Name, Type, TESTMST_Rate, TESTMST_TestCost, "
+                                           "TESTMST_PrintFormat, Active, COALESCE(TESTMST_TestType, '-') "
+                                           "FROM TESTMST")),
+             QStringList{"USG Abdomen|S|12.5|0|FORMATXRAY|Y|-"});
     QCOMPARE(c.column(QStringLiteral("SELECT TEST_FormatSrNo || ' ' || TEST_FieldName FROM TEST_Format_DET "
                                      "WHERE TEST_TestMasterID = ? "
                                      "ORDER BY TEST_FormatSrNo"),
@@ -407,8 +408,9 @@ void RadiologyCatalogue::sameNameRefusedOnAdd()
     editing.txtTestName->setText(QStringLiteral("Chest PA"));
     editing.cmdDone_Click();
     QCOMPARE(messages.texts(), QStringList{"Record modified successfully"});
-    QCOMPARE(c.scalar(QStringLiteral(
-                          "SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = 'Chest PA' COLLATE NOCASE"))
+    QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE %1")
+                          .arg(dialectOf(c.db()).equalsNoCase(QStringLiteral("TESTMST_Name"),
+                                                              QStringLiteral("'Chest PA'"))))
                  .toInt(),
              2);
     Q_UNUSED(chest)

@@ -10,7 +10,6 @@
 
 #include <QScopeGuard>
 #include <QTest>
-#include <QUrl>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -155,9 +154,10 @@ private slots:
         Catalogue c;
         const qint32 id = c.addTest(QStringLiteral("CBC"), {QStringLiteral("WBC"), QStringLiteral("RBC")});
         const qint32 doc = c.addDocument(id, {QStringLiteral("6.4"), QStringLiteral("4.5")});
-        c.exec(QStringLiteral(
-            "CREATE TRIGGER refuse_fields BEFORE INSERT ON TESTDET "
-            "WHEN NEW.TESTDET_FieldName = 'Platelets' BEGIN SELECT RAISE(ABORT, 'forced'); END"));
+        QCOMPARE(addRefusingTrigger(c.db(), QStringLiteral("refuse_fields"), QStringLiteral("BEFORE INSERT"),
+                                    QStringLiteral("TESTDET"), QStringLiteral("forced"),
+                                    QStringLiteral("NEW.TESTDET_FieldName = 'Platelets'")),
+                 QString());
         clsTest edit;
         QVERIFY(edit.Fetch(id));
         edit.AddEditFlag = 2;
@@ -282,7 +282,7 @@ private slots:
                 dropConnection(other);
         });
         if (otherWorkstation) {
-            QVERIFY(openDataDatabase(other, QUrl(c.db().databaseName()).toLocalFile()));
+            QVERIFY(openDataDatabase(other, c.dataFile()));
             QVERIFY(TestStore(QSqlDatabase::database(other, false)).submit(a, 7).ok());
         } else {
             QVERIFY(a.Submit().ok());

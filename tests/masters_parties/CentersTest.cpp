@@ -60,10 +60,8 @@ void CentersTest::centreAddedAndEdited()
     list.cmdEdit_Click();
     QCOMPARE(shown, (QStringList{QStringLiteral("12.5"), QStringLiteral("metro@example.org"),
                                  QStringLiteral("out")}));
-    QCOMPARE(f.value(QStringLiteral("SELECT CENTER_Name || '|' || Percentage || '|' || CENTER_Status FROM "
-                                    "COLLECTIONCENTER"))
-                 .toString(),
-             QStringLiteral("Metro Collection|0.0|0"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT CENTER_Name, Percentage, CENTER_Status FROM COLLECTIONCENTER")),
+             QStringList{QStringLiteral("Metro Collection|0|0")});
     QCOMPARE(columnTexts(list.grdCollectionCenterList, 1), QStringList{QStringLiteral("Metro Collection")});
 }
 
@@ -104,8 +102,9 @@ void CentersTest::refusedCentreDeleteKeepsItsRateList()
     const qint32 a = f.addCenter(QStringLiteral("Andheri"));
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, 1, 100, 0)"), {a});
     // The database refuses the centre row after its rate list went: both must stay.
-    f.exec(QStringLiteral("CREATE TRIGGER keep_centres BEFORE DELETE ON COLLECTIONCENTER "
-                          "BEGIN SELECT RAISE(ABORT, 'centre is kept'); END"));
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("keep_centres"), QStringLiteral("BEFORE DELETE"),
+                                QStringLiteral("COLLECTIONCENTER"), QStringLiteral("centre is kept")),
+             QString());
     frmCollectionCenterList list;
     list.selectRowBlock(0);
     list.cmdDelete_Click();

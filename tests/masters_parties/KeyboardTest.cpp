@@ -345,11 +345,9 @@ void KeyboardTest::commissionsTypedWithTabAndEnterAreSaved()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.texts().join('\n')));
     QVERIFY(!d.isVisible());
-    QCOMPARE(f.value(QStringLiteral("SELECT DOCTOR_Commission || ',' || DOCTOR_xCommission || ',' || "
-                                    "DOCTOR_SCommission || ',' || DOCTOR_RCommission FROM DOCTOR "
-                                    "WHERE DOCTOR_Name = 'Bhave'"))
-                 .toString(),
-             QStringLiteral("12.5,7.0,3.25,0.0"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
+                                   "DOCTOR_RCommission FROM DOCTOR WHERE DOCTOR_Name = 'Bhave'")),
+             QStringList{QStringLiteral("12.5|7|3.25|0")});
 }
 
 void KeyboardTest::fieldEditorReachesItsOpenTabsByKeys_data()

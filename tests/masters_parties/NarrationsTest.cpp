@@ -89,8 +89,8 @@ void NarrationsTest::deleteAsksNothingAndKeepsTheOtherIds()
     list.cmdDelete_Click();
     QVERIFY(f.messages.isEmpty());
     QCOMPARE(columnTexts(list.grdNarrations, 0), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
-    QCOMPARE(f.value(QStringLiteral("SELECT group_concat(NarrationId) FROM NARRATIONS")).toString(),
-             QStringLiteral("1,3"));
+    QCOMPARE(f.rows(QStringLiteral("SELECT NarrationId FROM NARRATIONS ORDER BY NarrationId")),
+             (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
 
 void NarrationsTest::nothingHappensWithoutARow()

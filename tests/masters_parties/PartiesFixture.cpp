@@ -60,6 +60,14 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values)
         qFatal("exec %s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
     return q;
 }
+
+// The key a RETURNING insert gave the new row.
+qint32 returnedKey(QSqlQuery q)
+{
+    if (!q.next())
+        qFatal("no key returned: %s", qPrintable(q.lastError().text()));
+    return q.value(0).toInt();
+}
 } // namespace
 
 void PartiesFixture::exec(const QString &sql, const QVariantList &values)
@@ -73,6 +81,11 @@ QVariant PartiesFixture::value(const QString &sql, const QVariantList &values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+QStringList PartiesFixture::rows(const QString &sql, const QVariantList &values)
+{
+    return rowsOf(other(), sql, values);
+}
+
 int PartiesFixture::count(const QString &sql, const QVariantList &values)
 {
     return value(sql, values).toInt();
@@ -80,35 +93,35 @@ int PartiesFixture::count(const QString &sql, const QVariantList &values)
 
 qint32 PartiesFixture::addDoctor(const QString &name)
 {
-    return run(other(), QStringLiteral("INSERT INTO DOCTOR (DOCTOR_Name, DOCTOR_Permanent) VALUES (?, 'Y')"),
-               {name})
-        .lastInsertId()
-        .toInt();
+    return returnedKey(
+        run(other(),
+            QStringLiteral(
+                "INSERT INTO DOCTOR (DOCTOR_Name, DOCTOR_Permanent) VALUES (?, 'Y') RETURNING DOCTOR_id"),
+            {name}));
 }
 
 qint32 PartiesFixture::addCenter(const QString &name, int status)
 {
-    return run(other(),
-               QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_Name, CENTER_Status) VALUES (?, ?)"),
-               {name, status})
-        .lastInsertId()
-        .toInt();
+    return returnedKey(run(
+        other(),
+        QStringLiteral(
+            "INSERT INTO COLLECTIONCENTER (CENTER_Name, CENTER_Status) VALUES (?, ?) RETURNING CENTER_id"),
+        {name, status}));
 }
 
 qint32 PartiesFixture::addEmployee(const QString &name)
 {
-    return run(other(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"), {name})
-        .lastInsertId()
-        .toInt();
+    return returnedKey(
+        run(other(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?) RETURNING EMPLOYEE_id"),
+            {name}));
 }
 
 qint32 PartiesFixture::addTest(const QString &name, const QString &type, const QVariant &rate)
 {
-    return run(other(),
-               QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, Type, TESTMST_Rate) VALUES (?, ?, ?)"),
-               {name, type, rate})
-        .lastInsertId()
-        .toInt();
+    return returnedKey(run(other(),
+                           QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, Type, TESTMST_Rate) VALUES (?, "
+                                          "?, ?) RETURNING TESTMST_CurrentId"),
+                           {name, type, rate}));
 }
 
 QStringList columnTexts(const QTableWidget *grid, int column)

@@ -46,6 +46,8 @@ public:
     void exec(const QString &sql, const QVariantList &values = {});
     int count(const QString &sql, const QVariantList &values = {});
     QVariant value(const QString &sql, const QVariantList &values = {});
+    // Rows as "a|b|c" texts (rowsOf), numbers as numbers whichever engine holds them.
+    QStringList rows(const QString &sql, const QVariantList &values = {});
 
     qint32 addDoctor(const QString &name);
     qint32 addCenter(const QString &name, int status = 0);

@@ -158,12 +158,11 @@ void PeopleTest::doctorAddedFromTheListIsStoredAndListed()
                          "WHERE DOCTOR_id = 2"))
                  .toString(),
              QStringLiteral("Apte  |MD|apte.example|apte@example.org|N|%1").arg(loginState().gCompanyId));
-    QCOMPARE(
-        f.value(QStringLiteral("SELECT DOCTOR_Commission || ',' || DOCTOR_xCommission || ',' || "
-                               "DOCTOR_SCommission || ',' || DOCTOR_RCommission || ',' || DOCTOR_HCommission "
-                               "FROM DOCTOR WHERE DOCTOR_id = 2"))
-            .toString(),
-        QStringLiteral("12.5,0.0,0.0,0.0,7.0"));
+    // The fees as numbers, whichever engine writes them as text.
+    QCOMPARE(f.rows(QStringLiteral("SELECT DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
+                                   "DOCTOR_RCommission, DOCTOR_HCommission FROM DOCTOR "
+                                   "WHERE DOCTOR_id = 2")),
+             QStringList{QStringLiteral("12.5|0|0|0|7")});
     // Empty boxes store empty texts, not Nulls.
     QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM DOCTOR WHERE DOCTOR_id = 2 AND DOCTOR_City = ''")),
              1);
@@ -446,9 +445,11 @@ void PeopleTest::deleteIsRefusedWhileReferenced()
     if (!reference.isEmpty()) {
         f.exec(reference, {id});
     } else {
+        // The employee column is a foreign key: it names the other record only among employees.
+        const QVariant otherEmployee = master == QLatin1String("employee") ? QVariant(id - 1) : QVariant();
         f.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lPatientId, DOCHDR_lDoctorId, DOCHDR_Sample, "
                               "DOCHDR_lEmployeeid) VALUES (1, ?, ?, ?)"),
-               {id - 1, id - 1, id - 1});
+               {id - 1, id - 1, otherEmployee});
     }
     auto list = makeList(master);
     list->selectRowBlock(1);

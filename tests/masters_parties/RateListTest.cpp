@@ -155,9 +155,10 @@ void RateListTest::saveWritesEveryRowOrNone()
 
     // A row the database refuses halfway leaves the saved list as it was.
     const QString before = rates(f, c.andheri);
-    f.exec(QStringLiteral("CREATE TRIGGER refuse_chest BEFORE UPDATE ON RATELIST WHEN NEW.Testid = %1 "
-                          "BEGIN SELECT RAISE(ABORT, 'chest refused'); END")
-               .arg(c.chest));
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("refuse_chest"), QStringLiteral("BEFORE UPDATE"),
+                                QStringLiteral("RATELIST"), QStringLiteral("chest refused"),
+                                QStringLiteral("NEW.Testid = %1").arg(c.chest)),
+             QString());
     for (int r = 0; r < s.grdTestList->rowCount(); ++r)
         s.grdTestList->item(r, Screen::RateColumn)->setText(QStringLiteral("1"));
     f.messages.clear();
@@ -278,9 +279,10 @@ void RateListTest::failedCopyKeepsTheTargetsListAndSaysSo()
     Catalogue c(f);
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 150, 10)"), {c.andheri, c.cbc});
     f.exec(QStringLiteral("INSERT INTO RATELIST VALUES (?, ?, 300, 0)"), {c.borivali, c.esr});
-    f.exec(QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON RATELIST WHEN NEW.Centerid = %1 "
-                          "BEGIN SELECT RAISE(ABORT, 'copy refused'); END")
-               .arg(c.borivali));
+    QCOMPARE(addRefusingTrigger(f.other(), QStringLiteral("refuse_copy"), QStringLiteral("BEFORE INSERT"),
+                                QStringLiteral("RATELIST"), QStringLiteral("copy refused"),
+                                QStringLiteral("NEW.Centerid = %1").arg(c.borivali)),
+             QString());
     const Result<> copied = frmSelectCenter::SaveCollectionCenter(c.andheri, c.borivali);
     QVERIFY(!copied);
     QVERIFY2(copied.message().contains(QLatin1String("copy refused")), qPrintable(copied.message()));

@@ -4,7 +4,9 @@
 #include "value_picker/clsValpick.h"
 #include "value_picker/frmValpick.h"
 
+#include "core/Connections.h"
 #include "core/ui/Seams.h"
+#include "installation/TestInstallation.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -283,16 +285,19 @@ void tst_Valpick::shownColumnsKeepTheCallersWidths()
 
 void tst_Valpick::queryRowsAndNulls()
 {
+    // The callers hand over a query of the data database, on either engine.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("picker"));
-        db.setDatabaseName(dir.filePath(QStringLiteral("list.db")));
-        QVERIFY(db.open());
+        const orvane::Result<> opened = orvane::test::openDataDatabase(
+            QStringLiteral("picker"), dir.filePath(QStringLiteral("Quelvar.mdb")),
+            orvane::test::DataDatabase::Fresh);
+        QVERIFY2(opened.ok(), qPrintable(opened.message()));
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("picker"));
         QSqlQuery q(db);
-        QVERIFY(q.exec("CREATE TABLE DOCTOR (DOCTOR_id INTEGER, DOCTOR_Name TEXT, DOCTOR_City TEXT)"));
-        QVERIFY(q.exec("INSERT INTO DOCTOR VALUES (7, 'Rao', NULL), (3, 'Mehta', 'Pune')"));
-        QVERIFY(q.exec("SELECT DOCTOR_id, DOCTOR_Name AS [Doctor Name], DOCTOR_City FROM DOCTOR "
+        QVERIFY(q.exec("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_City) "
+                       "VALUES (7, 'Rao', NULL), (3, 'Mehta', 'Pune')"));
+        QVERIFY(q.exec("SELECT DOCTOR_id, DOCTOR_Name AS \"Doctor Name\", DOCTOR_City FROM DOCTOR "
                        "ORDER BY DOCTOR_Name"));
 
         clsValpick picker;
@@ -314,17 +319,19 @@ void tst_Valpick::queryRowsAndNulls()
         QCOMPARE(picker.Fields().value_or(QStringList{}), (QStringList{"7", "Rao", ""}));
         QVERIFY(q.isActive()); // the query stays with its owner
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("picker"));
+    orvane::dropConnection(QStringLiteral("picker"));
 }
 
 void tst_Valpick::emptyListOpensEmptyPicker()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("empty"));
-    db.setDatabaseName(QStringLiteral(":memory:"));
-    QVERIFY(db.open());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const orvane::Result<> opened =
+        orvane::test::openDataDatabase(QStringLiteral("empty"), dir.filePath(QStringLiteral("Quelvar.mdb")),
+                                       orvane::test::DataDatabase::Fresh);
+    QVERIFY2(opened.ok(), qPrintable(opened.message()));
     {
-        QSqlQuery q(db);
-        QVERIFY(q.exec("CREATE TABLE NARRATIONS (NarrationId INTEGER, NarrationText TEXT)"));
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("empty")));
         QVERIFY(
             q.exec("SELECT NarrationId, NarrationText AS Narration FROM NARRATIONS ORDER BY NarrationId"));
 
@@ -346,9 +353,7 @@ void tst_Valpick::emptyListOpensEmptyPicker()
         QCOMPARE(rows, 0);
         QVERIFY(!picker.Fields().has_value());
     }
-    db.close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("empty"));
+    orvane::dropConnection(QStringLiteral("empty"));
 }
 
 ORVANE_TEST(tst_Valpick)
