@@ -2,6 +2,7 @@
 #include "PatientTreeStore.h"
 
 #include "core/DateFormat.h"
+#include "core/SqlDialect.h"
 #include "masters/CatalogueNumbers.h"
 
 #include <QSqlError>
@@ -17,8 +18,11 @@ Result<QList<PatientTreeRow>> PatientTreeStore::patients(const QDate &from, cons
     // pathology tests one by one through all their documents of every year first.
     QString sql = QStringLiteral("SELECT DISTINCT P.PATIENT_id, P.PATIENT_Name, H.labno, P.PATIENT_Age, "
                                  "P.PATIENT_Gender FROM DOCHDR H ");
+    // The server's planner needs no such hint, and has no CROSS JOIN with a condition.
     if (documents == PatientTreeDocuments::Pathology)
-        sql += QStringLiteral("CROSS JOIN TESTMST T ON +H.DOCHDR_TestCatID = T.TESTMST_CurrentId ");
+        sql += dialectOf(m_db).isServer()
+                   ? QStringLiteral("INNER JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId ")
+                   : QStringLiteral("CROSS JOIN TESTMST T ON +H.DOCHDR_TestCatID = T.TESTMST_CurrentId ");
     sql += QStringLiteral("INNER JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId ");
     // Stored dates may carry a time: the day after `to` is the first one left out. A null
     // Profileid counts as a single test, not as a header.

@@ -231,15 +231,17 @@ Result<double> ResultDocumentStore::balanceDue(qint32 patientId)
 Result<> ResultDocumentStore::addMissingRows(qint32 documentId, qint32 testId)
 {
     QSqlQuery q(m_db);
-    return execBound(q,
-                     QStringLiteral("INSERT INTO DOCDET (%1, %2, %3, %4, %5) "
-                                    "SELECT DISTINCT ?, T.TESTDET_FieldNo, '', ?, '' FROM TESTDET T "
-                                    "WHERE T.TESTDET_TestMasterID = ? AND NOT EXISTS (SELECT 1 FROM DOCDET D "
-                                    "WHERE D.DOCDET_lHeaderId = ? AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo)")
-                         .arg(name(docdet::DOCDET_lHeaderId), name(docdet::DOCDET_lFieldNo),
-                              name(docdet::DOCDET_tFieldValue), name(docdet::DOCDET_lTestCatId),
-                              name(docdet::DOCDET_tFieldValue1)),
-                     {documentId, testId, testId, documentId});
+    return execBound(
+        q,
+        QStringLiteral("INSERT INTO DOCDET (%1, %2, %3, %4, %5) "
+                       "SELECT DISTINCT CAST(? AS INTEGER), T.TESTDET_FieldNo, '', CAST(? AS INTEGER), '' "
+                       "FROM TESTDET T "
+                       "WHERE T.TESTDET_TestMasterID = ? AND NOT EXISTS (SELECT 1 FROM DOCDET D "
+                       "WHERE D.DOCDET_lHeaderId = ? AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo)")
+            .arg(name(docdet::DOCDET_lHeaderId), name(docdet::DOCDET_lFieldNo),
+                 name(docdet::DOCDET_tFieldValue), name(docdet::DOCDET_lTestCatId),
+                 name(docdet::DOCDET_tFieldValue1)),
+        {documentId, testId, testId, documentId});
 }
 
 Result<> ResultDocumentStore::updateExisting(const clsNode &node)

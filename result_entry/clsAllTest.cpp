@@ -75,12 +75,10 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
     if (!fields.exec())
         return failure(fields);
 
-    QSqlQuery values(db);
-    values.setForwardOnly(true);
-    if (!values.prepare(QStringLiteral("SELECT PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
-                                       "WHERE PREDEFVAL_Fieldid = ? ORDER BY PREDEFVAL_Id")))
-        return failure(values);
-
+    // The fields are read to the end before their values: a server connection runs one
+    // statement at a time.
+    QList<clsField> read;
+    QList<int> fieldIds;
     while (fields.next()) {
         clsField f;
         f.Fieldno = columnInt(fields, 1);
@@ -106,7 +104,21 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         if (f.FieldType == clsField::Formula)
             f.formula = columnText(fields, 21);
 
-        values.addBindValue(columnInt(fields, 0));
+        fieldIds.append(columnInt(fields, 0));
+        read.append(std::move(f));
+    }
+    if (fields.lastError().isValid())
+        return failure(fields);
+    fields.finish();
+
+    QSqlQuery values(db);
+    values.setForwardOnly(true);
+    if (!values.prepare(QStringLiteral("SELECT PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                                       "WHERE PREDEFVAL_Fieldid = ? ORDER BY PREDEFVAL_Id")))
+        return failure(values);
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        clsField &f = read[i];
+        values.addBindValue(fieldIds.at(i));
         if (!values.exec())
             return failure(values);
         while (values.next())
@@ -114,10 +126,8 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         if (values.lastError().isValid())
             return failure(values);
         values.finish();
-        Fields.append(std::move(f));
     }
-    if (fields.lastError().isValid())
-        return failure(fields);
+    Fields.append(read);
     return {};
 }
 

@@ -33,7 +33,8 @@ namespace {
 
 bool prepared(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
-    // The server prepares no DDL (CREATE TABLE, CREATE TRIGGER): a statement without values runs as it is.
+    // The server prepares only queries and row changes: a statement without values (a view or a
+    // trigger made by a test) runs as it stands.
     if (values.isEmpty())
         return q.exec(sql);
     if (!q.prepare(sql))
@@ -118,8 +119,11 @@ QStringList rowsOf(const QSqlDatabase &db, const QString &sql, const QVariantLis
 
 namespace {
 
-QString execAll(const QSqlDatabase &db, const QStringList &statements)
+QString execAll(QSqlDatabase db, const QStringList &statements)
 {
+    // The program closes its data connection between uses; the trigger goes in all the same.
+    if (!db.isOpen() && !db.open())
+        return db.lastError().text();
     for (const QString &sql : statements) {
         QSqlQuery q(db);
         if (!q.exec(sql))

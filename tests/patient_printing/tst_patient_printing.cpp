@@ -123,7 +123,7 @@ void PatientPrintingTest::aTestOrderedTwiceIsNamedOnceOnItsLabel()
         "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
         "DOCHDR_dDate, "
         "DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_Rate, labno, Profileid, IsProfile) "
-        "VALUES (202, '27042025-202', 2, 1, '2025-04-27 00:00:00', 1, '', 0, 1234, 103, 'N')")));
+        "VALUES (202, '27042025-202', 2, 1, '2025-04-27 00:00:00', 1, 1, 0, 1234, 103, 'N')")));
     QVERIFY(PrintBarcodeLabels(PrintingFixture::Ravi, true));
     const QString text = squeezed(test::pdfText(f.previewed.first().pdf));
     QVERIFY2(text.contains(QStringLiteral("CBC,")) && !text.contains(QStringLiteral("CBC, CBC")),

@@ -2,6 +2,7 @@
 // values only (beside another writer), a failed save that keeps the grid, the values as stored,
 // the empty cell never marked, and closing with values not saved.
 #include "PatientWiseFixture.h"
+#include "installation/TestInstallation.h"
 
 #include "core/Connections.h"
 #include "masters/ui/ResultGrid.h"
@@ -185,9 +186,8 @@ void PatientWiseScreenTest::savesChangedCellsBesideAnotherWriter()
 
     // Meanwhile another workstation writes the PCV of the same document, and the sugar remark.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(p.f.dataFile());
-        QVERIFY(other.open());
+        QVERIFY(orvane::test::openDataDatabase(QStringLiteral("other"), p.f.dataFile()).ok());
+        QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other"));
         QSqlQuery q(other);
         QVERIFY(
             q.exec(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = '42' WHERE DOCDET_lHeaderId = %1 "
@@ -238,11 +238,10 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("cure");
     QTest::addColumn<QString>("message");
-    QTest::newRow("the database refuses")
-        << "CREATE TRIGGER refuse BEFORE UPDATE ON DOCDET WHEN NEW.DOCDET_lHeaderId = %1 BEGIN "
-           "SELECT RAISE(ABORT, 'the disk refused'); END"
-        << "DROP TRIGGER refuse"
-        << "the disk refused";
+    // "refuse": a trigger on the second document's values, in the engine's own form.
+    QTest::newRow("the database refuses") << "refuse"
+                                          << "refuse"
+                                          << "the disk refused";
     // Its missing PCV row would be added, but the document itself is gone.
     QTest::newRow("the document gone meanwhile")
         << "UPDATE DOCHDR SET DOCHDR_lDocumentId = -%1 WHERE DOCHDR_lDocumentId = %1"
@@ -262,7 +261,14 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     QVERIFY(model->editValue(1, QStringLiteral("11")));   // first document, written first
     QVERIFY(model->editValue(12, QStringLiteral("9.5"))); // second document, the one that fails
     QVERIFY(model->editValue(13, QStringLiteral("38")));  // its PCV, which has no row yet
-    p.f.exec(filled(fault, p.second, p.haemogram));
+    if (fault == QLatin1String("refuse"))
+        QCOMPARE(orvane::test::addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
+                                                  QStringLiteral("BEFORE UPDATE"), QStringLiteral("DOCDET"),
+                                                  QStringLiteral("the disk refused"),
+                                                  QStringLiteral("NEW.DOCDET_lHeaderId = %1").arg(p.second)),
+                 QString());
+    else
+        p.f.exec(filled(fault, p.second, p.haemogram));
     QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
 
     screen.cmdSave->click();
@@ -275,7 +281,12 @@ void PatientWiseScreenTest::failedSaveKeepsTheGrid()
     QVERIFY(screen.hasUnsavedChanges());
 
     // Once the cause is gone the same Save writes both.
-    p.f.exec(filled(cure, p.second, p.haemogram));
+    if (cure == QLatin1String("refuse"))
+        QCOMPARE(
+            orvane::test::dropTrigger(gDataConnection(), QStringLiteral("refuse"), QStringLiteral("DOCDET")),
+            QString());
+    else
+        p.f.exec(filled(cure, p.second, p.haemogram));
     messages.shown.clear();
     QVERIFY2(p.f.ok(), qPrintable(p.f.message()));
     screen.cmdSave->click();

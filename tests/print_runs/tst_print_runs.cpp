@@ -297,10 +297,8 @@ void PeriodPrintRunTest::rowsChangedDuringTheRunArePassedOver()
     // of the period and adds a new one, while the run is under way.
     bool changed = false, heldOff = false, closedDuringRun = true;
     QTimer::singleShot(0, [&] {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(f.dataFile());
-        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (other.open()) {
+        if (openDataDatabase(QStringLiteral("other"), f.dataFile())) {
+            QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other"));
             QSqlQuery q(other);
             changed =
                 q.exec(QStringLiteral("BEGIN")) &&

@@ -1,6 +1,8 @@
 // The quick window's pathology page: one block per document, values that stay with their own
 // document, formulas over empty inputs, and the save of the whole grid in one unit of work.
 #include "QuickFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 
 #include "core/LoginState.h"
 #include "core/ui/ScreenRegistry.h"
@@ -203,9 +205,11 @@ private slots:
         f.exec(QStringLiteral(
                    "UPDATE DOCHDR SET MarkComplete = 'Y', NoOfPrintOuts = 2 WHERE DOCHDR_lDocumentId = ?"),
                {hb});
-        f.exec(QStringLiteral(
-            "CREATE TRIGGER refuse BEFORE UPDATE ON DOCDET WHEN NEW.DOCDET_tFieldValue = 'bad' "
-            "BEGIN SELECT RAISE(ABORT, 'value refused'); END"));
+        QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
+                                    QStringLiteral("BEFORE UPDATE"), QStringLiteral("DOCDET"),
+                                    QStringLiteral("value refused"),
+                                    QStringLiteral("NEW.DOCDET_tFieldValue = 'bad'")),
+                 QString());
         QVERIFY2(f.ok(), qPrintable(f.message()));
         QuickPathologyPage page;
         QVERIFY(page.FillPathologyGrid(p));

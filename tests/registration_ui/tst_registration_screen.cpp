@@ -2,6 +2,8 @@
 // the checks in order, the commands and their outcomes, the doctor pickers, closing, loading.
 #include "PrintedJobs.h"
 #include "ScreenFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 #include "registration/ui/AmountValidator.h"
 #include "registration/ui/PatientListModel.h"
 #include "registration/ui/frmPatient.h"
@@ -498,8 +500,9 @@ void RegistrationScreenTest::failedSaveKeepsTheScreen()
     QFETCH(QString, command);
     ScreenFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    f.exec(QStringLiteral("CREATE TRIGGER no_room BEFORE INSERT ON DOCHDR BEGIN SELECT RAISE(ABORT, "
-                          "'database or disk is full'); END"));
+    QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("no_room"), QStringLiteral("BEFORE INSERT"),
+                                QStringLiteral("DOCHDR"), QStringLiteral("database or disk is full")),
+             QString());
     QPointer<frmPatient> s = f.newRegistration();
     RegistrationPanel *p = s->panel;
     f.fillRequired(s);
@@ -527,7 +530,7 @@ void RegistrationScreenTest::failedSaveKeepsTheScreen()
     QCOMPARE(amounts(p), before);
     QCOMPARE(p->lngFirstDoctorId, f.drRao);
     // Mended, the same screen saves.
-    f.exec(QStringLiteral("DROP TRIGGER no_room"));
+    QCOMPARE(dropTrigger(gDataConnection(), QStringLiteral("no_room"), QStringLiteral("DOCHDR")), QString());
     f.messages.clear();
     s->cmdSaveNew->click();
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));

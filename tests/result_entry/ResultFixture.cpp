@@ -80,23 +80,17 @@ QSqlDatabase ResultFixture::db() const
 
 void ResultFixture::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (const QString e = runSql(db(), sql, values); !e.isEmpty())
+        qFatal("%s", qPrintable(e));
 }
 
 QVariant ResultFixture::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
+    QString e;
+    const QVariant v = firstValue(db(), sql, values, &e);
+    if (!e.isEmpty())
+        qFatal("%s", qPrintable(e));
+    return v;
 }
 
 qint32 ResultFixture::addTest(const QString &name, const QList<clsField> &fields)

@@ -26,6 +26,7 @@ public:
     ResultFixture();
     ~ResultFixture();
     QSqlDatabase db() const;
+    QString dataFile() const { return m_installation.dataFile(); }
 
     // Runs a statement with bound values; ends the test run on an error.
     void exec(const QString &sql, const QVariantList &values = {}) const;

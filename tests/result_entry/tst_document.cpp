@@ -3,6 +3,7 @@
 // SMS, all through the message and modal-window seams.
 #include "ResultFixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
@@ -666,10 +667,16 @@ void tst_Document::smsThroughItsWindow()
     Laboratory lab;
     if (paid != 0)
         lab.f.addPayment(lab.patient, paid);
-    if (!paymentsRow) {
+    if (!paymentsRow && !onTestServer()) {
         lab.f.exec(QStringLiteral("DROP VIEW QER_PAYMENTS"));
         lab.f.exec(QStringLiteral("CREATE VIEW QER_PAYMENTS AS SELECT PATIENT_id, 0 AS BillAmount, "
-                                  "0 AS TotalAmountPaid FROM PATIENT WHERE 0"));
+                                  "0 AS TotalAmountPaid FROM PATIENT WHERE 1 = 0"));
+    } else if (!paymentsRow) {
+        // The server keeps the views built on it: the view stays, with its columns, and shows no row.
+        const QString definition =
+            lab.f.scalar(QStringLiteral("SELECT pg_get_viewdef('qer_payments')")).toString().trimmed();
+        lab.f.exec(QStringLiteral("CREATE OR REPLACE VIEW QER_PAYMENTS AS SELECT * FROM (%1) v WHERE 1 = 0")
+                       .arg(definition.chopped(definition.endsWith(u';') ? 1 : 0)));
     }
     auto screen = open(lab);
     QVERIFY(screen);

@@ -195,9 +195,8 @@ void ResultRegisterTest::searchSavesOnlyChangedTicks()
     // Another workstation changes the register meanwhile; moving on without a change of ours
     // leaves its rows as they are.
     {
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
-        other.setDatabaseName(gDataConnection().databaseName());
-        QVERIFY(other.open());
+        QVERIFY(openDataDatabase(QStringLiteral("other"), f.dataFile()).ok());
+        QSqlDatabase other = QSqlDatabase::database(QStringLiteral("other"));
         QSqlQuery q(other);
         QVERIFY(q.exec(QStringLiteral("INSERT INTO TESTREGISTER (TESTMST_ID, TESTDET_Fieldno) VALUES (%1, 3)")
                            .arg(f.haemogram)));

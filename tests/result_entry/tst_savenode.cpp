@@ -1,6 +1,8 @@
 // The result document save on a real data file: the rows it completes, what it writes into the
 // header, and that a failure leaves nothing behind.
 #include "ResultFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
 #include "result_entry/ResultDocumentStore.h"
@@ -189,9 +191,10 @@ void tst_SaveNode::failureInTheValuesLeavesNothing()
     const qint32 patient = f.addPatient(QStringLiteral("Asha Rao"));
     const qint32 doc = f.addDocument(test, patient, {{1, QStringLiteral("a")}, {2, QStringLiteral("b")}});
     // The database refuses one value, after the header and the first value were written.
-    f.exec(QStringLiteral(
-        "CREATE TRIGGER refuse_value BEFORE UPDATE ON DOCDET WHEN NEW.DOCDET_tFieldValue = 'v2' "
-        "BEGIN SELECT RAISE(ABORT, 'value refused'); END"));
+    QCOMPARE(addRefusingTrigger(f.db(), QStringLiteral("refuse_value"), QStringLiteral("BEFORE UPDATE"),
+                                QStringLiteral("DOCDET"), QStringLiteral("value refused"),
+                                QStringLiteral("NEW.DOCDET_tFieldValue = 'v2'")),
+             QString());
     clsNode node = nodeFor(f, doc, test, patient, 4);
     node.MarkComplete = false;
     node.Age = QStringLiteral("99");

@@ -2,7 +2,10 @@
 // new and of an existing document and its refusals, the toolbar on a selection, the clipboard,
 // the font dialog, the format texts and printing only after a save.
 #include "ResultFixture.h"
+#include "core/Connections.h"
+#include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
@@ -248,6 +251,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, failing);
         QFETCH(QString, message);
+        // The server words the refusal its own way.
+        if (failing && onTestServer())
+            message =
+                QStringLiteral("ERROR:  disk is full\nCONTEXT:  PL/pgSQL function refuse_refuse() line 1 "
+                               "at RAISE\n(P0001) QPSQL: Unable to create query");
         RadiologyLab lab;
         const qint32 documentsBefore = lab.f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHDR")).toInt();
         auto s = open(lab, mode == 2 ? lab.document : 0);
@@ -258,10 +266,11 @@ private slots:
         s->txtTest->setRichText(QStringLiteral("{\\rtf1\\pard\\qc\\b Patient's liver\\b0  normal}"));
         const QString rtf = s->txtTest->richText();
         if (failing)
-            lab.f.exec(
-                QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON DOCDET BEGIN SELECT RAISE(ABORT, 'disk is "
-                               "full'); END")
-                    .arg(mode == 1 ? QStringLiteral("INSERT") : QStringLiteral("UPDATE")));
+            QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
+                                        mode == 1 ? QStringLiteral("BEFORE INSERT")
+                                                  : QStringLiteral("BEFORE UPDATE"),
+                                        QStringLiteral("DOCDET"), QStringLiteral("disk is full")),
+                     QString());
         MessageRecorder messages;
         if (!message.isEmpty())
             messages.expect(message);
@@ -315,7 +324,8 @@ private slots:
             QCOMPARE(lab.storedText(lab.document, 1), QString());
         }
         if (failing) {
-            lab.f.exec(QStringLiteral("DROP TRIGGER refuse"));
+            QCOMPARE(dropTrigger(gDataConnection(), QStringLiteral("refuse"), QStringLiteral("DOCDET")),
+                     QString());
             MessageRecorder again;
             s->cmdSave->click();
             QCOMPARE(again.texts(), QStringList());
@@ -664,8 +674,10 @@ private slots:
         if (!gender)
             s->cboGender->setCurrentIndex(-1);
         if (failing)
-            lab.f.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON DOCDET BEGIN SELECT "
-                                      "RAISE(ABORT, 'disk is full'); END"));
+            QCOMPARE(addRefusingTrigger(gDataConnection(), QStringLiteral("refuse"),
+                                        QStringLiteral("BEFORE INSERT"), QStringLiteral("DOCDET"),
+                                        QStringLiteral("disk is full")),
+                     QString());
         MessageRecorder messages;
         (preview ? s->cmdReport : s->cmdPrint)->click();
         registerPrintResultDocument({});

@@ -121,14 +121,15 @@ qint32 ReportFixture::addTest(const QString &name, const QStringList &templateNa
 qint32 ReportFixture::addDocument(qint32 testId, qint32 documentId, const QString &age, const QString &gender)
 {
     QSqlQuery q(db());
-    q.exec(QStringLiteral("SELECT COALESCE(MAX(DOCHDR_lDocumentId), 0) + 1, COALESCE(MAX(PATIENT_id), 0) + 1 "
-                          "FROM DOCHDR, (SELECT MAX(PATIENT_id) AS PATIENT_id FROM PATIENT)"));
+    q.exec(QStringLiteral("SELECT (SELECT COALESCE(MAX(DOCHDR_lDocumentId), 0) + 1 FROM DOCHDR), "
+                          "(SELECT COALESCE(MAX(PATIENT_id), 0) + 1 FROM PATIENT)"));
     q.next();
     const qint32 id = documentId > 0 ? documentId : q.value(0).toInt();
     const qint32 patient = q.value(1).toInt();
-    exec(QStringLiteral("INSERT OR IGNORE INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (5, 'Dr. R. Patil')"));
     exec(QStringLiteral(
-        "INSERT OR IGNORE INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (3, 'Main Lab')"));
+        "INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (5, 'Dr. R. Patil') ON CONFLICT DO NOTHING"));
+    exec(QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (3, 'Main Lab') ON "
+                        "CONFLICT DO NOTHING"));
     exec(QStringLiteral(
              "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Age, PATIENT_Gender, PATIENT_Date, "
              "PATIENT_Doctorid, PATIENT_SampleCollected, labno) VALUES (?, ?, ?, ?, '2026-12-15 10:30:00', "
