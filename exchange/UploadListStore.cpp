@@ -4,6 +4,7 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/SqlDialect.h"
+#include "core/StoredDay.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -34,15 +35,6 @@ constexpr const char *CentresSql =
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "WHERE C.CENTER_Status = 0 AND H.MarkComplete = 'Y' AND P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
     "ORDER BY C.CENTER_Name";
-
-// "yyyy-MM-dd..." read without the general date parser: a month's list reads tens of thousands.
-QDate isoDay(const QString &text)
-{
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return QDate::fromString(text.left(10), Qt::ISODate);
-    return QDate(QStringView(text).left(4).toInt(), QStringView(text).mid(5, 2).toInt(),
-                 QStringView(text).mid(8, 2).toInt());
-}
 
 } // namespace
 
@@ -84,7 +76,7 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
             r.labNo = columnText(q, 3);
             r.patientName = columnText(q, 4);
         }
-        r.date = isoDay(columnText(q, 5));
+        r.date = storedDay(columnText(q, 5));
         r.email = shared(columnText(q, 7));
         r.testType = shared(columnText(q, 8).trimmed());
         r.email1 = shared(columnText(q, 9));
