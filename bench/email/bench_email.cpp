@@ -36,16 +36,21 @@ const QDate monthStart(2026, 11, 1);
 qint32 busiestDoctor = 0;
 qint32 busiestCentre = 0;
 
-qint32 busiest(QSqlDatabase db, const char *column)
+// The doctor or centre with the most completed pathology documents on the last day among those
+// with an address, so that the day's drop-down offers it too.
+qint32 busiest(QSqlDatabase db, const char *party)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT H.%1 FROM DOCHDR H WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
-                             "GROUP BY H.%1 ORDER BY COUNT(*) DESC LIMIT 1")
-                  .arg(QLatin1String(column)));
-    q.addBindValue(QStringLiteral("2026-11-01"));
-    q.addBindValue(QStringLiteral("2026-12-01"));
+    q.prepare(
+        QStringLiteral("SELECT Party FROM (SELECT %1 AS Party FROM DOCHDR H JOIN TESTMST T ON "
+                       "T.TESTMST_CurrentId = H.DOCHDR_TestCatID WHERE H.DOCHDR_dDate >= ? AND "
+                       "H.DOCHDR_dDate < ? AND T.Type = 'P' AND H.MarkComplete = 'Y') M WHERE Party IS NOT "
+                       "NULL GROUP BY Party ORDER BY COUNT(*) DESC LIMIT 1")
+            .arg(QLatin1String(party)));
+    q.addBindValue(isoDate(endDate));
+    q.addBindValue(isoDate(endDate.addDays(1)));
     if (!q.exec() || !q.next())
-        qFatal("no documents in the month: %s", qPrintable(q.lastError().text()));
+        qFatal("no documents on the last day: %s", qPrintable(q.lastError().text()));
     return q.value(0).toInt();
 }
 
@@ -77,8 +82,10 @@ void setUp()
         if (!db.commit())
             qFatal("%s", qPrintable(db.lastError().text()));
     }
-    busiestDoctor = busiest(db, "DOCHDR_lDoctorId");
-    busiestCentre = busiest(db, "DOCHDR_Sample");
+    busiestDoctor = busiest(db, "(SELECT D.DOCTOR_id FROM DOCTOR D WHERE D.DOCTOR_id = H.DOCHDR_lDoctorId "
+                                "AND D.DOCTOR_Email <> '')");
+    busiestCentre = busiest(db, "(SELECT C.CENTER_id FROM COLLECTIONCENTER C WHERE C.CENTER_id = "
+                                "H.DOCHDR_Sample AND C.CENTER_Status = 0 AND C.CENTER_Country <> '')");
 }
 
 enum class Party { Patients, Doctor, Centre };
