@@ -22,6 +22,9 @@ QImage drawHistogram(const QVector<int> &heights, int baseEnd)
 QByteArray histogramBytes(const QImage &chart)
 {
     QByteArray bytes;
+    // The whole picture's room at once: written a line at a time, the buffer would otherwise grow
+    // and move some dozens of times per chart.
+    bytes.reserve(qsizetype(chart.sizeInBytes()) + 1024);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     chart.save(&buffer, "BMP");

@@ -4,8 +4,12 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/SqlDialect.h"
+#include "core/StoredDay.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -23,8 +27,7 @@ constexpr const char *ListSql =
     "WHERE ((T.Type = 'P' AND H.MarkComplete = 'Y') OR T.Type <> 'P') AND T.Type <> 'R' "
     "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND C.CENTER_Status = 0 %1"
     // Rows of QER_TESTS: its result lines, whose header and patient are those joined here.
-    "AND EXISTS (SELECT 1 FROM DOCDET D WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId) "
-    "ORDER BY P.PATIENT_id, T.TESTMST_TestType, H.DOCHDR_lDocumentId";
+    "AND EXISTS (SELECT 1 FROM DOCDET D WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId)";
 
 constexpr const char *CentresSql =
     "SELECT DISTINCT C.CENTER_Name FROM COLLECTIONCENTER C "
@@ -32,15 +35,6 @@ constexpr const char *CentresSql =
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "WHERE C.CENTER_Status = 0 AND H.MarkComplete = 'Y' AND P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
     "ORDER BY C.CENTER_Name";
-
-// "yyyy-MM-dd..." read without the general date parser: a month's list reads tens of thousands.
-QDate isoDay(const QString &text)
-{
-    if (text.size() < 10 || text.at(4) != u'-' || text.at(7) != u'-')
-        return QDate::fromString(text.left(10), Qt::ISODate);
-    return QDate(QStringView(text).left(4).toInt(), QStringView(text).mid(5, 2).toInt(),
-                 QStringView(text).mid(8, 2).toInt());
-}
 
 } // namespace
 
@@ -63,25 +57,44 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
     q.setForwardOnly(true);
     if (Result<> o = execBound(q, QString::fromLatin1(ListSql).arg(filter), values); !o)
         return o;
+    // A month lists tens of thousands of documents of a few tests and centres: their texts are
+    // kept once, so the list holds little more than its lab numbers and names.
+    QSet<QString> texts;
+    const auto shared = [&texts](QString text) { return *texts.insert(std::move(text)); };
     QList<UploadRow> rows;
     while (q.next()) {
         UploadRow r;
         r.documentId = q.value(0).toInt();
-        r.printFormat = columnText(q, 1).trimmed();
-        r.testName = columnText(q, 2);
-        r.labNo = columnText(q, 3);
-        r.patientName = columnText(q, 4);
-        r.date = isoDay(columnText(q, 5));
+        r.printFormat = shared(columnText(q, 1).trimmed());
+        r.testName = shared(columnText(q, 2));
         r.patientId = q.value(6).toInt();
-        r.email = columnText(q, 7);
-        r.testType = columnText(q, 8).trimmed();
-        r.email1 = columnText(q, 9);
-        r.centreName = columnText(q, 10);
-        r.type = columnText(q, 11).trimmed();
-        rows << r;
+        // A patient's documents mostly follow one another: the first one's texts serve the rest.
+        if (!rows.isEmpty() && rows.constLast().patientId == r.patientId) {
+            r.labNo = rows.constLast().labNo;
+            r.patientName = rows.constLast().patientName;
+        } else {
+            r.labNo = columnText(q, 3);
+            r.patientName = columnText(q, 4);
+        }
+        r.date = storedDay(columnText(q, 5));
+        r.email = shared(columnText(q, 7));
+        r.testType = shared(columnText(q, 8).trimmed());
+        r.email1 = shared(columnText(q, 9));
+        r.centreName = shared(columnText(q, 10));
+        r.type = shared(columnText(q, 11).trimmed());
+        rows.append(std::move(r));
     }
     if (q.lastError().isValid())
         return Result<QList<UploadRow>>::failed(failureText(q.lastError()));
+    // Sorted here rather than by the statement: the same order on both engines (a missing
+    // category first), without the database sorting every column of a month's rows.
+    std::sort(rows.begin(), rows.end(), [](const UploadRow &a, const UploadRow &b) {
+        if (a.patientId != b.patientId)
+            return a.patientId < b.patientId;
+        if (const int c = QString::compare(a.testType, b.testType); c != 0)
+            return c < 0;
+        return a.documentId < b.documentId;
+    });
     return rows;
 }
 

@@ -31,6 +31,12 @@ struct UploadRow
     bool isBioChem() const { return testType == QLatin1String("B"); }
 };
 
+} // namespace orvane
+
+Q_DECLARE_TYPEINFO(orvane::UploadRow, Q_RELOCATABLE_TYPE);
+
+namespace orvane {
+
 inline constexpr const char *AllCentres = "ALL";
 
 class UploadListStore

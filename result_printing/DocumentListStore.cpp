@@ -6,6 +6,7 @@
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 #include "core/SqlDialect.h"
+#include "core/StoredDay.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,11 +19,13 @@ namespace {
 constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name";
 constexpr const char *PrintFormatSql = "SELECT TESTMST_PrintFormat FROM TESTMST WHERE TESTMST_CurrentId = ?";
 
-// %1: the value column that counts for the test's letter.
+// %1: the value column that counts for the test's letter. A complete document's colour does not
+// depend on its values: only the others look into their result rows.
 constexpr const char *TestDocumentsSql =
     "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, D.DOCTOR_Name, "
     "H.DOCHDR_dDate, T.TESTMST_PrintFormat, T.Type, "
-    "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND V.%1 <> '') "
+    "CASE WHEN H.MarkComplete = 'Y' THEN TRUE ELSE "
+    "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND V.%1 <> '') END "
     "FROM DOCHDR H "
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
@@ -34,8 +37,9 @@ constexpr const char *PatientDocumentsSql =
     "SELECT H.DOCHDR_lDocumentId, T.TESTMST_CurrentId, T.Type, T.TESTMST_PrintFormat, H.labno, "
     "T.TESTMST_Name, "
     "R.TESTMST_Name, D.DOCTOR_Name, H.DOCHDR_dDate, H.MarkComplete, "
+    "CASE WHEN H.MarkComplete = 'Y' THEN TRUE ELSE "
     "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
-    "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) "
+    "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) END "
     "FROM DOCHDR H "
     "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
     "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
@@ -81,7 +85,7 @@ Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
 
 QDate dateOf(const QVariant &stored)
 {
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
+    return storedDay(stored.toString());
 }
 
 DocumentState stateOf(const QVariant &markComplete, const QVariant &hasValue)

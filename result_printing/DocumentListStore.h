@@ -39,6 +39,13 @@ struct TestDocument
     DocumentState state = DocumentState::WithoutValue;
 };
 
+} // namespace orvane
+
+// A month's list moves its rows as it grows instead of copying them.
+Q_DECLARE_TYPEINFO(orvane::TestDocument, Q_RELOCATABLE_TYPE);
+
+namespace orvane {
+
 // A row of the patient-wise list.
 struct PatientDocument
 {

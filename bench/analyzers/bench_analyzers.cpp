@@ -27,6 +27,9 @@ QGuiApplication &app()
     static int argc = 1;
     static char name[] = "bench_analyzers";
     static char *argv[] = {name, nullptr};
+    // The charts are drawn on images: no display is needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication a(argc, argv);
     return a;
 }

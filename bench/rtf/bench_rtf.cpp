@@ -56,6 +56,9 @@ QGuiApplication *app()
     static int argc = 1;
     static char name[] = "bench_rtf";
     static char *argv[] = {name, nullptr};
+    // No display is needed to lay out text.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication *a = new QGuiApplication(argc, argv);
     return a;
 }

@@ -8,6 +8,7 @@
 #include "platform/report/ui/ReportPreview.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -26,12 +27,25 @@ ReportTable withPrintedAges(const ReportTable &rows)
             ages << column;
     if (ages.isEmpty())
         return rows;
+    // A register binds tens of thousands of rows: each row is made at its size, and each age,
+    // of which there are few, is worded once.
+    QHash<QString, QVariant> worded;
     QList<QVariantList> printed;
+    printed.reserve(rows.rowCount());
     for (int r = 0; r < rows.rowCount(); ++r) {
         QVariantList row;
+        row.reserve(rows.columnCount());
         for (int c = 0; c < rows.columnCount(); ++c) {
             const QVariant &v = rows.value(r, c);
-            row << (ages.contains(c) && !v.isNull() ? QVariant(printedAge(v.toString())) : v);
+            if (!ages.contains(c) || v.isNull()) {
+                row << v;
+                continue;
+            }
+            const QString typed = v.toString();
+            auto it = worded.constFind(typed);
+            if (it == worded.constEnd())
+                it = worded.insert(typed, QVariant(printedAge(typed)));
+            row << *it;
         }
         printed << std::move(row);
     }

@@ -19,6 +19,14 @@ const ReportTable &tableOf(const ReportInput &in, int number)
     return *in.tables[std::size_t(number - 1)];
 }
 
+bool isNumber(const QVariant &v)
+{
+    const int type = v.typeId();
+    if (type == QMetaType::Double)
+        return !std::isnan(v.toDouble());
+    return type == QMetaType::Int || type == QMetaType::LongLong;
+}
+
 } // namespace
 
 int ReportPaginator::fontIndex(const QFont &font)
@@ -113,7 +121,16 @@ QString ReportPaginator::columnText(const ReportItem &item, int row)
     // Table 1 follows the detail rows; tables 2 and 3 show their first row (company, patient).
     const int r = item.table == 1 ? row : 0;
     const ReportTable &table = tableOf(m_in, item.table);
-    QString text = ValueFormatter::format(table.value(r, column), item.format);
+    const QVariant &value = table.value(r, column);
+    if (item.moreColumns.isEmpty() && isNumber(value) && ValueFormatter::isNumberPicture(item.format)) {
+        // Amounts repeat down a register: each is worded once per picture.
+        const auto key = std::make_pair(item.format, value.toDouble());
+        auto it = m_numberTexts.constFind(key);
+        if (it == m_numberTexts.constEnd())
+            it = m_numberTexts.insert(key, ValueFormatter::format(value, item.format));
+        return *it;
+    }
+    QString text = ValueFormatter::format(value, item.format);
     if (item.moreColumns.isEmpty())
         return text;
     QStringList parts;
@@ -443,7 +460,12 @@ int ReportPaginator::groupEnd(int level, int first) const
 void ReportPaginator::startPage(int row, int continuingLevels)
 {
     const bool first = m_doc->pages.empty();
+    // Pages of a register hold hundreds of items each, about as many as the fullest page so far:
+    // room for them is made once instead of growing item by item.
+    if (!first)
+        m_itemsPerPage = std::max(m_itemsPerPage, m_doc->pages.back().items.size());
     m_doc->pages.emplace_back();
+    m_doc->pages.back().items.reserve(m_itemsPerPage);
     m_doc->pages.back().number = int(m_doc->pages.size()) - m_runStart;
     m_y = m_top;
     m_contentOnPage = false;
@@ -465,7 +487,7 @@ void ReportPaginator::startPage(int row, int continuingLevels)
     for (int l = 0; l < continuingLevels; ++l) {
         const ReportGroup &g = m_in.layout->groups[l];
         if (g.repeatHeader && g.header.present() && !skipsGroup(l, m_groupStart[std::size_t(l)])) {
-            const Range r{m_groupStart[std::size_t(l)], groupEnd(l, m_groupStart[std::size_t(l)])};
+            const Range r{m_groupStart[std::size_t(l)], m_groupEnd[std::size_t(l)]};
             emitGrown(g.header, row, r);
         }
     }
@@ -508,7 +530,7 @@ ReportError ReportPaginator::layoutRows()
     const int n = tableOf(m_in, 1).rowCount();
     const int levels = int(l.groups.size());
     m_groupStart.assign(std::size_t(levels), 0);
-    std::vector<int> ends(std::size_t(levels), 0);
+    m_groupEnd.assign(std::size_t(levels), 0);
     startPage(n > 0 ? 0 : -1, 0);
     for (int i = 0; i < n && m_error.ok(); ++i) {
         // The outermost level whose key changes: its footers and all inner ones close first.
@@ -549,8 +571,8 @@ ReportError ReportPaginator::layoutRows()
                 startPage(i, g);
             }
             m_groupStart[std::size_t(g)] = i;
-            ends[std::size_t(g)] = groupEnd(g, i);
-            const Range r{i, ends[std::size_t(g)]};
+            m_groupEnd[std::size_t(g)] = groupEnd(g, i);
+            const Range r{i, m_groupEnd[std::size_t(g)]};
             if (!skipsGroup(g, i))
                 place(l.groups[g].header, i, r, r, g);
         }

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -101,6 +102,7 @@ private:
     QHash<int, Prefix> m_prefixes;
     QHash<QString, std::shared_ptr<const std::vector<QRectF>>> m_barcodes;
     QHash<QString, QImage> m_pictures;
+    QHash<std::pair<QString, double>, QString> m_numberTexts; // by picture and value
 
     qreal m_left = 0;
     qreal m_top = 0;
@@ -110,7 +112,11 @@ private:
     bool m_contentOnPage = false;
     int m_lastRow = -1;
     int m_runStart = 0; // index of the first page that the current page numbers count from
+    std::size_t m_itemsPerPage = 0;
     std::vector<int> m_groupStart;
+    // Where each open group ends, found once when it starts: a header repeated on each of a long
+    // group's pages does not look for it again.
+    std::vector<int> m_groupEnd;
 };
 
 } // namespace orvane
