@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 
 namespace orvane {
 
@@ -71,6 +72,22 @@ private:
     QString m_name;
     Result<> m_outcome;
 };
+
+// How a screen reaches a store: `call(db)` runs with the data connection held open and
+// returns a Result; when the connection cannot open, its failure comes back instead and
+// `call` is not run. The connection is closed afterwards unless another user still holds it.
+template <typename Call> auto withData(Call &&call) -> std::invoke_result_t<Call &, QSqlDatabase>
+{
+    using Outcome = std::invoke_result_t<Call &, QSqlDatabase>;
+    Outcome outcome = [&]() -> Outcome {
+        const ConnectionUse use{DataConnectionName};
+        if (!use.ok())
+            return Outcome::failed(use.message());
+        return call(use.database());
+    }();
+    CloseDataConnection();
+    return outcome;
+}
 
 // How many users hold the connection open now (ConnectionUse and UnitOfWork).
 int connectionUsers(const QString &connectionName);

@@ -24,8 +24,9 @@ bool Main()
     frmLogin login;
     if (!FillCompanyList(&login))
         return false;
-    // English month names in every date this program shows; the machine's settings stay untouched.
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // English month names in every date this program shows, spelt as its printouts spell them
+    // ("Sep", where British English has "Sept"); the machine's settings stay untouched.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     loginState().gFromDate = Clock::today();
     loginState().gToDate = Clock::today();
     showModal(&login);

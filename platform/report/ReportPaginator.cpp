@@ -527,6 +527,20 @@ ReportError ReportPaginator::layoutRows()
                     place(l.groups[g].footer, i - 1, r, r, g);
             }
         }
+        // Opening headers go over with the first row they head rather than end a page alone.
+        if (changed < levels && m_contentOnPage) {
+            qreal needed = l.detail.present() ? l.detail.height : 0;
+            bool breaksAnyway = false;
+            for (int g = changed; g < levels; ++g) {
+                breaksAnyway = breaksAnyway || (l.groups[g].newPage && i > 0);
+                if (l.groups[g].header.present() && !skipsGroup(g, i))
+                    needed += l.groups[g].header.height;
+            }
+            if (m_y + needed > m_footerTop + 0.01 && !breaksAnyway) {
+                finishPage(m_lastRow);
+                startPage(i, changed);
+            }
+        }
         for (int g = changed; g < levels; ++g) {
             if (l.groups[g].newPage && i > 0 && m_contentOnPage) {
                 finishPage(m_lastRow);

@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <optional>
+
 using namespace orvane;
 
 class ConnectionsTest : public QObject
@@ -32,6 +34,8 @@ private slots:
     void firstOpensOfARollbackJournalFileMeet();
     void aForeignLockPastTheBusyTimeOut_data();
     void aForeignLockPastTheBusyTimeOut();
+    void withDataHoldsCallsAndReleases_data();
+    void withDataHoldsCallsAndReleases();
 };
 
 void ConnectionsTest::beforeLogin()
@@ -256,6 +260,91 @@ void ConnectionsTest::aForeignLockPastTheBusyTimeOut()
     QSqlQuery q(ours);
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM USERS")) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
+}
+
+enum class Before { Open, Closed, HeldElsewhere, Dropped };
+enum class StoreAnswer { Count, Fails };
+
+void ConnectionsTest::withDataHoldsCallsAndReleases_data()
+{
+    // before: the data connection's state when the screen asks; answer: what the store returns;
+    // called: whether the store ran; ok: the outcome; openAfter: the connection afterwards.
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<StoreAnswer>("answer");
+    QTest::addColumn<bool>("called");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("openAfter");
+    QTest::newRow("open: read, then closed") << Before::Open << StoreAnswer::Count << true << true << false;
+    QTest::newRow("closed: opened for the call")
+        << Before::Closed << StoreAnswer::Count << true << true << false;
+    QTest::newRow("held by another user: stays open")
+        << Before::HeldElsewhere << StoreAnswer::Count << true << true << true;
+    QTest::newRow("store fails: its failure, released")
+        << Before::Open << StoreAnswer::Fails << true << false << false;
+    QTest::newRow("dropped: the connection's failure, no call")
+        << Before::Dropped << StoreAnswer::Count << false << false << false;
+}
+
+void ConnectionsTest::withDataHoldsCallsAndReleases()
+{
+    QFETCH(Before, before);
+    QFETCH(StoreAnswer, answer);
+    QFETCH(bool, called);
+    QFETCH(bool, ok);
+    QFETCH(bool, openAfter);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    std::optional<ConnectionUse> other;
+    switch (before) {
+    case Before::Open:
+        break;
+    case Before::Closed:
+        CloseDataConnection();
+        QVERIFY(!gDataConnection().isOpen());
+        break;
+    case Before::HeldElsewhere:
+        other.emplace(DataConnectionName);
+        break;
+    case Before::Dropped:
+        dropConnection(QLatin1String(DataConnectionName));
+        break;
+    }
+
+    bool ran = false;
+    int usersDuringCall = 0;
+    const Result<int> outcome = withData([&](QSqlDatabase db) -> Result<int> {
+        ran = true;
+        usersDuringCall = connectionUsers(QLatin1String(DataConnectionName));
+        QSqlQuery q(db);
+        const QString sql = answer == StoreAnswer::Count
+                                ? QStringLiteral("SELECT Count(*) FROM USERS")
+                                : QStringLiteral("SELECT Count(*) FROM NO_SUCH_TABLE");
+        if (const Result<> run = execBound(q, sql); !run)
+            return Result<int>::failed(QStringLiteral("Counting the users: ") + run.message());
+        return q.next() ? q.value(0).toInt() : -1;
+    });
+
+    QCOMPARE(ran, called);
+    QCOMPARE(outcome.ok(), ok);
+    if (ok) {
+        QCOMPARE(outcome.value(), 1);
+        QCOMPARE(usersDuringCall, other ? 2 : 1);
+    } else {
+        QVERIFY(outcome.isFailed());
+        QVERIFY2(outcome.message().contains(called ? QStringLiteral("Counting the users: ")
+                                                   : QLatin1String(DataConnectionName)),
+                 qPrintable(outcome.message()));
+    }
+    QCOMPARE(gDataConnection().isOpen(), openAfter);
+    other.reset();
+    QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);
+
+    // A store without a value: the same shape.
+    const Result<> plain = withData([](QSqlDatabase db) {
+        QSqlQuery q(db);
+        return execBound(q, QStringLiteral("SELECT 1"));
+    });
+    QCOMPARE(plain.ok(), before != Before::Dropped);
 }
 
 ORVANE_TEST(ConnectionsTest)

@@ -4,6 +4,7 @@
 #include "support/TestServer.h"
 
 #include "core/Connections.h"
+#include "core/DateFormat.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
 #include "core/ui/FrmSetup.h"
@@ -15,6 +16,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -50,6 +52,7 @@ private slots:
     void rightsOfAnOrdinaryUser();
     void helpTopics_data();
     void helpTopics();
+    void datePickersSpellMonthsAsPrintouts();
 };
 
 void LoginTest::cleanup()
@@ -416,6 +419,22 @@ void LoginTest::helpTopics()
         w.reset();
         setEndHandler({});
     }
+}
+
+// The program's locale gives the date boxes the month names the printouts use ("Sep", not "Sept").
+void LoginTest::datePickersSpellMonthsAsPrintouts()
+{
+    test::Installation inst;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the login window closes unused
+    const QLocale before;
+    QVERIFY(!Main());
+    QDateEdit box;
+    box.setDisplayFormat(QLatin1String(ShortDateFormat));
+    box.setDate(QDate(2026, 9, 16));
+    const QString shown = box.text();
+    QLocale::setDefault(before);
+    QCOMPARE(shown, formatShortDate(QDate(2026, 9, 16)));
+    QCOMPARE(shown, QStringLiteral("16-Sep-2026"));
 }
 
 ORVANE_TEST(LoginTest)

@@ -336,7 +336,8 @@ void PatientWisePrintingTest::saveAndSms()
     WindowDriver windows;
     windows.expect(QStringLiteral("frmSMSMain"), [&](QWidget *w) {
         boxes.insert(QStringLiteral("lblname"), w->findChild<QLabel *>(QStringLiteral("lblname"))->text());
-        boxes.insert(QStringLiteral("txtNumero"), w->findChild<QLineEdit *>(QStringLiteral("txtNumero"))->text());
+        boxes.insert(QStringLiteral("txtNumero"),
+                     w->findChild<QLineEdit *>(QStringLiteral("txtNumero"))->text());
         boxes.insert(QStringLiteral("txtMessaggio"),
                      w->findChild<QPlainTextEdit *>(QStringLiteral("txtMessaggio"))->toPlainText());
         return 0;

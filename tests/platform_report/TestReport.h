@@ -30,6 +30,7 @@ private slots:
     void bandsAndPageBreaks();
     void groupTotals();
     void groupOnNewPage();
+    void groupHeaderKeptWithItsFirstRow();
     void pageNumbersPerGroup_data();
     void pageNumbersPerGroup();
     void labelSheet();

@@ -230,6 +230,26 @@ void TestReport::groupOnNewPage()
     QVERIFY(pdf.text(3).contains("Beta") && pdf.text(3).contains("N15"));
 }
 
+// A group's header never ends a page alone: it goes over with the first row it heads.
+void TestReport::groupHeaderKeptWithItsFirstRow()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <pageHeader height="12"><text x="0" y="0" w="100" h="10">HEAD</text></pageHeader>
+  <group column="Doctor">
+    <header height="12"><field x="0" y="0" w="100" h="10" column="Doctor"/></header></group>
+  <detail height="10"><field x="0" y="0" w="100" h="10" column="Name"/></detail>)")));
+    ReportTable t({"Doctor", "Name"});
+    // 160 points of body: Alpha's header and rows end at 144, Beta's header would end at 156 and
+    // its first row not fit.
+    for (int i = 1; i <= 14; ++i)
+        t.appendRow({i <= 12 ? "Alpha" : "Beta", QStringLiteral("N%1").arg(i)});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), 2);
+    QVERIFY2(pdf.text(1).contains("N12") && !pdf.text(1).contains("Beta"), qPrintable(pdf.text(1)));
+    QVERIFY2(pdf.text(2).contains("Beta") && pdf.text(2).contains("N13"), qPrintable(pdf.text(2)));
+}
+
 void TestReport::pageNumbersPerGroup_data()
 {
     QTest::addColumn<QString>("reset");
