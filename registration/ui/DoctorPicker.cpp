@@ -87,12 +87,8 @@ void DoctorPicker::txtDoc2_KeyDown(int key)
 
 void DoctorPicker::pickDoctor(bool first)
 {
-    Result<QList<QStringList>> rows = Result<QList<QStringList>>::failed(QString());
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        rows = use.ok() ? RegistrationStore(use.database()).doctorChoices(first)
-                        : Result<QList<QStringList>>::failed(use.message());
-    }
+    const auto rows =
+        withData([first](QSqlDatabase db) { return RegistrationStore(db).doctorChoices(first); });
     if (!rows) {
         panel::showFailure(rows.message());
         return;

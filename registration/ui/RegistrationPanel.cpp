@@ -202,24 +202,27 @@ void RegistrationPanel::hideHospitalDetails()
 
 Result<> RegistrationPanel::loadLists()
 {
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    if (!use.ok()) {
-        showFailure(use.message());
-        return Result<>::failed(use.message());
+    struct Lists
+    {
+        QList<OrderableItem> items;
+        QList<CentreChoice> centres;
+    };
+    const Result<Lists> lists = withData([](QSqlDatabase db) -> Result<Lists> {
+        const RegistrationStore store(db);
+        auto items = store.orderableItems();
+        if (!items)
+            return items.outcome();
+        auto centres = store.collectionCentres();
+        if (!centres)
+            return centres.outcome();
+        return Lists{items.value(), centres.value()};
+    });
+    if (!lists) {
+        showFailure(lists.message());
+        return lists.outcome();
     }
-    const RegistrationStore store(use.database());
-    const auto items = store.orderableItems();
-    if (!items) {
-        showFailure(items.message());
-        return items.outcome();
-    }
-    const auto centres = store.collectionCentres();
-    if (!centres) {
-        showFailure(centres.message());
-        return centres.outcome();
-    }
-    m_tests->setItems(items.value());
-    m_form->fillCentres(centres.value());
+    m_tests->setItems(lists.value().items);
+    m_form->fillCentres(lists.value().centres);
     {
         const QSignalBlocker quiet(cboCollectionCenter);
         cboCollectionCenter->setCurrentIndex(-1);
@@ -241,16 +244,12 @@ void RegistrationPanel::startNewRegistration()
         dtpDate->setDate(Clock::today());
     }
     txtLabno->clear();
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    if (!use.ok()) {
-        showFailure(use.message());
-    } else {
-        const auto next = NextLabNo(loginState().gLabNoSeries, Clock::today(), use.database());
-        if (next)
-            setLabNo(next.value());
-        else
-            showFailure(next.message());
-    }
+    const auto next =
+        withData([](QSqlDatabase db) { return NextLabNo(loginState().gLabNoSeries, Clock::today(), db); });
+    if (next)
+        setLabNo(next.value());
+    else
+        showFailure(next.message());
     m_payments->setLaterPayments(std::nullopt);
     markUnchanged();
 }
@@ -269,21 +268,16 @@ void RegistrationPanel::ItemCheck(QListWidget *list, QListWidgetItem *item, bool
         ratesChanged();
         return;
     }
-    double rate = 0;
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        const auto price = use.ok()
-                               ? TestPricing(use.database()).GetTestRate(m_form->selectedCentreId(), testId)
-                               : Result<double>::failed(use.message());
-        if (!price) {
-            showFailure(price.message());
-            // The tick goes back, so that the lists and the grid keep agreeing.
-            TestChoice::setTicked(item, false);
-            return;
-        }
-        rate = price.value();
+    const qint32 centreId = m_form->selectedCentreId();
+    const auto price = withData(
+        [centreId, testId](QSqlDatabase db) { return TestPricing(db).GetTestRate(centreId, testId); });
+    if (!price) {
+        showFailure(price.message());
+        // The tick goes back, so that the lists and the grid keep agreeing.
+        TestChoice::setTicked(item, false);
+        return;
     }
-    m_ordered->append(TestListRow{TestChoice::letterOf(list), testId, item->text(), rate, true});
+    m_ordered->append(TestListRow{TestChoice::letterOf(list), testId, item->text(), price.value(), true});
     ratesChanged();
 }
 
@@ -291,9 +285,9 @@ void RegistrationPanel::cboCollectionCenter_Click()
 {
     if (m_loading || cboCollectionCenter->currentIndex() < 0)
         return;
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    const auto priced = use.ok() ? TestPricing(use.database()).reprice(m_form->selectedCentreId(), testRows())
-                                 : Result<QList<TestListRow>>::failed(use.message());
+    const qint32 centreId = m_form->selectedCentreId();
+    const auto priced =
+        withData([this, centreId](QSqlDatabase db) { return TestPricing(db).reprice(centreId, testRows()); });
     if (!priced) {
         showFailure(priced.message());
         return;
@@ -337,12 +331,9 @@ void RegistrationPanel::dtpDate_Change()
 {
     if (m_addEditFlag != AddMode || m_loading)
         return;
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    if (!use.ok()) {
-        showFailure(use.message());
-        return;
-    }
-    const auto next = NextLabNo(loginState().gLabNoSeries, dtpDate->date(), use.database());
+    const QDate date = dtpDate->date();
+    const auto next =
+        withData([date](QSqlDatabase db) { return NextLabNo(loginState().gLabNoSeries, date, db); });
     if (!next) {
         showFailure(next.message());
         return;
@@ -363,10 +354,8 @@ void RegistrationPanel::txtDoc2_KeyDown(int key)
 // A centre added while this window is open (the master list beside it) can be chosen at once.
 void RegistrationPanel::refreshCentres()
 {
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    if (!use.ok())
-        return; // the list stays as it was; a save reports the connection
-    const auto centres = RegistrationStore(use.database()).collectionCentres();
+    // A failure leaves the list as it was; a save reports the connection.
+    const auto centres = withData([](QSqlDatabase db) { return RegistrationStore(db).collectionCentres(); });
     if (centres)
         m_form->fillCentres(centres.value());
 }
@@ -438,12 +427,8 @@ std::optional<SavePatientOutcome> RegistrationPanel::SavePatient()
 {
     SavePatientRequest request = saveRequest();
     for (;;) {
-        Result<SavePatientOutcome> outcome = Result<SavePatientOutcome>::failed(QString());
-        {
-            ConnectionUse use{QLatin1String(DataConnectionName)};
-            outcome = use.ok() ? RegistrationStore(use.database()).SavePatient(request)
-                               : Result<SavePatientOutcome>::failed(use.message());
-        }
+        const Result<SavePatientOutcome> outcome =
+            withData([&request](QSqlDatabase db) { return RegistrationStore(db).SavePatient(request); });
         if (!outcome) {
             showFailure(outcome.message());
             return std::nullopt;
@@ -504,13 +489,8 @@ void RegistrationPanel::clearForNewRegistration()
 
 Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
 {
-    Result<std::optional<LoadedRegistration>> loaded =
-        Result<std::optional<LoadedRegistration>>::failed(QString());
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        loaded = use.ok() ? RegistrationStore(use.database()).FetchPatient(alPatientid)
-                          : Result<std::optional<LoadedRegistration>>::failed(use.message());
-    }
+    const auto loaded =
+        withData([alPatientid](QSqlDatabase db) { return RegistrationStore(db).FetchPatient(alPatientid); });
     if (!loaded) {
         showFailure(loaded.message());
         return loaded.outcome();
