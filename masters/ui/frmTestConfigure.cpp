@@ -2,6 +2,7 @@
 #include "frmTestConfigure.h"
 
 #include "FormattingPad.h"
+#include "SpellCheckInPlace.h"
 #include "WordDocumentIcon.h"
 #include "masters/CatalogueNumbers.h"
 #include "masters/PartyRecords.h"
@@ -10,8 +11,6 @@
 
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
-#include "platform/spell/SpellCheckSession.h"
-#include "platform/spell/ui/SpellCheckDialog.h"
 #include "platform/word/LibreOfficeRunner.h"
 #include "platform/word/WordFiles.h"
 
@@ -391,54 +390,27 @@ bool frmTestConfigure::eventFilter(QObject *watched, QEvent *event)
 
 QString frmTestConfigure::spellCheckQuestion()
 {
-    const QChar cr(13);
-    return QStringLiteral(
-               "Spell Checker requires that you have Microsoft WORD 97 or later installed on your system.") +
-           cr +
-           QStringLiteral(
-               "Running Spell Checker on a system without WORD could result in unpredictable behaviour.") +
-           cr + cr + QStringLiteral("If you are running Spell Checker for the first time") +
-           QStringLiteral(" or if you DO NOT have WORD") + cr +
-           QStringLiteral("installed on your system it is recommended that you Save your report ") +
-           QStringLiteral("before you continue.") + cr + cr + QString(33, QLatin1Char(' ')) +
-           QStringLiteral("Are You Sure You Want To Continue?");
+    return orvane::spellCheckQuestion();
 }
 
 void frmTestConfigure::spellCheckPad()
 {
-    if (txtFormat->toPlainText().isEmpty())
-        return;
-    if (showMessage(spellCheckQuestion(), QMessageBox::Yes | QMessageBox::No, MessageIcon::Information,
-                    QStringLiteral("Test Report Card Spell Checker"), this) != QMessageBox::Yes)
-        return;
-    SpellChecker(txtFormat->toPlainText());
-    if (m_spellCompleted)
-        showMessage(QStringLiteral("Spell Check Completed"), QMessageBox::Ok, MessageIcon::Information,
-                    QStringLiteral("Spell Checker"), this);
+    askAndSpellCheck(
+        txtFormat, QStringLiteral("Test Report Card Spell Checker"),
+        [this] {
+            SpellChecker(txtFormat->toPlainText());
+            return m_spellCompleted;
+        },
+        this);
 }
 
 QString frmTestConfigure::SpellChecker(const QString &text)
 {
     m_spellCompleted = false;
-    const Result<std::shared_ptr<spell::Speller>> speller = spell::Speller::open();
-    if (!speller) {
-        showMessage(QStringLiteral("Error: 1  ") + speller.message(), QMessageBox::Ok,
-                    MessageIcon::Exclamation, QStringLiteral("Test Report Card Spell Check Error"), this);
+    const std::optional<QString> checked = spellCheckInPlace(txtFormat, SpellCheck, this);
+    if (!checked)
         return text;
-    }
-    SpellCheck = speller.value();
-    // The pad's own text is walked; its corrections go into it where the words stand.
-    spell::SpellCheckSession session(SpellCheck, txtFormat->toPlainText());
-    bool completed = true;
-    if (session.current()) {
-        spell::SpellCheckDialog dialog(session, QStringLiteral("Spell Checker"), this);
-        completed = showModal(&dialog) == QDialog::Accepted;
-    }
-    SpellCheck.reset();
-    if (!completed)
-        return text;
-    spell::SpellCheckDialog::applyTo(txtFormat->document(), session.corrections());
-    NewText = txtFormat->toPlainText();
+    NewText = *checked;
     m_spellCompleted = true;
     return NewText;
 }

@@ -18,8 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,16 +102,13 @@ frmQuickPatient::frmQuickPatient(QWidget *parent) : QWidget(parent)
     // The registration tab: the registration controls with the window's own additions.
     auto *registration = new QWidget;
     panel = new RegistrationPanel(registration);
-    panel->Label4->setText(QStringLiteral("F5 Add New Doctor"));
-    for (QLabel *label : panel->findChildren<QLabel *>())
-        if (label->buddy() == panel->txtRemarks)
-            label->setText(QStringLiteral("Enter Patient Remarks"));
+    panel->setNewDoctorHint(QStringLiteral("F5 Add New Doctor"));
+    panel->setRemarksCaption(QStringLiteral("Enter Patient Remarks"));
     // The tick sits beside the amounts it changes, so that nobody stores a full payment unawares.
-    CheckAmtPaid = new QCheckBox(QStringLiteral("Bill Amount as paid Amt"), panel->fraPayments);
+    CheckAmtPaid = new QCheckBox(QStringLiteral("Bill Amount as paid Amt"));
     CheckAmtPaid->setObjectName(QStringLiteral("CheckAmtPaid"));
     CheckAmtPaid->setChecked(true);
-    if (auto *grid = qobject_cast<QGridLayout *>(panel->fraPayments->layout()))
-        grid->addWidget(CheckAmtPaid, grid->rowCount(), 0, 1, 3);
+    panel->addPaymentOption(CheckAmtPaid);
     panel->setPaidFollowsBill(true);
     connect(CheckAmtPaid, &QCheckBox::toggled, panel, &RegistrationPanel::setPaidFollowsBill);
     setTabOrder(panel->txtAmountPaid, CheckAmtPaid);
@@ -205,7 +200,7 @@ QWidget *frmQuickPatient::open(QWidget *, const QVariant &)
 bool frmQuickPatient::load()
 {
     const bool loaded = panel->loadLists().ok();
-    panel->fraHospitalDetails->hide(); // its controls keep their values and are saved as they stand
+    panel->hideHospitalDetails();
     const QSignalBlocker quiet(QuickPatientTab);
     QuickPatientTab->setCurrentIndex(RegistrationTab);
     return loaded;
@@ -227,7 +222,7 @@ void frmQuickPatient::putNextLabNumber()
         showMessage(next.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;
     }
-    panel->txtLabno->setText(QString::number(next.value()));
+    panel->setLabNo(next.value());
 }
 
 void frmQuickPatient::cmdSave_Click()
@@ -241,8 +236,7 @@ void frmQuickPatient::cmdSave_Click()
     // try rather than being cleared as if it had been stored.
     if (!panel->SavePatient())
         return;
-    panel->AddEditFlag = RegistrationPanel::AddMode;
-    panel->ClearForm();
+    panel->clearForNewRegistration();
     QuickPatientTab->setCurrentIndex(ResultEntryPage);
 }
 

@@ -1,6 +1,7 @@
 // The registration controls that the registration screen and the quick registration window share:
-// the patient's details, the test lists and the test grid priced by centre, the payment boxes, the
-// doctor pickers, the checks before a save, clearing, loading and the save itself.
+// the registration's details, the test choice, the grid of ordered items priced by centre, the
+// payment boxes and the doctor pickers, put together; the checks before a save, clearing, loading
+// and the save itself.
 #pragma once
 
 #include "registration/RegistrationAmounts.h"
@@ -23,14 +24,26 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QTabWidget;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 
 namespace orvane {
+
+class DoctorPicker;
+class OrderedTestsModel;
+class PaymentBox;
+class RegistrationForm;
+class TestChoice;
 
 class RegistrationPanel : public QWidget
 {
     Q_OBJECT
+
+    // The parts, made before the controls below are taken from them.
+    RegistrationForm *m_form;
+    TestChoice *m_tests;
+    OrderedTestsModel *m_ordered;
+    PaymentBox *m_payments;
+
 public:
     static constexpr int AddMode = 1;
     static constexpr int EditMode = 2;
@@ -60,6 +73,8 @@ public:
     // Empties the controls for the next patient; the commission tick, the mode and the patient
     // id stay.
     void ClearForm();
+    // ClearForm, and the next save adds a registration (the quick window's save of its first tab).
+    void clearForNewRegistration();
     // Save & New of the registration screens: the checks (no focus moved), the save with the last
     // patient id reset first, then an empty form in add mode with a new lab number and the focus in
     // the name box. False when a check or the save stopped it; nothing is cleared then.
@@ -73,79 +88,90 @@ public:
     // Remembers what the controls show as the state nothing has changed from.
     void markUnchanged();
 
+    // 1 (AddMode) adds a registration, 2 (EditMode) edits lngPatientId; 0 before either.
+    int AddEditFlag() const { return m_addEditFlag; }
+    qint32 lngPatientId() const { return m_patientId; }
+    qint32 lngFirstDoctorId() const;
     // The second doctor's id, held in the Tag of txtDoc2 ("0" or empty = none).
     qint32 secondDoctorId() const;
-    const RegistrationAmounts &amounts() const { return m_amounts; }
+    void setFirstDoctor(qint32 id, const QString &name);
+    void setSecondDoctor(qint32 id, const QString &name);
+    void setLabNo(qint32 labno);
+    const RegistrationAmounts &amounts() const;
     // While set, every computation of the bill ends with the paid amount equal to the bill
     // (the quick window's "Bill Amount as paid Amt"). Setting it recomputes nothing.
-    void setPaidFollowsBill(bool follows) { m_paidFollowsBill = follows; }
+    void setPaidFollowsBill(bool follows);
 
-    int AddEditFlag = 0;
-    qint32 lngPatientId = 0;
-    qint32 lngFirstDoctorId = 0;
-    bool blnLoading = false;
+    // What a window that holds the panel may change of it.
+    void setNewDoctorHint(const QString &text);
+    void setRemarksCaption(const QString &text);
+    // A control of the window's own under the amounts.
+    void addPaymentOption(QWidget *option);
+    // Hidden, the hospital frame's controls keep their values and are saved as they stand.
+    void hideHospitalDetails();
 
-    QGroupBox *fraPatient = nullptr;
-    QLineEdit *txtLabno = nullptr;
-    QDateEdit *dtpDate = nullptr;
-    QLineEdit *txtPatientName = nullptr;
-    QLineEdit *txtAge = nullptr;
-    QComboBox *cboGender = nullptr;
-    QLineEdit *txtDoctorName = nullptr;
-    QLineEdit *txtDoc2 = nullptr;
-    QLabel *Label4 = nullptr;
-    QCheckBox *chkCommission = nullptr;
-    QComboBox *cboCollectionCenter = nullptr;
-    QDateEdit *dtpSampleDate = nullptr;
-    QLineEdit *txtTelNo = nullptr;
+    // The controls by their names, for the windows and tests that drive them.
+    QGroupBox *const fraPatient;
+    QLineEdit *const txtLabno;
+    QDateEdit *const dtpDate;
+    QLineEdit *const txtPatientName;
+    QLineEdit *const txtAge;
+    QComboBox *const cboGender;
+    QLineEdit *const txtDoctorName;
+    QLineEdit *const txtDoc2;
+    QLabel *const Label4;
+    QCheckBox *const chkCommission;
+    QComboBox *const cboCollectionCenter;
+    QDateEdit *const dtpSampleDate;
+    QLineEdit *const txtTelNo;
 
-    QGroupBox *fraHospitalDetails = nullptr;
-    QComboBox *cboOpdIpd = nullptr;
-    QLineEdit *txtWardNo = nullptr;
+    QGroupBox *const fraHospitalDetails;
+    QComboBox *const cboOpdIpd;
+    QLineEdit *const txtWardNo;
 
-    QGroupBox *Frame2 = nullptr;
-    QPlainTextEdit *txtAddress1 = nullptr;
-    QPlainTextEdit *txtAddress2 = nullptr;
-    QLineEdit *txtCity = nullptr;
-    QLineEdit *txtState = nullptr;
-    QLineEdit *txtCountry = nullptr;
-    QLineEdit *txtPincode = nullptr;
-    QLineEdit *txtRegion = nullptr;
+    QGroupBox *const Frame2;
+    QPlainTextEdit *const txtAddress1;
+    QPlainTextEdit *const txtAddress2;
+    QLineEdit *const txtCity;
+    QLineEdit *const txtState;
+    QLineEdit *const txtCountry;
+    QLineEdit *const txtPincode;
+    QLineEdit *const txtRegion;
 
-    QGroupBox *fraPayments = nullptr;
-    QLineEdit *txtTotalAmount = nullptr;
-    QLineEdit *txtEmergecyPercent = nullptr;
-    QLineEdit *txtEmgCharges = nullptr;
-    QLineEdit *txtConcession = nullptr;
-    QLineEdit *txtBillAmount = nullptr;
-    QLabel *lblAmountPaid = nullptr;
-    QLineEdit *txtAmountPaid = nullptr;
-    QLineEdit *txtBalanceAmount = nullptr;
+    QGroupBox *const fraPayments;
+    QLineEdit *const txtTotalAmount;
+    QLineEdit *const txtEmergecyPercent;
+    QLineEdit *const txtEmgCharges;
+    QLineEdit *const txtConcession;
+    QLineEdit *const txtBillAmount;
+    QLabel *const lblAmountPaid;
+    QLineEdit *const txtAmountPaid;
+    QLineEdit *const txtBalanceAmount;
     // In edit mode: the bill less every payment and refund recorded for the patient.
-    QLabel *lblTrueBalance = nullptr;
+    QLabel *const lblTrueBalance;
 
-    QLineEdit *txtRemarks = nullptr;
+    QLineEdit *const txtRemarks;
 
-    QTabWidget *tab1 = nullptr;
-    QListWidget *lstLists = nullptr;
-    QListWidget *lstXrays = nullptr;
-    QListWidget *lstSonography = nullptr;
-    QListWidget *lstProfiles = nullptr;
-    QListWidget *lstHistoPathology = nullptr;
-    QLineEdit *txtList = nullptr;
-    QLineEdit *txtXList = nullptr;
-    QLineEdit *txtSList = nullptr;
-    QLineEdit *TxtPlist = nullptr;
-    QLineEdit *txtHList = nullptr;
-    QTableWidget *grdTestList = nullptr;
+    QTabWidget *const tab1;
+    QListWidget *const lstLists;
+    QListWidget *const lstXrays;
+    QListWidget *const lstSonography;
+    QListWidget *const lstProfiles;
+    QListWidget *const lstHistoPathology;
+    QLineEdit *const txtList;
+    QLineEdit *const txtXList;
+    QLineEdit *const txtSList;
+    QLineEdit *const TxtPlist;
+    QLineEdit *const txtHList;
+    QTableView *const grdTestList;
 
     // The list of a type letter ("P", "X", "S", "R", "H"); null for any other.
     QListWidget *listOf(const QString &letter) const;
-    // The grid's rows as the save takes them.
-    QList<TestListRow> testRows() const;
+    // The ordered items as the save takes them.
+    const QList<TestListRow> &testRows() const;
 
     // Event handling, callable as the events would call them.
-    void ItemCheck(QListWidget *list, QListWidgetItem *item);
+    void ItemCheck(QListWidget *list, QListWidgetItem *item, bool ticked);
     void cboCollectionCenter_Click();
     void grdTestList_KeyDown(int key);
     void QuickSearch_Change(QLineEdit *box, QListWidget *list);
@@ -157,33 +183,15 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void fillCentres(const QList<CentreChoice> &centres);
     void buildLayout();
-    QWidget *buildTestPage(const QString &letter, QListWidget **list, const char *listName,
-                           QLineEdit **search, const char *searchName);
-    void appendGridRow(const TestListRow &row);
-    void setRowRate(int row, double rate);
-    void removeGridRowOf(qint32 testId);
-    void setTicked(QListWidgetItem *item, bool ticked);
-    qint32 selectedCentreId() const;
     // The rates of the grid changed: total, and the boxes that follow it.
     void ratesChanged();
-    void showAmounts();
-    void amountTyped(QLineEdit *box);
-    void setSecondDoctorId(qint32 id);
-    // The first doctor picker (permanent doctors) or the second (every doctor).
-    void pickDoctor(bool first);
-    void addDoctor();
-    // Edit mode: the payments after the registration one, so the true balance follows the boxes.
-    void setLaterPayments(std::optional<double> laterPayments);
-    void showTrueBalance();
     QStringList snapshot() const;
 
-    RegistrationAmounts m_amounts;
-    bool m_fillingGrid = false; // the grid is written by code, not edited by the user
+    int m_addEditFlag = 0;
+    qint32 m_patientId = 0;
+    bool m_loading = false; // the stored registration is being shown: ticks and dates price nothing
     QStringList m_unchanged;
-    std::optional<double> m_laterPayments;
-    bool m_paidFollowsBill = false;
 };
 
 } // namespace orvane

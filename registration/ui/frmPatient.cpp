@@ -219,7 +219,7 @@ void frmPatient::keyPressEvent(QKeyEvent *event)
 void frmPatient::closeEvent(QCloseEvent *event)
 {
     const bool entered =
-        panel->AddEditFlag == RegistrationPanel::EditMode ? panel->hasChanges() : panel->isBegun();
+        panel->AddEditFlag() == RegistrationPanel::EditMode ? panel->hasChanges() : panel->isBegun();
     if (!m_saved && entered &&
         showMessage(
             QStringLiteral("The patient details are not saved. Do you want to close without saving ?"),

@@ -17,8 +17,7 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "masters/CatalogueNumbers.h"
 #include "masters/FormulaEvaluator.h"
-#include "platform/spell/Speller.h"
-#include "platform/spell/ui/SpellCheckDialog.h"
+#include "masters/ui/SpellCheckInPlace.h"
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/ResultValueRules.h"
 #include "result_entry/RichTextDocumentStore.h"
@@ -111,21 +110,6 @@ template <typename Test> bool wholeSelection(const QTextCursor &cursor, Test has
                 return false;
         }
     return true;
-}
-
-QString spellCheckQuestion()
-{
-    const QString cr(QLatin1Char('\r'));
-    return QStringLiteral(
-               "Spell Checker requires that you have Microsoft WORD 97 or later installed on your system.") +
-           cr +
-           QStringLiteral(
-               "Running Spell Checker on a system without WORD could result in unpredictable behaviour.") +
-           cr + cr + QStringLiteral("If you are running Spell Checker for the first time") +
-           QStringLiteral(" or if you DO NOT have WORD") + cr +
-           QStringLiteral("installed on your system it is recommended that you Save your report ") +
-           QStringLiteral("before you continue.") + cr + cr + QString(33, QLatin1Char(' ')) +
-           QStringLiteral("Are You Sure You Want To Continue?");
 }
 
 } // namespace
@@ -668,41 +652,22 @@ void frmXDocument::findText()
 
 void frmXDocument::spellCheckText()
 {
-    if (txtTest->toPlainText().isEmpty())
-        return;
-    if (showMessage(spellCheckQuestion(), QMessageBox::Yes | QMessageBox::No, MessageIcon::Information,
-                    QStringLiteral("Riruve Verave Zoru Spell Checker"), this) != QMessageBox::Yes)
-        return;
-    SpellChecker(txtTest->toPlainText());
-    if (!m_spellCompleted)
-        return;
-    showMessage(QStringLiteral("Spell Check Completed"), QMessageBox::Ok, MessageIcon::Information,
-                QStringLiteral("Spell Checker"), this);
+    askAndSpellCheck(
+        txtTest, QStringLiteral("Riruve Verave Zoru Spell Checker"),
+        [this] {
+            SpellChecker(txtTest->toPlainText());
+            return m_spellCompleted;
+        },
+        this);
 }
 
 QString frmXDocument::SpellChecker(const QString &text)
 {
     m_spellCompleted = false;
-    const Result<std::shared_ptr<spell::Speller>> speller = spell::Speller::open();
-    if (!speller) {
-        showMessage(QStringLiteral("Error: 1  ") + speller.message(), QMessageBox::Ok,
-                    MessageIcon::Exclamation, QStringLiteral("Test Report Card Spell Check Error"), this);
-        return {};
-    }
-    SpellCheck = speller.value();
-    // The box's own text is walked and corrected where the words stand, so its formatting
-    // stays and the clipboard is not used.
-    spell::SpellCheckSession session(SpellCheck, txtTest->toPlainText());
-    bool completed = true;
-    if (session.current()) {
-        spell::SpellCheckDialog dialog(session, QStringLiteral("Spell Checker"), this);
-        completed = showModal(&dialog) == QDialog::Accepted;
-    }
-    SpellCheck.reset();
-    if (!completed)
+    const std::optional<QString> checked = spellCheckInPlace(txtTest, SpellCheck, this);
+    if (!checked)
         return text;
-    spell::SpellCheckDialog::applyTo(txtTest->document(), session.corrections());
-    NewText = txtTest->toPlainText();
+    NewText = *checked;
     m_spellCompleted = true;
     return NewText;
 }

@@ -50,8 +50,7 @@ void fillComplete(const QuickFixture &f, RegistrationPanel *p, const QString &na
     p->txtPatientName->setText(name);
     tick(p, f.haemoglobin);
     p->cboGender->setCurrentIndex(0);
-    p->txtDoctorName->setText(QStringLiteral("Dr. Rao"));
-    p->lngFirstDoctorId = f.drRao;
+    p->setFirstDoctor(f.drRao, QStringLiteral("Dr. Rao"));
     p->cboCollectionCenter->setCurrentIndex(p->cboCollectionCenter->findText(QStringLiteral("City Centre")));
 }
 
@@ -132,7 +131,7 @@ private slots:
         QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdBarcode")));
         for (const char *name : {"Label1", "Label3", "Label6"})
             QVERIFY2(!w->findChild<QLabel *>(QLatin1String(name)), name);
-        QCOMPARE(w->panel->AddEditFlag, RegistrationPanel::AddMode);
+        QCOMPARE(w->panel->AddEditFlag(), RegistrationPanel::AddMode);
         QCOMPARE(w->panel->txtLabno->text(), QStringLiteral("2"));
         QCOMPARE(w->panel->dtpDate->date(), f.today());
         bool remarksLabel = false;
@@ -200,8 +199,8 @@ private slots:
         if (saved) {
             // The saved patient is in the tree at once; the registration tab starts afresh.
             QCOMPARE(w->pathology->tvwDocument->root()->childCount(), 1);
-            QCOMPARE(w->panel->grdTestList->rowCount(), 0);
-            QCOMPARE(w->panel->AddEditFlag, RegistrationPanel::AddMode);
+            QCOMPARE(w->panel->grdTestList->model()->rowCount(), 0);
+            QCOMPARE(w->panel->AddEditFlag(), RegistrationPanel::AddMode);
         }
     }
 

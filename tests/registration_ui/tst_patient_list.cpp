@@ -312,7 +312,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     QPointer<frmPatient> edited = list.lastOpened();
     QVERIFY(edited && edited != added && edited->isVisible());
     QCOMPARE(edited->AddEditFlag(), 2);
-    QCOMPARE(edited->panel->lngPatientId, 2);
+    QCOMPARE(edited->panel->lngPatientId(), 2);
     QCOMPARE(edited->panel->txtPatientName->text(), QStringLiteral("Ravi Shah"));
     // A registration saved there shows in the list.
     added->panel->txtPatientName->clear();
@@ -338,7 +338,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     QCOMPARE(f.messages.shown.size(), 0);
     const QList<frmQuickPatient *> quick = quickWindows();
     QCOMPARE(quick.size(), 2);
-    QCOMPARE(quick.first()->panel->AddEditFlag, 1);
+    QCOMPARE(quick.first()->panel->AddEditFlag(), 1);
     QCOMPARE(quick.first()->panel->txtLabno->text(), QStringLiteral("122"));
     QCOMPARE(quick.first()->panel->dtpDate->date(), f.today());
     qDeleteAll(quick);

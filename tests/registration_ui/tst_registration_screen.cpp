@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -57,13 +58,18 @@ QStringList comboTexts(const QComboBox *box)
 }
 
 // The grid as "letter id name rate" rows.
-QStringList gridRows(const QTableWidget *grid)
+QString cellText(const QTableView *grid, int row, int column)
+{
+    return grid->model()->index(row, column).data().toString();
+}
+
+QStringList gridRows(const QTableView *grid)
 {
     QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r)
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
         rows << QStringLiteral("%1 %2 %3 %4")
-                    .arg(grid->item(r, 0)->text(), grid->item(r, 1)->text(), grid->item(r, 2)->text(),
-                         grid->item(r, 3)->text());
+                    .arg(cellText(grid, r, 0), cellText(grid, r, 1), cellText(grid, r, 2),
+                         cellText(grid, r, 3));
     return rows;
 }
 
@@ -158,7 +164,7 @@ void RegistrationScreenTest::loadOffersActiveItemsAndCentres()
     QCOMPARE(p->dtpDate->date(), f.today());
     QCOMPARE(p->dtpSampleDate->date(), f.today());
     QCOMPARE(p->txtLabno->text(), QStringLiteral("1"));
-    QCOMPARE(p->AddEditFlag, 1);
+    QCOMPARE(p->AddEditFlag(), 1);
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QCOMPARE(amounts(p), QStringLiteral("0  0 0 0.00 0 0.00"));
 
@@ -197,7 +203,7 @@ void RegistrationScreenTest::ticksArePricedByTheCentre()
                                                     QStringLiteral("R 6 Lipid Profile 500.00")}));
     QCOMPARE(p->txtTotalAmount->text(), QStringLiteral("650.00"));
     // A typed rate is priced again by a centre change, as every row is.
-    p->grdTestList->item(0, 3)->setText(QStringLiteral("99.00"));
+    p->grdTestList->model()->setData(p->grdTestList->model()->index(0, 3), QStringLiteral("99.00"));
     QCOMPARE(p->txtTotalAmount->text(), QStringLiteral("599.00"));
     p->cboCollectionCenter->setCurrentIndex(p->cboCollectionCenter->findText(QStringLiteral("City Centre")));
     QCOMPARE(gridRows(p->grdTestList), (QStringList{QStringLiteral("P 1 Glucose Fasting 120.00"),
@@ -209,7 +215,7 @@ void RegistrationScreenTest::ticksArePricedByTheCentre()
                                                     QStringLiteral("R 6 Lipid Profile 500.00")}));
     // Ticked with a centre chosen: that centre's rate; rows in tick order.
     f.tick(s, f.chestXray);
-    QCOMPARE(p->grdTestList->item(2, 2)->text(), QStringLiteral("Chest X-Ray PA"));
+    QCOMPARE(cellText(p->grdTestList, 2, 2), QStringLiteral("Chest X-Ray PA"));
     QCOMPARE(p->txtTotalAmount->text(), QStringLiteral("930.00"));
     // Unticking takes exactly its row and its rate away.
     f.tick(s, f.glucose, false);
@@ -229,11 +235,11 @@ void RegistrationScreenTest::deleteKeyUnticksTheRowsItem()
     f.tick(s, f.haemoglobin);
     f.tick(s, f.biopsy);
     f.tick(s, f.glucose);
-    p->grdTestList->setCurrentCell(2, 2);
+    p->grdTestList->setCurrentIndex(p->grdTestList->model()->index(2, 2));
     QTest::keyClick(p->grdTestList, Qt::Key_Delete);
     QCOMPARE(ticked(p->lstLists), QStringList{QStringLiteral("Haemoglobin")});
-    QCOMPARE(p->grdTestList->rowCount(), 2);
-    p->grdTestList->setCurrentCell(1, 2);
+    QCOMPARE(p->grdTestList->model()->rowCount(), 2);
+    p->grdTestList->setCurrentIndex(p->grdTestList->model()->index(1, 2));
     QTest::keyClick(p->grdTestList, Qt::Key_Delete);
     QVERIFY(ticked(p->lstHistoPathology).isEmpty());
     QCOMPARE(gridRows(p->grdTestList), QStringList{QStringLiteral("P 2 Haemoglobin 100.00")});
@@ -320,7 +326,7 @@ void RegistrationScreenTest::amountBoxesRefuseWhatIsNoNumber()
         QVERIFY2(rate.validate(text, pos) != QValidator::Invalid, taken);
     }
     f.tick(s, f.glucose);
-    p->grdTestList->editItem(p->grdTestList->item(0, 3));
+    p->grdTestList->edit(p->grdTestList->model()->index(0, 3));
     auto *cell = p->grdTestList->findChild<QLineEdit *>(QStringLiteral("rateCell"));
     QVERIFY(cell);
     cell->selectAll();
@@ -383,8 +389,7 @@ void RegistrationScreenTest::checksInOrder()
         if (missing == Missing::Gender)
             p->cboGender->setCurrentIndex(-1);
         if (missing == Missing::FirstDoctor) {
-            p->lngFirstDoctorId = 0;
-            p->txtDoctorName->clear();
+            p->setFirstDoctor(0, QString());
             p->txtDoc2->setText(QStringLiteral("Dr. Iyer"));
             p->txtDoc2->setProperty("Tag", QStringLiteral("2"));
         }
@@ -462,7 +467,7 @@ void RegistrationScreenTest::saveAndNewClearsForTheNextPatient()
     QVERIFY(saved > 0);
     QCOMPARE(gLastPatientId, saved);
     // Empty for the next patient, in add mode with the next lab number of today.
-    QCOMPARE(p->grdTestList->rowCount(), 0);
+    QCOMPARE(p->grdTestList->model()->rowCount(), 0);
     for (QListWidget *l : {p->lstLists, p->lstProfiles})
         QVERIFY(ticked(l).isEmpty());
     QCOMPARE(amounts(p), QStringLiteral("0.00  0 0 0.00 0 0.00"));
@@ -471,12 +476,12 @@ void RegistrationScreenTest::saveAndNewClearsForTheNextPatient()
         QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
     QVERIFY(p->txtAddress1->toPlainText().isEmpty());
     QCOMPARE(p->txtDoc2->property("Tag").toString(), QStringLiteral("0"));
-    QCOMPARE(p->lngFirstDoctorId, 0);
+    QCOMPARE(p->lngFirstDoctorId(), 0);
     QCOMPARE(p->cboGender->currentIndex(), -1);
     QCOMPARE(p->cboCollectionCenter->currentIndex(), -1);
     QCOMPARE(p->cboOpdIpd->currentIndex(), -1);
     QCOMPARE(p->txtLabno->text(), QStringLiteral("2"));
-    QCOMPARE(p->AddEditFlag, 1);
+    QCOMPARE(p->AddEditFlag(), 1);
     QVERIFY(p->chkCommission->isChecked());
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QVERIFY(s->isVisible());
@@ -526,9 +531,9 @@ void RegistrationScreenTest::failedSaveKeepsTheScreen()
     QCOMPARE(p->txtPatientName->text(), QStringLiteral("Asha Rao"));
     QCOMPARE(p->txtAge->text(), QStringLiteral("34"));
     QCOMPARE(p->txtLabno->text(), QStringLiteral("1"));
-    QCOMPARE(p->grdTestList->rowCount(), 1);
+    QCOMPARE(p->grdTestList->model()->rowCount(), 1);
     QCOMPARE(amounts(p), before);
-    QCOMPARE(p->lngFirstDoctorId, f.drRao);
+    QCOMPARE(p->lngFirstDoctorId(), f.drRao);
     // Mended, the same screen saves.
     QCOMPARE(dropTrigger(gDataConnection(), QStringLiteral("no_room"), QStringLiteral("DOCHDR")), QString());
     f.messages.clear();
@@ -683,12 +688,12 @@ void RegistrationScreenTest::doctorPickers()
     QTest::keyClick(p->txtDoctorName, Qt::Key_Return);
     QCOMPARE(offered, QStringList{QStringLiteral("Dr. Rao")});
     QCOMPARE(p->txtDoctorName->text(), QStringLiteral("Dr. Rao"));
-    QCOMPARE(p->lngFirstDoctorId, f.drRao);
+    QCOMPARE(p->lngFirstDoctorId(), f.drRao);
     // Cancelled, the box and the id stay.
     f.windows.expect(QStringLiteral("frmValpick"), choose(QString()));
     QTest::keyClick(p->txtDoctorName, Qt::Key_F2);
     QCOMPARE(p->txtDoctorName->text(), QStringLiteral("Dr. Rao"));
-    QCOMPARE(p->lngFirstDoctorId, f.drRao);
+    QCOMPARE(p->lngFirstDoctorId(), f.drRao);
     // The second doctor: every doctor; the id in the box's Tag.
     f.windows.expect(QStringLiteral("frmValpick"), choose(QStringLiteral("Dr. Iyer")));
     QTest::keyClick(p->txtDoc2, Qt::Key_F2);
@@ -721,7 +726,7 @@ void RegistrationScreenTest::newDoctorThroughF5()
         f.scalar(QStringLiteral("SELECT DOCTOR_id FROM DOCTOR WHERE DOCTOR_Name = 'Dr. Menon'")).toInt();
     QVERIFY(added > 0);
     QCOMPARE(p->txtDoctorName->text(), QStringLiteral("Dr. Menon"));
-    QCOMPARE(p->lngFirstDoctorId, added);
+    QCOMPARE(p->lngFirstDoctorId(), added);
     QCOMPARE(s->focusWidget(), p->txtDoctorName);
     // Closed without saving: the box and the id stay as they were.
     f.windows.expect(QStringLiteral("frmDoctor"), [](QWidget *w) {
@@ -730,7 +735,7 @@ void RegistrationScreenTest::newDoctorThroughF5()
     });
     QTest::keyClick(p->txtDoctorName, Qt::Key_F5);
     QCOMPARE(p->txtDoctorName->text(), QStringLiteral("Dr. Menon"));
-    QCOMPARE(p->lngFirstDoctorId, added);
+    QCOMPARE(p->lngFirstDoctorId(), added);
     // The doctor added is enough for the checks.
     p->txtPatientName->setText(QStringLiteral("Asha Rao"));
     f.tick(s, f.glucose);
@@ -855,8 +860,8 @@ void RegistrationScreenTest::loadRoundTrip()
     e->load();
     QVERIFY(e->FetchPatient(id));
     RegistrationPanel *l = e->panel;
-    QCOMPARE(l->AddEditFlag, 2);
-    QCOMPARE(l->lngPatientId, id);
+    QCOMPARE(l->AddEditFlag(), 2);
+    QCOMPARE(l->lngPatientId(), id);
     const QList<QPair<QString, QString>> boxes{
         {l->txtLabno->text(), QStringLiteral("17")},
         {l->dtpDate->date().toString(Qt::ISODate), labDate},
@@ -864,7 +869,7 @@ void RegistrationScreenTest::loadRoundTrip()
         {l->txtAge->text(), QStringLiteral("34;2;0")},
         {l->cboGender->currentText(), QStringLiteral("Female")},
         {l->txtDoctorName->text(), QStringLiteral("Dr. Rao")},
-        {QString::number(l->lngFirstDoctorId), QString::number(f.drRao)},
+        {QString::number(l->lngFirstDoctorId()), QString::number(f.drRao)},
         {l->txtDoc2->text(), QStringLiteral("Dr. Iyer")},
         {l->txtDoc2->property("Tag").toString(), QString::number(f.drIyer)},
         {QString::number(l->chkCommission->isChecked()), QStringLiteral("1")},
@@ -914,9 +919,9 @@ void RegistrationScreenTest::loadRoundTrip()
     auto *again = new frmPatient;
     again->load();
     QVERIFY(again->FetchPatient(id));
-    again->panel->grdTestList->setCurrentCell(1, 2);
+    again->panel->grdTestList->setCurrentIndex(again->panel->grdTestList->model()->index(1, 2));
     QTest::keyClick(again->panel->grdTestList, Qt::Key_Delete);
-    QCOMPARE(again->panel->grdTestList->rowCount(), 2);
+    QCOMPARE(again->panel->grdTestList->model()->rowCount(), 2);
     QCOMPARE(again->panel->txtTotalAmount->text(), QStringLiteral("570.00"));
     f.messages.answer = QMessageBox::Yes;
     delete again;
@@ -952,7 +957,7 @@ void RegistrationScreenTest::editRemovingResultsAsks()
     settle();
     QVERIFY(e && e->isVisible()); // No: nothing changed, the screen stays
     QCOMPARE(f.rows(QStringLiteral("SELECT * FROM DOCHDR ORDER BY 1")), before);
-    QCOMPARE(e->panel->grdTestList->rowCount(), 1);
+    QCOMPARE(e->panel->grdTestList->model()->rowCount(), 1);
 
     f.messages.answers = {QMessageBox::Yes};
     e->cmdSave->click();
@@ -1075,7 +1080,7 @@ void RegistrationScreenTest::handlerFailuresAreShownAndTheScreenGoesOn()
     f.exec(QStringLiteral("ALTER TABLE RATELIST_GONE RENAME TO RATELIST"));
     f.exec(QStringLiteral("ALTER TABLE DOCTOR_GONE RENAME TO DOCTOR"));
     f.tick(s, f.glucose);
-    QCOMPARE(p->grdTestList->rowCount(), 2);
+    QCOMPARE(p->grdTestList->model()->rowCount(), 2);
     f.messages.answer = QMessageBox::Yes;
     delete s;
 }

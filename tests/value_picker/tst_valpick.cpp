@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <dlfcn.h>
+
 #include <functional>
 
 using Drive = std::function<void(frmValpick *)>;
@@ -94,6 +96,8 @@ private slots:
     void shownColumnsKeepTheCallersWidths();
     void queryRowsAndNulls();
     void emptyListOpensEmptyPicker();
+    void oneCopyOfEachSeam_data();
+    void oneCopyOfEachSeam();
 };
 
 void tst_Valpick::search_data()
@@ -354,6 +358,33 @@ void tst_Valpick::emptyListOpensEmptyPicker()
         QVERIFY(!picker.Fields().has_value());
     }
     orvane::dropConnection(QStringLiteral("empty"));
+}
+
+void tst_Valpick::oneCopyOfEachSeam_data()
+{
+    QTest::addColumn<QByteArray>("symbol"); // as the linker names it
+    QTest::addColumn<quintptr>("called");   // the function this program calls
+    QTest::newRow("showModal") << QByteArray("_ZN6orvane9showModalEP7QWidget")
+                               << quintptr(reinterpret_cast<void *>(&orvane::showModal));
+    QTest::newRow("setModalHandler") << QByteArray("_ZN6orvane15setModalHandlerESt8functionIFiP7QWidgetEE")
+                                     << quintptr(reinterpret_cast<void *>(&orvane::setModalHandler));
+}
+
+void tst_Valpick::oneCopyOfEachSeam()
+{
+    QFETCH(QByteArray, symbol);
+    QFETCH(quintptr, called);
+    // The picker library looks a seam up in itself first, then in what it loads: it must find the
+    // very function this program calls, and that function must be core's, not the program's copy.
+    void *library = dlopen("libvalpick.so", RTLD_NOW | RTLD_NOLOAD);
+    QVERIFY(library);
+    void *found = dlsym(library, symbol.constData());
+    dlclose(library);
+    QVERIFY(found);
+    QCOMPARE(quintptr(found), called);
+    Dl_info where{};
+    QVERIFY(dladdr(found, &where) != 0);
+    QVERIFY2(QByteArray(where.dli_fname).endsWith("/libcore_seams_ui.so"), where.dli_fname);
 }
 
 ORVANE_TEST(tst_Valpick)
