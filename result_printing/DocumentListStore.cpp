@@ -63,27 +63,6 @@ constexpr const char *RegistrationDocumentsSql =
     "WHERE P.PATIENT_id = ? AND H.Profileid <> -1 "
     "ORDER BY H.DOCHDR_lDocumentId";
 
-QString dayStart(const QDate &date)
-{
-    return isoDateTime(QDateTime(date, QTime(0, 0)));
-}
-
-QVariantList period(const QDate &from, const QDate &to)
-{
-    return {dayStart(from), dayStart(to.addDays(1))};
-}
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    return execBound(q, sql, values);
-}
-
-QDate dateOf(const QVariant &stored)
-{
-    return QDate::fromString(stored.toString().left(10), Qt::ISODate);
-}
-
 DocumentState stateOf(const QVariant &markComplete, const QVariant &hasValue)
 {
     if (markComplete.toString() == u"Y")
@@ -105,7 +84,7 @@ QList<DocumentToPrint> toPrint(QSqlQuery &q)
 Result<QList<CatalogueTest>> DocumentListStore::tests()
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(TestsSql), {}); !o)
+    if (Result<> o = readBound(q, QLatin1String(TestsSql), {}); !o)
         return o;
     QList<CatalogueTest> rows;
     while (q.next())
@@ -116,7 +95,7 @@ Result<QList<CatalogueTest>> DocumentListStore::tests()
 Result<QString> DocumentListStore::printFormatOfTest(qint32 testId)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(PrintFormatSql), {testId}); !o)
+    if (Result<> o = readBound(q, QLatin1String(PrintFormatSql), {testId}); !o)
         return o;
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -127,8 +106,8 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
     const QString column =
         typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QString::fromLatin1(TestDocumentsSql).arg(column),
-                         QVariantList{testId} + period(from, to));
+    if (Result<> o = readBound(q, QString::fromLatin1(TestDocumentsSql).arg(column),
+                               QVariantList{testId} + periodValues(from, to));
         !o)
         return o;
     QList<TestDocument> rows;
@@ -152,7 +131,8 @@ Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patien
                                                                    const QDate &to)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(PatientDocumentsSql), QVariantList{patientId} + period(from, to));
+    if (Result<> o = readBound(q, QLatin1String(PatientDocumentsSql),
+                               QVariantList{patientId} + periodValues(from, to));
         !o)
         return o;
     QList<PatientDocument> rows;
@@ -178,8 +158,8 @@ Result<QList<DocumentToPrint>> DocumentListStore::patientDocumentsToPrint(qint32
                                                                           const QDate &to)
 {
     QSqlQuery q(m_db);
-    if (Result<> o =
-            run(q, QLatin1String(PatientDocumentsToPrintSql), QVariantList{patientId} + period(from, to));
+    if (Result<> o = readBound(q, QLatin1String(PatientDocumentsToPrintSql),
+                               QVariantList{patientId} + periodValues(from, to));
         !o)
         return o;
     return toPrint(q);
@@ -189,7 +169,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
                                                              RegistrationSearch search, const QString &text)
 {
     QString sql = QLatin1String(RegistrationsSql);
-    QVariantList values = period(from, to);
+    QVariantList values = periodValues(from, to);
     if (search != RegistrationSearch::All) {
         sql += search == RegistrationSearch::PatientName
                    ? QStringLiteral("AND PATIENT_Name LIKE ? ESCAPE '\\' ")
@@ -198,7 +178,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
     }
     sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, sql, values); !o)
+    if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<Registration> rows;
     while (q.next())
@@ -210,7 +190,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
 Result<QList<DocumentToPrint>> DocumentListStore::registrationDocuments(qint32 patientId)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(RegistrationDocumentsSql), {patientId}); !o)
+    if (Result<> o = readBound(q, QLatin1String(RegistrationDocumentsSql), {patientId}); !o)
         return o;
     return toPrint(q);
 }
