@@ -15,7 +15,7 @@ namespace orvane {
 
 namespace {
 
-QString dayStart(const QDate &day)
+QString dayText(const QDate &day)
 {
     return isoDate(day);
 }
@@ -69,7 +69,7 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
     }
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = execBound(q, sql, {dayStart(from), dayStart(to.addDays(1)), category}); !o)
+    if (Result<> o = execBound(q, sql, {dayText(from), dayText(to.addDays(1)), category}); !o)
         return o;
     QList<BillListLine> lines;
     while (q.next()) {
@@ -107,7 +107,7 @@ Result<QList<double>> BillListStore::yearTotals(const QDate &today) const
                 execBound(q,
                           QStringLiteral("SELECT Sum(BillAmt) FROM PATIENT_BILL_DETAILS "
                                          "WHERE Bill_Category = ? AND Bill_Date >= ? AND Bill_Date < ?"),
-                          {QString(category), dayStart(from), dayStart(to.addDays(1))});
+                          {QString(category), dayText(from), dayText(to.addDays(1))});
             !o)
             return o;
         totals << (q.next() ? q.value(0).toDouble() : 0.0);

@@ -18,25 +18,6 @@ namespace {
 
 constexpr double Tolerance = 0.005;
 
-QString dayStart(const QDate &date)
-{
-    return isoDateTime(QDateTime(date, QTime(0, 0)));
-}
-
-QString failure(const QSqlQuery &q)
-{
-    return failureText(q.lastError());
-}
-
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
-}
-
 // The registration's filter of the discount check and of the source lines: the id is the key, the
 // name, lab number and date must still be those the list showed.
 const QString RegistrationFilter =
@@ -103,9 +84,11 @@ QString BillMaker::DueMessage()
 Result<> BillMaker::requireNoBalance(qint32 patientId) const
 {
     QSqlQuery q(m_db);
-    if (!run(q, QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
-             {patientId}))
-        return Result<>::failed(failure(q));
+    if (Result<> o = execBound(
+            q, QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
+            {patientId});
+        !o)
+        return o;
     if (!q.next())
         return Result<>::refused(QStringLiteral("Patient Details Not Found"));
     // An overpaid registration is refused like one with money due.
@@ -122,11 +105,12 @@ Result<BillCheck> BillMaker::check(const BillRequest &request) const
         return Result<BillCheck>(o);
     BillCheck check;
     QSqlQuery q(m_db);
-    if (!run(q,
-             QStringLiteral("SELECT Discount FROM PATIENT WHERE ") + RegistrationFilter +
-                 QStringLiteral(" AND Discount > 0"),
-             registrationValues(request)))
-        return Result<BillCheck>::failed(failure(q));
+    if (Result<> o = execBound(q,
+                               QStringLiteral("SELECT Discount FROM PATIENT WHERE ") + RegistrationFilter +
+                                   QStringLiteral(" AND Discount > 0"),
+                               registrationValues(request));
+        !o)
+        return Result<BillCheck>(o);
     if (q.next())
         check.discount = q.value(0).toDouble();
     q.finish();
@@ -135,12 +119,14 @@ Result<BillCheck> BillMaker::check(const BillRequest &request) const
     const QString key = PatientBillDetId(request.patientId, request.patientName, request.labno,
                                          request.patientDate, category.letter);
     // By the key as the bill was made, or by the registration when its name was corrected since.
-    if (!run(q,
-             QStringLiteral("SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS WHERE PatientBillDetId = ? "
-                            "UNION ALL SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS "
-                            "WHERE Patient_id = ? AND Bill_Category = ? ORDER BY 1, 2 LIMIT 1"),
-             {key, request.patientId, category.letter}))
-        return Result<BillCheck>::failed(failure(q));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS WHERE PatientBillDetId = ? "
+                           "UNION ALL SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS "
+                           "WHERE Patient_id = ? AND Bill_Category = ? ORDER BY 1, 2 LIMIT 1"),
+            {key, request.patientId, category.letter});
+        !o)
+        return Result<BillCheck>(o);
     if (q.next())
         check.existing =
             ExistingBill{q.value(0).toInt(), QDate::fromString(q.value(1).toString().left(10), Qt::ISODate)};
@@ -178,8 +164,8 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     sql += QStringLiteral(" ORDER BY DOCHDR_lDocumentId");
     QSqlQuery source(m_db);
     source.setForwardOnly(true);
-    if (!run(source, sql, values))
-        return Result<MadeBill>::failed(failure(source));
+    if (Result<> o = execBound(source, sql, values); !o)
+        return Result<MadeBill>(o);
     QList<QVariantList> lines;
     while (source.next()) {
         QVariantList line;
@@ -209,20 +195,14 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     const QString patientDate = dayStart(request.patientDate);
     const QString billDate = dayStart(request.billDate);
     QSqlQuery insert(m_db);
-    if (!insert.prepare(InsertLine))
-        return Result<MadeBill>::failed(failure(insert));
+    if (Result<> o = prepareBound(insert, InsertLine); !o)
+        return Result<MadeBill>(o);
     qint32 billId = made.firstBillId;
     for (const QVariantList &line : std::as_const(lines)) {
-        insert.addBindValue(billId++);
-        insert.addBindValue(made.billNo);
-        insert.addBindValue(patientDate);
-        insert.addBindValue(billDate);
-        for (const QVariant &v : line)
-            insert.addBindValue(v);
-        insert.addBindValue(key);
-        insert.addBindValue(category.letter);
-        if (!insert.exec())
-            return Result<MadeBill>::failed(failure(insert));
+        QVariantList values{billId++, made.billNo, patientDate, billDate};
+        values << line << key << category.letter;
+        if (Result<> o = runBound(insert, values); !o)
+            return Result<MadeBill>(o);
         ++made.lines;
     }
     if (Result<> o = work.commit(); !o)

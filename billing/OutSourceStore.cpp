@@ -13,27 +13,15 @@ namespace orvane {
 
 namespace {
 
-// Rows are read once, front to back.
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    return execBound(q, sql, values);
-}
-
-QDate dateOf(const QVariant &v)
-{
-    return QDate::fromString(v.toString().left(10), Qt::ISODate);
-}
-
 } // namespace
 
 Result<QList<OutsideLab>> OutSourceStore::outsideLabs() const
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q,
-                         QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE "
-                                        "CENTER_Status = 1 ORDER BY CENTER_Name, CENTER_id"),
-                         {});
+    if (Result<> o = readBound(q,
+                               QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE "
+                                              "CENTER_Status = 1 ORDER BY CENTER_Name, CENTER_id"),
+                               {});
         !o)
         return o;
     QList<OutsideLab> labs;
@@ -55,7 +43,7 @@ Result<QList<OutSourceRow>> OutSourceStore::loadList(const QDate &from, const QD
     }
     sql += QStringLiteral(" ORDER BY PATIENT_Date, labno, DOCHDR_lDocumentId");
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, sql, values); !o)
+    if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<OutSourceRow> rows;
     while (q.next()) {
@@ -78,8 +66,9 @@ Result<QList<OutSourceRow>> OutSourceStore::loadList(const QDate &from, const QD
 Result<double> OutSourceStore::rateOf(qint32 centerId, qint32 testId) const
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QStringLiteral("SELECT TestRate FROM RATELIST WHERE Centerid = ? AND TestId = ?"),
-                         {centerId, testId});
+    if (Result<> o =
+            readBound(q, QStringLiteral("SELECT TestRate FROM RATELIST WHERE Centerid = ? AND TestId = ?"),
+                      {centerId, testId});
         !o)
         return o;
     return q.next() ? q.value(0).toDouble() : 0.0;
@@ -93,9 +82,9 @@ Result<bool> OutSourceStore::assign(const OutSourceAssignment &a, const QString 
         return Result<bool>::failed(unit.message());
     QSqlQuery q(unit.database());
     // Read inside the write, so a choice made meanwhile on another workstation is seen.
-    if (Result<> o =
-            run(q, QStringLiteral("SELECT Center_Id FROM TSTOUTSIDE WHERE Patient_Id = ? AND Test_Id = ?"),
-                {a.patientId, a.testId});
+    if (Result<> o = readBound(
+            q, QStringLiteral("SELECT Center_Id FROM TSTOUTSIDE WHERE Patient_Id = ? AND Test_Id = ?"),
+            {a.patientId, a.testId});
         !o)
         return o;
     const bool exists = q.next();
@@ -117,7 +106,7 @@ Result<bool> OutSourceStore::assign(const OutSourceAssignment &a, const QString 
                      "INSERT INTO TSTOUTSIDE (PatientName, TestName, TestRate, Center_Id, CenterName, "
                      "Sample_Date, UID, UDATE, UTIME, Patient_Id, Test_Id) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (Result<> o = run(w, sql, values); !o)
+    if (Result<> o = readBound(w, sql, values); !o)
         return o;
     if (Result<> o = unit.commit(); !o)
         return o;
@@ -129,12 +118,12 @@ Result<QList<OutSourceExportRow>> OutSourceStore::exportRows(qint32 centerId, co
 {
     QSqlQuery q(m_db);
     if (Result<> o =
-            run(q,
-                QStringLiteral("SELECT P.labno, O.PatientName, O.Sample_Date, O.TestName, O.TestRate "
-                               "FROM TSTOUTSIDE O JOIN PATIENT P ON O.Patient_Id = P.PATIENT_id "
-                               "WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ? AND O.Center_Id = ? "
-                               "ORDER BY P.PATIENT_Date, P.labno, O.Test_Id"),
-                {isoDate(from), isoDate(to.addDays(1)), centerId});
+            readBound(q,
+                      QStringLiteral("SELECT P.labno, O.PatientName, O.Sample_Date, O.TestName, O.TestRate "
+                                     "FROM TSTOUTSIDE O JOIN PATIENT P ON O.Patient_Id = P.PATIENT_id "
+                                     "WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ? AND O.Center_Id = ? "
+                                     "ORDER BY P.PATIENT_Date, P.labno, O.Test_Id"),
+                      {isoDate(from), isoDate(to.addDays(1)), centerId});
         !o)
         return o;
     QList<OutSourceExportRow> rows;

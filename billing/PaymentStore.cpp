@@ -21,11 +21,6 @@ constexpr double Tolerance = 0.005;
 const QString RowColumns = QStringLiteral(
     "SELECT Patient_id, PATIENT_Name, Labno, PATIENT_Date, BillAmount, TotalAmountPaid FROM QER_PAYMENTS");
 
-QString dayStart(const QDate &date)
-{
-    return isoDateTime(QDateTime(date, QTime(0, 0)));
-}
-
 PaymentRow rowOf(const QSqlQuery &q)
 {
     PaymentRow r;
@@ -36,11 +31,6 @@ PaymentRow rowOf(const QSqlQuery &q)
     r.BillAmount = q.value(4).toDouble();
     r.TotalAmountPaid = q.value(5).toDouble();
     return r;
-}
-
-QString failure(const QSqlQuery &q)
-{
-    return failureText(q.lastError());
 }
 
 } // namespace
@@ -62,11 +52,8 @@ Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const
     sql += QStringLiteral(" ORDER BY PATIENT_Date, Labno");
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(sql);
-    q.addBindValue(dayStart(from));
-    q.addBindValue(dayStart(to.addDays(1)));
-    if (!q.exec())
-        return Result<QList<PaymentRow>>::failed(failure(q));
+    if (Result<> o = execBound(q, sql, {dayStart(from), dayStart(to.addDays(1))}); !o)
+        return Result<QList<PaymentRow>>(o);
     QList<PaymentRow> rows;
     while (q.next())
         rows.append(rowOf(q));
@@ -76,10 +63,8 @@ Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const
 Result<PaymentRow> PaymentStore::FetchAmount(qint32 patientId) const
 {
     QSqlQuery q(m_db);
-    q.prepare(RowColumns + QStringLiteral(" WHERE Patient_id = ?"));
-    q.addBindValue(patientId);
-    if (!q.exec())
-        return Result<PaymentRow>::failed(failure(q));
+    if (Result<> o = execBound(q, RowColumns + QStringLiteral(" WHERE Patient_id = ?"), {patientId}); !o)
+        return Result<PaymentRow>(o);
     if (!q.next())
         return Result<PaymentRow>::refused(QStringLiteral("Records Not Found"));
     return rowOf(q);
@@ -106,15 +91,16 @@ Result<qint64> PaymentStore::AddPayment(const PaymentRequest &request) const
         return Result<qint64>::refused(RefundOverPaidMessage());
 
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
-                             "VALUES (?, ?, ?, ?, ?) RETURNING Paymentid"));
-    q.addBindValue(request.patientId);
-    q.addBindValue(dayStart(request.payDate));
-    q.addBindValue(request.refund ? -*amount : *amount);
-    q.addBindValue(request.userName);
-    q.addBindValue(isoDateTime(request.now));
-    if (!q.exec() || !q.next())
-        return Result<qint64>::failed(failure(q));
+    if (Result<> o =
+            execBound(q,
+                      QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                     "CurrentDate) VALUES (?, ?, ?, ?, ?) RETURNING Paymentid"),
+                      {request.patientId, dayStart(request.payDate), request.refund ? -*amount : *amount,
+                       request.userName, isoDateTime(request.now)});
+        !o)
+        return Result<qint64>(o);
+    if (!q.next())
+        return Result<qint64>::failed(failureText(q.lastError()));
     // RETURNING serves both engines; the row read, the statement ends before the commit.
     const qint64 id = q.value(0).toLongLong();
     q.finish();
@@ -127,11 +113,13 @@ Result<QList<PaymentHistoryRow>> PaymentStore::ShowPaymentHistory(qint32 patient
 {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT userid, CurrentDate, AmountPaid FROM AMOUNTPAID WHERE Patientid = ? "
-                             "ORDER BY CurrentDate, Paymentid"));
-    q.addBindValue(patientId);
-    if (!q.exec())
-        return Result<QList<PaymentHistoryRow>>::failed(failure(q));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT userid, CurrentDate, AmountPaid FROM AMOUNTPAID WHERE Patientid = ? "
+                           "ORDER BY CurrentDate, Paymentid"),
+            {patientId});
+        !o)
+        return Result<QList<PaymentHistoryRow>>(o);
     QList<PaymentHistoryRow> rows;
     while (q.next())
         rows.append({q.value(0).toString(),

@@ -1,6 +1,7 @@
 // The COMPANY table's statements, every value bound.
 #include "CompanyStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QRegularExpression>
@@ -43,53 +44,37 @@ const QStringList kColumns = {
     QStringLiteral("COMPANY_DataServer"),
 };
 
-// A null QString binds as NULL; an empty box must store an empty text.
-QVariant textValue(const QString &s)
-{
-    return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
-}
-
 QVariantList valuesOf(const CompanyRecord &r)
 {
-    QVariantList values = {r.COMPANY_Setupid,
-                           r.COMPANY_Name,
-                           r.COMPANY_Address1,
-                           r.COMPANY_Address2,
-                           r.COMPANY_City,
-                           r.COMPANY_State,
-                           r.COMPANY_PostalCode,
-                           r.COMPANY_Country,
-                           r.COMPANY_PhoneNumber,
-                           r.COMPANY_FaxNumber,
-                           r.COMPANY_Email,
-                           r.COMPANY_Url,
-                           r.COMPANY_DataLoc,
-                           r.COMPANY_Username,
-                           r.COMPANY_Password,
-                           r.COMPANY_ReportLoc,
-                           r.COMPANY_Series,
-                           r.COMPANY_Pathologist,
-                           r.COMPANY_PathoDegree,
-                           r.COMPANY_Radiologist,
-                           r.COMPANY_RadDegree,
-                           r.COMPANY_SonoLogist,
-                           r.COMPANY_SonoDegree,
-                           r.COMPANY_Abnormal,
-                           r.Remarks,
-                           r.COMPANY_TopMargin,
-                           r.COMPANY_BotMargin,
-                           r.COMPANY_PaperSize,
-                           r.COMPANY_DataServer};
-    for (QVariant &v : values)
-        if (v.typeId() == QMetaType::QString)
-            v = textValue(v.toString());
-    return values;
-}
-
-// Text boxes show a null as an empty text.
-QString text(const QSqlQuery &q, int i)
-{
-    return q.value(i).isNull() ? QString() : q.value(i).toString();
+    return {r.COMPANY_Setupid,
+            r.COMPANY_Name,
+            r.COMPANY_Address1,
+            r.COMPANY_Address2,
+            r.COMPANY_City,
+            r.COMPANY_State,
+            r.COMPANY_PostalCode,
+            r.COMPANY_Country,
+            r.COMPANY_PhoneNumber,
+            r.COMPANY_FaxNumber,
+            r.COMPANY_Email,
+            r.COMPANY_Url,
+            r.COMPANY_DataLoc,
+            r.COMPANY_Username,
+            r.COMPANY_Password,
+            r.COMPANY_ReportLoc,
+            r.COMPANY_Series,
+            r.COMPANY_Pathologist,
+            r.COMPANY_PathoDegree,
+            r.COMPANY_Radiologist,
+            r.COMPANY_RadDegree,
+            r.COMPANY_SonoLogist,
+            r.COMPANY_SonoDegree,
+            r.COMPANY_Abnormal,
+            r.Remarks,
+            r.COMPANY_TopMargin,
+            r.COMPANY_BotMargin,
+            r.COMPANY_PaperSize,
+            r.COMPANY_DataServer};
 }
 
 CompanyRecord recordOf(const QSqlQuery &q)
@@ -105,7 +90,7 @@ CompanyRecord recordOf(const QSqlQuery &q)
         &r.COMPANY_Pathologist, &r.COMPANY_PathoDegree, &r.COMPANY_Radiologist, &r.COMPANY_RadDegree,
         &r.COMPANY_SonoLogist,  &r.COMPANY_SonoDegree,  &r.COMPANY_Abnormal,    &r.Remarks};
     for (QString *t : texts)
-        *t = text(q, i++);
+        *t = orvane::columnText(q, i++);
     r.COMPANY_TopMargin = q.value(i++).toDouble();
     r.COMPANY_BotMargin = q.value(i++).toDouble();
     const QVariant paper = q.value(i++);
@@ -113,14 +98,8 @@ CompanyRecord recordOf(const QSqlQuery &q)
     const int code = paper.toString().trimmed().toInt(&ok);
     r.paperSizeReadable = !paper.isNull() && ok;
     r.COMPANY_PaperSize = r.paperSizeReadable ? code : 0;
-    r.COMPANY_DataServer = text(q, i++);
+    r.COMPANY_DataServer = orvane::columnText(q, i++);
     return r;
-}
-
-QString failure(const QSqlQuery &q)
-{
-    const QString text = q.lastError().text();
-    return text.isEmpty() ? QStringLiteral("The database gave no reason") : text;
 }
 
 } // namespace
@@ -133,10 +112,10 @@ orvane::Result<QList<CompanyListEntry>> CompanyStore::list() const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name")))
-        return R::failed(failure(q));
+        return R::failed(orvane::failureText(q.lastError()));
     QList<CompanyListEntry> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), text(q, 1)});
+        rows.append({q.value(0).toInt(), orvane::columnText(q, 1)});
     return rows;
 }
 
@@ -145,10 +124,11 @@ orvane::Result<std::optional<CompanyRecord>> CompanyStore::fetch(qint32 id) cons
     using R = orvane::Result<std::optional<CompanyRecord>>;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANY_SetupID = ?").arg(kColumns.join(u',')));
-    q.addBindValue(id);
-    if (!q.exec())
-        return R::failed(failure(q));
+    if (orvane::Result<> o = orvane::execBound(
+            q, QStringLiteral("SELECT %1 FROM COMPANY WHERE COMPANY_SetupID = ?").arg(kColumns.join(u',')),
+            {id});
+        !o)
+        return R(o);
     if (!q.next())
         return std::optional<CompanyRecord>{};
     return std::optional<CompanyRecord>{recordOf(q)};
@@ -165,7 +145,7 @@ orvane::Result<qint32> CompanyStore::NextId(QSqlDatabase db, const QString &fiel
         return R::failed(QStringLiteral("Not a column or table name"));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(" SELECT Max(%1) FROM %2").arg(fieldName, tableName)) || !q.next())
-        return R::failed(failure(q));
+        return R::failed(orvane::failureText(q.lastError()));
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
 }
 
@@ -184,12 +164,12 @@ orvane::Result<qint32> CompanyStore::add(const CompanyRecord &record)
     for (int i = 0; i < kColumns.size(); ++i)
         marks.append(QStringLiteral("?"));
     QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("INSERT INTO COMPANY (%1) VALUES (%2)").arg(kColumns.join(u','), marks.join(u',')));
-    for (const QVariant &v : valuesOf(row))
-        q.addBindValue(v);
-    if (!q.exec())
-        return R::failed(failure(q));
+    if (orvane::Result<> o = orvane::execBound(
+            q,
+            QStringLiteral("INSERT INTO COMPANY (%1) VALUES (%2)").arg(kColumns.join(u','), marks.join(u',')),
+            valuesOf(row));
+        !o)
+        return R(o);
     const auto committed = tx.commit();
     if (!committed)
         return R::failed(committed.message());
@@ -202,13 +182,14 @@ orvane::Result<> CompanyStore::update(const CompanyRecord &record)
     for (int i = 1; i < kColumns.size(); ++i)
         sets.append(kColumns.at(i) + QStringLiteral(" = ?"));
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("UPDATE COMPANY SET %1 WHERE COMPANY_Setupid = ?").arg(sets.join(u',')));
-    const QVariantList values = valuesOf(record);
-    for (int i = 1; i < values.size(); ++i)
-        q.addBindValue(values.at(i));
-    q.addBindValue(record.COMPANY_Setupid);
-    if (!q.exec())
-        return orvane::Result<>::failed(failure(q));
+    QVariantList values = valuesOf(record);
+    values.removeFirst();
+    values.append(record.COMPANY_Setupid);
+    if (orvane::Result<> o = orvane::execBound(
+            q, QStringLiteral("UPDATE COMPANY SET %1 WHERE COMPANY_Setupid = ?").arg(sets.join(u',')),
+            values);
+        !o)
+        return o;
     if (q.numRowsAffected() == 0)
         return orvane::Result<>::failed(QStringLiteral("This company no longer exists in the company list."));
     return {};
@@ -217,9 +198,5 @@ orvane::Result<> CompanyStore::update(const CompanyRecord &record)
 orvane::Result<> CompanyStore::remove(qint32 id)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM COMPANY WHERE COMPANY_Setupid = ?"));
-    q.addBindValue(id);
-    if (!q.exec())
-        return orvane::Result<>::failed(failure(q));
-    return {};
+    return orvane::execBound(q, QStringLiteral("DELETE FROM COMPANY WHERE COMPANY_Setupid = ?"), {id});
 }

@@ -2,6 +2,8 @@
 #include "BoundQuery.h"
 
 #include "DataServer.h"
+#include "DateFormat.h"
+#include "StoredDay.h"
 
 #include <QSqlError>
 
@@ -39,15 +41,55 @@ QString failureText(const QSqlError &error)
     return error.text();
 }
 
-Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
+QVariant boundValue(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QString>() && !value.isNull() &&
+        static_cast<const QString *>(value.constData())->isNull())
+        return QString(QLatin1String(""));
+    return value;
+}
+
+Result<> prepareBound(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql))
         return Result<>::failed(failureText(q.lastError()));
-    for (const QVariant &v : values)
-        q.addBindValue(v);
+    return {};
+}
+
+Result<> runBound(QSqlQuery &q, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i)
+        q.bindValue(int(i), boundValue(values.at(i)));
     if (!q.exec())
         return Result<>::failed(failureText(q.lastError()));
     return {};
+}
+
+Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    if (Result<> prepared = prepareBound(q, sql); !prepared)
+        return prepared;
+    return runBound(q, values);
+}
+
+Result<> execStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery q(db);
+    return execBound(q, sql, values);
+}
+
+Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
+{
+    q.setForwardOnly(true);
+    return execBound(q, sql, values);
+}
+
+Result<> whileDoing(const QString &doing, Result<> outcome)
+{
+    if (!outcome.isFailed() || outcome.message() == QLatin1String(BusyMessage) ||
+        outcome.message() == QLatin1String(LostConnectionMessage))
+        return outcome;
+    return Result<>::failed(doing + QStringLiteral(": ") + outcome.message());
 }
 
 QString columnText(const QSqlQuery &q, int column)
@@ -58,6 +100,36 @@ QString columnText(const QSqlQuery &q, int column)
 qint32 columnInt(const QSqlQuery &q, int column)
 {
     return q.isNull(column) ? 0 : q.value(column).toInt();
+}
+
+double columnNumber(const QSqlQuery &q, int column)
+{
+    return q.isNull(column) ? 0.0 : q.value(column).toDouble();
+}
+
+QDate dateOf(const QVariant &stored)
+{
+    return stored.isNull() ? QDate() : storedDay(stored.toString());
+}
+
+QDate columnDate(const QSqlQuery &q, int column)
+{
+    return dateOf(q.value(column));
+}
+
+QString dayStart(const QDate &day)
+{
+    return isoDateTime(QDateTime(day, QTime(0, 0)));
+}
+
+QVariant dateValue(const QDate &day)
+{
+    return day.isValid() ? QVariant(dayStart(day)) : QVariant(QMetaType::fromType<QString>());
+}
+
+QVariantList periodValues(const QDate &first, const QDate &last)
+{
+    return {dayStart(first), dayStart(last.addDays(1))};
 }
 
 } // namespace orvane

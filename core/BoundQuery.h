@@ -3,6 +3,8 @@
 
 #include "platform/base/Result.h"
 
+#include <QDate>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -16,6 +18,29 @@ inline constexpr int BusyTimeoutMs = 10000;
 // Prepares `sql` on `q`, binds `values` in order and runs it; the driver's text on a failure,
 // or BusyMessage when another program held the data locked for longer than the busy time-out.
 Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+// execBound on a statement of its own, for a write whose rows are not read.
+Result<> execStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
+// execBound for rows that are read once, front to back.
+Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+// A statement run many times in one action: prepared once, then run with each row's values.
+Result<> prepareBound(QSqlQuery &q, const QString &sql);
+Result<> runBound(QSqlQuery &q, const QVariantList &values);
+
+// What a statement stores for `value`. An empty text is stored as an empty text, whether the
+// box was emptied, typed empty or never filled; Null is stored only for a value made Null on
+// purpose (QVariant() or a typed variant without content, as dateValue gives).
+QVariant boundValue(const QVariant &value);
+
+// A store's failure with what it was doing in front ("Saving the registration: <database text>").
+// Refusals, the lock message and the lost-connection message stand as they are: they already
+// tell the user what happened and what to do.
+Result<> whileDoing(const QString &doing, Result<> outcome);
+template <typename T> Result<T> whileDoing(const QString &doing, Result<T> outcome)
+{
+    if (outcome.ok())
+        return outcome;
+    return Result<T>(whileDoing(doing, outcome.outcome()));
+}
 
 // A statement that failed on another program's lock (SQLite's BUSY or LOCKED).
 bool isBusyError(const QSqlError &error);
@@ -28,5 +53,16 @@ QString failureText(const QSqlError &error);
 // A column of the current row with a Null read as "" or 0, as stored rows from older programs have them.
 QString columnText(const QSqlQuery &q, int column);
 qint32 columnInt(const QSqlQuery &q, int column);
+double columnNumber(const QSqlQuery &q, int column);
+// The day of a stored date (ISO text, any time part ignored); an invalid date for Null.
+QDate dateOf(const QVariant &stored);
+QDate columnDate(const QSqlQuery &q, int column);
+
+// A day as the data stores it: "yyyy-MM-dd 00:00:00", so that a period is [first day, day after last).
+QString dayStart(const QDate &day);
+// dayStart for a valid date; a typed Null otherwise.
+QVariant dateValue(const QDate &day);
+// The bound values of "date >= ? AND date < ?" for the days from `first` to `last`.
+QVariantList periodValues(const QDate &first, const QDate &last);
 
 } // namespace orvane

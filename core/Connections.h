@@ -73,10 +73,15 @@ private:
     Result<> m_outcome;
 };
 
+// What withData does with the data connection once the store has answered: close it (unless
+// another user still holds it), or leave it open for the screen's next action.
+enum class AfterData { Close, LeaveOpen };
+
 // How a screen reaches a store: `call(db)` runs with the data connection held open and
 // returns a Result; when the connection cannot open, its failure comes back instead and
-// `call` is not run. The connection is closed afterwards unless another user still holds it.
-template <typename Call> auto withData(Call &&call) -> std::invoke_result_t<Call &, QSqlDatabase>
+// `call` is not run.
+template <typename Call>
+auto withData(Call &&call, AfterData after = AfterData::Close) -> std::invoke_result_t<Call &, QSqlDatabase>
 {
     using Outcome = std::invoke_result_t<Call &, QSqlDatabase>;
     Outcome outcome = [&]() -> Outcome {
@@ -85,7 +90,8 @@ template <typename Call> auto withData(Call &&call) -> std::invoke_result_t<Call
             return Outcome::failed(use.message());
         return call(use.database());
     }();
-    CloseDataConnection();
+    if (after == AfterData::Close)
+        CloseDataConnection();
     return outcome;
 }
 

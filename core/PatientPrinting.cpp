@@ -1,6 +1,7 @@
 // Reads the rows of a patient's papers; every value is bound, id lists as one placeholder per id.
 #include "PatientPrinting.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "DateFormat.h"
 
@@ -41,13 +42,7 @@ Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
     if (!use.ok())
         return Result<>::failed(use.message());
     query = QSqlQuery(use.database());
-    if (!query.prepare(sql))
-        return Result<>::failed(query.lastError().text());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return Result<>::failed(query.lastError().text());
-    return {};
+    return execBound(query, sql, values);
 }
 
 QVariantList idValues(const QList<qint32> &ids)

@@ -14,12 +14,6 @@ namespace orvane {
 
 namespace {
 
-Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery q(db);
-    return execBound(q, sql, values);
-}
-
 } // namespace
 
 QString RadiologyTestStore::listSql()
@@ -111,7 +105,7 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
         key = id.value();
         QVariantList insert{key};
         insert += values;
-        if (Result<> o = run(
+        if (Result<> o = execStatement(
                 m_db,
                 QStringLiteral(
                     "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, TESTMST_PrintFormat, "
@@ -151,17 +145,18 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
         return R(o);
     if (row.next()) {
         const qint32 kept = row.value(0).toInt();
-        if (Result<> o =
-                run(m_db,
-                    QStringLiteral(
-                        "DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ? AND TESTDET_CurrentId <> ?"),
-                    {key, kept});
+        if (Result<> o = execStatement(
+                m_db,
+                QStringLiteral(
+                    "DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ? AND TESTDET_CurrentId <> ?"),
+                {key, kept});
             !o)
             return R(o);
-        if (Result<> o = run(m_db,
-                             QStringLiteral("UPDATE TESTDET SET TESTDET_FieldNo = 1, TESTDET_FieldName = ? "
-                                            "WHERE TESTDET_CurrentId = ?"),
-                             {first, kept});
+        if (Result<> o =
+                execStatement(m_db,
+                              QStringLiteral("UPDATE TESTDET SET TESTDET_FieldNo = 1, TESTDET_FieldName = ? "
+                                             "WHERE TESTDET_CurrentId = ?"),
+                              {first, kept});
             !o)
             return R(o);
     } else {
@@ -169,27 +164,27 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
             NextId(QStringLiteral("TESTDET_CurrentId"), QStringLiteral("TESTDET"), m_db);
         if (!id)
             return id;
-        if (Result<> o =
-                run(m_db,
-                    QStringLiteral(
-                        "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
-                        "TESTDET_FieldName) VALUES (?, ?, 1, ?)"),
-                    {id.value(), key, first});
+        if (Result<> o = execStatement(
+                m_db,
+                QStringLiteral(
+                    "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+                    "TESTDET_FieldName) VALUES (?, ?, 1, ?)"),
+                {id.value(), key, first});
             !o)
             return R(o);
     }
 
-    if (Result<> o =
-            run(m_db, QStringLiteral("DELETE FROM TEST_Format_DET WHERE TEST_TestMasterID = ?"), {key});
+    if (Result<> o = execStatement(
+            m_db, QStringLiteral("DELETE FROM TEST_Format_DET WHERE TEST_TestMasterID = ?"), {key});
         !o)
         return R(o);
     for (int i = 0; i < t.templates.size(); ++i)
-        if (Result<> o =
-                run(m_db,
-                    QStringLiteral(
-                        "INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo, TEST_FieldName) "
-                        "VALUES (?, ?, ?)"),
-                    {key, i + 1, t.templates[i]});
+        if (Result<> o = execStatement(
+                m_db,
+                QStringLiteral(
+                    "INSERT INTO TEST_Format_DET (TEST_TestMasterID, TEST_FormatSrNo, TEST_FieldName) "
+                    "VALUES (?, ?, ?)"),
+                {key, i + 1, t.templates[i]});
             !o)
             return R(o);
     if (Result<> o = tx.commit(); !o)

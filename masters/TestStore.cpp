@@ -16,12 +16,6 @@ namespace orvane {
 
 namespace {
 
-Result<> run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    return execBound(q, sql, values);
-}
-
 Result<qint64> count(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
@@ -62,8 +56,8 @@ Result<> applyChanges(QSqlDatabase db, const QList<QPair<qint32, qint32>> &chang
         if (!q.exec())
             return Result<>::failed(q.lastError().text());
     }
-    return run(db, QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0 AND %3").arg(table, column, scope),
-               {testId});
+    return execStatement(
+        db, QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0 AND %3").arg(table, column, scope), {testId});
 }
 
 // Field columns in the order the loads read them.
@@ -204,14 +198,14 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
         if (!id)
             return failed(id.message());
         testId = id.value();
-        const Result<> o =
-            run(m_db,
-                QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                               "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
-                               "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
-                               "TESTMST_Companyid, TESTMST_TestType, SpecialTest, Type, "
-                               "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
-                masterValues + QVariantList{testId});
+        const Result<> o = execStatement(
+            m_db,
+            QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                           "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, "
+                           "TESTMST_Companyid, TESTMST_TestType, SpecialTest, Type, "
+                           "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
+            masterValues + QVariantList{testId});
         if (!o)
             return failed(o.message());
     } else {
@@ -246,7 +240,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
              {QStringLiteral("DELETE FROM PREDEFVAL WHERE PREDEFVAL_Fieldid IN "
                              "(SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ?)"),
               QStringLiteral("DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ?")})
-            if (const Result<> d = run(m_db, sql, {testId}); !d)
+            if (const Result<> d = execStatement(m_db, sql, {testId}); !d)
                 return failed(d.message());
     }
 
@@ -317,10 +311,11 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
         for (const qint32 from : registered.value()) {
             const qint32 to = renumbering.newPosition(from);
             if (to == 0) {
-                if (const Result<> o = run(m_db,
-                                           QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ? AND "
-                                                          "TESTDET_Fieldno = ?"),
-                                           {testId, from});
+                if (const Result<> o =
+                        execStatement(m_db,
+                                      QStringLiteral("DELETE FROM TESTREGISTER WHERE TESTMST_ID = ? AND "
+                                                     "TESTDET_Fieldno = ?"),
+                                      {testId, from});
                     !o)
                     return failed(o.message());
             } else if (to != from) {
@@ -335,10 +330,10 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
     }
 
     if (const Result<> o =
-            run(m_db,
-                QStringLiteral("INSERT INTO TESTMST_VERSION (TestId, Version) VALUES (?, ?) "
-                               "ON CONFLICT (TestId) DO UPDATE SET Version = excluded.Version"),
-                {testId, version});
+            execStatement(m_db,
+                          QStringLiteral("INSERT INTO TESTMST_VERSION (TestId, Version) VALUES (?, ?) "
+                                         "ON CONFLICT (TestId) DO UPDATE SET Version = excluded.Version"),
+                          {testId, version});
         !o)
         return failed(o.message());
     if (const Result<> o = tx.commit(); !o)
@@ -476,7 +471,7 @@ Result<> TestStore::removeItem(qint32 itemId)
         QVariantList values;
         for (int i = 0; i < binds; ++i)
             values.append(itemId);
-        if (const Result<> o = run(m_db, sql, values); !o)
+        if (const Result<> o = execStatement(m_db, sql, values); !o)
             return o;
     }
     return tx.commit();

@@ -139,33 +139,29 @@ Result<> PathologyResultStore::saveValues(const QList<StoredResultValue> &values
     if (!unit.ok())
         return unit.status();
     QSqlQuery update(m_db);
-    if (!update.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
-                                       "AND DOCDET_lTestCatId = ? AND DOCDET_lFieldNo = ?")))
-        return Result<>::failed(update.lastError().text());
+    if (Result<> o =
+            prepareBound(update, QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? "
+                                                "WHERE DOCDET_lHeaderId = ? AND DOCDET_lTestCatId = ? "
+                                                "AND DOCDET_lFieldNo = ?"));
+        !o)
+        return o;
     // Only into a document of that test that is still there.
     QSqlQuery insert(m_db);
-    if (!insert.prepare(QStringLiteral(
-            "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId, "
-            "DOCDET_tFieldValue1) SELECT H.DOCHDR_lDocumentId, ?, ?, H.DOCHDR_TestCatID, '' FROM DOCHDR H "
-            "WHERE H.DOCHDR_lDocumentId = ? AND H.DOCHDR_TestCatID = ?")))
-        return Result<>::failed(insert.lastError().text());
+    if (Result<> o = prepareBound(
+            insert,
+            QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                           "DOCDET_lTestCatId, DOCDET_tFieldValue1) SELECT H.DOCHDR_lDocumentId, ?, ?, "
+                           "H.DOCHDR_TestCatID, '' FROM DOCHDR H "
+                           "WHERE H.DOCHDR_lDocumentId = ? AND H.DOCHDR_TestCatID = ?"));
+        !o)
+        return o;
     for (const StoredResultValue &v : values) {
-        // An empty value is stored as an empty text, never as Null.
-        const QString stored = v.value.isNull() ? QStringLiteral("") : v.value;
-        update.bindValue(0, stored);
-        update.bindValue(1, v.documentId);
-        update.bindValue(2, v.testId);
-        update.bindValue(3, v.fieldNo);
-        if (!update.exec())
-            return Result<>::failed(update.lastError().text());
+        if (Result<> o = runBound(update, {v.value, v.documentId, v.testId, v.fieldNo}); !o)
+            return o;
         if (update.numRowsAffected() > 0)
             continue;
-        insert.bindValue(0, v.fieldNo);
-        insert.bindValue(1, stored);
-        insert.bindValue(2, v.documentId);
-        insert.bindValue(3, v.testId);
-        if (!insert.exec())
-            return Result<>::failed(insert.lastError().text());
+        if (Result<> o = runBound(insert, {v.fieldNo, v.value, v.documentId, v.testId}); !o)
+            return o;
         if (insert.numRowsAffected() < 1)
             return Result<>::failed(documentGoneMessage(v.documentId));
     }

@@ -1,6 +1,7 @@
 // The patient list's rows and the patient delete.
 #include "PatientListStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 #include "core/SqlDialect.h"
@@ -9,15 +10,6 @@
 #include <QSqlQuery>
 
 namespace orvane {
-
-namespace {
-
-QString dayStart(const QDate &date)
-{
-    return isoDateTime(QDateTime(date, QTime(0, 0)));
-}
-
-} // namespace
 
 Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, const QDate &to,
                                                              const QString &StrSearch,

@@ -12,18 +12,6 @@ namespace orvane {
 
 namespace {
 
-// Rows are read once, front to back.
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    return execBound(q, sql, values);
-}
-
-QVariant dayStart(const QDate &day)
-{
-    return isoDateTime(QDateTime(day, QTime(0, 0)));
-}
-
 } // namespace
 
 Result<QList<PatientTreeRow>> RadiologyPageStore::patients(const QDate &from, const QDate &to,
@@ -36,15 +24,15 @@ Result<QList<PatientTreeRow>> RadiologyPageStore::patients(const QDate &from, co
         "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ?");
     QSqlQuery q(m_db);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT P.PATIENT_id, P.PATIENT_Name, (SELECT H.labno %1 "
-                               "ORDER BY H.DOCHDR_lDocumentId DESC LIMIT 1), P.PATIENT_Age, "
-                               "P.PATIENT_Gender FROM PATIENT P WHERE EXISTS (SELECT 1 %1) "
-                               "ORDER BY %2")
-                    .arg(reports, order == PatientTreeOrder::ByName
-                                      ? QStringLiteral("P.PATIENT_Name, P.PATIENT_id")
-                                      : QStringLiteral("P.PATIENT_id")),
-                {dayStart(from), dayStart(to.addDays(1)), dayStart(from), dayStart(to.addDays(1))});
+            readBound(q,
+                      QStringLiteral("SELECT P.PATIENT_id, P.PATIENT_Name, (SELECT H.labno %1 "
+                                     "ORDER BY H.DOCHDR_lDocumentId DESC LIMIT 1), P.PATIENT_Age, "
+                                     "P.PATIENT_Gender FROM PATIENT P WHERE EXISTS (SELECT 1 %1) "
+                                     "ORDER BY %2")
+                          .arg(reports, order == PatientTreeOrder::ByName
+                                            ? QStringLiteral("P.PATIENT_Name, P.PATIENT_id")
+                                            : QStringLiteral("P.PATIENT_id")),
+                      {dayStart(from), dayStart(to.addDays(1)), dayStart(from), dayStart(to.addDays(1))});
         !o)
         return o;
     QList<PatientTreeRow> rows;
@@ -59,21 +47,21 @@ Result<QList<RadiologyDocumentRow>> RadiologyPageStore::documents(qint32 patient
                                                                   const QDate &to) const
 {
     QSqlQuery q(m_db);
-    if (const Result<> o =
-            run(q,
-                QStringLiteral(
-                    "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.labno, D.DOCTOR_Name, H.DOCHDR_dDate, "
-                    "T.TESTMST_Name, T.TESTMST_PrintFormat, T.TESTMST_CurrentId, T.Type, H.Profileid, "
-                    "PR.TESTMST_Name, EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = "
-                    "H.DOCHDR_lDocumentId "
-                    "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) "
-                    "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-                    "JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
-                    "LEFT JOIN TESTMST PR ON PR.TESTMST_CurrentId = H.Profileid "
-                    "WHERE T.Type <> 'R' AND T.Type <> 'P' AND H.DOCHDR_lPatientId = ? "
-                    "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? ORDER BY T.TESTMST_Name, "
-                    "H.DOCHDR_lDocumentId"),
-                {patientId, dayStart(from), dayStart(to.addDays(1))});
+    if (const Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.labno, D.DOCTOR_Name, H.DOCHDR_dDate, "
+                "T.TESTMST_Name, T.TESTMST_PrintFormat, T.TESTMST_CurrentId, T.Type, H.Profileid, "
+                "PR.TESTMST_Name, EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = "
+                "H.DOCHDR_lDocumentId "
+                "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) "
+                "FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                "JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+                "LEFT JOIN TESTMST PR ON PR.TESTMST_CurrentId = H.Profileid "
+                "WHERE T.Type <> 'R' AND T.Type <> 'P' AND H.DOCHDR_lPatientId = ? "
+                "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? ORDER BY T.TESTMST_Name, "
+                "H.DOCHDR_lDocumentId"),
+            {patientId, dayStart(from), dayStart(to.addDays(1))});
         !o)
         return o;
     QList<RadiologyDocumentRow> rows;
@@ -102,10 +90,10 @@ Result<qint32> RadiologyPageStore::patientOf(qint32 documentId) const
 {
     QSqlQuery q(m_db);
     if (const Result<> o =
-            run(q,
-                QStringLiteral("SELECT P.PATIENT_id FROM DOCHDR H JOIN PATIENT P ON "
-                               "P.PATIENT_id = H.DOCHDR_lPatientId WHERE H.DOCHDR_lDocumentId = ?"),
-                {documentId});
+            readBound(q,
+                      QStringLiteral("SELECT P.PATIENT_id FROM DOCHDR H JOIN PATIENT P ON "
+                                     "P.PATIENT_id = H.DOCHDR_lPatientId WHERE H.DOCHDR_lDocumentId = ?"),
+                      {documentId});
         !o)
         return o;
     if (q.next())
@@ -116,10 +104,10 @@ Result<qint32> RadiologyPageStore::patientOf(qint32 documentId) const
 Result<> RadiologyPageStore::countPrint(qint32 documentId) const
 {
     QSqlQuery q(m_db);
-    return run(q,
-               QStringLiteral("UPDATE DOCHDR SET NoOfPrintOuts = COALESCE(NoOfPrintOuts, 0) + 1 "
-                              "WHERE DOCHDR_lDocumentId = ?"),
-               {documentId});
+    return readBound(q,
+                     QStringLiteral("UPDATE DOCHDR SET NoOfPrintOuts = COALESCE(NoOfPrintOuts, 0) + 1 "
+                                    "WHERE DOCHDR_lDocumentId = ?"),
+                     {documentId});
 }
 
 } // namespace orvane

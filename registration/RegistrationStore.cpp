@@ -25,26 +25,6 @@ namespace {
 
 using SaveResult = Result<SavePatientOutcome>;
 
-QString storedDate(const QDate &date)
-{
-    return date.isValid() ? isoDateTime(QDateTime(date, QTime(0, 0))) : QString();
-}
-
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(storedDate(date)) : QVariant(QMetaType::fromType<QString>());
-}
-
-QDate dateOf(const QVariant &stored)
-{
-    return stored.isNull() ? QDate() : QDate::fromString(stored.toString().left(10), Qt::ISODate);
-}
-
-QString failure(const QSqlQuery &q)
-{
-    return failureText(q.lastError());
-}
-
 // The 29 columns after the key, as the save writes them, in the table's order.
 QVariantList patientValues(const PatientRecord &p, const QString &userName, const QString &now)
 {
@@ -81,33 +61,6 @@ QVariantList patientValues(const PatientRecord &p, const QString &userName, cons
 
 constexpr int PatientWrittenColumns = 30; // PATIENT_id .. CurrentDate; PATIENTno is not the save's
 
-bool prepare(QSqlQuery &q, const QString &sql, QString *message)
-{
-    if (q.prepare(sql))
-        return true;
-    *message = failure(q);
-    return false;
-}
-
-// An empty text is stored as "", never as Null: only a value made Null on purpose (a variant
-// without content) binds as Null.
-QVariant bound(const QVariant &v)
-{
-    if (!v.isNull() && v.metaType() == QMetaType::fromType<QString>() && v.toString().isNull())
-        return QStringLiteral("");
-    return v;
-}
-
-bool run(QSqlQuery &q, const QVariantList &values, QString *message)
-{
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, bound(values.at(i)));
-    if (q.exec())
-        return true;
-    *message = failure(q);
-    return false;
-}
-
 struct StoredDocument
 {
     qint32 documentId = 0;
@@ -130,7 +83,7 @@ public:
     SaveResult execute();
 
 private:
-    bool prepareStatements();
+    Result<> prepareStatements();
     Result<> settleLabNo(SavePatientOutcome &out, const std::optional<qint32> &storedLabNo);
     Result<> writePatient(bool add);
     Result<> writePayment();
@@ -151,7 +104,6 @@ private:
     QString m_now;
     QDate m_today;
     QString m_userName;
-    QString m_message;
     QSqlQuery m_insertHeader{m_db};
     QSqlQuery m_insertField{m_db};
     QSqlQuery m_fields{m_db};
@@ -159,26 +111,29 @@ private:
     QHash<qint32, QList<Field>> m_fieldCache;
 };
 
-bool SaveRun::prepareStatements()
+Result<> SaveRun::prepareStatements()
 {
     m_insertHeader.setForwardOnly(true);
     m_fields.setForwardOnly(true);
     m_members.setForwardOnly(true);
-    return prepare(m_insertHeader, schema::insertStatement(schema::dochdr::table, schema::dochdr::all),
-                   &m_message) &&
-           prepare(m_insertField, schema::insertStatement(schema::docdet::table, schema::docdet::all),
-                   &m_message) &&
-           prepare(m_fields,
-                   QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET "
-                                  "WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"),
-                   &m_message) &&
-           // The members in the order the profile was given them.
-           prepare(m_members,
-                   QStringLiteral("SELECT A.Testid, B.Type FROM PROFDET A "
-                                  "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
-                                  "WHERE A.ProfileId = ? ORDER BY %1")
-                       .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A"))),
-                   &m_message);
+    if (Result<> o =
+            prepareBound(m_insertHeader, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+        !o)
+        return o;
+    if (Result<> o =
+            prepareBound(m_insertField, schema::insertStatement(schema::docdet::table, schema::docdet::all));
+        !o)
+        return o;
+    if (Result<> o = prepareBound(
+            m_fields, QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET "
+                                     "WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"));
+        !o)
+        return o;
+    // The members in the order the profile was given them.
+    return prepareBound(m_members, QStringLiteral("SELECT A.Testid, B.Type FROM PROFDET A "
+                                                  "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
+                                                  "WHERE A.ProfileId = ? ORDER BY %1")
+                                       .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A"))));
 }
 
 SaveResult SaveRun::execute()
@@ -197,8 +152,8 @@ SaveResult SaveRun::execute()
     UnitOfWork unit(m_db);
     if (!unit.ok())
         return SaveResult::failed(unit.message());
-    if (!prepareStatements())
-        return SaveResult::failed(m_message);
+    if (Result<> o = prepareStatements(); !o)
+        return SaveResult(o);
 
     SavePatientOutcome out;
     std::optional<qint32> storedLabNo;
@@ -210,10 +165,10 @@ SaveResult SaveRun::execute()
     } else {
         m_patientId = m_request.lngPatientId;
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("SELECT labno FROM PATIENT WHERE PATIENT_id = ?"));
-        q.addBindValue(m_patientId);
-        if (!q.exec())
-            return SaveResult::failed(failure(q));
+        if (Result<> o =
+                execBound(q, QStringLiteral("SELECT labno FROM PATIENT WHERE PATIENT_id = ?"), {m_patientId});
+            !o)
+            return SaveResult(o);
         if (!q.next())
             return SaveResult::failed(
                 QStringLiteral("The registration being edited is no longer stored (patient id %1).")
@@ -303,14 +258,13 @@ Result<> SaveRun::settleLabNo(SavePatientOutcome &out, const std::optional<qint3
     if (!window)
         return window.outcome();
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? "
-                             "AND PATIENT_Date < ? AND PATIENT_id <> ? LIMIT 1"));
-    q.addBindValue(m_patient.labno);
-    q.addBindValue(storedDate(window.value().first));
-    q.addBindValue(storedDate(window.value().last.addDays(1)));
-    q.addBindValue(m_patientId);
-    if (!q.exec())
-        return Result<>::failed(failure(q));
+    if (Result<> o = execBound(q,
+                               QStringLiteral("SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? "
+                                              "AND PATIENT_Date < ? AND PATIENT_id <> ? LIMIT 1"),
+                               {m_patient.labno, dayStart(window.value().first),
+                                dayStart(window.value().last.addDays(1)), m_patientId});
+        !o)
+        return o;
     if (!q.next())
         return {};
     const auto next = NextLabNo(series, m_patient.PATIENT_Date, m_db);
@@ -330,21 +284,20 @@ Result<> SaveRun::writePatient(bool add)
     QSqlQuery q(m_db);
     if (add) {
         values.prepend(m_patientId);
-        if (!prepare(q, schema::insertStatement(pc::table, written), &m_message) ||
-            !run(q, values, &m_message))
-            return Result<>::failed(m_message);
+        if (Result<> o = execBound(q, schema::insertStatement(pc::table, written), values); !o)
+            return o;
         return {};
     }
     QStringList assignments;
     for (const QString &name : schema::columnNames(written.subspan(1)))
         assignments << name + QStringLiteral(" = ?");
     values.append(m_patientId);
-    if (!prepare(q,
-                 QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ?")
-                     .arg(assignments.join(QStringLiteral(", "))),
-                 &m_message) ||
-        !run(q, values, &m_message))
-        return Result<>::failed(m_message);
+    if (Result<> o = execBound(q,
+                               QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ?")
+                                   .arg(assignments.join(QStringLiteral(", "))),
+                               values);
+        !o)
+        return o;
     if (q.numRowsAffected() != 1)
         return Result<>::failed(
             QStringLiteral("The registration being edited is no longer stored (patient id %1).")
@@ -356,31 +309,33 @@ Result<> SaveRun::writePayment()
 {
     // The registration payment is the patient's first row; later payments and refunds stay.
     QSqlQuery q(m_db);
-    q.prepare(
-        QStringLiteral("SELECT Paymentid FROM AMOUNTPAID WHERE Patientid = ? ORDER BY Paymentid LIMIT 1"));
-    q.addBindValue(m_patientId);
-    if (!q.exec())
-        return Result<>::failed(failure(q));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT Paymentid FROM AMOUNTPAID WHERE Patientid = ? ORDER BY Paymentid LIMIT 1"),
+            {m_patientId});
+        !o)
+        return o;
     const QVariant date = dateValue(m_patient.PATIENT_Date);
     if (q.next()) {
         const qint64 payment = q.value(0).toLongLong();
         q.finish();
-        if (!prepare(q,
-                     QStringLiteral("UPDATE AMOUNTPAID SET PayDate = ?, AmountPaid = ?, userid = ?, "
-                                    "CurrentDate = ? WHERE Paymentid = ?"),
-                     &m_message) ||
-            !run(q, {date, m_patient.PATIENT_AmountPaid, m_userName, m_now, payment}, &m_message))
-            return Result<>::failed(m_message);
+        if (Result<> o =
+                execBound(q,
+                          QStringLiteral("UPDATE AMOUNTPAID SET PayDate = ?, AmountPaid = ?, userid = ?, "
+                                         "CurrentDate = ? WHERE Paymentid = ?"),
+                          {date, m_patient.PATIENT_AmountPaid, m_userName, m_now, payment});
+            !o)
+            return o;
         return {};
     }
     q.finish();
-    if (!prepare(
+    if (Result<> o = execBound(
             q,
             QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
                            "VALUES (?, ?, ?, ?, ?)"),
-            &m_message) ||
-        !run(q, {m_patientId, date, m_patient.PATIENT_AmountPaid, m_userName, m_now}, &m_message))
-        return Result<>::failed(m_message);
+            {m_patientId, date, m_patient.PATIENT_AmountPaid, m_userName, m_now});
+        !o)
+        return o;
     return {};
 }
 
@@ -389,11 +344,13 @@ Result<QList<StoredDocument>> SaveRun::orderedDocuments()
     // Whatever their date: a changed registration date must find the documents it keeps.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT DOCHDR_lDocumentId, DOCHDR_TestCatID, Profileid FROM DOCHDR "
-                             "WHERE DOCHDR_lPatientId = ? AND Profileid < 1 ORDER BY DOCHDR_lDocumentId"));
-    q.addBindValue(m_patientId);
-    if (!q.exec())
-        return Result<QList<StoredDocument>>::failed(failure(q));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT DOCHDR_lDocumentId, DOCHDR_TestCatID, Profileid FROM DOCHDR "
+                           "WHERE DOCHDR_lPatientId = ? AND Profileid < 1 ORDER BY DOCHDR_lDocumentId"),
+            {m_patientId});
+        !o)
+        return Result<QList<StoredDocument>>(o);
     QList<StoredDocument> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
@@ -409,7 +366,7 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
     // A value counts when it is more than the default the registration seeded.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!prepare(
+    if (Result<> o = prepareBound(
             q,
             QStringLiteral(
                 "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID, COALESCE(T.TESTMST_Name, ''), "
@@ -426,12 +383,12 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
                 "LEFT JOIN TESTMST PR ON PR.TESTMST_CurrentId = H.Profileid AND H.Profileid > 0 "
                 "WHERE (H.DOCHDR_lDocumentId = ? AND H.Profileid <> -1) "
                 "OR (? = -1 AND H.DOCHDR_lPatientId = ? AND H.Profileid = ?) "
-                "ORDER BY H.DOCHDR_lDocumentId"),
-            &m_message))
-        return R::failed(m_message);
+                "ORDER BY H.DOCHDR_lDocumentId"));
+        !o)
+        return R(o);
     for (const StoredDocument &d : removed) {
-        if (!run(q, {d.documentId, d.profileId, m_patientId, d.testId}, &m_message))
-            return R::failed(m_message);
+        if (Result<> o = runBound(q, {d.documentId, d.profileId, m_patientId, d.testId}); !o)
+            return R(o);
         while (q.next()) {
             RemovedDocument r;
             r.documentId = q.value(0).toInt();
@@ -447,15 +404,19 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
     }
     // A profile header holds no results itself but can be complete or printed.
     QSqlQuery h(m_db);
-    h.prepare(QStringLiteral("SELECT COALESCE(H.MarkComplete, 'N') = 'Y', COALESCE(H.NoOfPrintOuts, 0) > 0, "
-                             "COALESCE(T.TESTMST_Name, '') FROM DOCHDR H LEFT JOIN TESTMST T "
-                             "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID WHERE H.DOCHDR_lDocumentId = ?"));
+    if (Result<> o =
+            prepareBound(h, QStringLiteral("SELECT COALESCE(H.MarkComplete, 'N') = 'Y', "
+                                           "COALESCE(H.NoOfPrintOuts, 0) > 0, "
+                                           "COALESCE(T.TESTMST_Name, '') FROM DOCHDR H LEFT JOIN TESTMST T "
+                                           "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                                           "WHERE H.DOCHDR_lDocumentId = ?"));
+        !o)
+        return R(o);
     for (const StoredDocument &d : removed) {
         if (d.profileId != ProfileHeaderProfileId)
             continue;
-        h.bindValue(0, d.documentId);
-        if (!h.exec())
-            return R::failed(failure(h));
+        if (Result<> o = runBound(h, {d.documentId}); !o)
+            return R(o);
         if (h.next() && (h.value(0).toBool() || h.value(1).toBool())) {
             RemovedDocument r;
             r.documentId = d.documentId;
@@ -476,22 +437,25 @@ Result<> SaveRun::removeDocument(const StoredDocument &d)
     QSqlQuery q(m_db);
     if (d.profileId == ProfileHeaderProfileId) {
         // The members' fields, the members, then the header.
-        if (!prepare(q,
-                     QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId "
-                                    "FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND Profileid = ?)"),
-                     &m_message) ||
-            !run(q, {m_patientId, d.testId}, &m_message) ||
-            !prepare(q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND Profileid = ?"),
-                     &m_message) ||
-            !run(q, {m_patientId, d.testId}, &m_message))
-            return Result<>::failed(m_message);
+        if (Result<> o =
+                execBound(q,
+                          QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT "
+                                         "DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId = ? "
+                                         "AND Profileid = ?)"),
+                          {m_patientId, d.testId});
+            !o)
+            return o;
+        if (Result<> o = execBound(
+                q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND Profileid = ?"),
+                {m_patientId, d.testId});
+            !o)
+            return o;
     }
-    if (!prepare(q, QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId = ?"), &m_message) ||
-        !run(q, {d.documentId}, &m_message) ||
-        !prepare(q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"), &m_message) ||
-        !run(q, {d.documentId}, &m_message))
-        return Result<>::failed(m_message);
-    return {};
+    if (Result<> o =
+            execBound(q, QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId = ?"), {d.documentId});
+        !o)
+        return o;
+    return execBound(q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"), {d.documentId});
 }
 
 Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
@@ -515,22 +479,23 @@ Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
     QSqlQuery q(m_db);
     QVariantList values = common;
     values << row.rate << m_patientId << row.testId;
-    if (!prepare(q,
-                 QStringLiteral("UPDATE DOCHDR SET %1, DOCHDR_Rate = ? WHERE DOCHDR_lPatientId = ? "
-                                "AND Profileid < 1 AND DOCHDR_TestCatID = ?")
-                     .arg(set),
-                 &m_message) ||
-        !run(q, values, &m_message))
-        return Result<>::failed(m_message);
+    if (Result<> o =
+            execBound(q,
+                      QStringLiteral("UPDATE DOCHDR SET %1, DOCHDR_Rate = ? WHERE DOCHDR_lPatientId = ? "
+                                     "AND Profileid < 1 AND DOCHDR_TestCatID = ?")
+                          .arg(set),
+                      values);
+        !o)
+        return o;
     if (!profile)
         return {};
     values = common;
     values << m_patientId << row.testId;
-    if (!prepare(
+    if (Result<> o = execBound(
             q, QStringLiteral("UPDATE DOCHDR SET %1 WHERE DOCHDR_lPatientId = ? AND Profileid = ?").arg(set),
-            &m_message) ||
-        !run(q, values, &m_message))
-        return Result<>::failed(m_message);
+            values);
+        !o)
+        return o;
     return {};
 }
 
@@ -548,9 +513,8 @@ Result<> SaveRun::insertItem(const TestListRow &row, bool commission, QList<qint
                                     false, row.type, false);
         !o)
         return o;
-    m_members.bindValue(0, row.testId);
-    if (!m_members.exec())
-        return Result<>::failed(failure(m_members));
+    if (Result<> o = runBound(m_members, {row.testId}); !o)
+        return o;
     QList<std::pair<qint32, QString>> members;
     while (m_members.next())
         members.append({m_members.value(0).toInt(), m_members.value(1).toString()});
@@ -591,8 +555,8 @@ Result<> SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double
                               m_now,
                               profileId,
                               profileId == SingleTestProfileId ? QStringLiteral("N") : QStringLiteral("Y")};
-    if (!run(m_insertHeader, values, &m_message))
-        return Result<>::failed(m_message);
+    if (Result<> o = runBound(m_insertHeader, values); !o)
+        return o;
     if (!seed)
         return {};
     const auto fields = fieldsOf(testId);
@@ -600,9 +564,10 @@ Result<> SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double
         return fields.outcome();
     for (const Field &f : fields.value()) {
         const SeededValues v = seededValues(letter, member, f.defaultValue);
-        if (!run(m_insertField, {id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1},
-                 &m_message))
-            return Result<>::failed(m_message);
+        if (Result<> o =
+                runBound(m_insertField, {id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1});
+            !o)
+            return o;
     }
     return {};
 }
@@ -611,9 +576,8 @@ Result<QList<Field>> SaveRun::fieldsOf(qint32 testId)
 {
     if (const auto it = m_fieldCache.constFind(testId); it != m_fieldCache.constEnd())
         return *it;
-    m_fields.bindValue(0, testId);
-    if (!m_fields.exec())
-        return Result<QList<Field>>::failed(failure(m_fields));
+    if (Result<> o = runBound(m_fields, {testId}); !o)
+        return Result<QList<Field>>(o);
     QList<Field> list;
     while (m_fields.next())
         list.append({m_fields.value(0).toInt(), m_fields.value(1).toString()});
@@ -636,7 +600,7 @@ int groupOf(const QString &type)
 Result<SavePatientOutcome> RegistrationStore::SavePatient(const SavePatientRequest &request) const
 {
     SaveRun run(m_db, request);
-    return run.execute();
+    return whileDoing(QStringLiteral("Saving the registration"), run.execute());
 }
 
 Result<std::optional<LoadedRegistration>> RegistrationStore::FetchPatient(qint32 alPatientid) const
@@ -649,15 +613,17 @@ Result<std::optional<LoadedRegistration>> RegistrationStore::FetchPatient(qint32
         select << QStringLiteral("P.") + name;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1, D1.DOCTOR_Name, D2.DOCTOR_Name, "
-                             "(SELECT SUM(AmountPaid) FROM AMOUNTPAID WHERE Patientid = P.PATIENT_id) "
-                             "FROM PATIENT P LEFT JOIN DOCTOR D1 ON D1.DOCTOR_id = P.PATIENT_Doctorid "
-                             "LEFT JOIN DOCTOR D2 ON D2.DOCTOR_id = P.Doctorid2 AND P.Doctorid2 > 0 "
-                             "WHERE P.PATIENT_id = ?")
-                  .arg(select.join(QStringLiteral(", "))));
-    q.addBindValue(alPatientid);
-    if (!q.exec())
-        return R::failed(failure(q));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT %1, D1.DOCTOR_Name, D2.DOCTOR_Name, "
+                           "(SELECT SUM(AmountPaid) FROM AMOUNTPAID WHERE Patientid = P.PATIENT_id) "
+                           "FROM PATIENT P LEFT JOIN DOCTOR D1 ON D1.DOCTOR_id = P.PATIENT_Doctorid "
+                           "LEFT JOIN DOCTOR D2 ON D2.DOCTOR_id = P.Doctorid2 AND P.Doctorid2 > 0 "
+                           "WHERE P.PATIENT_id = ?")
+                .arg(select.join(QStringLiteral(", "))),
+            {alPatientid});
+        !o)
+        return R(o);
     if (!q.next())
         return std::optional<LoadedRegistration>();
 
@@ -708,14 +674,15 @@ Result<std::optional<LoadedRegistration>> RegistrationStore::FetchPatient(qint32
     // taken as removed by the next save.
     QSqlQuery d(m_db);
     d.setForwardOnly(true);
-    d.prepare(
-        QStringLiteral("SELECT H.DOCHDR_TestCatID, H.DOCHDR_Rate, H.Profileid, T.TESTMST_Name, T.Type, "
-                       "COALESCE(T.Active, '') = 'Y' FROM DOCHDR H LEFT JOIN TESTMST T "
-                       "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-                       "WHERE H.DOCHDR_lPatientId = ? AND H.Profileid < 1 ORDER BY H.DOCHDR_lDocumentId"));
-    d.addBindValue(alPatientid);
-    if (!d.exec())
-        return R::failed(failure(d));
+    if (Result<> o = execBound(
+            d,
+            QStringLiteral("SELECT H.DOCHDR_TestCatID, H.DOCHDR_Rate, H.Profileid, T.TESTMST_Name, T.Type, "
+                           "COALESCE(T.Active, '') = 'Y' FROM DOCHDR H LEFT JOIN TESTMST T "
+                           "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                           "WHERE H.DOCHDR_lPatientId = ? AND H.Profileid < 1 ORDER BY H.DOCHDR_lDocumentId"),
+            {alPatientid});
+        !o)
+        return R(o);
     QSet<qint32> seen;
     while (d.next()) {
         TestListRow row;
@@ -745,10 +712,11 @@ Result<QList<OrderableItem>> RegistrationStore::orderableItems() const
     using R = Result<QList<OrderableItem>>;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, Type FROM TESTMST WHERE Active = 'Y' "
-                             "ORDER BY TESTMST_Name, TESTMST_CurrentId"));
-    if (!q.exec())
-        return R::failed(failure(q));
+    if (Result<> o = execBound(
+            q, QStringLiteral("SELECT TESTMST_CurrentId, TESTMST_Name, Type FROM TESTMST WHERE Active = 'Y' "
+                              "ORDER BY TESTMST_Name, TESTMST_CurrentId"));
+        !o)
+        return R(o);
     QList<OrderableItem> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
@@ -760,10 +728,11 @@ Result<QList<CentreChoice>> RegistrationStore::collectionCentres() const
     using R = Result<QList<CentreChoice>>;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE CENTER_Status <> 1 "
-                             "ORDER BY CENTER_Name, CENTER_id"));
-    if (!q.exec())
-        return R::failed(failure(q));
+    if (Result<> o = execBound(
+            q, QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE CENTER_Status <> 1 "
+                              "ORDER BY CENTER_Name, CENTER_id"));
+        !o)
+        return R(o);
     QList<CentreChoice> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString()});
@@ -782,10 +751,10 @@ Result<QList<QStringList>> RegistrationStore::doctorChoices(bool permanentOnly) 
 Result<QString> RegistrationStore::doctorName(qint32 doctorId) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT DOCTOR_Name FROM DOCTOR WHERE DOCTOR_id = ?"));
-    q.addBindValue(doctorId);
-    if (!q.exec())
-        return Result<QString>::failed(failure(q));
+    if (Result<> o =
+            execBound(q, QStringLiteral("SELECT DOCTOR_Name FROM DOCTOR WHERE DOCTOR_id = ?"), {doctorId});
+        !o)
+        return Result<QString>(o);
     return q.next() ? q.value(0).toString() : QString();
 }
 

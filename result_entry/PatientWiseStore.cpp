@@ -11,16 +11,6 @@ namespace orvane {
 
 namespace {
 
-bool run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return false;
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    return q.exec();
-}
-
 // Dates are stored as ISO text with a time: the day after the end is the first one left out.
 QVariantList period(const QDate &from, const QDate &to)
 {
@@ -42,12 +32,14 @@ Result<QList<PatientDocument>> PatientWiseStore::pathologyDocuments(qint32 patie
 {
     using R = Result<QList<PatientDocument>>;
     QSqlQuery q(m_db);
-    if (!run(q,
-             QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
-                            "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-                            "WHERE H.DOCHDR_lPatientId = ? AND M.Type = 'P' ORDER BY H.DOCHDR_lDocumentId"),
-             {patientId}))
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral("SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID FROM DOCHDR H "
+                           "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                           "WHERE H.DOCHDR_lPatientId = ? AND M.Type = 'P' ORDER BY H.DOCHDR_lDocumentId"),
+            {patientId});
+        !o)
+        return R(o);
     QList<PatientDocument> rows;
     while (q.next())
         rows.append({columnInt(q, 0), columnInt(q, 1)});
@@ -60,13 +52,15 @@ Result<std::optional<PatientContact>> PatientWiseStore::contact(qint32 patientId
 {
     using R = Result<std::optional<PatientContact>>;
     QSqlQuery q(m_db);
-    if (!run(q,
-             QStringLiteral(
-                 "SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_id, D.DOCTOR_Name, D.DOCTOR_Telno "
-                 "FROM PATIENT P LEFT JOIN DOCTOR D ON D.DOCTOR_id = P.PATIENT_Doctorid "
-                 "WHERE P.PATIENT_id = ?"),
-             {patientId}))
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT P.PATIENT_Name, P.PATIENT_Telno, D.DOCTOR_id, D.DOCTOR_Name, D.DOCTOR_Telno "
+                "FROM PATIENT P LEFT JOIN DOCTOR D ON D.DOCTOR_id = P.PATIENT_Doctorid "
+                "WHERE P.PATIENT_id = ?"),
+            {patientId});
+        !o)
+        return R(o);
     if (!q.next())
         return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
     PatientContact c;
@@ -90,15 +84,17 @@ Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 pat
     QSqlQuery q(m_db);
     QVariantList values{patientId};
     values << period(from, to);
-    if (!run(q,
-             QStringLiteral("SELECT H.DOCHDR_lDocumentId, M.TESTMST_Name, M.Type, M.TESTMST_TestType, "
-                            "M.TESTMST_PrintFormat, H.Profileid "
-                            "FROM PATIENT P JOIN DOCHDR H ON H.DOCHDR_lPatientId = P.PATIENT_id "
-                            "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-                            "WHERE P.PATIENT_id = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
-                            "ORDER BY P.PATIENT_Name, M.TESTMST_Name, H.DOCHDR_lDocumentId"),
-             values))
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral("SELECT H.DOCHDR_lDocumentId, M.TESTMST_Name, M.Type, M.TESTMST_TestType, "
+                           "M.TESTMST_PrintFormat, H.Profileid "
+                           "FROM PATIENT P JOIN DOCHDR H ON H.DOCHDR_lPatientId = P.PATIENT_id "
+                           "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                           "WHERE P.PATIENT_id = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+                           "ORDER BY P.PATIENT_Name, M.TESTMST_Name, H.DOCHDR_lDocumentId"),
+            values);
+        !o)
+        return R(o);
     QList<ReportRunDocument> rows;
     while (q.next()) {
         ReportRunDocument d;

@@ -33,16 +33,6 @@ qint32 number(const QSqlQuery &q, int column)
     return q.value(column).isNull() ? 0 : q.value(column).toInt();
 }
 
-QDate storedDate(const QVariant &value)
-{
-    return value.isNull() ? QDate() : QDate::fromString(value.toString().left(10), Qt::ISODate);
-}
-
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(isoDateTime(QDateTime(date, QTime(0, 0)))) : QVariant();
-}
-
 // The header columns a save writes, in the order the values are bound.
 QList<schema::Column> headerColumns(bool withDocNo)
 {
@@ -139,8 +129,8 @@ Result<ResultDocumentHeader> ResultDocumentStore::fetchHeader(qint32 documentId)
     h.labNo = columnText(q, 17);
     h.wardNo = columnText(q, 18);
     h.hospType = columnText(q, 19);
-    h.date = storedDate(q.value(20));
-    h.sampleDate = storedDate(q.value(21));
+    h.date = dateOf(q.value(20));
+    h.sampleDate = dateOf(q.value(21));
     h.commission = number(q, 22) != 0;
     h.markComplete = columnText(q, 23) == QLatin1String("Y");
     h.profileId = number(q, 24);

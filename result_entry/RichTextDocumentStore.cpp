@@ -17,11 +17,6 @@ namespace orvane {
 
 namespace {
 
-QVariant dateValue(const QDate &date)
-{
-    return date.isValid() ? QVariant(isoDateTime(QDateTime(date, QTime(0, 0)))) : QVariant();
-}
-
 // The header columns both saves write, in the order of headerValues.
 const QStringList &headerColumns()
 {

@@ -10,21 +10,6 @@
 
 namespace orvane {
 
-namespace {
-
-double number(const QSqlQuery &q, int column)
-{
-    const QVariant v = q.value(column);
-    return v.isNull() ? 0.0 : v.toDouble();
-}
-
-Result<> failure(const QSqlQuery &q)
-{
-    return Result<>::failed(q.lastError().text());
-}
-
-} // namespace
-
 Result<> clsAllTest::Fetch(qint32 alTestid, qint32 lPatientId, qint32 lDocumentId)
 {
     ConnectionUse use{DataConnectionName};
@@ -39,41 +24,40 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
 
     QSqlQuery groups(db);
     groups.setForwardOnly(true);
-    if (!groups.prepare(
-            QStringLiteral("SELECT DISTINCT TESTDET_GroupName FROM TESTDET WHERE TESTDET_TestMasterID = ?")))
-        return failure(groups);
-    groups.addBindValue(alTestid);
-    if (!groups.exec())
-        return failure(groups);
+    if (Result<> o = execBound(
+            groups,
+            QStringLiteral("SELECT DISTINCT TESTDET_GroupName FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
+            {alTestid});
+        !o)
+        return o;
     Groups.clear();
     while (groups.next())
         Groups.append(columnText(groups, 0));
     if (groups.lastError().isValid())
-        return failure(groups);
+        return Result<>::failed(failureText(groups.lastError()));
 
     QSqlQuery fields(db);
     fields.setForwardOnly(true);
-    if (!fields.prepare(QStringLiteral(
-            "SELECT T.TESTDET_CurrentId, T.TESTDET_FieldNo, M.TESTMST_TestType, T.TESTDET_FieldName, "
-            "T.TESTDET_FieldType, T.TESTDET_NormalValue, T.TESTDET_Description, T.TESTDET_GroupName, "
-            "T.TESTDET_GroupNo, T.TESTDET_FieldStyle, T.TESTDET_Compulsory, T.TESTDET_MaxValue, "
-            "T.TESTDET_MinValue, T.TESTDET_sDefault, T.TESTDET_sAlias, T.TESTDET_sUnit, "
-            "T.TESTDET_TestMasterID, M.TESTMST_Name, D.DOCDET_tFieldValue, D.DOCDET_lHeaderId, "
-            "M.TESTMST_PrintFormat, T.TESTDET_sFormula "
-            "FROM DOCHDR H "
-            "JOIN TESTDET T ON T.TESTDET_TestMasterID = H.DOCHDR_TestCatID "
-            "JOIN TESTMST M ON M.TESTMST_CurrentId = T.TESTDET_TestMasterID "
-            "LEFT JOIN DOCDET D ON D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
-            "AND D.DOCDET_lTestCatId = T.TESTDET_TestMasterID AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo "
-            "WHERE M.Type = 'P' AND T.TESTDET_TestMasterID = ? AND H.DOCHDR_lPatientId = ? "
-            "AND H.DOCHDR_lDocumentId = ? "
-            "ORDER BY T.TESTDET_CurrentId")))
-        return failure(fields);
-    fields.addBindValue(alTestid);
-    fields.addBindValue(lPatientId);
-    fields.addBindValue(lDocumentId);
-    if (!fields.exec())
-        return failure(fields);
+    if (Result<> o = execBound(
+            fields,
+            QStringLiteral(
+                "SELECT T.TESTDET_CurrentId, T.TESTDET_FieldNo, M.TESTMST_TestType, T.TESTDET_FieldName, "
+                "T.TESTDET_FieldType, T.TESTDET_NormalValue, T.TESTDET_Description, T.TESTDET_GroupName, "
+                "T.TESTDET_GroupNo, T.TESTDET_FieldStyle, T.TESTDET_Compulsory, T.TESTDET_MaxValue, "
+                "T.TESTDET_MinValue, T.TESTDET_sDefault, T.TESTDET_sAlias, T.TESTDET_sUnit, "
+                "T.TESTDET_TestMasterID, M.TESTMST_Name, D.DOCDET_tFieldValue, D.DOCDET_lHeaderId, "
+                "M.TESTMST_PrintFormat, T.TESTDET_sFormula "
+                "FROM DOCHDR H "
+                "JOIN TESTDET T ON T.TESTDET_TestMasterID = H.DOCHDR_TestCatID "
+                "JOIN TESTMST M ON M.TESTMST_CurrentId = T.TESTDET_TestMasterID "
+                "LEFT JOIN DOCDET D ON D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
+                "AND D.DOCDET_lTestCatId = T.TESTDET_TestMasterID AND D.DOCDET_lFieldNo = T.TESTDET_FieldNo "
+                "WHERE M.Type = 'P' AND T.TESTDET_TestMasterID = ? AND H.DOCHDR_lPatientId = ? "
+                "AND H.DOCHDR_lDocumentId = ? "
+                "ORDER BY T.TESTDET_CurrentId"),
+            {alTestid, lPatientId, lDocumentId});
+        !o)
+        return o;
 
     // The fields are read to the end before their values: a server connection runs one
     // statement at a time.
@@ -91,8 +75,8 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         f.GroupNo = columnInt(fields, 8);
         f.FieldStyle = qint16(columnInt(fields, 9));
         f.Compulsory = columnInt(fields, 10) != 0;
-        f.MaxValue = number(fields, 11);
-        f.MinValue = number(fields, 12);
+        f.MaxValue = columnNumber(fields, 11);
+        f.MinValue = columnNumber(fields, 12);
         f.DefaultValue = columnText(fields, 13);
         f.Alias = columnText(fields, 14);
         f.Unit = columnText(fields, 15);
@@ -108,23 +92,24 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         read.append(std::move(f));
     }
     if (fields.lastError().isValid())
-        return failure(fields);
+        return Result<>::failed(failureText(fields.lastError()));
     fields.finish();
 
     QSqlQuery values(db);
     values.setForwardOnly(true);
-    if (!values.prepare(QStringLiteral("SELECT PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
-                                       "WHERE PREDEFVAL_Fieldid = ? ORDER BY PREDEFVAL_Id")))
-        return failure(values);
+    if (Result<> o =
+            prepareBound(values, QStringLiteral("SELECT PREDEFVAL_ValNo, PREDEFVAL_Value FROM PREDEFVAL "
+                                                "WHERE PREDEFVAL_Fieldid = ? ORDER BY PREDEFVAL_Id"));
+        !o)
+        return o;
     for (qsizetype i = 0; i < read.size(); ++i) {
         clsField &f = read[i];
-        values.addBindValue(fieldIds.at(i));
-        if (!values.exec())
-            return failure(values);
+        if (Result<> o = runBound(values, {fieldIds.at(i)}); !o)
+            return o;
         while (values.next())
             f.PredefinedValues.append(clsPredefinedValues{columnInt(values, 0), columnText(values, 1)});
         if (values.lastError().isValid())
-            return failure(values);
+            return Result<>::failed(failureText(values.lastError()));
         values.finish();
     }
     Fields.append(read);

@@ -6,7 +6,6 @@
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 #include "core/SqlDialect.h"
-#include "core/StoredDay.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -67,27 +66,6 @@ constexpr const char *RegistrationDocumentsSql =
     "WHERE P.PATIENT_id = ? AND H.Profileid <> -1 "
     "ORDER BY H.DOCHDR_lDocumentId";
 
-QString dayStart(const QDate &date)
-{
-    return isoDateTime(QDateTime(date, QTime(0, 0)));
-}
-
-QVariantList period(const QDate &from, const QDate &to)
-{
-    return {dayStart(from), dayStart(to.addDays(1))};
-}
-
-Result<> run(QSqlQuery &q, const QString &sql, const QVariantList &values)
-{
-    q.setForwardOnly(true);
-    return execBound(q, sql, values);
-}
-
-QDate dateOf(const QVariant &stored)
-{
-    return storedDay(stored.toString());
-}
-
 DocumentState stateOf(const QVariant &markComplete, const QVariant &hasValue)
 {
     if (markComplete.toString() == u"Y")
@@ -109,7 +87,7 @@ QList<DocumentToPrint> toPrint(QSqlQuery &q)
 Result<QList<CatalogueTest>> DocumentListStore::tests()
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(TestsSql), {}); !o)
+    if (Result<> o = readBound(q, QLatin1String(TestsSql), {}); !o)
         return o;
     QList<CatalogueTest> rows;
     while (q.next())
@@ -120,7 +98,7 @@ Result<QList<CatalogueTest>> DocumentListStore::tests()
 Result<QString> DocumentListStore::printFormatOfTest(qint32 testId)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(PrintFormatSql), {testId}); !o)
+    if (Result<> o = readBound(q, QLatin1String(PrintFormatSql), {testId}); !o)
         return o;
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -131,8 +109,8 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
     const QString column =
         typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QString::fromLatin1(TestDocumentsSql).arg(column),
-                         QVariantList{testId} + period(from, to));
+    if (Result<> o = readBound(q, QString::fromLatin1(TestDocumentsSql).arg(column),
+                               QVariantList{testId} + periodValues(from, to));
         !o)
         return o;
     QList<TestDocument> rows;
@@ -156,7 +134,8 @@ Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patien
                                                                    const QDate &to)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(PatientDocumentsSql), QVariantList{patientId} + period(from, to));
+    if (Result<> o = readBound(q, QLatin1String(PatientDocumentsSql),
+                               QVariantList{patientId} + periodValues(from, to));
         !o)
         return o;
     QList<PatientDocument> rows;
@@ -182,8 +161,8 @@ Result<QList<DocumentToPrint>> DocumentListStore::patientDocumentsToPrint(qint32
                                                                           const QDate &to)
 {
     QSqlQuery q(m_db);
-    if (Result<> o =
-            run(q, QLatin1String(PatientDocumentsToPrintSql), QVariantList{patientId} + period(from, to));
+    if (Result<> o = readBound(q, QLatin1String(PatientDocumentsToPrintSql),
+                               QVariantList{patientId} + periodValues(from, to));
         !o)
         return o;
     return toPrint(q);
@@ -193,7 +172,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
                                                              RegistrationSearch search, const QString &text)
 {
     QString sql = QLatin1String(RegistrationsSql);
-    QVariantList values = period(from, to);
+    QVariantList values = periodValues(from, to);
     if (search != RegistrationSearch::All) {
         sql += search == RegistrationSearch::PatientName
                    ? QStringLiteral("AND PATIENT_Name LIKE ? ESCAPE '\\' ")
@@ -202,7 +181,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
     }
     sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, sql, values); !o)
+    if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<Registration> rows;
     while (q.next())
@@ -214,7 +193,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
 Result<QList<DocumentToPrint>> DocumentListStore::registrationDocuments(qint32 patientId)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = run(q, QLatin1String(RegistrationDocumentsSql), {patientId}); !o)
+    if (Result<> o = readBound(q, QLatin1String(RegistrationDocumentsSql), {patientId}); !o)
         return o;
     return toPrint(q);
 }

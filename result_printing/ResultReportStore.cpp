@@ -1,6 +1,7 @@
 // Result lines with their abnormal marks, histogram pictures and print counts; every value bound.
 #include "ResultReportStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "platform/report/ReportError.h"
 
@@ -29,17 +30,6 @@ constexpr const char *PrintFormatSql =
 constexpr const char *CountPrintSql =
     "UPDATE DOCHDR SET NoOfPrintOuts = NoOfPrintOuts + 1 WHERE DOCHDR_lDocumentId = ?";
 
-Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    if (!query.prepare(sql))
-        return Result<>::failed(query.lastError().text());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return Result<>::failed(query.lastError().text());
-    return {};
-}
-
 // The rows of QER_TESTS with the two mark columns after the view's own; documents in `order`
 // (when given) and fields by number.
 Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
@@ -50,7 +40,7 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
         return Result<ReportTable>::failed(use.message());
     QSqlQuery q(use.database());
     q.setForwardOnly(true);
-    if (Result<> o = run(q, sql, values); !o)
+    if (Result<> o = execBound(q, sql, values); !o)
         return Result<ReportTable>::failed(o.message());
     Result<MarkedLines> marked = markedResultLines(q);
     if (!marked)
@@ -104,7 +94,7 @@ Result<QString> ResultReportStore::printFormat(qint32 documentId)
     if (!use.ok())
         return Result<QString>::failed(use.message());
     QSqlQuery q(use.database());
-    if (Result<> o = run(q, QLatin1String(PrintFormatSql), {documentId}); !o)
+    if (Result<> o = execBound(q, QLatin1String(PrintFormatSql), {documentId}); !o)
         return Result<QString>::failed(o.message());
     if (!q.next())
         return q.lastError().isValid() ? Result<QString>::failed(q.lastError().text()) : QString();
@@ -117,7 +107,7 @@ Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
     if (!use.ok())
         return Result<ReportTable>::failed(use.message());
     QSqlQuery q(use.database());
-    if (Result<> o = run(q, QLatin1String(HistogramSql), {documentId}); !o)
+    if (Result<> o = execBound(q, QLatin1String(HistogramSql), {documentId}); !o)
         return Result<ReportTable>::failed(o.message());
     ReportError error;
     ReportTable table = ReportTable::fromQuery(q, &error);
@@ -132,7 +122,7 @@ Result<> CountPrint(qint32 documentId)
     if (!use.ok())
         return Result<>::failed(use.message());
     QSqlQuery q(use.database());
-    return run(q, QLatin1String(CountPrintSql), {documentId});
+    return execBound(q, QLatin1String(CountPrintSql), {documentId});
 }
 
 } // namespace orvane

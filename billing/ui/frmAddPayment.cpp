@@ -100,12 +100,8 @@ frmAddPayment::frmAddPayment(QWidget *parent) : QDialog(parent)
 
 void frmAddPayment::FetchAmount(qint32 patientId)
 {
-    Result<PaymentRow> row = Result<PaymentRow>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        row = use.ok() ? PaymentStore(use.database()).FetchAmount(patientId)
-                       : Result<PaymentRow>::failed(use.message());
-    }
+    Result<PaymentRow> row = withData(
+        [&](QSqlDatabase db) { return PaymentStore(db).FetchAmount(patientId); }, AfterData::LeaveOpen);
     if (!row) {
         inform(row.message(), parentWidget());
         return;
@@ -155,12 +151,8 @@ void frmAddPayment::cmdOK_Click()
     request.refund = blnRefund;
     request.userName = loginState().gUserName;
     request.now = Clock::now();
-    Result<qint64> written = Result<qint64>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        written = use.ok() ? PaymentStore(use.database()).AddPayment(request)
-                           : Result<qint64>::failed(use.message());
-    }
+    Result<qint64> written =
+        withData([&](QSqlDatabase db) { return PaymentStore(db).AddPayment(request); }, AfterData::LeaveOpen);
     if (!written) {
         // The window stays with its values: the user may correct the amount or cancel.
         showMessage(written.message(), QMessageBox::Ok,

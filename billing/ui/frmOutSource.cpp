@@ -165,9 +165,8 @@ void frmOutSource::openList()
     cboCollectionCenter->clear();
     cboCollectionCenter->addItem(QString(), 0);
     {
-        ConnectionUse use(DataConnectionName);
-        const Result<QList<OutsideLab>> labs = use.ok() ? OutSourceStore(use.database()).outsideLabs()
-                                                        : Result<QList<OutsideLab>>::failed(use.message());
+        const Result<QList<OutsideLab>> labs =
+            withData([&](QSqlDatabase db) { return OutSourceStore(db).outsideLabs(); }, AfterData::LeaveOpen);
         if (!labs) {
             showMessage(labs.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             m_labs.clear();
@@ -189,10 +188,11 @@ void frmOutSource::FillOutsideLabColumn()
 
 void frmOutSource::LoadPatientlist(qint32 centerId)
 {
-    ConnectionUse use(DataConnectionName);
-    const Result<QList<OutSourceRow>> rows =
-        use.ok() ? OutSourceStore(use.database()).loadList(dtpstartdate->date(), dtpenddate->date(), centerId)
-                 : Result<QList<OutSourceRow>>::failed(use.message());
+    const Result<QList<OutSourceRow>> rows = withData(
+        [&](QSqlDatabase db) {
+            return OutSourceStore(db).loadList(dtpstartdate->date(), dtpenddate->date(), centerId);
+        },
+        AfterData::LeaveOpen);
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -266,10 +266,9 @@ bool frmOutSource::SaveOutsideTest(int row)
     a.centerId = text(ColLabId).toInt();
     a.centerName = text(ColLab);
     a.rate = text(ColRate).isEmpty() ? 0 : text(ColRate).toDouble();
-    ConnectionUse use(DataConnectionName);
-    const Result<bool> saved =
-        use.ok() ? OutSourceStore(use.database()).assign(a, loginState().gUserName, Clock::now())
-                 : Result<bool>::failed(use.message());
+    const Result<bool> saved = withData(
+        [&](QSqlDatabase db) { return OutSourceStore(db).assign(a, loginState().gUserName, Clock::now()); },
+        AfterData::LeaveOpen);
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return false;
@@ -326,10 +325,9 @@ void frmOutSource::cmdPrint_Click()
     const QDate to = dtpenddate->date();
     QList<OutSourceExportRow> rows;
     {
-        ConnectionUse use(DataConnectionName);
         const Result<QList<OutSourceExportRow>> read =
-            use.ok() ? OutSourceStore(use.database()).exportRows(labId, from, to)
-                     : Result<QList<OutSourceExportRow>>::failed(use.message());
+            withData([&](QSqlDatabase db) { return OutSourceStore(db).exportRows(labId, from, to); },
+                     AfterData::LeaveOpen);
         if (!read) {
             showMessage(read.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             return;

@@ -189,11 +189,12 @@ void frmPatientBillLIst::buildTab(int tab, const QString &caption, const QString
 void frmPatientBillLIst::loadTab(int tab, int sortMode)
 {
     QTableWidget *grid = m_grids[tab];
-    ConnectionUse use(DataConnectionName);
-    const Result<QList<BillListLine>> lines =
-        use.ok() ? BillListStore(use.database())
-                       .loadBills(categoryOf(tab), loginState().gFromDate, loginState().gToDate, sortMode)
-                 : Result<QList<BillListLine>>::failed(use.message());
+    const Result<QList<BillListLine>> lines = withData(
+        [&](QSqlDatabase db) {
+            return BillListStore(db).loadBills(categoryOf(tab), loginState().gFromDate, loginState().gToDate,
+                                               sortMode);
+        },
+        AfterData::LeaveOpen);
     if (!lines) {
         showMessage(lines.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;
@@ -263,9 +264,8 @@ void frmPatientBillLIst::LoadPatientlistH(qint16 sortMode)
 
 void frmPatientBillLIst::ShowYearTotals()
 {
-    ConnectionUse use(DataConnectionName);
-    const Result<QList<double>> totals = use.ok() ? BillListStore(use.database()).yearTotals(Clock::today())
-                                                  : Result<QList<double>>::failed(use.message());
+    const Result<QList<double>> totals = withData(
+        [&](QSqlDatabase db) { return BillListStore(db).yearTotals(Clock::today()); }, AfterData::LeaveOpen);
     if (!totals) {
         showMessage(totals.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;
@@ -350,11 +350,11 @@ void frmPatientBillLIst::cmdDelete_Click()
     }
     if (showMessage(QStringLiteral("Do you want to delete this record ?"), QMessageBox::Yes | QMessageBox::No,
                     MessageIcon::Question, {}, this) == QMessageBox::Yes) {
-        ConnectionUse use(DataConnectionName);
-        const Result<int> removed =
-            use.ok()
-                ? BillListStore(use.database()).deleteBills(categoryOf(tab), bills, loginState().gIsAdmin)
-                : Result<int>::failed(use.message());
+        const Result<int> removed = withData(
+            [&](QSqlDatabase db) {
+                return BillListStore(db).deleteBills(categoryOf(tab), bills, loginState().gIsAdmin);
+            },
+            AfterData::LeaveOpen);
         if (!removed)
             showMessage(removed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
     }
@@ -458,10 +458,11 @@ void frmPatientBillLIst::exportTab(int tab)
     const LoginState &s = loginState();
     QList<BillSheetLine> lines;
     {
-        ConnectionUse use(DataConnectionName);
-        const Result<QList<BillSheetLine>> read =
-            use.ok() ? BillExport::readLines(use.database(), category, s.gFromDate, s.gToDate, bills)
-                     : Result<QList<BillSheetLine>>::failed(use.message());
+        const Result<QList<BillSheetLine>> read = withData(
+            [&](QSqlDatabase db) {
+                return BillExport::readLines(db, category, s.gFromDate, s.gToDate, bills);
+            },
+            AfterData::LeaveOpen);
         if (!read) {
             showMessage(read.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             return;

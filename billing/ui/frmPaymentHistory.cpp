@@ -56,12 +56,9 @@ frmPaymentHistory::frmPaymentHistory(QWidget *parent) : QDialog(parent)
 void frmPaymentHistory::ShowPaymentHistory(const QString &patientName, qint32 patientId)
 {
     lblPatientName->setText(patientName);
-    Result<QList<PaymentHistoryRow>> rows = Result<QList<PaymentHistoryRow>>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        rows = use.ok() ? PaymentStore(use.database()).ShowPaymentHistory(patientId)
-                        : Result<QList<PaymentHistoryRow>>::failed(use.message());
-    }
+    Result<QList<PaymentHistoryRow>> rows =
+        withData([&](QSqlDatabase db) { return PaymentStore(db).ShowPaymentHistory(patientId); },
+                 AfterData::LeaveOpen);
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::Critical, {}, parentWidget());
         return;

@@ -190,13 +190,11 @@ QWidget *frmPayments::open(QWidget *, const QVariant &)
 void frmPayments::LoadPaymentList(bool showAll)
 {
     const LoginState &login = loginState();
-    Result<QList<PaymentRow>> rows = Result<QList<PaymentRow>>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        rows = use.ok()
-                   ? PaymentStore(use.database()).LoadPaymentList(login.gFromDate, login.gToDate, showAll)
-                   : Result<QList<PaymentRow>>::failed(use.message());
-    }
+    Result<QList<PaymentRow>> rows = withData(
+        [&](QSqlDatabase db) {
+            return PaymentStore(db).LoadPaymentList(login.gFromDate, login.gToDate, showAll);
+        },
+        AfterData::LeaveOpen);
     if (!rows) {
         showOutcome(rows.outcome(), this);
         return;
@@ -329,12 +327,8 @@ void frmPayments::lblBillPrint_Click()
     const QString heading = billHeading(category);
 
     // The balance is the stored one, whatever the list showed when it was read.
-    Result<BillCheck> checked = Result<BillCheck>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        checked =
-            use.ok() ? BillMaker(use.database()).check(request) : Result<BillCheck>::failed(use.message());
-    }
+    Result<BillCheck> checked =
+        withData([&](QSqlDatabase db) { return BillMaker(db).check(request); }, AfterData::LeaveOpen);
     if (!checked) {
         showOutcome(checked.outcome(), this);
         return;
@@ -360,12 +354,8 @@ void frmPayments::lblBillPrint_Click()
         }
     }
 
-    Result<MadeBill> made = Result<MadeBill>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        made =
-            use.ok() ? BillMaker(use.database()).makeBill(request) : Result<MadeBill>::failed(use.message());
-    }
+    Result<MadeBill> made =
+        withData([&](QSqlDatabase db) { return BillMaker(db).makeBill(request); }, AfterData::LeaveOpen);
     if (!made) {
         showOutcome(made.outcome(), this);
         return;

@@ -43,8 +43,7 @@ Result<> MasterEdit::fetch(qint32 key)
 {
     m_key = key;
     AddEditFlag = EditMode;
-    ConnectionUse use{DataConnectionName};
-    Result<> o = use.ok() ? loadRecord(use.database(), key) : Result<>::failed(use.message());
+    Result<> o = withData([&](QSqlDatabase db) { return loadRecord(db, key); }, AfterData::LeaveOpen);
     if (!o)
         showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
     return o;

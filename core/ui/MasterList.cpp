@@ -165,13 +165,8 @@ bool MasterList::loadFiltered(const QString &filter)
 {
     const int current = activeRow();
     const QString keep = current >= 0 ? m_grid->item(current, 0)->text() : QString();
-    Result<QList<QStringList>> rows = Result<QList<QStringList>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        rows = use.ok() ? m_declaration.rows(use.database(), filter)
-                        : Result<QList<QStringList>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<QStringList>> rows =
+        withData([&](QSqlDatabase db) { return m_declaration.rows(db, filter); });
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return false;

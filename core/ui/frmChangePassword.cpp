@@ -74,15 +74,10 @@ void frmChangePassword::cmdDone_Click()
                     {}, this);
         return;
     }
-    Result<PasswordChange> changed = Result<PasswordChange>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        changed = use.ok() ? UserStore(use.database())
-                                 .changePassword(txtUserName->text(), txtPassword->text(),
-                                                 txtChangePassword->text())
-                           : Result<PasswordChange>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<PasswordChange> changed = withData([&](QSqlDatabase db) {
+        return UserStore(db).changePassword(txtUserName->text(), txtPassword->text(),
+                                            txtChangePassword->text());
+    });
     // The screen stays open whatever happened, so the user can try again.
     if (!changed) {
         showMessage(changed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);

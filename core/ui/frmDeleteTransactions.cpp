@@ -116,16 +116,11 @@ frmDeleteTransactions::frmDeleteTransactions(QWidget *parent) : QDialog(parent)
 
 void frmDeleteTransactions::Refresh()
 {
-    Result<QList<PatientEntry>> patients = Result<QList<PatientEntry>>::failed({});
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        patients =
-            TransactionDeletion(use.database()).patientsBetween(dtpStartdate->date(), dtpEndDate->date());
-    }
+    Result<QList<PatientEntry>> patients = withData(
+        [&](QSqlDatabase db) {
+            return TransactionDeletion(db).patientsBetween(dtpStartdate->date(), dtpEndDate->date());
+        },
+        AfterData::LeaveOpen);
     if (!patients) {
         showMessage(patients.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

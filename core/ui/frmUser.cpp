@@ -59,9 +59,9 @@ std::optional<MasterEdit::InputRefusal> frmUser::checkInput()
         return InputRefusal{QStringLiteral("Both password's are not same "), MessageIcon::None};
     // Refused like the last administrator's delete; the save checks again in its transaction.
     if (AddEditFlag != AddMode && !chkAdmin->isChecked()) {
-        ConnectionUse use{DataConnectionName};
-        const auto refusal = use.ok() ? UserStore(use.database()).demotionRefusal(recordKey())
-                                      : Result<std::optional<QString>>::failed(use.message());
+        const Result<std::optional<QString>> refusal =
+            withData([&](QSqlDatabase db) { return UserStore(db).demotionRefusal(recordKey()); },
+                     AfterData::LeaveOpen);
         if (!refusal)
             return InputRefusal{refusal.message(), MessageIcon::None};
         if (refusal.value())

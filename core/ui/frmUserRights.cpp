@@ -104,13 +104,7 @@ void frmUserRights::FillUser()
     root->setData(0, KeyRole, QStringLiteral("P0"));
     root->setData(0, TagRole, 0);
     root->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
-    Result<QList<UserEntry>> users = Result<QList<UserEntry>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        users = use.ok() ? UserStore(use.database()).ordinaryUsers()
-                         : Result<QList<UserEntry>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<UserEntry>> users = withData([&](QSqlDatabase db) { return UserStore(db).ordinaryUsers(); });
     if (!users) {
         showMessage(users.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
     } else {
@@ -147,13 +141,7 @@ void frmUserRights::FillMenus()
 
 void frmUserRights::RefreshGrid(qint32 id)
 {
-    Result<QSet<QString>> granted = Result<QSet<QString>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        granted =
-            use.ok() ? grantedMenuNames(id, use.database()) : Result<QSet<QString>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QSet<QString>> granted = withData([&](QSqlDatabase db) { return grantedMenuNames(id, db); });
     if (!granted) {
         showMessage(granted.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -211,13 +199,7 @@ void frmUserRights::cmdOk_Click()
     for (int r = 0; r < grdMenus->rowCount(); ++r)
         if (grdMenus->item(r, TickColumn)->checkState() == Qt::Checked)
             ticked.append(grdMenus->item(r, ControlColumn)->text());
-    Result<> saved;
-    {
-        ConnectionUse use{DataConnectionName};
-        saved = use.ok() ? UserStore(use.database()).setRights(m_userId, ticked)
-                         : Result<>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<> saved = withData([&](QSqlDatabase db) { return UserStore(db).setRights(m_userId, ticked); });
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

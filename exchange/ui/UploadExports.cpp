@@ -25,12 +25,8 @@ ResultPrintOptions pdfOptions(const QString &path)
 
 Result<QString> copyWordReport(const UploadRow &row, const QString &stem)
 {
-    const Result<std::optional<WordReportHeader>> header = [&] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<std::optional<WordReportHeader>>::failed(use.message());
-        return WordReportStore(use.database()).header(row.documentId);
-    }();
+    const Result<std::optional<WordReportHeader>> header = withData(
+        [&](QSqlDatabase db) { return WordReportStore(db).header(row.documentId); }, AfterData::LeaveOpen);
     if (!header)
         return header.outcome();
     if (!header.value())

@@ -84,13 +84,7 @@ frmConfigureFTP::frmConfigureFTP(QWidget *parent) : QDialog(parent)
 
 void frmConfigureFTP::Form_Load()
 {
-    const Result<FtpAccount> account = [] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<FtpAccount>::failed(use.message());
-        return FtpAccountStore(use.database()).load();
-    }();
-    CloseDataConnection();
+    const Result<FtpAccount> account = withData([&](QSqlDatabase db) { return FtpAccountStore(db).load(); });
     if (!account) {
         showMessage(account.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -121,13 +115,7 @@ void frmConfigureFTP::btnSubmitt_Click()
     account.url = txtURL->text();
     account.userName = txtusername->text();
     account.password = txtpassword->text();
-    const Result<qint32> saved = [&] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<qint32>::failed(use.message());
-        return FtpAccountStore(use.database()).save(account);
-    }();
-    CloseDataConnection();
+    const Result<qint32> saved = withData([&](QSqlDatabase db) { return FtpAccountStore(db).save(account); });
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -114,10 +114,8 @@ void frmTallySetting::CmdOK_Click()
     const TallySettings settings{
         txtTallyPath->text(), txtXML->text(),
         QLatin1String(optTallyVersion[0]->isChecked() ? TallyVersion72 : TallyVersion9)};
-    Result<> saved = [&] {
-        ConnectionUse use(DataConnectionName);
-        return use.ok() ? TallySettingStore(use.database()).save(settings) : Result<>::failed(use.message());
-    }();
+    Result<> saved =
+        withData([&](QSqlDatabase db) { return TallySettingStore(db).save(settings); }, AfterData::LeaveOpen);
     if (!saved) {
         // The row keeps its values and so do the program-wide ones.
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::Information, {}, this);

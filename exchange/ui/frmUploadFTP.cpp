@@ -147,12 +147,8 @@ frmUploadFTP::frmUploadFTP(QWidget *parent) : QDialog(parent)
 
     m_run = std::make_unique<UploadRun>(m_ftp, uploadExports(),
                                         QDir(programFolder()).filePath(QStringLiteral("PDF")));
-    const Result<FtpAccount> account = [] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<FtpAccount>::failed(use.message());
-        return FtpAccountStore(use.database()).load();
-    }();
+    const Result<FtpAccount> account =
+        withData([&](QSqlDatabase db) { return FtpAccountStore(db).load(); }, AfterData::LeaveOpen);
     if (account)
         m_account = account.value();
     else
@@ -201,12 +197,9 @@ void frmUploadFTP::Command1_Click()
 
 void frmUploadFTP::FillUploadGrid(const QDate &from, const QDate &to)
 {
-    const Result<QList<UploadRow>> rows = [&] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<QList<UploadRow>>::failed(use.message());
-        return UploadListStore(use.database()).FillUploadGrid(from, to, Combo1->currentText());
-    }();
+    const Result<QList<UploadRow>> rows = withData(
+        [&](QSqlDatabase db) { return UploadListStore(db).FillUploadGrid(from, to, Combo1->currentText()); },
+        AfterData::LeaveOpen);
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

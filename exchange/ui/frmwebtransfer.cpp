@@ -109,13 +109,8 @@ void frmwebtransfer::Form_Load()
     dtpstartdate->setDate(Clock::today());
     dtpenddate->setDate(Clock::today());
     cboCollectionCenter->clear();
-    const Result<ResultDocumentStore::Choices> centres = [] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<ResultDocumentStore::Choices>::failed(use.message());
-        return ResultDocumentStore(use.database()).collectionCentres();
-    }();
-    CloseDataConnection();
+    const Result<ResultDocumentStore::Choices> centres =
+        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).collectionCentres(); });
     cboCollectionCenter->addItem(QString(), 0);
     if (!centres) {
         showMessage(centres.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
@@ -139,13 +134,8 @@ void frmwebtransfer::FillTransferGrid(const QDate &startDate, const QDate &endDa
 {
     const qint32 centre =
         cboCollectionCenter->currentText().isEmpty() ? 0 : cboCollectionCenter->currentData().toInt();
-    const Result<QList<WebTransferRow>> rows = [&] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<QList<WebTransferRow>>::failed(use.message());
-        return WebTransferStore(use.database()).FillTransferGrid(startDate, endDate, centre);
-    }();
-    CloseDataConnection();
+    const Result<QList<WebTransferRow>> rows = withData(
+        [&](QSqlDatabase db) { return WebTransferStore(db).FillTransferGrid(startDate, endDate, centre); });
     m_model->clear();
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);

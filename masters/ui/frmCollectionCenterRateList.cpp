@@ -144,13 +144,7 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
 void frmCollectionCenterRateList::fillCenters()
 {
     cboCollectionCenter->clear();
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        centers =
-            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<CenterEntry>> centers = withData([&](QSqlDatabase db) { return CenterStore(db).list(); });
     if (!centers) {
         showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -224,13 +218,7 @@ void frmCollectionCenterRateList::cmdSave_Click()
         entries.append(
             {text(KeyColumn).toInt(), leadingNumber(text(RateColumn)), leadingNumber(text(FeeColumn))});
     }
-    Result<> saved;
-    {
-        ConnectionUse use{DataConnectionName};
-        saved =
-            use.ok() ? RateListStore(use.database()).save(center, entries) : Result<>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<> saved = withData([&](QSqlDatabase db) { return RateListStore(db).save(center, entries); });
     // All rows or none: a failure leaves the saved list as it was.
     if (!saved) {
         showMessage(QStringLiteral("The rate list was not saved: %1").arg(saved.message()), QMessageBox::Ok,
@@ -249,12 +237,7 @@ void frmCollectionCenterRateList::cmdDelete_Click()
                         cboCollectionCenter->currentText() + QStringLiteral("\n Do you want to proceed "),
                     QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {}, this) != QMessageBox::Yes)
         return;
-    Result<> removed;
-    {
-        ConnectionUse use{DataConnectionName};
-        removed = use.ok() ? RateListStore(use.database()).remove(center) : Result<>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<> removed = withData([&](QSqlDatabase db) { return RateListStore(db).remove(center); });
     if (!removed) {
         showMessage(removed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

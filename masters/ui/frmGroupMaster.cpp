@@ -72,9 +72,8 @@ frmGroupMaster::frmGroupMaster(QWidget *parent)
     layout->addLayout(actions);
 
     // A new group is offered the tests of no group.
-    ConnectionUse use{DataConnectionName};
-    const auto offered = use.ok() ? LabelGroupStore(use.database()).offeredTests(0)
-                                  : Result<QList<OfferedTest>>::failed(use.message());
+    const Result<QList<OfferedTest>> offered =
+        withData([&](QSqlDatabase db) { return LabelGroupStore(db).offeredTests(0); }, AfterData::LeaveOpen);
     if (offered)
         m_members->offer(offered.value());
     else

@@ -91,9 +91,8 @@ frmProfileMaster::frmProfileMaster(QWidget *parent)
     layout->addLayout(lists);
     layout->addLayout(actions);
 
-    ConnectionUse use{DataConnectionName};
-    const auto offered = use.ok() ? ProfileStore(use.database()).offeredTests()
-                                  : Result<QList<OfferedTest>>::failed(use.message());
+    const Result<QList<OfferedTest>> offered =
+        withData([&](QSqlDatabase db) { return ProfileStore(db).offeredTests(); }, AfterData::LeaveOpen);
     if (offered)
         m_members->offer(offered.value());
     else

@@ -85,13 +85,7 @@ frmRateList::frmRateList(QWidget *parent) : QDialog(parent)
 
     // The empty first entry stands for the laboratory's own rates.
     cboCollectionCenter->addItem(QString());
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        centers =
-            use.ok() ? CenterStore(use.database()).list() : Result<QList<CenterEntry>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<CenterEntry>> centers = withData([&](QSqlDatabase db) { return CenterStore(db).list(); });
     if (!centers) {
         showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -56,13 +56,8 @@ void frmSelectCenter::FillCollectionCenters(qint32 sourceCenterId)
 {
     m_source = sourceCenterId;
     cboCollections->clear();
-    Result<QList<CenterEntry>> centers = Result<QList<CenterEntry>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        centers = use.ok() ? CenterStore(use.database()).list(sourceCenterId)
-                           : Result<QList<CenterEntry>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<CenterEntry>> centers =
+        withData([&](QSqlDatabase db) { return CenterStore(db).list(sourceCenterId); });
     if (!centers) {
         showMessage(centers.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -75,13 +70,8 @@ void frmSelectCenter::FillCollectionCenters(qint32 sourceCenterId)
 
 Result<> frmSelectCenter::SaveCollectionCenter(qint32 sourceCenterId, qint32 targetCenterId)
 {
-    Result<> copied;
-    {
-        ConnectionUse use{DataConnectionName};
-        copied = use.ok() ? RateListStore(use.database()).copy(sourceCenterId, targetCenterId)
-                          : Result<>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<> copied =
+        withData([&](QSqlDatabase db) { return RateListStore(db).copy(sourceCenterId, targetCenterId); });
     return copied;
 }
 

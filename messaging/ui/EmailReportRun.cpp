@@ -322,9 +322,9 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log)
         summary.subjects << m.subject;
         if (!log)
             continue;
-        ConnectionUse use(DataConnectionName);
-        const Result<> logged = use.ok() ? EmailReportStore(use.database()).logSent(attached, m_grouping)
-                                         : Result<>::failed(use.message());
+        const Result<> logged =
+            withData([&](QSqlDatabase db) { return EmailReportStore(db).logSent(attached, m_grouping); },
+                     AfterData::LeaveOpen);
         if (!logged) {
             summary.notSent << m.recipient + QStringLiteral(": sent, but not noted as sent: ") +
                                    logged.message();

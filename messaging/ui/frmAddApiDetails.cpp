@@ -99,12 +99,8 @@ frmAddApiDetails::frmAddApiDetails(QWidget *parent) : QDialog(parent)
 
 void frmAddApiDetails::Form_Load()
 {
-    Result<SmsGatewayRead> read = SmsGatewayRead{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read =
-            use.ok() ? SmsGatewayStore(use.database()).load() : Result<SmsGatewayRead>::failed(use.message());
-    }
+    Result<SmsGatewayRead> read =
+        withData([&](QSqlDatabase db) { return SmsGatewayStore(db).load(); }, AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -148,11 +144,8 @@ void frmAddApiDetails::btnSubmitt_Click()
     s.password = txtpassword->text();
     s.sender = txtsend->text();
     s.enableSms = chkEnableSMS->isChecked() ? 1 : 0;
-    Result<qint32> saved = 0;
-    {
-        ConnectionUse use(DataConnectionName);
-        saved = use.ok() ? SmsGatewayStore(use.database()).save(s) : Result<qint32>::failed(use.message());
-    }
+    Result<qint32> saved =
+        withData([&](QSqlDatabase db) { return SmsGatewayStore(db).save(s); }, AfterData::LeaveOpen);
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -127,12 +127,9 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
 
 void frmBulkSMS::LoadSmsList(const QDate &start, const QDate &end)
 {
-    Result<QList<BulkSmsRow>> rows = QList<BulkSmsRow>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        rows = use.ok() ? BulkSmsStore(use.database()).LoadSmsList(start, end, loginState().gSmsSignature)
-                        : Result<QList<BulkSmsRow>>::failed(use.message());
-    }
+    Result<QList<BulkSmsRow>> rows = withData(
+        [&](QSqlDatabase db) { return BulkSmsStore(db).LoadSmsList(start, end, loginState().gSmsSignature); },
+        AfterData::LeaveOpen);
     if (!rows) {
         // The list stays as it was.
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
@@ -218,14 +215,12 @@ void frmBulkSMS::cmdPrint_Click()
             ++row;
             continue;
         }
-        Result<QList<BulkSmsDocument>> documents = QList<BulkSmsDocument>{};
-        {
-            ConnectionUse use(DataConnectionName);
-            documents = use.ok() ? BulkSmsStore(use.database())
-                                       .patientDocuments(text(row, PatientId).toInt(), dtpstartdate->date(),
-                                                         dtpenddate->date())
-                                 : Result<QList<BulkSmsDocument>>::failed(use.message());
-        }
+        Result<QList<BulkSmsDocument>> documents = withData(
+            [&](QSqlDatabase db) {
+                return BulkSmsStore(db).patientDocuments(text(row, PatientId).toInt(), dtpstartdate->date(),
+                                                         dtpenddate->date());
+            },
+            AfterData::LeaveOpen);
         if (!documents) {
             showMessage(documents.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
             return;

@@ -214,16 +214,12 @@ void frmEmailSmartReport::Combo1_DropDown()
     Combo1->clear();
     if (grouping() == MailGrouping::Patients)
         return;
-    Result<QList<MailParty>> parties = Result<QList<MailParty>>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        parties = EmailReportStore(use.database())
-                      .parties(m_family, grouping(), dtpstartdate->date(), dtpenddate->date());
-    }
+    Result<QList<MailParty>> parties = withData(
+        [&](QSqlDatabase db) {
+            return EmailReportStore(db).parties(m_family, grouping(), dtpstartdate->date(),
+                                                dtpenddate->date());
+        },
+        AfterData::LeaveOpen);
     if (!parties) {
         showMessage(parties.message());
         return;

@@ -123,9 +123,8 @@ void frmMailServer::cmdSave_Click()
     const MailServerSettings s = settings();
     if (!checked(s))
         return;
-    ConnectionUse use(DataConnectionName);
     const Result<> saved =
-        use.ok() ? MailServerStore(use.database()).save(s) : Result<>::failed(use.message());
+        withData([&](QSqlDatabase db) { return MailServerStore(db).save(s); }, AfterData::LeaveOpen);
     if (!saved) {
         showMessage(saved.message());
         return;

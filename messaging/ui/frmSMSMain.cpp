@@ -159,12 +159,8 @@ void frmSMSMain::Form_Load()
                       QStringLiteral("38400,n,8,1"), QStringLiteral("57600,n,8,1")});
     Combo1->clear();
     Frame5->setEnabled(false);
-    Result<SmsSettings> read = SmsSettings{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read =
-            use.ok() ? SmsSettingsStore(use.database()).load() : Result<SmsSettings>::failed(use.message());
-    }
+    Result<SmsSettings> read =
+        withData([&](QSqlDatabase db) { return SmsSettingsStore(db).load(); }, AfterData::LeaveOpen);
     // The window sends through the gateway whatever the modem's settings are.
     if (!read)
         return;
@@ -234,11 +230,8 @@ void frmSMSMain::Command5_Click()
     if (!Combo2->currentText().isEmpty())
         change.settings = Combo2->currentText();
     change.msgcenter = Text3->text();
-    Result<> saved = Result<>();
-    {
-        ConnectionUse use(DataConnectionName);
-        saved = use.ok() ? SmsSettingsStore(use.database()).save(change) : Result<>::failed(use.message());
-    }
+    Result<> saved =
+        withData([&](QSqlDatabase db) { return SmsSettingsStore(db).save(change); }, AfterData::LeaveOpen);
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
         return;

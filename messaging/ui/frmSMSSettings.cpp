@@ -117,12 +117,8 @@ void frmSMSSettings::Form_Load()
                       QStringLiteral("38400,n,8,1"), QStringLiteral("57600,n,8,1")});
     Combo2->setCurrentText(QString());
     Combo1->clear();
-    Result<SmsSettings> read = SmsSettings{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read =
-            use.ok() ? SmsSettingsStore(use.database()).load() : Result<SmsSettings>::failed(use.message());
-    }
+    Result<SmsSettings> read =
+        withData([&](QSqlDatabase db) { return SmsSettingsStore(db).load(); }, AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -155,11 +151,8 @@ void frmSMSSettings::Command5_Click()
     change.sign = stored(Text1);
     change.msgcenter = Text3->text();
     change.emailbody = stored(txtEmailBody);
-    Result<> saved = Result<>();
-    {
-        ConnectionUse use(DataConnectionName);
-        saved = use.ok() ? SmsSettingsStore(use.database()).save(change) : Result<>::failed(use.message());
-    }
+    Result<> saved =
+        withData([&](QSqlDatabase db) { return SmsSettingsStore(db).save(change); }, AfterData::LeaveOpen);
     if (!saved) {
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
         return;

@@ -193,15 +193,9 @@ bool QuickPathologyPage::FillPathologyGrid(qint32 patientId)
 {
     emptyGrid();
     ResultGridModel *model = grdFields->resultModel();
-    Result<QList<PathologyDocument>> documents = Result<QList<PathologyDocument>>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showFailure(use.message(), this);
-            return false;
-        }
-        documents = PathologyResultStore(use.database()).documentsOf(patientId);
-    }
+    Result<QList<PathologyDocument>> documents =
+        withData([&](QSqlDatabase db) { return PathologyResultStore(db).documentsOf(patientId); },
+                 AfterData::LeaveOpen);
     if (!documents) {
         showFailure(documents.message(), this);
         return false;
@@ -226,12 +220,8 @@ void QuickPathologyPage::tvwDocument_NodeClick(QTreeWidgetItem *node)
     if (id != 0) {
         FillPathologyGrid(id);
         gLastPatientId = id;
-        Result<PathologyContact> contact = Result<PathologyContact>::failed(QString());
-        {
-            ConnectionUse use(DataConnectionName);
-            contact = use.ok() ? PathologyResultStore(use.database()).contact(id)
-                               : Result<PathologyContact>::failed(use.message());
-        }
+        Result<PathologyContact> contact = withData(
+            [&](QSqlDatabase db) { return PathologyResultStore(db).contact(id); }, AfterData::LeaveOpen);
         if (contact) {
             strPatientName = contact.value().patientName;
             txtcontact->setText(contact.value().telNo);
@@ -279,12 +269,8 @@ bool QuickPathologyPage::SavePathologyValues()
     const QList<StoredResultValue> values = PathologyResultStore::unsavedValues(*model);
     if (values.isEmpty())
         return true;
-    Result<> saved = Result<>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        saved = use.ok() ? PathologyResultStore(use.database()).saveValues(values)
-                         : Result<>::failed(use.message());
-    }
+    Result<> saved = withData([&](QSqlDatabase db) { return PathologyResultStore(db).saveValues(values); },
+                              AfterData::LeaveOpen);
     if (!saved) {
         // Nothing was written; the grid keeps what was typed for another try.
         showFailure(saved.message(), this);
@@ -304,12 +290,9 @@ void QuickPathologyPage::cmdSaveNext_Click()
 {
     if (!SavePathologyValues())
         return;
-    Result<double> balance = Result<double>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        balance = use.ok() ? PathologyResultStore(use.database()).balanceDue(m_patientId)
-                           : Result<double>::failed(use.message());
-    }
+    Result<double> balance =
+        withData([&](QSqlDatabase db) { return PathologyResultStore(db).balanceDue(m_patientId); },
+                 AfterData::LeaveOpen);
     if (!balance) {
         showFailure(balance.message(), this);
         return;

@@ -191,15 +191,10 @@ void QuickRadiologyPage::FillRadiologyTree(std::optional<bool> sortByLabNo)
     ChkRadioSort->setText(byLabNo ? QStringLiteral(" Sort by Patient Name")
                                   : QStringLiteral(" Sort by Lab No"));
     const LoginState &s = loginState();
-    Result<QList<PatientTreeRow>> rows = Result<QList<PatientTreeRow>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        rows = use.ok() ? RadiologyPageStore(use.database())
-                              .patients(s.gFromDate, s.gToDate,
-                                        byLabNo ? PatientTreeOrder::ByLabNo : PatientTreeOrder::ByName)
-                        : Result<QList<PatientTreeRow>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<PatientTreeRow>> rows = withData([&](QSqlDatabase db) {
+        return RadiologyPageStore(db).patients(
+            s.gFromDate, s.gToDate, byLabNo ? PatientTreeOrder::ByLabNo : PatientTreeOrder::ByName);
+    });
     if (!rows) {
         tell(rows.message(), MessageIcon::None, {}, this);
         return;
@@ -226,13 +221,9 @@ void QuickRadiologyPage::tvwDocumentRadio_NodeClick(QTreeWidgetItem *node)
 void QuickRadiologyPage::FillGridWithDocument(qint32 lPatientId)
 {
     const LoginState &s = loginState();
-    Result<QList<RadiologyDocumentRow>> rows = Result<QList<RadiologyDocumentRow>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        rows = use.ok() ? RadiologyPageStore(use.database()).documents(lPatientId, s.gFromDate, s.gToDate)
-                        : Result<QList<RadiologyDocumentRow>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<QList<RadiologyDocumentRow>> rows = withData([&](QSqlDatabase db) {
+        return RadiologyPageStore(db).documents(lPatientId, s.gFromDate, s.gToDate);
+    });
     grdTestList2->setUpdatesEnabled(false);
     grdTestList2->setRowCount(0);
     if (!rows) {
@@ -277,13 +268,8 @@ bool QuickRadiologyPage::takeActiveRow(qint32 &documentId)
     documentId = cell(row, DocId).toInt();
     strPrintFormat = cell(row, PrintFormat);
     // A document that is gone, or whose patient or test is, would give a report of nobody.
-    Result<std::optional<WordReportHeader>> header = Result<std::optional<WordReportHeader>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        header = use.ok() ? WordReportStore(use.database()).header(documentId)
-                          : Result<std::optional<WordReportHeader>>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<std::optional<WordReportHeader>> header =
+        withData([&](QSqlDatabase db) { return WordReportStore(db).header(documentId); });
     if (!header) {
         tell(header.message(), MessageIcon::None, {}, this);
         return false;
@@ -347,13 +333,8 @@ void QuickRadiologyPage::printOrPreview(WordViewer viewer)
     if (!takeActiveRow(documentId) || !report(documentId, viewer))
         return;
     // Counted once the report has gone to the printer or the preview.
-    Result<> counted = Result<>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        counted = use.ok() ? RadiologyPageStore(use.database()).countPrint(documentId)
-                           : Result<>::failed(use.message());
-    }
-    CloseDataConnection();
+    Result<> counted =
+        withData([&](QSqlDatabase db) { return RadiologyPageStore(db).countPrint(documentId); });
     if (!counted)
         tell(counted.message(), MessageIcon::None, {}, this);
 }

@@ -214,10 +214,9 @@ void frmQuickPatient::startNewRegistration()
 
 void frmQuickPatient::putNextLabNumber()
 {
-    ConnectionUse use(DataConnectionName);
-    const Result<qint32> next = use.ok()
-                                    ? NextLabNo(loginState().gLabNoSeries, Clock::today(), use.database())
-                                    : Result<qint32>::failed(use.message());
+    const Result<qint32> next =
+        withData([&](QSqlDatabase db) { return NextLabNo(loginState().gLabNoSeries, Clock::today(), db); },
+                 AfterData::LeaveOpen);
     if (!next) {
         showMessage(next.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;

@@ -184,13 +184,12 @@ QWidget *frmPatientLIst::open(QWidget *, const QVariant &)
 void frmPatientLIst::LoadPatientlist(const QString &StrSearch, const QString &StrSearchBy)
 {
     const LoginState &login = loginState();
-    Result<QList<QStringList>> rows = Result<QList<QStringList>>::failed(QString());
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        rows = use.ok() ? PatientListStore(use.database())
-                              .LoadPatientlist(login.gFromDate, login.gToDate, StrSearch, StrSearchBy)
-                        : Result<QList<QStringList>>::failed(use.message());
-    }
+    Result<QList<QStringList>> rows = withData(
+        [&](QSqlDatabase db) {
+            return PatientListStore(db).LoadPatientlist(login.gFromDate, login.gToDate, StrSearch,
+                                                        StrSearchBy);
+        },
+        AfterData::LeaveOpen);
     if (!rows) {
         showFailure(rows.message());
         return;

@@ -406,16 +406,9 @@ void FrmDashBoard::cmdOK_Click()
         frmProcess progress(this);
         showModal(&progress);
     }
-    Result<DashboardFigures> figures = Result<DashboardFigures>::failed({});
-    {
-        const ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
-            return;
-        }
-        figures = DashboardStore(use.database()).compute(dtStartDate->date(), dtEndDate->date(), mode);
-    }
-    CloseDataConnection();
+    Result<DashboardFigures> figures = withData([&](QSqlDatabase db) {
+        return DashboardStore(db).compute(dtStartDate->date(), dtEndDate->date(), mode);
+    });
     // A failure leaves the figures of the last computation on the screen.
     if (!figures) {
         showMessage(figures.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
@@ -525,15 +518,9 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
 
 void FrmDashBoard::FillPendingBalances()
 {
-    Result<QList<PendingDoctor>> rows = Result<QList<PendingDoctor>>::failed({});
-    {
-        const ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
-            return;
-        }
-        rows = DashboardStore(use.database()).pendingBalances(SortDescending);
-    }
+    Result<QList<PendingDoctor>> rows =
+        withData([&](QSqlDatabase db) { return DashboardStore(db).pendingBalances(SortDescending); },
+                 AfterData::LeaveOpen);
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;
@@ -598,15 +585,9 @@ void FrmDashBoard::ShowBalanceDetails(int row, const QString &source, QTableWidg
     std::optional<std::pair<QDate, QDate>> window;
     if (referral)
         window = std::pair{dtStartDate->date(), dtEndDate->date()};
-    Result<QList<PendingPatient>> patients = Result<QList<PendingPatient>>::failed({});
-    {
-        const ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
-            return;
-        }
-        patients = DashboardStore(use.database()).pendingPatients(doctorId, window);
-    }
+    Result<QList<PendingPatient>> patients =
+        withData([&](QSqlDatabase db) { return DashboardStore(db).pendingPatients(doctorId, window); },
+                 AfterData::LeaveOpen);
     if (!patients) {
         showMessage(patients.message(), QMessageBox::Ok, MessageIcon::Critical, {}, this);
         return;

@@ -117,13 +117,7 @@ protected:
     // Runs `read` on the data connection, closed again afterwards.
     template <typename T, typename Read> Result<T> onData(Read &&read) const
     {
-        Result<T> outcome = Result<T>::failed({});
-        {
-            ConnectionUse use{DataConnectionName};
-            outcome = use.ok() ? Result<T>(read(use.database())) : Result<T>::failed(use.message());
-        }
-        CloseDataConnection();
-        return outcome;
+        return withData([&](QSqlDatabase db) { return Result<T>(read(db)); });
     }
 
     // The report window, modal; false when something failed (already shown).

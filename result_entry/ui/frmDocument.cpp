@@ -265,14 +265,8 @@ void frmDocument::setTag(QLineEdit *box, qint32 id)
 
 Result<> frmDocument::fillCentres()
 {
-    Result<ResultDocumentStore::Choices> rows = Result<ResultDocumentStore::Choices>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        rows = ResultDocumentStore(use.database()).collectionCentres();
-    }
-    CloseDataConnection();
+    Result<ResultDocumentStore::Choices> rows =
+        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).collectionCentres(); });
     if (!rows)
         return rows.outcome();
     cboCollectionCenter->clear();
@@ -383,16 +377,8 @@ void frmDocument::applyDocument(const LoadedDocument &document)
 
 frmDocument *frmDocument::openDocument(qint32 documentId, QWidget *parent)
 {
-    Result<qint32> test = Result<qint32>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message());
-            return nullptr;
-        }
-        test = ResultDocumentStore(use.database()).testOfDocument(documentId);
-    }
-    CloseDataConnection();
+    Result<qint32> test =
+        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).testOfDocument(documentId); });
     if (!test) {
         showMessage(test.message());
         return nullptr;
@@ -480,17 +466,13 @@ bool frmDocument::checksPass()
         return false;
     }
     const ResultGridModel *model = grdFields->resultModel();
-    Result<bool> total = Result<bool>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return false;
-        }
-        total = CheckTestValidation(
-            TestCatid, [model](int fieldNo) { return model->valueText(model->rowOfField(0, fieldNo)); },
-            use.database());
-    }
+    const Result<bool> total = withData(
+        [&](QSqlDatabase db) {
+            return CheckTestValidation(
+                TestCatid, [model](int fieldNo) { return model->valueText(model->rowOfField(0, fieldNo)); },
+                db);
+        },
+        AfterData::LeaveOpen);
     if (!total) {
         showMessage(total.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return false;
@@ -589,15 +571,9 @@ void frmDocument::cmdSaveNext_Click()
 {
     if (!checkAndSave())
         return;
-    Result<double> balance = Result<double>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        balance = ResultDocumentStore(use.database()).balanceDue(tagOf(txtPatientName));
-    }
+    Result<double> balance =
+        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).balanceDue(tagOf(txtPatientName)); },
+                 AfterData::LeaveOpen);
     if (!balance) {
         showMessage(balance.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -327,15 +327,8 @@ bool frmDocument_All::SaveResultGrid()
     const QList<ChangedResult> changed = changedResults();
     if (changed.isEmpty())
         return true;
-    Result<> saved;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return false;
-        }
-        saved = PatientWiseStore(use.database()).saveValues(changed);
-    }
+    Result<> saved = withData([&](QSqlDatabase db) { return PatientWiseStore(db).saveValues(changed); },
+                              AfterData::LeaveOpen);
     if (!saved) {
         // Nothing was written; the grid keeps every value for another try.
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);

@@ -120,16 +120,8 @@ void frmResultRegister::FillTestNodes()
     auto *root = new QTreeWidgetItem(tvwDocuments, {QStringLiteral("List Of Tests")});
     root->setData(0, Qt::UserRole, QStringLiteral("P0"));
     root->setIcon(0, closed);
-    Result<QList<RegisterTest>> tests = Result<QList<RegisterTest>>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        tests = ResultRegisterStore(use.database()).tests();
-    }
-    CloseDataConnection();
+    Result<QList<RegisterTest>> tests =
+        withData([&](QSqlDatabase db) { return ResultRegisterStore(db).tests(); });
     if (!tests) {
         showMessage(tests.message());
         return;
@@ -146,16 +138,8 @@ void frmResultRegister::FillTestNodes()
 
 void frmResultRegister::RefreshGrid(qint32 testId)
 {
-    Result<QList<RegisterField>> fields = Result<QList<RegisterField>>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        fields = ResultRegisterStore(use.database()).fields(testId);
-    }
-    CloseDataConnection();
+    Result<QList<RegisterField>> fields =
+        withData([&](QSqlDatabase db) { return ResultRegisterStore(db).fields(testId); });
     if (!fields) {
         showMessage(fields.message());
         return;
@@ -193,16 +177,7 @@ QList<qint32> frmResultRegister::tickedFields() const
 bool frmResultRegister::SaveRegisterFields()
 {
     const QList<qint32> ticked = tickedFields();
-    Result<> saved = Result<>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return false;
-        }
-        saved = ResultRegisterStore(use.database()).save(ltestid, ticked);
-    }
-    CloseDataConnection();
+    Result<> saved = withData([&](QSqlDatabase db) { return ResultRegisterStore(db).save(ltestid, ticked); });
     if (!saved) {
         showMessage(saved.message());
         return false;

@@ -284,14 +284,8 @@ void frmXDocument::addButton(const QString &key, const QString &text, const QStr
 
 Result<> frmXDocument::fillCentres()
 {
-    Result<ResultDocumentStore::Choices> rows = Result<ResultDocumentStore::Choices>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        rows = ResultDocumentStore(use.database()).collectionCentres();
-    }
-    CloseDataConnection();
+    Result<ResultDocumentStore::Choices> rows =
+        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).collectionCentres(); });
     if (!rows)
         return rows.outcome();
     cboCollectionCenter->clear();
@@ -303,14 +297,8 @@ Result<> frmXDocument::fillCentres()
 
 Result<> frmXDocument::FetchTest(qint32 testId)
 {
-    Result<RichTextTest> test = Result<RichTextTest>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        test = RichTextDocumentStore(use.database()).fetchTest(testId);
-    }
-    CloseDataConnection();
+    Result<RichTextTest> test =
+        withData([&](QSqlDatabase db) { return RichTextDocumentStore(db).fetchTest(testId); });
     if (!test)
         return test.outcome();
     TestCatid = test.value().testId;
@@ -322,14 +310,8 @@ Result<> frmXDocument::FetchTest(qint32 testId)
 
 Result<> frmXDocument::FillFormatType(qint32 testId)
 {
-    Result<QList<RichTextFormat>> formats = Result<QList<RichTextFormat>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        formats = RichTextDocumentStore(use.database()).formats(testId);
-    }
-    CloseDataConnection();
+    Result<QList<RichTextFormat>> formats =
+        withData([&](QSqlDatabase db) { return RichTextDocumentStore(db).formats(testId); });
     if (!formats)
         return formats.outcome();
     cboFormat->clear();
@@ -342,14 +324,8 @@ Result<> frmXDocument::FillFormatType(qint32 testId)
 
 Result<> frmXDocument::FillForm(qint32 documentId)
 {
-    Result<RichTextDocument> document = Result<RichTextDocument>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        document = RichTextDocumentStore(use.database()).fetchDocument(documentId);
-    }
-    CloseDataConnection();
+    Result<RichTextDocument> document =
+        withData([&](QSqlDatabase db) { return RichTextDocumentStore(db).fetchDocument(documentId); });
     if (!document)
         return document.outcome();
     AddEditFlag = RichTextSave::ExistingDocument;
@@ -427,16 +403,7 @@ bool frmXDocument::SaveDocument()
     d.wardNo = txtWardNo->text();
     d.hospType = cboOpdIpd->currentIndex() < 0 ? QString() : cboOpdIpd->currentText();
     d.text = txtTest->richText();
-    Result<qint32> saved = Result<qint32>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return false;
-        }
-        saved = RichTextDocumentStore(use.database()).save(d);
-    }
-    CloseDataConnection();
+    Result<qint32> saved = withData([&](QSqlDatabase db) { return RichTextDocumentStore(db).save(d); });
     if (!saved) {
         // A new document stays new, with the id it had: nothing of the attempt remains.
         showMessage(saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
@@ -493,16 +460,9 @@ void frmXDocument::cmdSaveNew_Click()
 {
     if (!checksPass() || !SaveDocument())
         return;
-    Result<double> balance = Result<double>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        balance = ResultDocumentStore(use.database()).balanceDue(frmDocument::tagOf(txtPatientName));
-    }
-    CloseDataConnection();
+    Result<double> balance = withData([&](QSqlDatabase db) {
+        return ResultDocumentStore(db).balanceDue(frmDocument::tagOf(txtPatientName));
+    });
     if (!balance) {
         showMessage(balance.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
@@ -541,16 +501,8 @@ void frmXDocument::cboFormat_Click()
     if (TestCatid == 0 || entry < 0)
         return;
     const qint32 serialNo = entry == 0 ? 0 : cboFormat->itemData(entry).toInt();
-    Result<QString> text = Result<QString>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        text = RichTextDocumentStore(use.database()).formatText(TestCatid, serialNo);
-    }
-    CloseDataConnection();
+    Result<QString> text =
+        withData([&](QSqlDatabase db) { return RichTextDocumentStore(db).formatText(TestCatid, serialNo); });
     if (!text) {
         showMessage(text.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -230,14 +230,12 @@ void frmMaintainDocuments::tvwDocuments_NodeClick(QTreeWidgetItem *node)
 void frmMaintainDocuments::FillGridWithDocuments(qint32 lTestCatid)
 {
     grdTestList->setUpdatesEnabled(false);
-    Result<QList<TestDocument>> read = QList<TestDocument>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok() ? DocumentListStore(use.database())
-                              .testDocuments(lTestCatid, m_typeLetter, loginState().gFromDate,
-                                             loginState().gToDate)
-                        : Result<QList<TestDocument>>::failed(use.message());
-    }
+    Result<QList<TestDocument>> read = withData(
+        [&](QSqlDatabase db) {
+            return DocumentListStore(db).testDocuments(lTestCatid, m_typeLetter, loginState().gFromDate,
+                                                       loginState().gToDate);
+        },
+        AfterData::LeaveOpen);
     if (!read) {
         grdTestList->setUpdatesEnabled(true);
         showMessage(read.message());

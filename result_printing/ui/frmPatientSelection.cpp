@@ -144,13 +144,12 @@ void frmPatientSelection::FillGridWithDocument(qint32 lPatientId)
 {
     grdTestList->setUpdatesEnabled(false);
     m_model->clear();
-    Result<QList<PatientDocument>> read = QList<PatientDocument>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok() ? DocumentListStore(use.database())
-                              .patientDocuments(lPatientId, loginState().gFromDate, loginState().gToDate)
-                        : Result<QList<PatientDocument>>::failed(use.message());
-    }
+    Result<QList<PatientDocument>> read = withData(
+        [&](QSqlDatabase db) {
+            return DocumentListStore(db).patientDocuments(lPatientId, loginState().gFromDate,
+                                                          loginState().gToDate);
+        },
+        AfterData::LeaveOpen);
     if (!read) {
         grdTestList->setUpdatesEnabled(true);
         showMessage(read.message());
@@ -235,14 +234,12 @@ void frmPatientSelection::cmdPrintAll_Click()
 {
     if (Patientid == 0 || m_running)
         return;
-    Result<QList<DocumentToPrint>> read = QList<DocumentToPrint>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok()
-                   ? DocumentListStore(use.database())
-                         .patientDocumentsToPrint(Patientid, loginState().gFromDate, loginState().gToDate)
-                   : Result<QList<DocumentToPrint>>::failed(use.message());
-    }
+    Result<QList<DocumentToPrint>> read = withData(
+        [&](QSqlDatabase db) {
+            return DocumentListStore(db).patientDocumentsToPrint(Patientid, loginState().gFromDate,
+                                                                 loginState().gToDate);
+        },
+        AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message());
         return;

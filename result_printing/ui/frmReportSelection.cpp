@@ -167,13 +167,12 @@ void frmReportSelection::FillPatientGrid(const QString &mode)
     const RegistrationSearch search = mode == u"Pat_wise"   ? RegistrationSearch::PatientName
                                       : mode == u"Doc_wise" ? RegistrationSearch::DoctorName
                                                             : RegistrationSearch::All;
-    Result<QList<Registration>> read = QList<Registration>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok() ? DocumentListStore(use.database())
-                              .registrations(dtpstartdate->date(), dtpenddate->date(), search, txtQs->text())
-                        : Result<QList<Registration>>::failed(use.message());
-    }
+    Result<QList<Registration>> read = withData(
+        [&](QSqlDatabase db) {
+            return DocumentListStore(db).registrations(dtpstartdate->date(), dtpenddate->date(), search,
+                                                       txtQs->text());
+        },
+        AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message());
         return;
@@ -195,12 +194,9 @@ void frmReportSelection::setCommandsEnabled(bool enabled)
 
 bool frmReportSelection::previewPatient(qint32 patientId)
 {
-    Result<QList<DocumentToPrint>> read = QList<DocumentToPrint>{};
-    {
-        ConnectionUse use(DataConnectionName);
-        read = use.ok() ? DocumentListStore(use.database()).registrationDocuments(patientId)
-                        : Result<QList<DocumentToPrint>>::failed(use.message());
-    }
+    Result<QList<DocumentToPrint>> read =
+        withData([&](QSqlDatabase db) { return DocumentListStore(db).registrationDocuments(patientId); },
+                 AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message());
         return false;

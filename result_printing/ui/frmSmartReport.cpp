@@ -178,16 +178,8 @@ void frmSmartReport::Command1_Click()
 
 void frmSmartReport::FillTestGrid(const QDate &startDate, const QDate &endDate)
 {
-    Result<QList<PeriodDocument>> documents = Result<QList<PeriodDocument>>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        documents = PeriodDocumentStore(use.database()).documents(startDate, endDate);
-    }
-    CloseDataConnection();
+    Result<QList<PeriodDocument>> documents =
+        withData([&](QSqlDatabase db) { return PeriodDocumentStore(db).documents(startDate, endDate); });
     if (!documents) {
         showMessage(documents.message());
         return;

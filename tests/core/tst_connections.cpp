@@ -268,27 +268,33 @@ enum class StoreAnswer { Count, Fails };
 void ConnectionsTest::withDataHoldsCallsAndReleases_data()
 {
     // before: the data connection's state when the screen asks; answer: what the store returns;
-    // called: whether the store ran; ok: the outcome; openAfter: the connection afterwards.
+    // after: what withData is asked to do with the connection afterwards; called: whether the store ran; ok:
+    // the outcome; openAfter: the connection afterwards.
     QTest::addColumn<Before>("before");
     QTest::addColumn<StoreAnswer>("answer");
+    QTest::addColumn<AfterData>("after");
     QTest::addColumn<bool>("called");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<bool>("openAfter");
-    QTest::newRow("open: read, then closed") << Before::Open << StoreAnswer::Count << true << true << false;
+    QTest::newRow("open: read, then closed")
+        << Before::Open << StoreAnswer::Count << AfterData::Close << true << true << false;
+    QTest::newRow("left open for the next action")
+        << Before::Open << StoreAnswer::Count << AfterData::LeaveOpen << true << true << true;
     QTest::newRow("closed: opened for the call")
-        << Before::Closed << StoreAnswer::Count << true << true << false;
+        << Before::Closed << StoreAnswer::Count << AfterData::Close << true << true << false;
     QTest::newRow("held by another user: stays open")
-        << Before::HeldElsewhere << StoreAnswer::Count << true << true << true;
+        << Before::HeldElsewhere << StoreAnswer::Count << AfterData::Close << true << true << true;
     QTest::newRow("store fails: its failure, released")
-        << Before::Open << StoreAnswer::Fails << true << false << false;
+        << Before::Open << StoreAnswer::Fails << AfterData::Close << true << false << false;
     QTest::newRow("dropped: the connection's failure, no call")
-        << Before::Dropped << StoreAnswer::Count << false << false << false;
+        << Before::Dropped << StoreAnswer::Count << AfterData::Close << false << false << false;
 }
 
 void ConnectionsTest::withDataHoldsCallsAndReleases()
 {
     QFETCH(Before, before);
     QFETCH(StoreAnswer, answer);
+    QFETCH(AfterData, after);
     QFETCH(bool, called);
     QFETCH(bool, ok);
     QFETCH(bool, openAfter);
@@ -312,17 +318,19 @@ void ConnectionsTest::withDataHoldsCallsAndReleases()
 
     bool ran = false;
     int usersDuringCall = 0;
-    const Result<int> outcome = withData([&](QSqlDatabase db) -> Result<int> {
-        ran = true;
-        usersDuringCall = connectionUsers(QLatin1String(DataConnectionName));
-        QSqlQuery q(db);
-        const QString sql = answer == StoreAnswer::Count
-                                ? QStringLiteral("SELECT Count(*) FROM USERS")
-                                : QStringLiteral("SELECT Count(*) FROM NO_SUCH_TABLE");
-        if (const Result<> run = execBound(q, sql); !run)
-            return Result<int>::failed(QStringLiteral("Counting the users: ") + run.message());
-        return q.next() ? q.value(0).toInt() : -1;
-    });
+    const Result<int> outcome = withData(
+        [&](QSqlDatabase db) -> Result<int> {
+            ran = true;
+            usersDuringCall = connectionUsers(QLatin1String(DataConnectionName));
+            QSqlQuery q(db);
+            const QString sql = answer == StoreAnswer::Count
+                                    ? QStringLiteral("SELECT Count(*) FROM USERS")
+                                    : QStringLiteral("SELECT Count(*) FROM NO_SUCH_TABLE");
+            if (const Result<> run = execBound(q, sql); !run)
+                return Result<int>::failed(QStringLiteral("Counting the users: ") + run.message());
+            return q.next() ? q.value(0).toInt() : -1;
+        },
+        after);
 
     QCOMPARE(ran, called);
     QCOMPARE(outcome.ok(), ok);
