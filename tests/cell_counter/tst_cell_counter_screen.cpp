@@ -34,6 +34,15 @@ void addBloodCount(TestInstallation &inst, qint32 id, const QString &date, qint3
                   {id, field});
 }
 
+// The link reads COMSETTING through the system connection and writes through its own.
+InstallationOptions linkInstallation()
+{
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection | SystemConnection;
+    return o;
+}
+
 } // namespace
 
 class tst_CellCounterScreen : public QObject
@@ -55,10 +64,7 @@ void tst_CellCounterScreen::initTestCase()
 
 void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    TestInstallation inst(o);
+    TestInstallation inst(linkInstallation());
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
     addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
     PtyPair pty;
@@ -138,10 +144,7 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
 
 void tst_CellCounterScreen::counterLostMidRecord()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    TestInstallation inst(o);
+    TestInstallation inst(linkInstallation());
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
     addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
     PtyPair pty;
