@@ -7,6 +7,28 @@
 
 namespace orvane {
 
+namespace {
+
+// A value as the list shows it, as QVariant::toString gives it; numbers and texts, most of a
+// list's values, without the general conversion.
+QString cellText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return *static_cast<const QString *>(value.constData());
+    case QMetaType::LongLong:
+        return QString::number(*static_cast<const qlonglong *>(value.constData()));
+    case QMetaType::Int:
+        return QString::number(*static_cast<const int *>(value.constData()));
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
 Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     using R = Result<QList<QStringList>>;
@@ -24,8 +46,8 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
         QStringList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
-            row.append(q.value(c).toString());
-        rows.append(row);
+            row.append(cellText(q.value(c)));
+        rows.append(std::move(row));
     }
     if (q.lastError().isValid())
         return R::failed(q.lastError().text());

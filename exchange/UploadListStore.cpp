@@ -6,7 +6,7 @@
 #include "core/SqlDialect.h"
 #include "core/StoredDay.h"
 
-#include <QSet>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -15,11 +15,11 @@ namespace orvane {
 
 namespace {
 
+// The texts of a document's test and centre come from the two small tables, read once: a row
+// carries only its keys and the patient's texts.
 constexpr const char *ListSql =
-    "SELECT H.DOCHDR_lDocumentId, T.TESTMST_PrintFormat, T.TESTMST_Name, P.labno, P.PATIENT_Name, "
-    "H.DOCHDR_dDate, P.PATIENT_id, C.CENTER_Country AS EMAIL, T.TESTMST_TestType, C.CENTER_Country AS "
-    "email1, "
-    "C.CENTER_Name AS name, T.Type "
+    "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID, P.labno, P.PATIENT_Name, H.DOCHDR_dDate, P.PATIENT_id, "
+    "H.DOCHDR_Sample "
     "FROM DOCHDR H "
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
@@ -28,6 +28,43 @@ constexpr const char *ListSql =
     "AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND C.CENTER_Status = 0 %1"
     // Rows of QER_TESTS: its result lines, whose header and patient are those joined here.
     "AND EXISTS (SELECT 1 FROM DOCDET D WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId)";
+
+constexpr const char *TestTextsSql =
+    "SELECT TESTMST_CurrentId, TESTMST_PrintFormat, TESTMST_Name, TESTMST_TestType, Type FROM TESTMST";
+constexpr const char *CentreTextsSql = "SELECT CENTER_id, CENTER_Country, CENTER_Name FROM COLLECTIONCENTER";
+
+struct TestTexts
+{
+    QString printFormat;
+    QString name;
+    QString testType;
+    QString type;
+};
+
+struct CentreTexts
+{
+    QString email;
+    QString name;
+};
+
+Result<> readTexts(QSqlDatabase db, QHash<qint32, TestTexts> &tests, QHash<qint32, CentreTexts> &centres)
+{
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q, QLatin1String(TestTextsSql)); !o)
+        return o;
+    tests.clear();
+    while (q.next())
+        tests.insert(q.value(0).toInt(), {columnText(q, 1).trimmed(), columnText(q, 2),
+                                          columnText(q, 3).trimmed(), columnText(q, 4).trimmed()});
+    if (Result<> o = readBound(q, QLatin1String(CentreTextsSql)); !o)
+        return o;
+    centres.clear();
+    while (q.next())
+        centres.insert(q.value(0).toInt(), {columnText(q, 1), columnText(q, 2)});
+    if (q.lastError().isValid())
+        return Result<>::failed(failureText(q.lastError()));
+    return {};
+}
 
 constexpr const char *CentresSql =
     "SELECT DISTINCT C.CENTER_Name FROM COLLECTIONCENTER C "
@@ -53,48 +90,94 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
                  dialectOf(m_db).equalsNoCase(QStringLiteral("C.CENTER_Name"), QStringLiteral("?")) + u' ';
         values << centre;
     }
+    // The small tables first: a server runs one statement at a time on a connection.
+    QHash<qint32, TestTexts> tests;
+    QHash<qint32, CentreTexts> centres;
+    if (Result<> o = readTexts(m_db, tests, centres); !o)
+        return o;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o = execBound(q, QString::fromLatin1(ListSql).arg(filter), values); !o)
         return o;
-    // A month lists tens of thousands of documents of a few tests and centres: their texts are
-    // kept once, so the list holds little more than its lab numbers and names.
-    QSet<QString> texts;
-    const auto shared = [&texts](QString text) { return *texts.insert(std::move(text)); };
     QList<UploadRow> rows;
+    const auto name = [&](UploadRow &r, qint32 testId, qint32 centreId) {
+        const auto t = tests.constFind(testId);
+        const auto c = centres.constFind(centreId);
+        if (t != tests.cend()) {
+            r.printFormat = t->printFormat;
+            r.testName = t->name;
+            r.testType = t->testType;
+            r.type = t->type;
+        }
+        if (c != centres.cend()) {
+            r.email = c->email;
+            r.email1 = c->email;
+            r.centreName = c->name;
+        }
+        return t != tests.cend() && c != centres.cend();
+    };
+    // Rows of a test or centre added after its table was read: named once the list is in.
+    struct Unnamed
+    {
+        qsizetype row;
+        qint32 testId;
+        qint32 centreId;
+    };
+    QList<Unnamed> unnamed;
     while (q.next()) {
         UploadRow r;
         r.documentId = q.value(0).toInt();
-        r.printFormat = shared(columnText(q, 1).trimmed());
-        r.testName = shared(columnText(q, 2));
-        r.patientId = q.value(6).toInt();
+        r.patientId = q.value(5).toInt();
         // A patient's documents mostly follow one another: the first one's texts serve the rest.
         if (!rows.isEmpty() && rows.constLast().patientId == r.patientId) {
             r.labNo = rows.constLast().labNo;
             r.patientName = rows.constLast().patientName;
         } else {
-            r.labNo = columnText(q, 3);
-            r.patientName = columnText(q, 4);
+            r.labNo = columnText(q, 2);
+            r.patientName = columnText(q, 3);
         }
-        r.date = storedDay(columnText(q, 5));
-        r.email = shared(columnText(q, 7));
-        r.testType = shared(columnText(q, 8).trimmed());
-        r.email1 = shared(columnText(q, 9));
-        r.centreName = shared(columnText(q, 10));
-        r.type = shared(columnText(q, 11).trimmed());
+        r.date = storedDay(columnText(q, 4));
+        const qint32 testId = q.value(1).toInt();
+        const qint32 centreId = q.value(6).toInt();
+        if (!name(r, testId, centreId))
+            unnamed.append({rows.size(), testId, centreId});
         rows.append(std::move(r));
     }
     if (q.lastError().isValid())
         return Result<QList<UploadRow>>::failed(failureText(q.lastError()));
+    q.finish();
+    if (!unnamed.isEmpty()) {
+        if (Result<> o = readTexts(m_db, tests, centres); !o)
+            return o;
+        for (const Unnamed &u : std::as_const(unnamed))
+            name(rows[u.row], u.testId, u.centreId);
+    }
+
     // Sorted here rather than by the statement: the same order on both engines (a missing
-    // category first), without the database sorting every column of a month's rows.
-    std::sort(rows.begin(), rows.end(), [](const UploadRow &a, const UploadRow &b) {
+    // category first), without the database sorting every column of a month's rows. The rows
+    // come by day and lab number, so mostly grouped by patient in order: then only each
+    // patient's few rows move.
+    const auto before = [](const UploadRow &a, const UploadRow &b) {
         if (a.patientId != b.patientId)
             return a.patientId < b.patientId;
         if (const int c = QString::compare(a.testType, b.testType); c != 0)
             return c < 0;
         return a.documentId < b.documentId;
-    });
+    };
+    bool grouped = true;
+    for (qsizetype i = 1; i < rows.size() && grouped; ++i)
+        grouped = rows.at(i - 1).patientId <= rows.at(i).patientId;
+    if (!grouped) {
+        std::sort(rows.begin(), rows.end(), before);
+        return rows;
+    }
+    for (auto first = rows.begin(); first != rows.end();) {
+        auto last = std::find_if(first, rows.end(),
+                                 [id = first->patientId](const UploadRow &r) { return r.patientId != id; });
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
+        first = last;
+    }
     return rows;
 }
 

@@ -3,21 +3,44 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/StoredDay.h"
 
+#include <QHash>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <numeric>
 
 namespace orvane {
 
 namespace {
 
+// The test's and the centre's names come from their small tables, read once; the order is made
+// here from the keys (the document id decides among a patient's rows, so nothing after it does).
 constexpr const char *ListSql =
-    "SELECT P.labno, P.PATIENT_id, P.PATIENT_Name, H.DOCHDR_dDate, T.TESTMST_Name, C.CENTER_Name "
+    "SELECT P.labno, P.PATIENT_id, P.PATIENT_Name, H.DOCHDR_dDate, H.DOCHDR_TestCatID, C.CENTER_id, "
+    "H.DOCHDR_lDocumentId "
     "FROM PATIENT P "
     "JOIN DOCHDR H ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "JOIN TESTMST T ON H.DOCHDR_TestCatID = T.TESTMST_CurrentId "
     "JOIN COLLECTIONCENTER C ON P.PATIENT_SampleCollected = C.CENTER_id "
-    "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? %1"
-    "ORDER BY P.PATIENT_id, H.DOCHDR_lDocumentId, P.PATIENT_Name, T.TESTMST_Name";
+    "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? %1";
+
+constexpr const char *TestNamesSql = "SELECT TESTMST_CurrentId, TESTMST_Name FROM TESTMST";
+constexpr const char *CentreNamesSql = "SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER";
+
+Result<QHash<qint32, QString>> namesById(QSqlDatabase db, const char *sql)
+{
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q, QLatin1String(sql)); !o)
+        return o;
+    QHash<qint32, QString> names;
+    while (q.next())
+        names.insert(q.value(0).toInt(), columnText(q, 1));
+    if (q.lastError().isValid())
+        return Result<QHash<qint32, QString>>::failed(failureText(q.lastError()));
+    return names;
+}
 
 } // namespace
 
@@ -34,19 +57,56 @@ Result<QList<WebTransferRow>> WebTransferStore::FillTransferGrid(const QDate &fr
     q.setForwardOnly(true);
     if (Result<> o = execBound(q, QString::fromLatin1(ListSql).arg(filter), values); !o)
         return o;
-    QList<WebTransferRow> rows;
+    struct Listed
+    {
+        qint32 patientId;
+        qint32 documentId;
+        qint32 testId;
+        qint32 centreId;
+        QString labNo;
+        QString patientName;
+        QDate date;
+    };
+    QList<Listed> listed;
     while (q.next()) {
-        WebTransferRow r;
-        r.labNo = columnText(q, 0);
-        r.patientId = q.value(1).toInt();
-        r.patientName = columnText(q, 2);
-        r.date = QDate::fromString(columnText(q, 3).left(10), Qt::ISODate);
-        r.testName = columnText(q, 4);
-        r.centreName = columnText(q, 5);
-        rows << r;
+        Listed r{q.value(1).toInt(), q.value(6).toInt(), q.value(4).toInt(), q.value(5).toInt(), {}, {}, {}};
+        // A patient's documents mostly follow one another: the first one's texts serve the rest.
+        if (!listed.isEmpty() && listed.constLast().patientId == r.patientId) {
+            r.labNo = listed.constLast().labNo;
+            r.patientName = listed.constLast().patientName;
+        } else {
+            r.labNo = columnText(q, 0);
+            r.patientName = columnText(q, 2);
+        }
+        r.date = storedDay(columnText(q, 3));
+        listed.append(std::move(r));
     }
     if (q.lastError().isValid())
         return Result<QList<WebTransferRow>>::failed(failureText(q.lastError()));
+    q.finish();
+
+    // Read after the list, so that every test and centre it names is there.
+    const Result<QHash<qint32, QString>> tests = namesById(m_db, TestNamesSql);
+    if (!tests)
+        return tests.outcome();
+    const Result<QHash<qint32, QString>> centres = namesById(m_db, CentreNamesSql);
+    if (!centres)
+        return centres.outcome();
+
+    QList<qsizetype> order(listed.size());
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::sort(order.begin(), order.end(), [&listed](qsizetype x, qsizetype y) {
+        const Listed &a = listed.at(x);
+        const Listed &b = listed.at(y);
+        return a.patientId != b.patientId ? a.patientId < b.patientId : a.documentId < b.documentId;
+    });
+    QList<WebTransferRow> rows;
+    rows.reserve(listed.size());
+    for (const qsizetype i : std::as_const(order)) {
+        const Listed &l = listed.at(i);
+        rows.append({l.date, l.patientName, tests.value().value(l.testId), l.labNo,
+                     centres.value().value(l.centreId), l.patientId});
+    }
     return rows;
 }
 

@@ -7,6 +7,7 @@
 #include "core/ListRows.h"
 #include "core/SqlDialect.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
@@ -19,18 +20,20 @@ constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name";
 constexpr const char *PrintFormatSql = "SELECT TESTMST_PrintFormat FROM TESTMST WHERE TESTMST_CurrentId = ?";
 
 // %1: the value column that counts for the test's letter. A complete document's colour does not
-// depend on its values: only the others look into their result rows.
+// depend on its values: only the others look into their result rows. The test's own columns and
+// the doctors' names are read once beside it, not joined into every row.
 constexpr const char *TestDocumentsSql =
-    "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, D.DOCTOR_Name, "
-    "H.DOCHDR_dDate, T.TESTMST_PrintFormat, T.Type, "
+    "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, "
+    "H.DOCHDR_lDoctorId, H.DOCHDR_dDate, "
     "CASE WHEN H.MarkComplete = 'Y' THEN TRUE ELSE "
     "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND V.%1 <> '') END "
     "FROM DOCHDR H "
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
-    "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-    "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
     "WHERE H.DOCHDR_TestCatID = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
     "ORDER BY H.DOCHDR_lDocumentId DESC";
+constexpr const char *TestColumnsSql =
+    "SELECT TESTMST_PrintFormat, Type FROM TESTMST WHERE TESTMST_CurrentId = ?";
+constexpr const char *DoctorNamesSql = "SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR";
 
 constexpr const char *PatientDocumentsSql =
     "SELECT H.DOCHDR_lDocumentId, T.TESTMST_CurrentId, T.Type, T.TESTMST_PrintFormat, H.labno, "
@@ -106,9 +109,22 @@ Result<QString> DocumentListStore::printFormatOfTest(qint32 testId)
 Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, const QString &typeLetter,
                                                              const QDate &from, const QDate &to)
 {
+    QSqlQuery q(m_db);
+    // A test that is gone lists nothing.
+    if (Result<> o = readBound(q, QLatin1String(TestColumnsSql), {testId}); !o)
+        return o;
+    if (!q.next())
+        return QList<TestDocument>{};
+    const QString printFormat = q.value(0).toString();
+    const QString type = q.value(1).toString();
+    QHash<qint32, QString> doctors;
+    if (Result<> o = readBound(q, QLatin1String(DoctorNamesSql)); !o)
+        return o;
+    while (q.next())
+        doctors.insert(q.value(0).toInt(), q.value(1).toString());
+
     const QString column =
         typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
-    QSqlQuery q(m_db);
     if (Result<> o = readBound(q, QString::fromLatin1(TestDocumentsSql).arg(column),
                                QVariantList{testId} + periodValues(from, to));
         !o)
@@ -120,11 +136,11 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
         d.docNo = q.value(2).toString();
         d.patientName = q.value(3).toString();
         d.labNo = q.value(4).toString();
-        d.doctorName = q.value(5).toString();
+        d.doctorName = doctors.value(q.value(5).toInt()); // empty when the doctor is gone
         d.date = dateOf(q.value(6));
-        d.printFormat = q.value(7).toString();
-        d.type = q.value(8).toString();
-        d.state = stateOf(q.value(1), q.value(9));
+        d.printFormat = printFormat;
+        d.type = type;
+        d.state = stateOf(q.value(1), q.value(7));
         rows.append(std::move(d));
     }
     return rows;

@@ -1,6 +1,7 @@
 // The documents of the busiest pathology test in one month (about 5,400 on the generated
 // laboratory) filled into the test-wise list's grid, the same fill with the grid painted on a
-// shown screen, and the bare rows only queried.
+// shown screen, and the bare rows only queried; the same pair for the patient-wise list of the
+// month's patient with the most documents.
 //   QT_QPA_PLATFORM=offscreen bench_document_lists [--benchmark_...]
 //   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR (default /tmp/orvane-bench-N, generated once
 //   and only read here)
@@ -9,6 +10,7 @@
 #include "core/LoginState.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/frmMaintainDocuments.h"
+#include "result_printing/ui/frmPatientSelection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -115,6 +117,69 @@ void BM_TestWiseListMonthBare(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_TestWiseListMonthBare)->Unit(benchmark::kMillisecond);
+
+// The month's patient with the most documents.
+qint32 busiestPatient()
+{
+    QSqlQuery q(gDataConnection());
+    q.exec(QStringLiteral("SELECT DOCHDR_lPatientId FROM DOCHDR WHERE DOCHDR_dDate >= '2026-10-01' "
+                          "AND DOCHDR_dDate < '2026-11-01' GROUP BY DOCHDR_lPatientId "
+                          "ORDER BY COUNT(*) DESC, DOCHDR_lPatientId LIMIT 1"));
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+void BM_PatientWiseListMonthIntoGrid(benchmark::State &state)
+{
+    const qint32 patient = busiestPatient();
+    if (patient == 0) {
+        state.SkipWithError("no documents in the month");
+        return;
+    }
+    frmPatientSelection screen;
+    for (auto _ : state)
+        screen.FillGridWithDocument(patient);
+    state.counters["rows"] = double(screen.documents()->rowCount());
+}
+BENCHMARK(BM_PatientWiseListMonthIntoGrid)->Unit(benchmark::kMicrosecond);
+
+// The patient-wise list's statement read to the end into plain values.
+void BM_PatientWiseListMonthBare(benchmark::State &state)
+{
+    const qint32 patient = busiestPatient();
+    if (patient == 0) {
+        state.SkipWithError("no documents in the month");
+        return;
+    }
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(gDataConnection());
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT H.DOCHDR_lDocumentId, T.TESTMST_CurrentId, T.Type, T.TESTMST_PrintFormat, H.labno, "
+            "T.TESTMST_Name, R.TESTMST_Name, D.DOCTOR_Name, H.DOCHDR_dDate, H.MarkComplete, "
+            "CASE WHEN H.MarkComplete = 'Y' THEN TRUE ELSE "
+            "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
+            "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) END "
+            "FROM DOCHDR H "
+            "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+            "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+            "LEFT JOIN TESTMST R ON H.Profileid > 0 AND R.TESTMST_CurrentId = H.Profileid "
+            "WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND T.Type <> 'R' "
+            "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId"));
+        q.addBindValue(patient);
+        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
+        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
+        q.exec();
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 11; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_PatientWiseListMonthBare)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

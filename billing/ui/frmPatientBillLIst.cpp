@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,36 +205,45 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
     grid->setRowCount(int(lines.value().size()));
     const QBrush odd(palette().color(QPalette::ToolTipBase));
     const QBrush red(QColor(255, 0, 0));
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    // A month has few bill days: each day's text is made once.
+    QHash<QStringView, QString> days;
     int row = 0;
     for (const BillListLine &l : lines.value()) {
-        auto set = [&](int column, const QString &text,
-                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-            auto *item = new QTableWidgetItem(text);
-            item->setTextAlignment(align);
-            grid->setItem(row, column, item);
-            return item;
-        };
-        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-        set(ColPatientId, QString::number(l.patientId));
-        auto *tick = set(ColSelect, QString());
-        tick->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-        tick->setCheckState(Qt::Unchecked);
-        set(ColName, l.patientName);
-        set(ColBillNo, QString::number(l.billNo), right);
-        auto *date = set(ColBillDate, formatShortDate(QDate::fromString(l.billDate.left(10), Qt::ISODate)));
-        date->setData(Qt::UserRole, l.billDate); // the stored text names the bill
-        set(ColAmount, moneyText(l.amount), right);
-        set(ColPaid, moneyText(l.amount), right);
-        set(ColBalance, QStringLiteral("0"), right);
-        set(ColKey, l.key);
         // Lines 1, 3, 5 ... on the tooltip colour, the others white; cheque and cashless bills stand
         // out in red, the mode compared as written.
-        if (l.paymentMode == QLatin1String("CHEQUE") || l.paymentMode == QLatin1String("CASHLESS"))
-            for (int c = 0; c < 9; ++c)
-                grid->item(row, c)->setBackground(red);
-        else if (row % 2 == 0)
-            for (int c = 0; c < 9; ++c)
-                grid->item(row, c)->setBackground(odd);
+        const bool marked =
+            l.paymentMode == QLatin1String("CHEQUE") || l.paymentMode == QLatin1String("CASHLESS");
+        const QBrush *background = marked ? &red : row % 2 == 0 ? &odd : nullptr;
+        // Each item is complete before it goes into the grid, which then tells its view once.
+        auto make = [&](const QString &text, Qt::Alignment align) {
+            auto *item = new QTableWidgetItem(text);
+            item->setTextAlignment(align);
+            if (background)
+                item->setBackground(*background);
+            return item;
+        };
+        const QString amount = moneyText(l.amount);
+        const QStringView day = QStringView(l.billDate).left(10);
+        auto known = days.constFind(day);
+        if (known == days.cend())
+            known = days.insert(day, formatShortDate(QDate::fromString(day.toString(), Qt::ISODate)));
+        QTableWidgetItem *cells[9] = {};
+        cells[ColPatientId] = make(QString::number(l.patientId), left);
+        cells[ColSelect] = make(QString(), left);
+        cells[ColSelect]->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        cells[ColSelect]->setCheckState(Qt::Unchecked);
+        cells[ColName] = make(l.patientName, left);
+        cells[ColBillNo] = make(QString::number(l.billNo), right);
+        cells[ColBillDate] = make(*known, left);
+        cells[ColBillDate]->setData(Qt::UserRole, l.billDate); // the stored text names the bill
+        cells[ColAmount] = make(amount, right);
+        cells[ColPaid] = make(amount, right);
+        cells[ColBalance] = make(QStringLiteral("0"), right);
+        cells[ColKey] = make(l.key, left);
+        for (int c = 0; c < 9; ++c)
+            grid->setItem(row, c, cells[c]);
         ++row;
     }
     if (grid->rowCount() > 0)

@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,31 +204,38 @@ void frmUploadFTP::FillUploadGrid(const QDate &from, const QDate &to)
         return;
     }
     m_rows = rows.value();
-    // A month has few dates: each is formatted once.
-    QHash<QDate, QString> dates;
-    const auto dateText = [&dates](const QDate &d) {
-        auto it = dates.find(d);
-        if (it == dates.end())
-            it = dates.insert(d, formatShortDate(d));
-        return *it;
-    };
-    QList<QStringList> cells;
-    cells.reserve(m_rows.size());
-    for (const UploadRow &row : std::as_const(m_rows))
-        cells << QStringList{QString::number(row.documentId),
-                             row.printFormat,
-                             QString(),
-                             row.testName,
-                             row.labNo,
-                             row.patientName,
-                             dateText(row.date),
-                             QString::number(row.patientId),
-                             row.email,
-                             row.testType,
-                             row.email1,
-                             row.centreName,
-                             row.type};
-    m_model->setRows(std::move(cells));
+    // A cell's text is made when the grid shows it or a caller reads it.
+    m_model->setRows(m_rows.size(), [rows = m_rows](int r, int column) -> QString {
+        const UploadRow &row = rows.at(r);
+        switch (column) {
+        case DocId:
+            return QString::number(row.documentId);
+        case PrintFormat:
+            return row.printFormat;
+        case TestName:
+            return row.testName;
+        case LabNo:
+            return row.labNo;
+        case PatientName:
+            return row.patientName;
+        case Date:
+            return formatShortDate(row.date);
+        case PatientId:
+            return QString::number(row.patientId);
+        case Email:
+            return row.email;
+        case TestType:
+            return row.testType;
+        case Email1:
+            return row.email1;
+        case CentreName:
+            return row.centreName;
+        case Type:
+            return row.type;
+        default:
+            return QString();
+        }
+    });
 }
 
 void frmUploadFTP::chkSelectAll_Click()

@@ -16,7 +16,6 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -141,25 +140,26 @@ void frmwebtransfer::FillTransferGrid(const QDate &startDate, const QDate &endDa
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
-    // A month has few dates: each is formatted once.
-    QHash<QDate, QString> dates;
-    const auto dateText = [&dates](const QDate &d) {
-        auto it = dates.find(d);
-        if (it == dates.end())
-            it = dates.insert(d, formatShortDate(d));
-        return *it;
-    };
-    QList<QStringList> cells;
-    cells.reserve(rows.value().size());
-    for (const WebTransferRow &row : rows.value())
-        cells << QStringList{QString(),
-                             dateText(row.date),
-                             row.patientName,
-                             row.testName,
-                             row.labNo,
-                             row.centreName,
-                             QString::number(row.patientId)};
-    m_model->setRows(std::move(cells));
+    // A cell's text is made when the grid shows it or a caller reads it.
+    m_model->setRows(rows.value().size(), [list = rows.value()](int r, int column) -> QString {
+        const WebTransferRow &row = list.at(r);
+        switch (column) {
+        case Date:
+            return formatShortDate(row.date);
+        case PatientName:
+            return row.patientName;
+        case TestName:
+            return row.testName;
+        case LabNo:
+            return row.labNo;
+        case CentreName:
+            return row.centreName;
+        case PatientId:
+            return QString::number(row.patientId);
+        default:
+            return QString();
+        }
+    });
 }
 
 void frmwebtransfer::chkSelectAll_Click()

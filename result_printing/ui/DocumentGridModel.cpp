@@ -11,18 +11,33 @@ DocumentGridModel::DocumentGridModel(QStringList headings, int tickColumn, QObje
 void DocumentGridModel::setRows(QList<QStringList> rows, QList<QColor> backgrounds)
 {
     beginResetModel();
+    m_count = rows.size();
     m_rows = std::move(rows);
+    m_cell = nullptr;
     m_backgrounds = std::move(backgrounds);
-    m_ticks = QList<bool>(m_rows.size(), false);
+    m_ticks = QList<bool>(m_count, false);
+    endResetModel();
+}
+
+void DocumentGridModel::setRows(qsizetype count, CellText cell, QList<QColor> backgrounds)
+{
+    beginResetModel();
+    m_count = count;
+    m_rows.clear();
+    m_cell = std::move(cell);
+    m_backgrounds = std::move(backgrounds);
+    m_ticks = QList<bool>(m_count, false);
     endResetModel();
 }
 
 QString DocumentGridModel::text(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= m_count)
         return {};
     if (column == m_tick)
         return m_ticks.at(row) ? QStringLiteral("1") : QString();
+    if (m_cell)
+        return column >= 0 && column < m_headings.size() ? m_cell(row, column) : QString();
     return m_rows.at(row).value(column);
 }
 
@@ -47,7 +62,7 @@ QColor DocumentGridModel::background(int row) const
 
 int DocumentGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_count);
 }
 
 int DocumentGridModel::columnCount(const QModelIndex &parent) const
@@ -57,12 +72,12 @@ int DocumentGridModel::columnCount(const QModelIndex &parent) const
 
 QVariant DocumentGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_count)
         return {};
     const bool tick = index.column() == m_tick;
     switch (role) {
     case Qt::DisplayRole:
-        return tick ? QVariant() : QVariant(m_rows.at(index.row()).value(index.column()));
+        return tick ? QVariant() : QVariant(text(index.row(), index.column()));
     case Qt::CheckStateRole:
         return tick ? QVariant(m_ticks.at(index.row()) ? Qt::Checked : Qt::Unchecked) : QVariant();
     case Qt::BackgroundRole: {

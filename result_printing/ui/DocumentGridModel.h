@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace orvane {
 
 class DocumentGridModel : public QAbstractTableModel
@@ -18,6 +20,10 @@ public:
 
     // Replaces every row; ticks are cleared. `backgrounds` is one colour per row, or empty.
     void setRows(QList<QStringList> rows, QList<QColor> backgrounds = {});
+    // Rows kept in the caller's own form, their texts made only when a cell is shown or read: a
+    // month of documents then costs no more than its rows. `cell` is never asked for the tick column.
+    using CellText = std::function<QString(int row, int column)>;
+    void setRows(qsizetype count, CellText cell, QList<QColor> backgrounds = {});
     void clear() { setRows({}); }
 
     // The cell's text; the tick column reads "1" when ticked and "" otherwise.
@@ -36,7 +42,9 @@ public:
 private:
     QStringList m_headings;
     int m_tick;
+    qsizetype m_count = 0;
     QList<QStringList> m_rows;
+    CellText m_cell;
     QList<QColor> m_backgrounds;
     QList<bool> m_ticks;
 };

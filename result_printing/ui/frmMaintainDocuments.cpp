@@ -242,24 +242,38 @@ void frmMaintainDocuments::FillGridWithDocuments(qint32 lTestCatid)
         return;
     }
     const QList<TestDocument> &documents = read.value();
-    QList<QStringList> rows;
     QList<QColor> colours;
-    rows.reserve(documents.size());
     colours.reserve(documents.size());
     const QPalette pal = grdTestList->palette();
-    // A month's documents fall on a few days, in runs: each day's text is made once.
-    QDate shownDate;
-    QString shownText;
-    for (const TestDocument &d : documents) {
-        if (d.date != shownDate || shownText.isEmpty()) {
-            shownDate = d.date;
-            shownText = formatShortDate(d.date);
-        }
-        rows.append({QString::number(d.documentId), QString(), d.type, d.printFormat, d.labNo, d.patientName,
-                     d.doctorName, shownText, d.docNo});
+    for (const TestDocument &d : documents)
         colours.append(documentColour(d.state, pal));
-    }
-    m_model->setRows(std::move(rows), std::move(colours));
+    // A cell's text is made when the grid shows it or a caller reads it.
+    m_model->setRows(
+        documents.size(),
+        [documents](int row, int column) -> QString {
+            const TestDocument &d = documents.at(row);
+            switch (column) {
+            case DocId:
+                return QString::number(d.documentId);
+            case Type:
+                return d.type;
+            case PrintFormat:
+                return d.printFormat;
+            case LabNo:
+                return d.labNo;
+            case PatientName:
+                return d.patientName;
+            case DoctorName:
+                return d.doctorName;
+            case Date:
+                return formatShortDate(d.date);
+            case TestNo:
+                return d.docNo;
+            default:
+                return QString();
+            }
+        },
+        std::move(colours));
     grdTestList->setUpdatesEnabled(true);
 }
 

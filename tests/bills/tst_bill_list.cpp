@@ -217,6 +217,15 @@ void BillListTest::chequeAndCashlessStandOut()
     // Ravi paid his pathology bill by "CHEQUE", his sonography bill by "Cheque".
     QCOMPARE(screen.grdPatientList->item(1, frmPatientBillLIst::ColName)->background().color(), red);
     QVERIFY(screen.grdPatientList->item(0, frmPatientBillLIst::ColName)->background().color() != red);
+    // The first line, and each second one after it, on the tooltip colour in every column.
+    const QColor tip = screen.palette().color(QPalette::ToolTipBase);
+    for (int c = 0; c < 9; ++c) {
+        QCOMPARE(screen.grdPatientList->item(0, c)->background().color(), tip);
+        QCOMPARE(screen.grdPatientList->item(1, c)->background().color(), red);
+    }
+    QCOMPARE(screen.grdPatientList->item(0, frmPatientBillLIst::ColAmount)->textAlignment(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(screen.grdPatientList->item(0, frmPatientBillLIst::ColSelect)->checkState(), Qt::Unchecked);
     QVERIFY(screen.grdPatientListS->item(0, frmPatientBillLIst::ColName)->background().color() != red);
     QCOMPARE(screen.grdPatientListA->item(0, frmPatientBillLIst::ColKey)->background().color(), red);
 }

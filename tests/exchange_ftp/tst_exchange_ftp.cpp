@@ -218,9 +218,11 @@ class UploadTest : public QObject
 private slots:
     void uploadList_data();
     void uploadList();
+    void uploadListOutOfOrder();
     void centreNames();
     void webList_data();
     void webList();
+    void gridTexts();
     void uploadOfADay();
     void failedSendStaysQueued();
     void loginRefused_data();
@@ -273,6 +275,37 @@ void UploadTest::uploadList()
         QVERIFY(r.isBioChem());
         QCOMPARE(r.type, QStringLiteral("P"));
     }
+}
+
+// A later patient's document on an earlier day: the rows do not come grouped by patient.
+void UploadTest::uploadListOutOfOrder()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec("UPDATE COLLECTIONCENTER SET CENTER_Country = 'city@example.org' WHERE CENTER_id = 1");
+    f.exec("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_lDoctorId, DOCHDR_dDate, "
+           "DOCHDR_TestCatID, DOCHDR_Sample, MarkComplete, labno) "
+           "VALUES (203, 2, 1, '2025-06-15 08:00:00', 10, 2, 'Y', 8)");
+    f.exec("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId) "
+           "VALUES (203, 1, '4.2', 10)");
+    const Result<QList<UploadRow>> rows =
+        UploadListStore(f.db()).FillUploadGrid(QDate(2025, 6, 1), Day, QLatin1String(AllCentres));
+    QVERIFY2(rows.ok(), qPrintable(rows.message()));
+    QCOMPARE(ids(rows.value()), (QList<qint32>{101, 102, 103, 108, 104, 105, 201, 203, 202}));
+    for (const UploadRow &r : rows.value()) {
+        QCOMPARE(r.email, r.patientId == 1 ? QStringLiteral("city@example.org") : QString());
+        QCOMPARE(r.email1, r.email);
+        QCOMPARE(r.centreName,
+                 r.patientId == 1 ? QStringLiteral("City Centre") : QStringLiteral("North/East Clinic"));
+        QCOMPARE(r.labNo, r.patientId == 1 ? QStringLiteral("7") : QStringLiteral("8"));
+    }
+    const UploadRow &xray = rows.value().at(5);
+    QCOMPARE(xray.documentId, 105);
+    QCOMPARE(xray.testName, QStringLiteral("X-Ray Chest"));
+    QCOMPARE(xray.printFormat, QStringLiteral("FORMATXRAY"));
+    QCOMPARE(xray.testType, QStringLiteral("X"));
+    QCOMPARE(xray.type, QStringLiteral("X"));
+    QVERIFY(xray.isWordReport());
 }
 
 void UploadTest::centreNames()
@@ -328,6 +361,40 @@ void UploadTest::webList()
         QCOMPARE(listed.value().first().centreName, QStringLiteral("City Centre"));
         QCOMPARE(listed.value().first().date, Day);
     }
+}
+
+// Every column of a row as the two grids show it.
+void UploadTest::gridTexts()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec("UPDATE COLLECTIONCENTER SET CENTER_Country = 'city@example.org' WHERE CENTER_id = 1");
+    {
+        frmUploadFTP screen;
+        screen.dtpstartdate->setDate(Day);
+        screen.dtpenddate->setDate(Day);
+        screen.Combo1->setEditText(QStringLiteral("ALL"));
+        screen.Command1_Click();
+        QCOMPARE(screen.model()->rowCount(), 7);
+        QStringList row;
+        for (int c = 0; c < frmUploadFTP::ColumnCount; ++c)
+            row << screen.model()->text(4, c);
+        QCOMPARE(row,
+                 (QStringList{"105", "FORMATXRAY", "", "X-Ray Chest", "7", "Asha Kulkarni", "01-Jul-2025",
+                              "1", "city@example.org", "X", "city@example.org", "City Centre", "X"}));
+        screen.model()->setTicked(4, true);
+        QCOMPARE(screen.model()->text(4, frmUploadFTP::Tick), QStringLiteral("1"));
+        QCOMPARE(screen.model()->data(screen.model()->index(4, frmUploadFTP::TestName), Qt::DisplayRole),
+                 QVariant(QStringLiteral("X-Ray Chest")));
+    }
+    frmwebtransfer web;
+    web.FillTransferGrid(Day, Day);
+    QCOMPARE(web.model()->rowCount(), 11);
+    QStringList row;
+    for (int c = 0; c < frmwebtransfer::ColumnCount; ++c)
+        row << web.model()->text(8, c);
+    QCOMPARE(row, (QStringList{"", "01-Jul-2025", "Ravi / Kumar", "Blood Sugar Fasting", "8",
+                               "North/East Clinic", "2"}));
 }
 
 void UploadTest::uploadOfADay()
