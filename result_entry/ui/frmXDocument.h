@@ -4,6 +4,7 @@
 // it through the screen table.
 #pragma once
 
+#include "core/EditMode.h"
 #include "platform/base/Result.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ public:
     QString NewText;
     qint32 TestCatid = 0;
     qint32 lDocHdrid = 0;
-    qint16 AddEditFlag = 0; // 1 new, 2 existing; a save refuses anything else
+    EditMode AddEditFlag = EditMode::None; // new or existing; a save refuses anything else
 
     Result<> FetchTest(qint32 testId);
     Result<> FillFormatType(qint32 testId);
