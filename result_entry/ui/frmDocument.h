@@ -110,7 +110,6 @@ private:
     static Result<LoadedDocument> readDocument(qint32 documentId);
     void applyTest(const clsTest &test);
     void applyDocument(const LoadedDocument &document);
-    Result<> fillCentres();
 
     // The checks before every save, in their order; each failure has shown its message.
     bool checksPass();

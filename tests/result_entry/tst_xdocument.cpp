@@ -13,7 +13,7 @@
 #include "platform/spell/ui/SpellCheckDialog.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
-#include "result_entry/ui/RichTextBox.h"
+#include "masters/ui/RichTextBox.h"
 #include "result_entry/ui/frmXDocument.h"
 
 #include "core/ui/ScreenRegistry.h"
