@@ -3,6 +3,8 @@
 
 #include "MekRecord.h"
 
+#include "core/AnalyzerRecordStatus.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -13,7 +15,7 @@ namespace orvane::hemalink {
 
 struct HandledMekRecord
 {
-    enum class Kind { Stored, NotFound, Refused, Waiting, Failed };
+    using Kind = AnalyzerRecordKind;
     Kind kind = Kind::Refused;
     MekParse parse;
     QString rawFile;

@@ -10,26 +10,8 @@ namespace orvane {
 
 QString HandledPochRecord::statusText() const
 {
-    const QString lab = parse.labNumberText.isEmpty() ? QStringLiteral("?") : parse.labNumberText;
-    QString what;
-    switch (kind) {
-    case Kind::Stored:
-        what = QStringLiteral("stored");
-        break;
-    case Kind::NotFound:
-        what = QStringLiteral("no document of that date and lab number");
-        break;
-    case Kind::Refused:
-        what = QStringLiteral("refused, nothing written: ") + message;
-        break;
-    case Kind::Waiting:
-        what = QStringLiteral("the data is locked by another program; tried again at the next tick");
-        break;
-    case Kind::Failed:
-        what = QStringLiteral("not written: ") + message;
-        break;
-    }
-    return QStringLiteral("%1  Lab No %2: %3").arg(at.toString(QStringLiteral("HH:mm:ss")), lab, what);
+    return analyzerRecordStatus(at, parse.labNumberText, kind, message,
+                                QStringLiteral("no document of that date and lab number"));
 }
 
 CellCounterLink::CellCounterLink(QString connectionName, QString logFolder)

@@ -5,6 +5,8 @@
 #include "PochHistogram.h"
 #include "PochRecord.h"
 
+#include "core/AnalyzerRecordStatus.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -14,7 +16,7 @@ namespace orvane {
 
 struct HandledPochRecord
 {
-    enum class Kind { Stored, NotFound, Refused, Waiting, Failed };
+    using Kind = AnalyzerRecordKind;
     Kind kind = Kind::Refused;
     PochParse parse;
     PochCharts charts;

@@ -138,7 +138,7 @@ Result<> SaveRun::prepareStatements()
 
 SaveResult SaveRun::execute()
 {
-    const bool add = m_request.AddEditFlag == 1;
+    const bool add = m_request.AddEditFlag == EditMode::Add;
     m_patient = m_request.patient;
     if (!m_patient.PATIENT_Date.isValid())
         return SaveResult::refused(QStringLiteral("The registration date is not a valid date."));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "PatientRecords.h"
+#include "core/EditMode.h"
 
 #include "platform/base/Result.h"
 
@@ -22,8 +23,8 @@ inline qint32 gLastPatientId = 0;
 // What the registration screen hands to the save.
 struct SavePatientRequest
 {
-    qint32 AddEditFlag = 1;         // 1 = new registration, any other value = edit of lngPatientId
-    qint32 lngPatientId = 0;        // the registration being edited
+    EditMode AddEditFlag = EditMode::Add; // anything but Add edits lngPatientId
+    qint32 lngPatientId = 0;              // the registration being edited
     PatientRecord patient;          // PATIENT_id is ignored: the save gives it (add) or takes lngPatientId
     QList<TestListRow> grdTestList; // top to bottom
     QString labNoSeries;            // gLabNoSeries: the period a lab number must be unique in

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ResultDocumentStore.h"
+#include "core/EditMode.h"
 #include "platform/base/Result.h"
 
 #include <QDate>
@@ -37,10 +38,10 @@ struct RichTextDocument
 // What a save writes; the screen fills it from its boxes.
 struct RichTextSave
 {
-    static constexpr qint16 NewDocument = 1;
-    static constexpr qint16 ExistingDocument = 2;
+    static constexpr EditMode NewDocument = EditMode::Add;
+    static constexpr EditMode ExistingDocument = EditMode::Edit;
 
-    qint16 mode = 0;
+    EditMode mode = EditMode::None;
     qint32 documentId = 0; // of an existing document
     qint32 testId = 0;
     qint32 patientId = 0;

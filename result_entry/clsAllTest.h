@@ -1,6 +1,7 @@
 // One pathology test's fields with the entered values of one result document of a patient.
 #pragma once
 
+#include "core/EditMode.h"
 #include "masters/clsField.h"
 #include "platform/base/Result.h"
 
@@ -19,7 +20,7 @@ public:
     QString PrintFormat;
     double TestRate = 0;
     QString ReportHeading;
-    qint16 AddEditFlag = 0;
+    EditMode AddEditFlag = EditMode::None;
     double TestCost = 0;
     QString TestAlias;
     double TestPercentage = 0;

@@ -2,6 +2,7 @@
 // fields, written together by SaveNode.
 #pragma once
 
+#include "core/EditMode.h"
 #include "masters/clsField.h"
 #include "platform/base/Result.h"
 
@@ -14,8 +15,8 @@ namespace orvane {
 class clsNode
 {
 public:
-    static constexpr qint32 NewDocument = 1;
-    static constexpr qint32 ExistingDocument = 2;
+    static constexpr EditMode NewDocument = EditMode::Add;
+    static constexpr EditMode ExistingDocument = EditMode::Edit;
 
     qint32 TestCatid = 0;
     qint32 DocumentId = 0;
@@ -38,7 +39,7 @@ public:
     bool TestCommissionFlag = false;
     // One per result field; the save reads Fieldno and FieldValue only.
     QList<clsField> Fields;
-    qint32 AddEditFlag = 0; // 1 new document, 2 existing; anything else writes nothing
+    EditMode AddEditFlag = EditMode::None; // new or existing document; anything else writes nothing
 
     // Writes the header and the values in one transaction on gDataConnection, which is
     // closed after a commit. A new document becomes an existing one (its id in DocumentId)

@@ -246,7 +246,7 @@ void frmCompany::clearBoxes()
 bool frmCompany::FetchCompany(qint32 alCompanyid)
 {
     m_companyId = alCompanyid;
-    AddEditFlag = 1;
+    AddEditFlag = orvane::EditMode::Edit;
     m_passwordHash.clear();
     const auto fetched = m_store.fetch(alCompanyid);
     if (!fetched) {
@@ -336,14 +336,14 @@ orvane::Result<> frmCompany::SaveCompany()
             return orvane::Result<>::failed(QStringLiteral("The password could not be stored."));
     }
 
-    if (AddEditFlag != 0)
+    if (AddEditFlag != orvane::EditMode::Add)
         return m_store.update(r);
     const auto added = m_store.add(r);
     if (!added)
         return orvane::Result<>::failed(added.message());
     // From now on this window edits the row it added, so a second save cannot add it twice.
     m_companyId = added.value();
-    AddEditFlag = 1;
+    AddEditFlag = orvane::EditMode::Edit;
     m_passwordHash = r.COMPANY_Password;
     txtPassword->clear();
     return {};

@@ -3,6 +3,7 @@
 
 #include "company_setup/CompanyRecord.h"
 #include "company_setup/CompanyStore.h"
+#include "core/EditMode.h"
 
 #include "platform/base/Result.h"
 
@@ -26,7 +27,8 @@ public:
     // `picker` is the program's one folder picker; `list` is reloaded after a save.
     frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyList *list, QWidget *parent = nullptr);
 
-    int AddEditFlag = 0; // 0: the next save adds a row; 1: it updates the row of the kept id
+    // Add: the next save adds a row; anything else updates the row of the kept id.
+    orvane::EditMode AddEditFlag = orvane::EditMode::Add;
 
     // Loads the row of an id and turns to edit mode. False when it could not be read.
     bool FetchCompany(qint32 alCompanyid);

@@ -159,7 +159,7 @@ void frmCompanyList::showRecordWindow(frmCompany &window)
 void frmCompanyList::cmdAdd_Click()
 {
     frmCompany window(m_db, m_picker, this, this);
-    window.AddEditFlag = 0;
+    window.AddEditFlag = orvane::EditMode::Add;
     showRecordWindow(window);
 }
 

@@ -201,16 +201,12 @@ void frmDeleteTransactions::cmdDelete_Click()
         QMessageBox::Yes)
         return;
 
-    Result<DeletionReport> report = Result<DeletionReport>::failed({});
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        BusyPointer busy;
-        report = TransactionDeletion(use.database()).deletePatients(ids, loginState().gReportLocation);
-    }
+    const Result<DeletionReport> report = withData(
+        [&](QSqlDatabase db) {
+            BusyPointer busy;
+            return TransactionDeletion(db).deletePatients(ids, loginState().gReportLocation);
+        },
+        AfterData::LeaveOpen);
     if (!report) {
         showMessage(QStringLiteral("The records could not be deleted; nothing was removed.\n%1")
                         .arg(report.message()),

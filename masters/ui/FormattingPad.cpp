@@ -1,13 +1,14 @@
 // The pad's toolbar actions on the selection of its rich-text box.
 #include "FormattingPad.h"
 
+#include "RichTextEditor.h"
+
 #include "core/ui/Seams.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
-#include <QInputDialog>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QToolBar>
@@ -16,22 +17,6 @@
 #include <optional>
 
 namespace orvane {
-
-namespace {
-
-// An input box through the modal seam; nothing when cancelled.
-std::optional<QString> ask(QWidget *parent, const QString &prompt, const QString &title)
-{
-    QInputDialog box(parent);
-    box.setObjectName(QStringLiteral("InputBox"));
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    if (showModal(&box) != QDialog::Accepted)
-        return std::nullopt;
-    return box.textValue();
-}
-
-} // namespace
 
 FormattingPad::FormattingPad(QWidget *parent) : QWidget(parent)
 {
@@ -150,7 +135,7 @@ void FormattingPad::run(const QString &key)
         txtFormat->selectAll();
         txtFormat->setFocus();
     } else if (key == QLatin1String("size")) {
-        const std::optional<QString> answer = ask(this, QStringLiteral("enter size"), programTitle());
+        const std::optional<QString> answer = inputBox(this, QStringLiteral("enter size"), programTitle());
         bool number = false;
         const double size = answer ? answer->trimmed().toDouble(&number) : 0;
         if (number && size > 0) {
@@ -171,7 +156,7 @@ void FormattingPad::run(const QString &key)
     } else if (key == QLatin1String("home")) {
         txtFormat->moveCursor(QTextCursor::Start);
     } else if (key == QLatin1String("find")) {
-        const std::optional<QString> answer = ask(this, QStringLiteral("find"), QStringLiteral("input"));
+        const std::optional<QString> answer = inputBox(this, QStringLiteral("find"), QStringLiteral("input"));
         if (!answer || answer->isEmpty())
             return;
         const QTextCursor found = txtFormat->document()->find(*answer, 0, QTextDocument::FindCaseSensitively);

@@ -165,19 +165,13 @@ void frmCollectionCenterRateList::cboCollectionCenter_Click(int index)
         return;
     cboCollectionCenter->setCurrentIndex(index);
     const qint32 center = cboCollectionCenter->itemData(index).toInt();
-    Result<int> saved = Result<int>::failed({});
-    Result<QList<RateListRow>> rows = Result<QList<RateListRow>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            saved = Result<int>::failed(use.message());
-        } else {
-            saved = RateListStore(use.database()).count(center);
-            if (saved)
-                rows = RateListStore(use.database()).rows(center);
-        }
-    }
-    CloseDataConnection();
+    Result<QList<RateListRow>> rows = QList<RateListRow>();
+    const Result<int> saved = withData([&](QSqlDatabase db) {
+        Result<int> count = RateListStore(db).count(center);
+        if (count)
+            rows = RateListStore(db).rows(center);
+        return count;
+    });
     if (!saved || !rows) {
         showMessage(saved ? rows.message() : saved.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

@@ -239,17 +239,9 @@ void frmEmailSmartReport::Command1_Click()
 void frmEmailSmartReport::LoadReportList(const QDate &startDate, const QDate &endDate)
 {
     const qint32 party = Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : 0;
-    Result<QList<EmailReportRow>> rows = Result<QList<EmailReportRow>>::failed({});
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        rows = EmailReportStore(use.database())
-                   .LoadReportList(m_family, grouping(), state(), party, startDate, endDate);
-    }
-    CloseDataConnection();
+    const Result<QList<EmailReportRow>> rows = withData([&](QSqlDatabase db) {
+        return EmailReportStore(db).LoadReportList(m_family, grouping(), state(), party, startDate, endDate);
+    });
     // Every refill starts without ticks: a tick stays with the document it was given to, or goes.
     m_rows.clear();
     grdTests->setRowCount(0);

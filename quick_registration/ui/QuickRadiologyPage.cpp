@@ -357,23 +357,17 @@ void QuickRadiologyPage::CmdSave_SMS_Click()
         tell(QStringLiteral("Please Select Test"), MessageIcon::Information, QStringLiteral("Orvane"), this);
         return;
     }
-    Result<qint32> patient = Result<qint32>::failed({});
-    Result<PathologyContact> contact = Result<PathologyContact>::failed({});
-    Result<double> due = Result<double>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            tell(use.message(), MessageIcon::None, {}, this);
-            return;
+    Result<PathologyContact> contact = PathologyContact();
+    Result<double> due = 0.0;
+    const Result<qint32> patient = withData([&](QSqlDatabase db) {
+        Result<qint32> of = RadiologyPageStore(db).patientOf(cell(row, DocId).toInt());
+        if (of && of.value() != 0) {
+            PathologyResultStore store(db);
+            contact = store.contact(of.value());
+            due = store.balanceDue(of.value());
         }
-        patient = RadiologyPageStore(use.database()).patientOf(cell(row, DocId).toInt());
-        if (patient && patient.value() != 0) {
-            PathologyResultStore store(use.database());
-            contact = store.contact(patient.value());
-            due = store.balanceDue(patient.value());
-        }
-    }
-    CloseDataConnection();
+        return of;
+    });
     if (patient && patient.value() == 0) {
         tell(QStringLiteral("No Record Selected"), MessageIcon::Information, QStringLiteral("Orvane"), this);
         return;

@@ -238,7 +238,7 @@ Result<> RegistrationPanel::loadLists()
 
 void RegistrationPanel::startNewRegistration()
 {
-    m_addEditFlag = AddMode;
+    m_addEditFlag = EditMode::Add;
     {
         const QSignalBlocker quiet(dtpDate);
         dtpDate->setDate(Clock::today());
@@ -329,7 +329,7 @@ void RegistrationPanel::ratesChanged()
 
 void RegistrationPanel::dtpDate_Change()
 {
-    if (m_addEditFlag != AddMode || m_loading)
+    if (m_addEditFlag != EditMode::Add || m_loading)
         return;
     const QDate date = dtpDate->date();
     const auto next =
@@ -483,7 +483,7 @@ void RegistrationPanel::ClearForm()
 
 void RegistrationPanel::clearForNewRegistration()
 {
-    m_addEditFlag = AddMode;
+    m_addEditFlag = EditMode::Add;
     ClearForm();
 }
 
@@ -497,7 +497,7 @@ Result<> RegistrationPanel::FetchPatient(qint32 alPatientid)
     }
     m_loading = true;
     m_patientId = alPatientid;
-    m_addEditFlag = EditMode;
+    m_addEditFlag = EditMode::Edit;
     if (!loaded.value()) {
         m_loading = false;
         markUnchanged();

@@ -45,9 +45,6 @@ class RegistrationPanel : public QWidget
     PaymentBox *m_payments;
 
 public:
-    static constexpr int AddMode = 1;
-    static constexpr int EditMode = 2;
-
     explicit RegistrationPanel(QWidget *parent = nullptr);
 
     // The screen's load: the five test lists, the centres (none selected), both dates today.
@@ -88,8 +85,8 @@ public:
     // Remembers what the controls show as the state nothing has changed from.
     void markUnchanged();
 
-    // 1 (AddMode) adds a registration, 2 (EditMode) edits lngPatientId; 0 before either.
-    int AddEditFlag() const { return m_addEditFlag; }
+    // Add adds a registration, Edit edits lngPatientId; None before either.
+    EditMode AddEditFlag() const { return m_addEditFlag; }
     qint32 lngPatientId() const { return m_patientId; }
     qint32 lngFirstDoctorId() const;
     // The second doctor's id, held in the Tag of txtDoc2 ("0" or empty = none).
@@ -188,7 +185,7 @@ private:
     void ratesChanged();
     QStringList snapshot() const;
 
-    int m_addEditFlag = 0;
+    EditMode m_addEditFlag = EditMode::None;
     qint32 m_patientId = 0;
     bool m_loading = false; // the stored registration is being shown: ticks and dates price nothing
     QStringList m_unchanged;

@@ -218,8 +218,7 @@ void frmPatient::keyPressEvent(QKeyEvent *event)
 
 void frmPatient::closeEvent(QCloseEvent *event)
 {
-    const bool entered =
-        panel->AddEditFlag() == RegistrationPanel::EditMode ? panel->hasChanges() : panel->isBegun();
+    const bool entered = panel->AddEditFlag() == EditMode::Edit ? panel->hasChanges() : panel->isBegun();
     if (!m_saved && entered &&
         showMessage(
             QStringLiteral("The patient details are not saved. Do you want to close without saving ?"),

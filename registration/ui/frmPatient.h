@@ -24,7 +24,7 @@ public:
     // Fills the screen from the stored registration, in edit mode; false after a shown failure.
     bool FetchPatient(qint32 alPatientid) { return panel->FetchPatient(alPatientid).ok(); }
 
-    int AddEditFlag() const { return panel->AddEditFlag(); }
+    EditMode AddEditFlag() const { return panel->AddEditFlag(); }
 
     RegistrationPanel *panel = nullptr;
     QLabel *Label1 = nullptr;

@@ -12,38 +12,28 @@ std::optional<QStringList> ResultDocumentPicker::pick(Kind kind, QWidget *parent
 {
     QString caption;
     QString heading;
-    Result<ResultDocumentStore::Choices> rows = Result<ResultDocumentStore::Choices>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, parent);
-            return std::nullopt;
-        }
-        ResultDocumentStore store(use.database());
+    const Result<ResultDocumentStore::Choices> rows = withData([&](QSqlDatabase db) {
+        ResultDocumentStore store(db);
         switch (kind) {
         case Kind::Doctor:
             caption = QStringLiteral("Select Doctor");
             heading = QStringLiteral("Doctor Name");
-            rows = store.doctors();
-            break;
+            return store.doctors();
         case Kind::Employee:
             caption = QStringLiteral("Select Employee Name");
             heading = QStringLiteral("Employee Name");
-            rows = store.employees();
-            break;
+            return store.employees();
         case Kind::Patient:
             caption = QStringLiteral("Select Patient Name");
             heading = QStringLiteral("Patient Name");
-            rows = store.patients();
-            break;
+            return store.patients();
         case Kind::Narration:
-            caption = QStringLiteral("Select Narration");
-            heading = QStringLiteral("Narration");
-            rows = store.narrations();
             break;
         }
-    }
-    CloseDataConnection();
+        caption = QStringLiteral("Select Narration");
+        heading = QStringLiteral("Narration");
+        return store.narrations();
+    });
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, parent);
         return std::nullopt;

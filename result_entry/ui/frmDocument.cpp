@@ -1,6 +1,7 @@
 // The single-test result screen.
 #include "frmDocument.h"
 
+#include "CollectionCentreList.h"
 #include "PatientHeaderLayout.h"
 #include "ResultDocumentPicker.h"
 #include "ResultDocumentPrinting.h"
@@ -238,7 +239,7 @@ frmDocument::frmDocument(QWidget *parent) : QWidget(parent)
     setEnterAndEscapeButtons(this, nullptr, cmdCancel);
     resize(1000, 680);
 
-    if (const Result<> o = fillCentres(); !o)
+    if (const Result<> o = fillCollectionCentres(cboCollectionCenter); !o)
         showMessage(o.message());
 }
 
@@ -261,19 +262,6 @@ qint32 frmDocument::tagOf(const QLineEdit *box)
 void frmDocument::setTag(QLineEdit *box, qint32 id)
 {
     box->setProperty(TagProperty, id);
-}
-
-Result<> frmDocument::fillCentres()
-{
-    Result<ResultDocumentStore::Choices> rows =
-        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).collectionCentres(); });
-    if (!rows)
-        return rows.outcome();
-    cboCollectionCenter->clear();
-    for (const QStringList &row : rows.value())
-        cboCollectionCenter->addItem(row.at(1), row.at(0).toInt());
-    cboCollectionCenter->setCurrentIndex(-1);
-    return {};
 }
 
 Result<clsTest> frmDocument::readTest(qint32 testId)

@@ -3,6 +3,7 @@
 // previewed or announced by SMS.
 #pragma once
 
+#include "core/EditMode.h"
 #include "masters/clsTest.h"
 #include "platform/base/Result.h"
 #include "result_entry/ResultDocumentStore.h"
@@ -43,7 +44,7 @@ public:
 
     qint32 TestCatid = 0;
     qint32 lDocHdrid = 0;
-    qint16 AddEditFlag = 0;
+    EditMode AddEditFlag = EditMode::None;
 
     // Lays the grid out for a test.
     Result<> FetchTest(qint32 alTestid);
@@ -109,7 +110,6 @@ private:
     static Result<LoadedDocument> readDocument(qint32 documentId);
     void applyTest(const clsTest &test);
     void applyDocument(const LoadedDocument &document);
-    Result<> fillCentres();
 
     // The checks before every save, in their order; each failure has shown its message.
     bool checksPass();

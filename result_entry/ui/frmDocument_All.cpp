@@ -246,31 +246,25 @@ void frmDocument_All::appendBlock(qint32 testId, qint32 documentId, const clsAll
 bool frmDocument_All::loadPatient(qint32 patientId, const QString &nodeText)
 {
     // Everything is read first, so a failing read leaves the grid as it was.
-    Result<> read;
     std::optional<PatientContact> contact;
     QList<FetchedDocument> fetched;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return false;
-        }
-        PatientWiseStore store(use.database());
+    const Result<> read = withData([&](QSqlDatabase db) {
+        PatientWiseStore store(db);
         const Result<QList<PatientDocument>> documents = store.pathologyDocuments(patientId);
-        read = documents.outcome();
-        for (qsizetype i = 0; read && i < documents.value().size(); ++i) {
+        Result<> outcome = documents.outcome();
+        for (qsizetype i = 0; outcome && i < documents.value().size(); ++i) {
             const PatientDocument &d = documents.value().at(i);
             fetched.append({d, {}});
-            read = fetched.last().data.Fetch(use.database(), d.testId, patientId, d.documentId);
+            outcome = fetched.last().data.Fetch(db, d.testId, patientId, d.documentId);
         }
-        if (read) {
+        if (outcome) {
             Result<std::optional<PatientContact>> c = store.contact(patientId);
-            read = c.outcome();
+            outcome = c.outcome();
             if (c)
                 contact = c.value();
         }
-    }
-    CloseDataConnection();
+        return outcome;
+    });
     if (!read) {
         showMessage(read.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return false;
@@ -497,19 +491,13 @@ void frmDocument_All::cmdSaveNext_Click()
 {
     if (!SaveResultGrid())
         return;
-    Result<double> due = Result<double>::failed({});
-    Result<std::optional<PatientContact>> contact = Result<std::optional<PatientContact>>::failed({});
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        contact = PatientWiseStore(use.database()).contact(Patientid);
-        if (contact)
-            due = ResultDocumentStore(use.database()).balanceDue(Patientid);
-    }
-    CloseDataConnection();
+    Result<double> due = 0.0;
+    const Result<std::optional<PatientContact>> contact = withData([&](QSqlDatabase db) {
+        Result<std::optional<PatientContact>> found = PatientWiseStore(db).contact(Patientid);
+        if (found)
+            due = ResultDocumentStore(db).balanceDue(Patientid);
+        return found;
+    });
     if (!contact || !due) {
         showMessage(contact ? due.message() : contact.message(), QMessageBox::Ok, MessageIcon::None, {},
                     this);

@@ -1,10 +1,10 @@
 // The rich-text result screen.
 #include "frmXDocument.h"
 
+#include "CollectionCentreList.h"
 #include "PatientHeaderLayout.h"
 #include "ResultDocumentPicker.h"
 #include "ResultDocumentPrinting.h"
-#include "RichTextBox.h"
 #include "frmDocument.h"
 
 #include "core/Clock.h"
@@ -17,28 +17,24 @@
 #include "core/ui/SmsSenderMessages.h"
 #include "masters/CatalogueNumbers.h"
 #include "masters/FormulaEvaluator.h"
+#include "masters/ui/RichTextBox.h"
+#include "masters/ui/RichTextEditor.h"
 #include "masters/ui/SpellCheckInPlace.h"
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/ResultValueRules.h"
 #include "result_entry/RichTextDocumentStore.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -78,38 +74,6 @@ QPushButton *makeButton(QWidget *parent, const char *name, const QString &captio
     button->setObjectName(QLatin1String(name));
     button->setAutoDefault(true);
     return button;
-}
-
-// An input box through the modal seam; nothing when cancelled.
-std::optional<QString> ask(QWidget *parent, const QString &prompt, const QString &title)
-{
-    QInputDialog box(parent);
-    box.setObjectName(QStringLiteral("InputBox"));
-    box.setWindowTitle(title);
-    box.setLabelText(prompt);
-    box.setInputMode(QInputDialog::TextInput);
-    if (showModal(&box) != QDialog::Accepted)
-        return std::nullopt;
-    return box.textValue();
-}
-
-// Whether every character of the selection (or the character before the caret) has it.
-template <typename Test> bool wholeSelection(const QTextCursor &cursor, Test has)
-{
-    if (!cursor.hasSelection())
-        return has(cursor.charFormat());
-    const int from = cursor.selectionStart();
-    const int to = cursor.selectionEnd();
-    const QTextDocument *d = cursor.document();
-    for (QTextBlock b = d->findBlock(from); b.isValid() && b.position() < to; b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            if (f.position() + f.length() <= from || f.position() >= to)
-                continue;
-            if (!has(f.charFormat()))
-                return false;
-        }
-    return true;
 }
 
 } // namespace
@@ -173,40 +137,10 @@ frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
     patient->addWidget(fraHospitalDetails, 4, 0, 1, 6);
     patient->addWidget(Check1, 4, 6);
 
-    tbToolbar = new QToolBar(this);
-    tbToolbar->setObjectName(QStringLiteral("tbToolbar"));
-    tbToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    addButton(QStringLiteral("open"), QStringLiteral("Open"), QStringLiteral("Open Documents ,text,etc.."));
-    addButton(QStringLiteral("new"), QStringLiteral("New"), QStringLiteral("New Document"));
-    addButton(QStringLiteral("save"), QStringLiteral("Save"), QString());
-    addButton(QStringLiteral("close"), QStringLiteral("Close"), QString());
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("bold"), QStringLiteral("B"), QStringLiteral("Bold Font  For selected"), true);
-    addButton(QStringLiteral("i"), QStringLiteral("I"), QStringLiteral("Italic Font  For selected"), true);
-    addButton(QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("Undelined Font For selected"), true);
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("left"), QStringLiteral("Left"), QStringLiteral("Align text left"));
-    addButton(QStringLiteral("center"), QStringLiteral("Centre"), QStringLiteral("Align text in the center"));
-    addButton(QStringLiteral("right"), QStringLiteral("Right"), QStringLiteral("Align text right"));
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("cut"), QStringLiteral("Cut"), QStringLiteral("Cut selected"));
-    addButton(QStringLiteral("copy"), QStringLiteral("Copy"), QStringLiteral("Copy selected "));
-    addButton(QStringLiteral("paste"), QStringLiteral("Paste"), QStringLiteral("Paste selected"));
-    addButton(QStringLiteral("del"), QStringLiteral("Delete"), QStringLiteral("Delete selected"));
-    addButton(QStringLiteral("all"), QStringLiteral("All"), QStringLiteral("Select All"));
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("Font"), QStringLiteral("Font"), QStringLiteral("Select Font"));
-    addButton(QStringLiteral("size"), QStringLiteral("Size"), QStringLiteral("Change Font Size"));
-    addButton(QStringLiteral("color"), QStringLiteral("Colour"), QStringLiteral("Font Color"));
-    addButton(QStringLiteral("end"), QStringLiteral("End"), QStringLiteral("Go to the end of text"));
-    addButton(QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("go to the begining of text"));
-    addButton(QStringLiteral("Clear"), QStringLiteral("Clear"), QStringLiteral("Clear Text"));
-    addButton(QStringLiteral("find"), QStringLiteral("Find"), QStringLiteral("Find"));
-    addButton(QStringLiteral("d"), QStringLiteral("Spelling"), QStringLiteral("Spell Check"));
-    addButton(QStringLiteral("play"), QStringLiteral("Play"), QString());
-
-    txtTest = new RichTextBox(this);
-    txtTest->setObjectName(QStringLiteral("txtTest"));
+    m_editor = new RichTextEditor(QStringLiteral("txtTest"), this);
+    m_editor->spellCheck = [this] { spellCheckText(); };
+    tbToolbar = m_editor->tbToolbar;
+    txtTest = m_editor->txtText;
     const QFont times(QStringLiteral("Times New Roman"), 12);
     txtTest->document()->setDefaultFont(times);
     txtTest->setFont(times);
@@ -230,8 +164,7 @@ frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(fraPatient);
-    layout->addWidget(tbToolbar);
-    layout->addWidget(txtTest, 1);
+    layout->addWidget(m_editor, 1);
     layout->addLayout(buttons);
 
     connect(cmdSave, &QPushButton::clicked, this, &frmXDocument::cmdSave_Click);
@@ -250,7 +183,7 @@ frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
     setEnterAndEscapeButtons(this, nullptr, cmdCancel);
     resize(1120, 720); // the toolbar's working buttons all in view
 
-    if (const Result<> o = fillCentres(); !o)
+    if (const Result<> o = fillCollectionCentres(cboCollectionCenter); !o)
         showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
@@ -272,27 +205,9 @@ frmXDocument *frmXDocument::openDocument(qint32 testId, qint32 documentId, QWidg
     return screen;
 }
 
-void frmXDocument::addButton(const QString &key, const QString &text, const QString &tip, bool checkable)
+QAction *frmXDocument::button(const QString &key) const
 {
-    QAction *a = tbToolbar->addAction(text);
-    a->setObjectName(key);
-    a->setToolTip(tip.isEmpty() ? text : tip);
-    a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [this, key] { tbToolbar_ButtonClick(key); });
-    m_buttons.insert(key, a);
-}
-
-Result<> frmXDocument::fillCentres()
-{
-    Result<ResultDocumentStore::Choices> rows =
-        withData([&](QSqlDatabase db) { return ResultDocumentStore(db).collectionCentres(); });
-    if (!rows)
-        return rows.outcome();
-    cboCollectionCenter->clear();
-    for (const QStringList &row : rows.value())
-        cboCollectionCenter->addItem(row.at(1), row.at(0).toInt());
-    cboCollectionCenter->setCurrentIndex(-1);
-    return {};
+    return m_editor->button(key);
 }
 
 Result<> frmXDocument::FetchTest(qint32 testId)
@@ -512,94 +427,7 @@ void frmXDocument::cboFormat_Click()
 
 void frmXDocument::cmdFont_Click()
 {
-    const QTextCursor cursor = txtTest->textCursor();
-    const QTextCharFormat start = cursor.hasSelection() ? [&] {
-        QTextCursor first(cursor.document());
-        first.setPosition(cursor.selectionStart() + 1);
-        return first.charFormat();
-    }()
-                                                        : cursor.charFormat();
-    QFont initial = start.font();
-    if (start.fontFamilies().toStringList().isEmpty())
-        initial.setFamily(txtTest->document()->defaultFont().family());
-    if (start.fontPointSize() <= 0)
-        initial.setPointSizeF(txtTest->document()->defaultFont().pointSizeF());
-    QFontDialog dialog(initial, this);
-    dialog.setObjectName(QStringLiteral("dlgFont"));
-    // What the dialog shows at first (a family it lacks shown as its nearest): a change is
-    // what differs from that.
-    initial = dialog.currentFont();
-    if (showModal(&dialog) != QDialog::Accepted)
-        return;
-    const QFont chosen = dialog.currentFont();
-    // Only what was changed in the dialog is applied, so a mixed selection keeps the rest.
-    QTextCharFormat change;
-    if (chosen.family() != initial.family())
-        change.setFontFamilies({chosen.family()});
-    if (!qFuzzyCompare(chosen.pointSizeF(), initial.pointSizeF()) && chosen.pointSizeF() > 0)
-        change.setFontPointSize(chosen.pointSizeF());
-    if (chosen.bold() != initial.bold())
-        change.setFontWeight(chosen.bold() ? QFont::Bold : QFont::Normal);
-    if (chosen.italic() != initial.italic())
-        change.setFontItalic(chosen.italic());
-    if (chosen.underline() != initial.underline())
-        change.setFontUnderline(chosen.underline());
-    if (chosen.strikeOut() != initial.strikeOut())
-        change.setFontStrikeOut(chosen.strikeOut());
-    if (!change.properties().isEmpty())
-        txtTest->mergeCurrentCharFormat(change);
-}
-
-void frmXDocument::showColourDialog()
-{
-    QColorDialog dialog(txtTest->textCursor().charFormat().foreground().color(), this);
-    dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
-    if (showModal(&dialog) != QDialog::Accepted || !dialog.currentColor().isValid())
-        return;
-    QTextCharFormat change;
-    change.setForeground(dialog.currentColor());
-    txtTest->mergeCurrentCharFormat(change);
-}
-
-void frmXDocument::toggle(const QString &key)
-{
-    const QTextCursor cursor = txtTest->textCursor();
-    QTextCharFormat change;
-    bool now = false;
-    if (key == QLatin1String("bold")) {
-        now =
-            !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontWeight() > QFont::Medium; });
-        change.setFontWeight(now ? QFont::Bold : QFont::Normal);
-    } else if (key == QLatin1String("i")) {
-        now = !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontItalic(); });
-        change.setFontItalic(now);
-    } else {
-        now = !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontUnderline(); });
-        change.setFontUnderline(now);
-    }
-    txtTest->mergeCurrentCharFormat(change);
-    m_buttons.value(key)->setChecked(now);
-}
-
-void frmXDocument::findText()
-{
-    const std::optional<QString> answer = ask(this, QStringLiteral("find"), QStringLiteral("input"));
-    if (!answer || answer->isEmpty()) {
-        QTextCursor c = txtTest->textCursor();
-        c.setPosition(0);
-        txtTest->setTextCursor(c);
-        return;
-    }
-    const int at = int(txtTest->toPlainText().indexOf(*answer, 0, Qt::CaseSensitive));
-    if (at < 0) {
-        showMessage(QStringLiteral("Word Not Found"), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    QTextCursor c = txtTest->textCursor();
-    c.setPosition(at);
-    c.setPosition(at + int(answer->size()), QTextCursor::KeepAnchor);
-    txtTest->setTextCursor(c);
-    txtTest->setFocus(Qt::OtherFocusReason);
+    m_editor->chooseFont();
 }
 
 void frmXDocument::spellCheckText()
@@ -626,46 +454,7 @@ QString frmXDocument::SpellChecker(const QString &text)
 
 void frmXDocument::tbToolbar_ButtonClick(const QString &key)
 {
-    if (key == QLatin1String("bold") || key == QLatin1String("i") || key == QLatin1String("u")) {
-        toggle(key);
-    } else if (key == QLatin1String("left")) {
-        txtTest->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    } else if (key == QLatin1String("center")) {
-        txtTest->setAlignment(Qt::AlignHCenter);
-    } else if (key == QLatin1String("right")) {
-        txtTest->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    } else if (key == QLatin1String("cut") || key == QLatin1String("copy")) {
-        txtTest->copyToClipboard(key == QLatin1String("cut"));
-    } else if (key == QLatin1String("paste")) {
-        txtTest->pasteFromClipboard();
-    } else if (key == QLatin1String("del")) {
-        txtTest->textCursor().removeSelectedText();
-    } else if (key == QLatin1String("all")) {
-        txtTest->selectAll();
-        txtTest->setFocus(Qt::OtherFocusReason);
-    } else if (key == QLatin1String("Font")) {
-        cmdFont_Click();
-    } else if (key == QLatin1String("size")) {
-        const std::optional<QString> answer = ask(this, QStringLiteral("enter size"), programTitle());
-        bool number = false;
-        const double size = answer ? answer->trimmed().toDouble(&number) : 0;
-        if (number && size > 0) {
-            QTextCharFormat change;
-            change.setFontPointSize(size);
-            txtTest->mergeCurrentCharFormat(change);
-        }
-    } else if (key == QLatin1String("color")) {
-        showColourDialog();
-    } else if (key == QLatin1String("end")) {
-        txtTest->moveCursor(QTextCursor::End);
-        txtTest->setFocus(Qt::OtherFocusReason);
-    } else if (key == QLatin1String("home")) {
-        txtTest->moveCursor(QTextCursor::Start);
-    } else if (key == QLatin1String("find")) {
-        findText();
-    } else if (key == QLatin1String("d")) {
-        spellCheckText();
-    }
+    m_editor->run(key);
 }
 
 void frmXDocument::pickInto(QWidget *box)

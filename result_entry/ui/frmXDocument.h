@@ -4,9 +4,9 @@
 // it through the screen table.
 #pragma once
 
+#include "core/EditMode.h"
 #include "platform/base/Result.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +27,7 @@ namespace spell {
 class Speller;
 }
 class RichTextBox;
+class RichTextEditor;
 
 class frmXDocument : public QWidget
 {
@@ -42,7 +43,7 @@ public:
     QString NewText;
     qint32 TestCatid = 0;
     qint32 lDocHdrid = 0;
-    qint16 AddEditFlag = 0; // 1 new, 2 existing; a save refuses anything else
+    EditMode AddEditFlag = EditMode::None; // new or existing; a save refuses anything else
 
     Result<> FetchTest(qint32 testId);
     Result<> FillFormatType(qint32 testId);
@@ -83,7 +84,7 @@ public:
     QPushButton *cmdCancel = nullptr;
 
     // The toolbar's button of a key ("bold", "find", "d" ...); null for another key.
-    QAction *button(const QString &key) const { return m_buttons.value(key); }
+    QAction *button(const QString &key) const;
 
 public slots:
     void cmdSave_Click();
@@ -100,8 +101,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void addButton(const QString &key, const QString &text, const QString &tip, bool checkable = false);
-    Result<> fillCentres();
     // The checks before a save; each failure has shown its message.
     bool checksPass();
     bool SaveDocument();
@@ -111,12 +110,9 @@ private:
     void offerXraySms();
     void openSmsWindow(const QString &text);
     void pickInto(QWidget *box);
-    void toggle(const QString &key);
-    void findText();
     void spellCheckText();
-    void showColourDialog();
 
-    QHash<QString, QAction *> m_buttons;
+    RichTextEditor *m_editor = nullptr;
     bool m_spellCompleted = false;
 };
 

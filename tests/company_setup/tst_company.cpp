@@ -403,7 +403,7 @@ void tst_Company::editThroughTheScreens()
     QString shownPassword = "?";
     QString shownName;
     QString shownPaper;
-    int shownFlag = -1;
+    orvane::EditMode shownFlag = orvane::EditMode::None;
     m_windows.expect({}, [&](QWidget *w) {
         frmCompany *f = asRecordWindow(w);
         if (!f)
@@ -419,7 +419,7 @@ void tst_Company::editThroughTheScreens()
     QTest::mouseClick(list.cmdEdit, Qt::LeftButton);
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(shownName, original.COMPANY_Name);
-    QCOMPARE(shownFlag, 1);
+    QCOMPARE(shownFlag, orvane::EditMode::Edit);
     QCOMPARE(shownPaper, QStringLiteral("B5")); // code 13
     QCOMPARE(shownPassword, QString());         // the stored hash is never put into a box
 

@@ -131,7 +131,7 @@ private slots:
         QVERIFY(!w->findChild<QPushButton *>(QStringLiteral("cmdBarcode")));
         for (const char *name : {"Label1", "Label3", "Label6"})
             QVERIFY2(!w->findChild<QLabel *>(QLatin1String(name)), name);
-        QCOMPARE(w->panel->AddEditFlag(), RegistrationPanel::AddMode);
+        QCOMPARE(w->panel->AddEditFlag(), EditMode::Add);
         QCOMPARE(w->panel->txtLabno->text(), QStringLiteral("2"));
         QCOMPARE(w->panel->dtpDate->date(), f.today());
         bool remarksLabel = false;
@@ -200,7 +200,7 @@ private slots:
             // The saved patient is in the tree at once; the registration tab starts afresh.
             QCOMPARE(w->pathology->tvwDocument->root()->childCount(), 1);
             QCOMPARE(w->panel->grdTestList->model()->rowCount(), 0);
-            QCOMPARE(w->panel->AddEditFlag(), RegistrationPanel::AddMode);
+            QCOMPARE(w->panel->AddEditFlag(), EditMode::Add);
         }
     }
 

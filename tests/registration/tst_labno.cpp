@@ -80,7 +80,7 @@ void LabNumberTest::editKeepsItsNumber()
     f.exec(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno) "
                           "VALUES (2, 'Older', '2025-07-01 00:00:00', 17)"));
     SavePatientRequest edit = r;
-    edit.AddEditFlag = 2;
+    edit.AddEditFlag = EditMode::Edit;
     edit.lngPatientId = 1;
     edit.patient.PATIENT_Name = QStringLiteral("Corrected");
     const SavePatientOutcome out = f.save(edit);
@@ -97,7 +97,7 @@ void LabNumberTest::editToATakenNumber()
     second.patient.labno = 18;
     f.save(second);
     SavePatientRequest edit = second;
-    edit.AddEditFlag = 2;
+    edit.AddEditFlag = EditMode::Edit;
     edit.lngPatientId = 2;
     edit.patient.labno = 17;
     const SavePatientOutcome out = f.save(edit);

@@ -107,7 +107,7 @@ void RegistrationLoadTest::savingTheLoadedRegistrationChangesNothing()
     const auto loaded = store.FetchPatient(out.patientId);
     QVERIFY(loaded.ok() && loaded.value().has_value());
     SavePatientRequest edit;
-    edit.AddEditFlag = 2;
+    edit.AddEditFlag = EditMode::Edit;
     edit.lngPatientId = out.patientId;
     edit.patient = loaded.value()->patient;
     edit.grdTestList = loaded.value()->grdTestList;
@@ -130,7 +130,7 @@ void RegistrationLoadTest::inactiveTestIsShownAndKept()
              (QStringList{QStringLiteral("P|%1|Glucose|150|1").arg(f.glucose),
                           QStringLiteral("X|%1|Chest X-ray|300|0").arg(f.chestXray)}));
     SavePatientRequest edit;
-    edit.AddEditFlag = 2;
+    edit.AddEditFlag = EditMode::Edit;
     edit.lngPatientId = out.patientId;
     edit.patient = loaded.value()->patient;
     edit.grdTestList = loaded.value()->grdTestList;

@@ -65,7 +65,7 @@ QList<qint32> items(const RegistrationFixture &f, const QStringList &names)
 SavePatientRequest editOf(const SavePatientRequest &saved, qint32 patientId)
 {
     SavePatientRequest edit = saved;
-    edit.AddEditFlag = 2;
+    edit.AddEditFlag = EditMode::Edit;
     edit.lngPatientId = patientId;
     return edit;
 }

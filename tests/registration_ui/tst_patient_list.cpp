@@ -303,7 +303,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     list.cmdAdd->click();
     QPointer<frmPatient> added = list.lastOpened();
     QVERIFY(added && added->isVisible());
-    QCOMPARE(added->AddEditFlag(), 1);
+    QCOMPARE(added->AddEditFlag(), EditMode::Add);
     QCOMPARE(added->panel->txtLabno->text(), QStringLiteral("121"));
     QCOMPARE(added->panel->dtpDate->date(), f.today());
     // Each command opens a screen of its own; the list stays usable beside them.
@@ -311,7 +311,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     list.cmdEdit->click();
     QPointer<frmPatient> edited = list.lastOpened();
     QVERIFY(edited && edited != added && edited->isVisible());
-    QCOMPARE(edited->AddEditFlag(), 2);
+    QCOMPARE(edited->AddEditFlag(), EditMode::Edit);
     QCOMPARE(edited->panel->lngPatientId(), 2);
     QCOMPARE(edited->panel->txtPatientName->text(), QStringLiteral("Ravi Shah"));
     // A registration saved there shows in the list.
@@ -338,7 +338,7 @@ void PatientListTest::addAndEditOpenRegistrationScreens()
     QCOMPARE(f.messages.shown.size(), 0);
     const QList<frmQuickPatient *> quick = quickWindows();
     QCOMPARE(quick.size(), 2);
-    QCOMPARE(quick.first()->panel->AddEditFlag(), 1);
+    QCOMPARE(quick.first()->panel->AddEditFlag(), EditMode::Add);
     QCOMPARE(quick.first()->panel->txtLabno->text(), QStringLiteral("122"));
     QCOMPARE(quick.first()->panel->dtpDate->date(), f.today());
     qDeleteAll(quick);

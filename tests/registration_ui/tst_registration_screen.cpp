@@ -164,7 +164,7 @@ void RegistrationScreenTest::loadOffersActiveItemsAndCentres()
     QCOMPARE(p->dtpDate->date(), f.today());
     QCOMPARE(p->dtpSampleDate->date(), f.today());
     QCOMPARE(p->txtLabno->text(), QStringLiteral("1"));
-    QCOMPARE(p->AddEditFlag(), 1);
+    QCOMPARE(p->AddEditFlag(), EditMode::Add);
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QCOMPARE(amounts(p), QStringLiteral("0  0 0 0.00 0 0.00"));
 
@@ -481,7 +481,7 @@ void RegistrationScreenTest::saveAndNewClearsForTheNextPatient()
     QCOMPARE(p->cboCollectionCenter->currentIndex(), -1);
     QCOMPARE(p->cboOpdIpd->currentIndex(), -1);
     QCOMPARE(p->txtLabno->text(), QStringLiteral("2"));
-    QCOMPARE(p->AddEditFlag(), 1);
+    QCOMPARE(p->AddEditFlag(), EditMode::Add);
     QVERIFY(p->chkCommission->isChecked());
     QCOMPARE(s->focusWidget(), p->txtPatientName);
     QVERIFY(s->isVisible());
@@ -860,7 +860,7 @@ void RegistrationScreenTest::loadRoundTrip()
     e->load();
     QVERIFY(e->FetchPatient(id));
     RegistrationPanel *l = e->panel;
-    QCOMPARE(l->AddEditFlag(), 2);
+    QCOMPARE(l->AddEditFlag(), EditMode::Edit);
     QCOMPARE(l->lngPatientId(), id);
     const QList<QPair<QString, QString>> boxes{
         {l->txtLabno->text(), QStringLiteral("17")},

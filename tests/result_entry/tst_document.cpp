@@ -170,7 +170,7 @@ void tst_Document::loadsTheDocument()
     QCOMPARE(screen->windowTitle(), QStringLiteral("Documents"));
     QCOMPARE(screen->TestCatid, lab.test);
     QCOMPARE(screen->lDocHdrid, lab.document);
-    QCOMPARE(screen->AddEditFlag, qint16(2));
+    QCOMPARE(screen->AddEditFlag, EditMode::Edit);
     QCOMPARE(screen->lblname->text(), QStringLiteral("Lipid Profile"));
     QCOMPARE(screen->txtPatientName->text(), QStringLiteral("Asha Rao"));
     QCOMPARE(frmDocument::tagOf(screen->txtPatientName), lab.patient);

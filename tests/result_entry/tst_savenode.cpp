@@ -252,7 +252,7 @@ void tst_SaveNode::otherModeWritesNothing()
     const qint32 patient = f.addPatient(QStringLiteral("Asha Rao"));
     const qint32 doc = f.addDocument(test, patient, {{1, QStringLiteral("a")}});
     clsNode node = nodeFor(f, doc, test, patient, 2);
-    node.AddEditFlag = 0;
+    node.AddEditFlag = EditMode::None;
     QVERIFY(node.SaveNode().ok());
     QCOMPARE(f.results(doc), (QMap<int, QString>{{1, QStringLiteral("a")}}));
 }

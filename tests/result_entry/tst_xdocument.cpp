@@ -13,7 +13,7 @@
 #include "platform/spell/ui/SpellCheckDialog.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
-#include "result_entry/ui/RichTextBox.h"
+#include "masters/ui/RichTextBox.h"
 #include "result_entry/ui/frmXDocument.h"
 
 #include "core/ui/ScreenRegistry.h"
@@ -138,7 +138,7 @@ private slots:
         RadiologyLab lab;
         auto s = open(lab, 0);
         QVERIFY(s);
-        QCOMPARE(s->AddEditFlag, qint16(1));
+        QCOMPARE(s->AddEditFlag, EditMode::Add);
         QCOMPARE(s->TestCatid, lab.test);
         QCOMPARE(s->lblname->text(), QStringLiteral("USG Abdomen"));
         QCOMPARE(s->txtRate->text(), QStringLiteral("350"));
@@ -205,7 +205,7 @@ private slots:
         lab.storeText(QStringLiteral("not the first row"), 2);
         auto s = open(lab, lab.document);
         QVERIFY(s);
-        QCOMPARE(s->AddEditFlag, qint16(2));
+        QCOMPARE(s->AddEditFlag, EditMode::Edit);
         QCOMPARE(s->lDocHdrid, lab.document);
         QCOMPARE(s->txtTest->toPlainText(), plain);
         QCOMPARE(formatAt(*s, 7).fontWeight() > QFont::Medium, bold);
@@ -260,7 +260,7 @@ private slots:
         const qint32 documentsBefore = lab.f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHDR")).toInt();
         auto s = open(lab, mode == 2 ? lab.document : 0);
         QVERIFY(s);
-        s->AddEditFlag = qint16(mode);
+        s->AddEditFlag = EditMode(mode);
         fillNew(*s, lab);
         // A possessive and formatting in the text.
         s->txtTest->setRichText(QStringLiteral("{\\rtf1\\pard\\qc\\b Patient's liver\\b0  normal}"));
@@ -283,7 +283,7 @@ private slots:
         if (mode == 1 && saved) {
             const qint32 id = s->lDocHdrid;
             QCOMPARE(id, lab.document + 1);
-            QCOMPARE(s->AddEditFlag, qint16(2));
+            QCOMPARE(s->AddEditFlag, EditMode::Edit);
             QCOMPARE(lab.f.header(id, QStringLiteral("NoOfPrintOuts")).toInt(), 0);
             QCOMPARE(lab.f.header(id, QStringLiteral("Profileid")).toInt(), 0);
             QCOMPARE(lab.f.header(id, QStringLiteral("IsProfile")).toString(), QStringLiteral("N"));
@@ -319,7 +319,7 @@ private slots:
         if (!saved) {
             // Nothing of the attempt remains, and the screen is as it was: a new document stays
             // new with its old id, so that the next save tries again.
-            QCOMPARE(s->AddEditFlag, qint16(mode));
+            QCOMPARE(s->AddEditFlag, EditMode(mode));
             QCOMPARE(s->lDocHdrid, mode == 2 ? lab.document : 0);
             QCOMPARE(lab.storedText(lab.document, 1), QString());
         }
@@ -770,7 +770,7 @@ private slots:
                 s = x;
         QVERIFY(s);
         QCOMPARE(s->txtTest->toPlainText(), QStringLiteral("stored"));
-        QCOMPARE(s->AddEditFlag, qint16(2));
+        QCOMPARE(s->AddEditFlag, EditMode::Edit);
         s->close();
         // A test that is not there is said so, and nothing opens.
         MessageRecorder messages;

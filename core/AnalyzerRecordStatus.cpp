@@ -1,0 +1,31 @@
+// The status line of an analyzer record.
+#include "AnalyzerRecordStatus.h"
+
+namespace orvane {
+
+QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, AnalyzerRecordKind kind,
+                             const QString &message, const QString &notFound)
+{
+    const QString lab = labNumberText.isEmpty() ? QStringLiteral("?") : labNumberText;
+    QString what;
+    switch (kind) {
+    case AnalyzerRecordKind::Stored:
+        what = QStringLiteral("stored");
+        break;
+    case AnalyzerRecordKind::NotFound:
+        what = notFound;
+        break;
+    case AnalyzerRecordKind::Refused:
+        what = QStringLiteral("refused, nothing written: ") + message;
+        break;
+    case AnalyzerRecordKind::Waiting:
+        what = QStringLiteral("the data is locked by another program; tried again at the next tick");
+        break;
+    case AnalyzerRecordKind::Failed:
+        what = QStringLiteral("not written: ") + message;
+        break;
+    }
+    return QStringLiteral("%1  Lab No %2: %3").arg(at.toString(QStringLiteral("HH:mm:ss")), lab, what);
+}
+
+} // namespace orvane
