@@ -34,6 +34,24 @@ QString bioChemAttachmentName(const EmailReportRow &row)
                  QStringLiteral(".pdf"));
 }
 
+QString reportPdfName(const EmailReportRow &row)
+{
+    const QString stem = QStringLiteral("%1_%2_%3_%4")
+                             .arg(QString::number(row.patientId), row.labNo, row.patientName, row.testAlias)
+                             .replace(QLatin1Char('.'), QLatin1Char(' '))
+                             .replace(QLatin1Char('/'), QLatin1Char('-'));
+    return named(stem, QStringLiteral(".PDF"));
+}
+
+QString bioChemReportPdfName(const EmailReportRow &row, BioChemPdf form)
+{
+    const QString last = form == BioChemPdf::Together ? QStringLiteral("BIOCHEM") : row.testAlias;
+    const QString stem = QStringLiteral("%1_%2_%3_%4")
+                             .arg(QString::number(row.patientId), row.labNo, row.patientName, last)
+                             .replace(QLatin1Char('/'), QLatin1Char('-'));
+    return named(stem, QStringLiteral(".PDF"));
+}
+
 QString distinctAttachmentName(const QString &name, qint32 documentId, const QStringList &taken)
 {
     if (!taken.contains(name, Qt::CaseInsensitive))

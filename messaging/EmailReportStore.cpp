@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/SqlDialect.h"
 #include "core/UnitOfWork.h"
 
 #include <QHash>
@@ -18,7 +19,8 @@ namespace {
 // Dates are ISO text, possibly with a time: the day after the end is the first one left out.
 constexpr const char *ListSql =
     "SELECT H.DOCHDR_lDocumentId, T.TESTMST_PrintFormat, T.TESTMST_Name, P.labno, P.PATIENT_Name, "
-    "H.DOCHDR_dDate, P.PATIENT_id, %1 AS EMAIL, T.TESTMST_TestType, %2 AS email1, %3 AS name, T.Type "
+    "H.DOCHDR_dDate, P.PATIENT_id, %1 AS EMAIL, T.TESTMST_TestType, %2 AS email1, %3 AS name, T.Type, "
+    "T.TESTMST_Alias "
     "FROM DOCHDR H "
     "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
     "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
@@ -26,8 +28,10 @@ constexpr const char *ListSql =
     "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND %5 %6 "
     "ORDER BY P.PATIENT_id, T.TESTMST_TestType, H.DOCHDR_lDocumentId";
 
-constexpr const char *PathologyDocuments = "T.Type = 'P' AND H.MarkComplete = 'Y'";
-constexpr const char *RadiologyDocuments = "T.Type IN ('X', 'S', 'H')";
+// The test's type is read row by row: a period's documents come faster by the date index, in the
+// order they lie in the table, than test by test.
+constexpr const char *PathologyDocuments = "%1 = 'P' AND H.MarkComplete = 'Y'";
+constexpr const char *RadiologyDocuments = "%1 IN ('X', 'S', 'H')";
 
 constexpr const char *PartiesSql = "SELECT DISTINCT %1, %2, %3 FROM DOCHDR H "
                                    "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
@@ -64,9 +68,10 @@ GroupingSql groupingSql(MailGrouping grouping)
     return groupingSql(MailGrouping::Patients);
 }
 
-const char *familySql(ReportFamily family)
+QString familySql(const QSqlDatabase &db, ReportFamily family)
 {
-    return family == ReportFamily::Pathology ? PathologyDocuments : RadiologyDocuments;
+    return QString::fromLatin1(family == ReportFamily::Pathology ? PathologyDocuments : RadiologyDocuments)
+        .arg(dialectOf(db).unindexed(QStringLiteral("T.Type")));
 }
 
 } // namespace
@@ -111,12 +116,13 @@ Result<QList<EmailReportRow>> EmailReportStore::LoadReportList(ReportFamily fami
     }
     const QString sql = QString::fromLatin1(ListSql).arg(QLatin1String(g.email), QLatin1String(g.partyEmail),
                                                          QLatin1String(g.partyName), joins,
-                                                         QLatin1String(familySql(family)), conditions);
+                                                         familySql(m_db, family), conditions);
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o = execBound(q, sql, values); !o)
         return R::failed(o.message());
     QList<EmailReportRow> rows;
+    QHash<QString, QString> shownDays; // a month's thousands of rows fall on some thirty days
     while (q.next()) {
         EmailReportRow r;
         r.documentId = q.value(0).toInt();
@@ -125,14 +131,20 @@ Result<QList<EmailReportRow>> EmailReportStore::LoadReportList(ReportFamily fami
         r.labNo = columnText(q, 3);
         r.patientName = columnText(q, 4);
         const QString date = columnText(q, 5);
-        const QDate day = QDate::fromString(date.left(10), Qt::ISODate);
-        r.date = day.isValid() ? formatShortDate(day) : date;
+        const QString dayText = date.left(10);
+        auto shown = shownDays.constFind(dayText);
+        if (shown == shownDays.constEnd()) {
+            const QDate day = QDate::fromString(dayText, Qt::ISODate);
+            shown = shownDays.insert(dayText, day.isValid() ? formatShortDate(day) : QString());
+        }
+        r.date = shown->isEmpty() ? date : *shown;
         r.patientId = q.value(6).toInt();
         r.email = columnText(q, 7).trimmed();
         r.testType = columnText(q, 8).trimmed();
         r.partyEmail = columnText(q, 9).trimmed();
         r.partyName = columnText(q, 10);
         r.itemType = columnText(q, 11).trimmed();
+        r.testAlias = columnText(q, 12).trimmed();
         rows << r;
     }
     if (q.lastError().isValid())
@@ -148,10 +160,9 @@ Result<QList<MailParty>> EmailReportStore::parties(ReportFamily family, MailGrou
         return QList<MailParty>{};
     const GroupingSql g = groupingSql(grouping);
     const char *id = grouping == MailGrouping::Doctor ? "D.DOCTOR_id" : "C.CENTER_id";
-    const QString sql =
-        QString::fromLatin1(PartiesSql)
-            .arg(QLatin1String(id), QLatin1String(g.partyName), QLatin1String(g.partyEmail),
-                 QLatin1String(g.join), QLatin1String(familySql(family)), QLatin1String(g.condition));
+    const QString sql = QString::fromLatin1(PartiesSql)
+                            .arg(QLatin1String(id), QLatin1String(g.partyName), QLatin1String(g.partyEmail),
+                                 QLatin1String(g.join), familySql(m_db, family), QLatin1String(g.condition));
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (Result<> o = execBound(q, sql, {isoDate(from), isoDate(to.addDays(1))}); !o)

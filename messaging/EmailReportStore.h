@@ -42,6 +42,7 @@ struct EmailReportRow
     QString partyEmail;    // 11: the doctor's or centre's address
     QString partyName;     // 12
     QString itemType;      // 13
+    QString testAlias;     // TESTMST_Alias: the per-patient and per-document routines name files by it
     bool isBioChem() const { return testType == QLatin1String("B"); }
 };
 

@@ -27,6 +27,8 @@ constexpr const char *HistogramSql = "SELECT * FROM DOCHISTO WHERE DOCHDR_lDocum
 constexpr const char *PrintFormatSql =
     "SELECT T.TESTMST_PrintFormat FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
     "WHERE H.DOCHDR_lDocumentId = ?";
+constexpr const char *NarrationSql = "SELECT DOCDET_tFieldValue1 FROM DOCDET WHERE DOCDET_lHeaderId = ? "
+                                     "ORDER BY DOCDET_lFieldNo LIMIT 1";
 constexpr const char *CountPrintSql =
     "UPDATE DOCHDR SET NoOfPrintOuts = NoOfPrintOuts + 1 WHERE DOCHDR_lDocumentId = ?";
 
@@ -66,6 +68,20 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
     return ReportTable(lines.columns, rows);
 }
 
+// The first row's text of a statement about one document; empty when there is no row.
+Result<QString> firstText(const char *sql, qint32 documentId)
+{
+    ConnectionUse use(DataConnectionName);
+    if (!use.ok())
+        return Result<QString>::failed(use.message());
+    QSqlQuery q(use.database());
+    if (Result<> o = execBound(q, QLatin1String(sql), {documentId}); !o)
+        return Result<QString>::failed(o.message());
+    if (!q.next())
+        return q.lastError().isValid() ? Result<QString>::failed(failureText(q.lastError())) : QString();
+    return columnText(q, 0);
+}
+
 } // namespace
 
 Result<ReportTable> ResultReportStore::documentLines(qint32 documentId, ResultLines lines)
@@ -90,15 +106,7 @@ Result<ReportTable> ResultReportStore::bioChemLines(const QList<qint32> &documen
 
 Result<QString> ResultReportStore::printFormat(qint32 documentId)
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<QString>::failed(use.message());
-    QSqlQuery q(use.database());
-    if (Result<> o = execBound(q, QLatin1String(PrintFormatSql), {documentId}); !o)
-        return Result<QString>::failed(o.message());
-    if (!q.next())
-        return q.lastError().isValid() ? Result<QString>::failed(q.lastError().text()) : QString();
-    return q.value(0).toString();
+    return firstText(PrintFormatSql, documentId);
 }
 
 Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
@@ -114,6 +122,11 @@ Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
     if (!error.ok())
         return Result<ReportTable>::failed(error.message());
     return table;
+}
+
+Result<QString> ResultReportStore::narration(qint32 documentId)
+{
+    return firstText(NarrationSql, documentId);
 }
 
 Result<> CountPrint(qint32 documentId)

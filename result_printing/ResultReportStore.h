@@ -28,6 +28,9 @@ public:
     static Result<QString> printFormat(qint32 documentId);
     // The analyzer's histogram pictures (DOCHISTO) of the document itself.
     static Result<ReportTable> histograms(qint32 documentId);
+    // The narration of the document's first line (DOCDET_tFieldValue1), as stored: plain or RTF;
+    // empty when it has no line.
+    static Result<QString> narration(qint32 documentId);
 };
 
 // One more print of the document in DOCHDR.NoOfPrintOuts.

@@ -1,7 +1,9 @@
 // The pathology report e-mail screen on the data of a laboratory with 1,000,000 patients: the
 // pending documents of one day and of one month (November 2026, the last one) into the screen's
-// grid for patients, for the busiest doctor and for the busiest centre, and the month's drop-down of
-// doctors and of centres.
+// grid for patients, for the busiest doctor and for the busiest centre, the month's drop-down of
+// doctors and of centres, and one mail of 20 one-page reports made ready: the PDFs exported into a
+// run's scratch folder and the MIME message written out by the mail sender, to a responder in this
+// process that takes it at once (no mail server, no network).
 //   bench_email [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // The shared benchmark installation, generated once. Its mail log is empty when generated: the
 // first run logs every document before the last month as mailed to all three kinds of recipient,
@@ -10,7 +12,11 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "messaging/EmailAttachmentNames.h"
+#include "messaging/MailScratchFolder.h"
 #include "messaging/ui/frmEmailSmartReport.h"
+#include "platform/mail/SmtpMail.h"
+#include "result_printing/ui/ResultReportPrinting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,10 +27,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
 
 using namespace orvane;
 
@@ -88,6 +104,194 @@ void setUp()
                                 "H.DOCHDR_Sample AND C.CENTER_Status = 0 AND C.CENTER_Country <> '')");
 }
 
+// The layouts and the letterhead the exports need, beside the installation, which stays as it is.
+QTemporaryDir *printDir = nullptr;
+QList<EmailReportRow> twentyReports;
+
+void setUpPrinting()
+{
+    printDir = new QTemporaryDir;
+    const QString reports = printDir->filePath(QStringLiteral("Reports"));
+    QDir().mkpath(reports);
+    const QDir shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    for (const QString &name : shipped.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+        QFile::copy(shipped.filePath(name), QDir(reports).filePath(name));
+    const QString system = printDir->filePath(QStringLiteral("RerereRuzedor.mdb"));
+    if (Result<> o = createDatabaseFile(system, DatabaseKind::System); !o)
+        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System); !o)
+        qFatal("%s", qPrintable(o.message()));
+    QSqlQuery company(QSqlDatabase::database(QLatin1String(SystemConnectionName)));
+    if (!company.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_Address1, "
+                                     "COMPANY_City, COMPANY_Pathologist) VALUES (1, 'Sunrise Pathology "
+                                     "Laboratory', '12 Station Road', 'Pune', 'Dr. A. Kulkarni')")))
+        qFatal("%s", qPrintable(company.lastError().text()));
+    LoginState &s = loginState();
+    s.gReportLocation = reports;
+    s.gPaperSize = 9;
+    s.gTopMargin = 0.5;
+    s.gBottomMargin = 0.5;
+
+    // The first 20 completed single reports of the last day on the one-page layouts, as the list
+    // gives them.
+    QSqlQuery q(gDataConnection());
+    q.prepare(QStringLiteral(
+        "SELECT H.DOCHDR_lDocumentId, T.TESTMST_PrintFormat, T.TESTMST_Name, P.labno, P.PATIENT_Name, "
+        "P.PATIENT_id FROM DOCHDR H JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+        "JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId WHERE H.DOCHDR_dDate >= ? AND "
+        "H.DOCHDR_dDate < ? AND T.Type = 'P' AND H.MarkComplete = 'Y' AND T.TESTMST_TestType <> 'B' "
+        "AND T.TESTMST_PrintFormat IN ('FORMAT01', 'FORMAT03') ORDER BY H.DOCHDR_lDocumentId LIMIT 20"));
+    q.addBindValue(isoDate(endDate));
+    q.addBindValue(isoDate(endDate.addDays(1)));
+    if (!q.exec())
+        qFatal("%s", qPrintable(q.lastError().text()));
+    while (q.next()) {
+        EmailReportRow r;
+        r.documentId = q.value(0).toInt();
+        r.printFormat = q.value(1).toString().trimmed();
+        r.testName = q.value(2).toString();
+        r.labNo = q.value(3).toString();
+        r.patientName = q.value(4).toString();
+        r.patientId = q.value(5).toInt();
+        twentyReports << r;
+    }
+    if (twentyReports.size() != 20)
+        qFatal("only %d one-page reports on the last day", int(twentyReports.size()));
+}
+
+// Says yes to everything a mail sender says and drops the message; one mail per connection.
+class InstantResponder
+{
+public:
+    InstantResponder()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), size) != 0 || ::listen(m_listener, 4) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0)
+            qFatal("no loopback listener");
+        m_port = ntohs(a.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~InstantResponder()
+    {
+        m_stop = true;
+        ::shutdown(m_listener, SHUT_RDWR);
+        ::close(m_listener);
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+    qint64 lastMessageBytes() const { return m_bytes; }
+
+private:
+    void serve()
+    {
+        while (!m_stop) {
+            const int c = ::accept(m_listener, nullptr, nullptr);
+            if (c < 0)
+                return;
+            talk(c);
+            ::close(c);
+        }
+    }
+    static void say(int c, const char *line) { (void)!::write(c, line, strlen(line)); }
+    void talk(int c)
+    {
+        say(c, "220 bench ESMTP\r\n");
+        std::string in;
+        char buffer[65536];
+        bool data = false;
+        qint64 bytes = 0;
+        for (;;) {
+            const ssize_t n = ::read(c, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            in.append(buffer, size_t(n));
+            for (;;) {
+                if (data) {
+                    const size_t end = in.find("\r\n.\r\n");
+                    if (end == std::string::npos) {
+                        // Keep only what may begin the end mark.
+                        bytes += qint64(in.size() > 4 ? in.size() - 4 : 0);
+                        in.erase(0, in.size() > 4 ? in.size() - 4 : 0);
+                        break;
+                    }
+                    m_bytes = bytes + qint64(end);
+                    in.erase(0, end + 5);
+                    data = false;
+                    say(c, "250 taken\r\n");
+                    continue;
+                }
+                const size_t eol = in.find("\r\n");
+                if (eol == std::string::npos)
+                    break;
+                const std::string line = in.substr(0, eol);
+                in.erase(0, eol + 2);
+                if (line.rfind("DATA", 0) == 0) {
+                    data = true;
+                    bytes = 0;
+                    say(c, "354 go on\r\n");
+                } else if (line.rfind("QUIT", 0) == 0) {
+                    say(c, "221 bye\r\n");
+                    return;
+                } else {
+                    say(c, "250 ok\r\n");
+                }
+            }
+        }
+    }
+
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_bytes{0};
+    std::thread m_thread;
+};
+
+// One mail of the 20 reports, made as a patient-wise run makes it: each report exported into the
+// run's scratch folder under its attachment name, then the message with every file base64 encoded.
+void BM_MailOfTwentyReports(benchmark::State &state)
+{
+    InstantResponder responder;
+    mail::Server server;
+    server.host = QStringLiteral("127.0.0.1");
+    server.port = responder.port();
+    server.security = mail::Security::None;
+    ResultPrintOptions o;
+    o.lines = ResultLines::All;
+    o.output = ResultOutput::Pdf;
+    qint64 pdfBytes = 0;
+    for (auto _ : state) {
+        Result<std::unique_ptr<MailScratchFolder>> folder = MailScratchFolder::make();
+        if (!folder)
+            qFatal("%s", qPrintable(folder.message()));
+        mail::Message message;
+        message.fromAddress = QStringLiteral("lab@sunrise.example");
+        message.fromName = QStringLiteral("Sunrise Pathology");
+        message.to = {QStringLiteral("patient@example.org")};
+        message.subject = QStringLiteral("Pathology Reports of ") + twentyReports.first().patientName;
+        message.body = QStringLiteral("'Please find your reports attached.'\r\r");
+        QStringList names;
+        pdfBytes = 0;
+        for (const EmailReportRow &row : twentyReports) {
+            const QString name = distinctAttachmentName(documentAttachmentName(row, QStringLiteral(".pdf")),
+                                                        row.documentId, names);
+            names << name;
+            o.pdfFile = folder.value()->filePath(name);
+            if (!PrintResultDocument(row.documentId, row.printFormat, o))
+                qFatal("export of document %d failed", row.documentId);
+            pdfBytes += QFileInfo(o.pdfFile).size();
+            message.attachments << mail::Attachment{o.pdfFile, name};
+        }
+        if (Result<> sent = mail::sendMail(server, message); !sent)
+            qFatal("%s", qPrintable(sent.message()));
+    }
+    state.counters["pdfKB"] = double(pdfBytes) / 1024;
+    state.counters["messageKB"] = double(responder.lastMessageBytes()) / 1024;
+}
 enum class Party { Patients, Doctor, Centre };
 
 // Picks the grouping as the person does, and the doctor or centre by its id in the drop-down.
@@ -176,6 +380,8 @@ void BM_MonthCentreDropDown(benchmark::State &state)
 }
 BENCHMARK(BM_MonthCentreDropDown)->Unit(benchmark::kMillisecond);
 
+BENCHMARK(BM_MailOfTwentyReports)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,6 +393,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     setUp();
+    setUpPrinting();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -93,7 +93,7 @@ QList<EmailReportRun::Mail> EmailReportRun::mails(const QList<EmailReportRow> &t
 
 std::optional<QList<mail::Attachment>> EmailReportRun::attachments(const Mail &m, MailScratchFolder &folder,
                                                                    QList<qint32> &attached,
-                                                                   EmailRunSummary &summary)
+                                                                   EmailRunSummary &summary, Naming naming)
 {
     QList<mail::Attachment> files;
     QStringList names;
@@ -108,7 +108,12 @@ std::optional<QList<mail::Attachment>> EmailReportRun::attachments(const Mail &m
     auto closeBioChem = [&]() -> bool {
         if (bioChem.isEmpty())
             return true;
-        const QString path = add(bioChemAttachmentName(bioChemRow), bioChem.first());
+        const QString wanted =
+            naming == Naming::Screen
+                ? bioChemAttachmentName(bioChemRow)
+                : bioChemReportPdfName(bioChemRow,
+                                       naming == Naming::Routine ? BioChemPdf::Together : BioChemPdf::Alone);
+        const QString path = add(wanted, bioChem.first());
         const Result<ResultPrinted> made = PrintBioChemReport(bioChem, pdfOptions(path));
         if (!made)
             return false; // shown by the export
@@ -130,6 +135,8 @@ std::optional<QList<mail::Attachment>> EmailReportRun::attachments(const Mail &m
             if (bioChem.isEmpty())
                 bioChemRow = row;
             bioChem << row.documentId;
+            if (naming == Naming::RoutineBioChemAlone && !closeBioChem())
+                return std::nullopt;
             continue;
         }
         if (m_family == ReportFamily::Radiology) {
@@ -158,7 +165,10 @@ std::optional<QList<mail::Attachment>> EmailReportRun::attachments(const Mail &m
             summary.skipped << describe(row) + QStringLiteral(": the test has no report format; not sent.");
             continue;
         }
-        const QString path = add(documentAttachmentName(row, QStringLiteral(".pdf")), row.documentId);
+        const QString path =
+            add(naming == Naming::Screen ? documentAttachmentName(row, QStringLiteral(".pdf"))
+                                         : reportPdfName(row),
+                row.documentId);
         const Result<ResultPrinted> made =
             PrintResultDocument(row.documentId, row.printFormat, pdfOptions(path));
         if (!made)
@@ -196,7 +206,7 @@ EmailRunSummary EmailReportRun::MailPatientReports(const QList<EmailReportRow> &
                          {}};
         list.last().rows << row;
     }
-    EmailRunSummary summary = send(list, false);
+    EmailRunSummary summary = send(list, false, Naming::Routine);
     if (summary.started) {
         QStringList addresses;
         for (const Mail &m : list)
@@ -236,7 +246,7 @@ EmailRunSummary EmailReportRun::mailByAddress(const QList<EmailReportRow> &rows,
         if (passOverNext)
             ++i;
     }
-    EmailRunSummary summary = send(list, false);
+    EmailRunSummary summary = send(list, false, Naming::RoutineBioChemAlone);
     if (summary.started)
         showMessage(summary.sent > 0 && summary.notSent.isEmpty() ? QStringLiteral("Email Sent Sucecessfully")
                                                                   : summary.text(),
@@ -244,7 +254,7 @@ EmailRunSummary EmailReportRun::mailByAddress(const QList<EmailReportRow> &rows,
     return summary;
 }
 
-EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log)
+EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming naming)
 {
     EmailRunSummary summary;
     Result<mail::Server> server = Result<mail::Server>::failed({});
@@ -289,7 +299,7 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log)
         }
         QList<qint32> attached;
         const std::optional<QList<mail::Attachment>> files =
-            attachments(m, *folder.value(), attached, summary);
+            attachments(m, *folder.value(), attached, summary, naming);
         if (!files) {
             summary.stopped = true;
             break;

@@ -62,14 +62,18 @@ private:
         QString subject;
         QList<EmailReportRow> rows;
     };
+    // How the attachments are named: the screen's rule, or the routines' (by the test's alias),
+    // whose per-document form puts each biochemistry document on a report of its own.
+    enum class Naming { Screen, Routine, RoutineBioChemAlone };
     QList<Mail> mails(const QList<EmailReportRow> &ticked) const;
     EmailRunSummary mailByAddress(const QList<EmailReportRow> &rows, bool passOverNext);
     // Mails each in turn; logs what the server took when `log`. Shows the failures of its
     // set-up and of exports, not the closing message.
-    EmailRunSummary send(const QList<Mail> &list, bool log);
+    EmailRunSummary send(const QList<Mail> &list, bool log, Naming naming = Naming::Screen);
     // Writes the mail's files; the documents they carry go to `attached`. Empty when an export failed.
     std::optional<QList<mail::Attachment>> attachments(const Mail &mail, MailScratchFolder &folder,
-                                                       QList<qint32> &attached, EmailRunSummary &summary);
+                                                       QList<qint32> &attached, EmailRunSummary &summary,
+                                                       Naming naming);
     void yield() const;
 
     ReportFamily m_family;

@@ -250,7 +250,7 @@ void frmEmailSmartReport::LoadReportList(const QDate &startDate, const QDate &en
         showMessage(rows.message());
         return;
     }
-    m_rows = rows.value();
+    m_rows = std::move(rows).value();
     grdTests->setUpdatesEnabled(false);
     grdTests->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {

@@ -6,9 +6,11 @@
 #include "core/ReportPrintingRules.h"
 #include "core/ui/ReportPrinting.h"
 #include "core/ui/Seams.h"
+#include "platform/rtf/RtfReader.h"
 
 #include <QFileInfo>
 #include <QSet>
+#include <QTextDocument>
 
 namespace orvane {
 
@@ -16,6 +18,19 @@ namespace {
 
 const QString BioChemFormat = QStringLiteral("rptBioChem");
 const QString HistogramFormat = QStringLiteral("FORMAT15");
+// The radiology layout: its narration is handed to the job itself, so two exports at once cannot
+// swap narrations through a shared file. The letter case counts, as it always has.
+const QString NarrationFormat = QStringLiteral("FORMATXRAY");
+
+// A narration written in the rich-text editor prints as its text.
+QString narrationText(const QString &stored)
+{
+    if (!rtf::RtfReader::isRtf(stored))
+        return stored;
+    QTextDocument document;
+    rtf::RtfReader::setText(&document, stored);
+    return document.toPlainText();
+}
 
 // Declared before the job, so the data connection closes after the report is done with it.
 struct CloseDataAtEnd
@@ -89,6 +104,13 @@ Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &prin
         if (!pictures)
             return shownFailure(pictures.message());
         if (!job.bindRows(3, pictures.value()))
+            return jobFailure(job);
+    }
+    if (printFormat == NarrationFormat) {
+        const Result<QString> narration = ResultReportStore::narration(documentId);
+        if (!narration)
+            return shownFailure(narration.message());
+        if (!job.setFormula(QStringLiteral("Narration"), narrationText(narration.value())))
             return jobFailure(job);
     }
 

@@ -43,7 +43,8 @@ enum class ResultPrinted {
 // Failed: reading the rows, the layout, the printer, the PDF or the count.
 
 // "<print format>.rpt" of the report folder over the document's lines (table 1), the company's
-// letterhead (table 2) and, for FORMAT15, its histograms (table 3).
+// letterhead (table 2) and, for FORMAT15, its histograms (table 3); FORMATXRAY gets the narration
+// of the document's first line as its formula "Narration".
 Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &printFormat,
                                           const ResultPrintOptions &options);
 

@@ -3,6 +3,7 @@
 #include "EmailFixture.h"
 
 #include "core/Connections.h"
+#include "core/LoginState.h"
 #include "core/ui/Seams.h"
 #include "messaging/EmailAttachmentNames.h"
 #include "messaging/EmailReportStore.h"
@@ -11,6 +12,7 @@
 #include "messaging/ui/frmEmailSmartReport.h"
 #include "messaging/ui/frmEmailSmartReportRadio.h"
 #include "result_printing/WordReportFiles.h"
+#include "result_printing/ui/ResultReportPrinting.h"
 
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
@@ -23,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace orvane;
@@ -65,10 +68,13 @@ QStringList names(const test::ReceivedMail &mail)
     return list;
 }
 
-// No run folder is left behind in the user's scratch folder.
+// No run folder of this process is left behind in the user's scratch folder (which another test
+// program may be using at the same time).
 QStringList runFolders()
 {
-    return QDir(MailScratchFolder::base()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(MailScratchFolder::base())
+        .entryList({QStringLiteral("run-%1-*").arg(QCoreApplication::applicationPid())},
+                   QDir::Dirs | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -92,6 +98,7 @@ private slots:
     void radiologyAttachesWordReports();
     void killedRunsLeftoversGo();
     void routinesNoControlReaches();
+    void radiologyLayoutTakesItsNarration();
 };
 
 void EmailReportsTest::listing_data()
@@ -192,31 +199,59 @@ void EmailReportsTest::attachmentNames_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("single");
     QTest::addColumn<QString>("bioChem");
+    // The per-patient and per-document routines' names, by the test's alias (here the test name).
+    QTest::addColumn<QString>("routine");
+    QTest::addColumn<QString>("routineBioChem");
+    QTest::addColumn<QString>("aloneBioChem");
     QTest::newRow("slash") << "A/B"
                            << "USG Abdomen"
                            << ".docx"
                            << "12-7-A_B-USG Abdomen.docx"
-                           << "12-7-A-B-BioChem.pdf";
+                           << "12-7-A-B-BioChem.pdf"
+                           << "12_7_A-B_USG Abdomen.PDF"
+                           << "12_7_A-B_BIOCHEM.PDF"
+                           << "12_7_A-B_USG Abdomen.PDF";
+    // The routines' example: dots become blanks in the single report's name only.
     QTest::newRow("legacy report") << "MR. A/B"
                                    << "S.GPT"
                                    << ".doc"
                                    << "12-7-MR. A_B-S.GPT.doc"
-                                   << "12-7-MR. A-B-BioChem.pdf";
+                                   << "12-7-MR. A-B-BioChem.pdf"
+                                   << "12_7_MR  A-B_S GPT.PDF"
+                                   << "12_7_MR. A-B_BIOCHEM.PDF"
+                                   << "12_7_MR. A-B_S.GPT.PDF";
     QTest::newRow("colon and backslash") << "A:B\\C"
                                          << "T/3"
                                          << ".pdf"
                                          << "12-7-A_B_C-T_3.pdf"
-                                         << "12-7-A_B_C-BioChem.pdf";
+                                         << "12-7-A_B_C-BioChem.pdf"
+                                         << "12_7_A_B_C_T-3.PDF"
+                                         << "12_7_A_B_C_BIOCHEM.PDF"
+                                         << "12_7_A_B_C_T-3.PDF";
     QTest::newRow("dots") << ".."
                           << ".."
                           << ".pdf"
                           << "12-7-..-.pdf"
-                          << "12-7-..-BioChem.pdf";
+                          << "12-7-..-BioChem.pdf"
+                          << "12_7_  _.PDF"
+                          << "12_7_.._BIOCHEM.PDF"
+                          << "12_7_.._.PDF";
     QTest::newRow("climbing out") << "../../etc"
                                   << "x"
                                   << ".pdf"
                                   << "12-7-.._.._etc-x.pdf"
-                                  << "12-7-..-..-etc-BioChem.pdf";
+                                  << "12-7-..-..-etc-BioChem.pdf"
+                                  << "12_7_  -  -etc_x.PDF"
+                                  << "12_7_..-..-etc_BIOCHEM.PDF"
+                                  << "12_7_..-..-etc_x.PDF";
+    QTest::newRow("control characters") << "A\tB\nC"
+                                        << "T?*"
+                                        << ".pdf"
+                                        << "12-7-A_B_C-T__.pdf"
+                                        << "12-7-A_B_C-BioChem.pdf"
+                                        << "12_7_A_B_C_T__.PDF"
+                                        << "12_7_A_B_C_BIOCHEM.PDF"
+                                        << "12_7_A_B_C_T__.PDF";
 }
 
 void EmailReportsTest::attachmentNames()
@@ -226,20 +261,33 @@ void EmailReportsTest::attachmentNames()
     QFETCH(QString, suffix);
     QFETCH(QString, single);
     QFETCH(QString, bioChem);
+    QFETCH(QString, routine);
+    QFETCH(QString, routineBioChem);
+    QFETCH(QString, aloneBioChem);
     EmailReportRow row;
     row.patientId = 12;
     row.labNo = QStringLiteral("7");
     row.patientName = patient;
     row.testName = test;
+    row.testAlias = test;
     const QString name = documentAttachmentName(row, suffix);
     QCOMPARE(name, single);
     QCOMPARE(bioChemAttachmentName(row), bioChem);
-    QVERIFY(!name.contains(u'/'));
+    QCOMPARE(reportPdfName(row), routine);
+    QCOMPARE(bioChemReportPdfName(row, BioChemPdf::Together), routineBioChem);
+    QCOMPARE(bioChemReportPdfName(row, BioChemPdf::Alone), aloneBioChem);
+    for (const QString &made : {name, bioChem, routine, routineBioChem, aloneBioChem})
+        QVERIFY2(!made.contains(u'/') && !made.contains(u'\\') && made != QLatin1String("..") &&
+                     !made.startsWith(u'.'),
+                 qPrintable(made));
     // A name the mail carries already gets the document's id; a third clash a number too.
-    QCOMPARE(distinctAttachmentName(name, 55, {}), name);
-    const QString second = distinctAttachmentName(name, 55, {name.toUpper()});
-    QCOMPARE(second, QFileInfo(single).completeBaseName() + QStringLiteral("-55") + suffix);
-    QVERIFY(distinctAttachmentName(name, 55, {name, second}) != second);
+    for (const QString &first : {name, routine, routineBioChem}) {
+        QCOMPARE(distinctAttachmentName(first, 55, {}), first);
+        const QString second = distinctAttachmentName(first, 55, {first.toUpper()});
+        QCOMPARE(second,
+                 QFileInfo(first).completeBaseName() + QStringLiteral("-55.") + QFileInfo(first).suffix());
+        QVERIFY(distinctAttachmentName(first, 55, {first, second}) != second);
+    }
 }
 
 void EmailReportsTest::patientWiseMailsAndLogs()
@@ -453,15 +501,17 @@ void EmailReportsTest::radiologyAttachesWordReports()
 void EmailReportsTest::killedRunsLeftoversGo()
 {
     // A run folder whose process is gone, with a patient's file in it.
-    QVERIFY(QDir().mkpath(MailScratchFolder::base() + QStringLiteral("/run-999999-dead")));
-    QFile left(MailScratchFolder::base() + QStringLiteral("/run-999999-dead/1-7-x.pdf"));
+    const QString dead = MailScratchFolder::base() +
+                         QStringLiteral("/run-999999-dead%1").arg(QCoreApplication::applicationPid());
+    QVERIFY(QDir().mkpath(dead));
+    QFile left(dead + QStringLiteral("/1-7-x.pdf"));
     QVERIFY(left.open(QIODevice::WriteOnly));
     left.close();
     {
         Result<std::unique_ptr<MailScratchFolder>> folder = MailScratchFolder::make();
         QVERIFY2(folder.ok(), qPrintable(folder.message()));
+        QVERIFY(!QFileInfo::exists(dead));
         QCOMPARE(runFolders().size(), 1);
-        QVERIFY(runFolders().first() != QLatin1String("run-999999-dead"));
         QCOMPARE(QFileInfo(MailScratchFolder::base()).permissions() & (QFile::ReadOther | QFile::ReadGroup),
                  QFile::Permissions());
     }
@@ -477,15 +527,20 @@ void EmailReportsTest::routinesNoControlReaches()
     QCOMPARE(ids(rows), QList<qint32>({102, 103, 101, 109, 104}));
     EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
 
-    // One mail per address, each with its own patient's reports only.
+    // One mail per address, each with its own patient's reports only; every biochemistry document on a
+    // report of its own, named by its test's alias.
     QCOMPARE(run.MailTickedReports(rows).sent, 2);
     auto mails = f.sink().mails();
     QCOMPARE(mails.size(), 2);
     QCOMPARE(mails.at(0).rcptTos, QStringList{"asha@example.org"});
     QCOMPARE(mails.at(0).subject, QStringLiteral("Pathalogy Reports"));
-    QCOMPARE(names(mails.at(0)),
-             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
+    QCOMPARE(names(mails.at(0)), QStringList({"1_7_Asha Kulkarni_FASTIN.PDF", "1_7_Asha Kulkarni_CREATI.PDF",
+                                              "1_7_Asha Kulkarni_THYROI.PDF"}));
+    const QString sugar = test::pdfText(mails.at(0).attachments.at(0).file);
+    QVERIFY2(sugar.contains(QLatin1String("93.4")) && !sugar.contains(QLatin1String("0.87")),
+             qPrintable(sugar));
     QCOMPARE(mails.at(1).rcptTos, QStringList{"ravi@example.org"});
+    QCOMPARE(names(mails.at(1)), QStringList({"2_8_Ravi-Kumar_FASTIN.PDF", "2_8_Ravi-Kumar_THYROI.PDF"}));
     QCOMPARE(messages.texts(), QStringList{"Email Sent Sucecessfully"});
 
     // The B copy passes over the row after each one it takes: 102, 101 and 104.
@@ -494,19 +549,105 @@ void EmailReportsTest::routinesNoControlReaches()
     mails = f.sink().mails();
     QCOMPARE(mails.size(), 4);
     QCOMPARE(names(mails.at(2)),
-             QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
-    QVERIFY(!test::pdfText(mails.at(2).attachments.at(1).file).contains(QLatin1String("0.87")));
-    QCOMPARE(names(mails.at(3)), QStringList{"2-8-Ravi_Kumar-Thyroid Profile.pdf"});
+             QStringList({"1_7_Asha Kulkarni_FASTIN.PDF", "1_7_Asha Kulkarni_THYROI.PDF"}));
+    QCOMPARE(names(mails.at(3)), QStringList{"2_8_Ravi-Kumar_THYROI.PDF"});
 
+    // Per patient: the single reports, then the patient's biochemistry together.
     messages.clear();
     messages.answer = QMessageBox::Ok; // its closing box asks OK or Cancel; the answer is not used
     QCOMPARE(run.MailPatientReports(rows).sent, 2);
-    QCOMPARE(f.sink().mails().size(), 6);
-    QCOMPARE(f.sink().mails().at(5).subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
+    mails = f.sink().mails();
+    QCOMPARE(mails.size(), 6);
+    QCOMPARE(names(mails.at(4)),
+             QStringList({"1_7_Asha Kulkarni_THYROI.PDF", "1_7_Asha Kulkarni_BIOCHEM.PDF"}));
+    const QString together = test::pdfText(mails.at(4).attachments.at(1).file);
+    QVERIFY2(together.contains(QLatin1String("93.4")) && together.contains(QLatin1String("0.87")),
+             qPrintable(together));
+    QCOMPARE(mails.at(5).subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
+    QCOMPARE(names(mails.at(5)), QStringList({"2_8_Ravi-Kumar_THYROI.PDF", "2_8_Ravi-Kumar_BIOCHEM.PDF"}));
     QCOMPARE(messages.texts(), QStringList{"2 Emails Sent Successfully!\nasha@example.org,ravi@example.org"});
+
+    // Two reports of one name in one mail: the second is told apart by its document id, and both
+    // arrive with their own results.
+    QList<EmailReportRow> twoWeeks;
+    {
+        ConnectionUse use(DataConnectionName);
+        twoWeeks = EmailReportStore(use.database())
+                       .LoadReportList(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending, 0,
+                                       Day.addDays(-14), Day)
+                       .valueOr({});
+    }
+    QList<EmailReportRow> ashaThyroids;
+    for (const EmailReportRow &r : twoWeeks)
+        if (r.documentId == EmailFixture::AshaThyroid || r.documentId == EmailFixture::AshaEarlier)
+            ashaThyroids << r;
+    QCOMPARE(ids(ashaThyroids), QList<qint32>({EmailFixture::AshaThyroid, EmailFixture::AshaEarlier}));
+    messages.clear();
+    messages.answer = QMessageBox::Ok;
+    QCOMPARE(run.MailPatientReports(ashaThyroids).sent, 1);
+    mails = f.sink().mails();
+    QCOMPARE(names(mails.last()),
+             QStringList({"1_7_Asha Kulkarni_THYROI.PDF", "1_7_Asha Kulkarni_THYROI-110.PDF"}));
+    QVERIFY(test::pdfText(mails.last().attachments.at(0).file).contains(QLatin1String("2.51")));
+    QVERIFY(test::pdfText(mails.last().attachments.at(1).file).contains(QLatin1String("2.00")));
+    QCOMPARE(run.MailTickedReports(ashaThyroids).sent, 1);
+    QCOMPARE(names(f.sink().mails().last()), names(mails.last()));
     // None of them logs.
     QVERIFY(f.log().isEmpty());
     QVERIFY(runFolders().isEmpty());
+}
+
+void EmailReportsTest::radiologyLayoutTakesItsNarration()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    // The X-ray on the radiology layout, as a pathology document, so that the e-mail lists it; its
+    // narration was written in the rich-text editor.
+    f.installation().exec(QStringLiteral("UPDATE TESTMST SET Type = 'P' WHERE TESTMST_CurrentId = 13"));
+    f.installation().exec(QStringLiteral("UPDATE DOCHDR SET MarkComplete = 'Y' WHERE DOCHDR_lDocumentId = ?"),
+                          {EmailFixture::AshaXray});
+    f.installation().exec(
+        QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue1 = ? WHERE DOCDET_lHeaderId = ?"),
+        {QStringLiteral("{\\rtf1\\ansi Both lung fields are {\\b clear}.\\par}"), EmailFixture::AshaXray});
+    QList<EmailReportRow> xray;
+    for (const EmailReportRow &r : listed(MailGrouping::Patients, MailState::Pending))
+        if (r.documentId == EmailFixture::AshaXray)
+            xray << r;
+    QCOMPARE(xray.size(), 1);
+    EmailReportRun run(ReportFamily::Pathology, MailGrouping::Patients, MailState::Pending);
+    QCOMPARE(run.run(xray).sent, 1);
+    QCOMPARE(messages.texts(), QStringList{"1 Emails Sent Successfully!"});
+    const auto mails = f.sink().mails();
+    QCOMPARE(names(mails.first()), QStringList{"1-7-Asha Kulkarni-X-Ray Chest.pdf"});
+    const QString text = test::pdfText(mails.first().attachments.first().file);
+    QVERIFY2(text.contains(QLatin1String("Both lung fields are clear.")) &&
+                 text.contains(QLatin1String("X-Ray Chest")) &&
+                 text.contains(QLatin1String("Asha Kulkarni")) && !text.contains(QLatin1String("rtf1")),
+             qPrintable(text));
+
+    // Each export carries its own document's narration, and no shared file is written for it.
+    QTemporaryDir out;
+    for (const QString &narration :
+         {QStringLiteral("First narration."), QStringLiteral("Second narration.")}) {
+        f.installation().exec(
+            QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue1 = ? WHERE DOCDET_lHeaderId = ?"),
+            {narration, EmailFixture::AshaXray});
+        ResultPrintOptions o;
+        o.output = ResultOutput::Pdf;
+        o.pdfFile = out.filePath(QStringLiteral("xray.pdf"));
+        QVERIFY(PrintResultDocument(EmailFixture::AshaXray, QStringLiteral("FORMATXRAY"), o));
+        const QString printed = test::pdfText(o.pdfFile);
+        QVERIFY2(printed.contains(narration), qPrintable(printed));
+    }
+    QVERIFY(!QFileInfo::exists(QDir(loginState().gReportLocation).filePath(QStringLiteral("Narration.doc"))));
+    // Another layout gets no narration: the formula is the radiology layout's alone.
+    ResultPrintOptions o;
+    o.output = ResultOutput::Pdf;
+    o.pdfFile = out.filePath(QStringLiteral("standard.pdf"));
+    QVERIFY(PrintResultDocument(EmailFixture::AshaXray, QStringLiteral("FORMAT01"), o));
+    QVERIFY(!test::pdfText(o.pdfFile).contains(QLatin1String("Second narration.")));
+    QCOMPARE(messages.texts().size(), 1);
 }
 
 ORVANE_TEST(EmailReportsTest)
