@@ -3,9 +3,12 @@
 
 #include "DataServer.h"
 #include "DateFormat.h"
+#include "SqlDialect.h"
 #include "StoredDay.h"
 
 #include <QSqlError>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -62,6 +65,37 @@ Result<> runBound(QSqlQuery &q, const QVariantList &values)
         q.bindValue(int(i), boundValue(values.at(i)));
     if (!q.exec())
         return Result<>::failed(failureText(q.lastError()));
+    return {};
+}
+
+QString bindMarks(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+Result<> insertRows(const QSqlDatabase &db, std::string_view table, std::span<const schema::Column> columns,
+                    const QList<QVariantList> &rows)
+{
+    const qsizetype perStatement =
+        std::max<qsizetype>(1, dialectOf(db).valuesPerInsert() / qsizetype(columns.size()));
+    QSqlQuery q(db);
+    qsizetype prepared = 0;
+    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - start);
+        if (count != prepared) {
+            if (Result<> o = prepareBound(q, schema::insertStatement(table, columns, count)); !o)
+                return o;
+            prepared = count;
+        }
+        QVariantList values;
+        values.reserve(count * qsizetype(columns.size()));
+        for (qsizetype r = start; r < start + count; ++r) {
+            Q_ASSERT(rows.at(r).size() == qsizetype(columns.size()));
+            values += rows.at(r);
+        }
+        if (Result<> o = runBound(q, values); !o)
+            return o;
+    }
     return {};
 }
 

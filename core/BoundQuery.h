@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/Result.h"
+#include "schema/Columns.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -25,6 +26,12 @@ Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values 
 // A statement run many times in one action: prepared once, then run with each row's values.
 Result<> prepareBound(QSqlQuery &q, const QString &sql);
 Result<> runBound(QSqlQuery &q, const QVariantList &values);
+// "?, ?, ?": the marks of an IN list of `count` values.
+QString bindMarks(qsizetype count);
+// Inserts `rows`, each with a value per column, in order: on a server in a few statements of
+// many rows each (a statement is one round trip), on SQLite one prepared row at a time.
+Result<> insertRows(const QSqlDatabase &db, std::string_view table, std::span<const schema::Column> columns,
+                    const QList<QVariantList> &rows);
 
 // What a statement stores for `value`. An empty text is stored as an empty text, whether the
 // box was emptied, typed empty or never filled; Null is stored only for a value made Null on

@@ -128,6 +128,11 @@ QSqlDatabase addServer(const QString &connectionName, const ServerTarget &t)
                      [](const QString &o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         options << QStringLiteral("connect_timeout=10");
     options << QStringLiteral("application_name=orvane");
+    // The registers and lists are statements of milliseconds over a few thousand rows: compiling
+    // them (the server's JIT) cost more than running them, up to a third of a month's register.
+    if (!std::any_of(options.cbegin(), options.cend(),
+                     [](const QString &o) { return o.startsWith(QLatin1String("options=")); }))
+        options << QStringLiteral("options=") + quoted(QStringLiteral("-c jit=off"));
     db.setConnectOptions(options.join(QLatin1Char(';')));
     return db;
 }

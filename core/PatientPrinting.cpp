@@ -27,15 +27,6 @@ constexpr const char *BarcodeLabelSql =
     "WHERE QER_PATIENT.PATIENT_id = ? "
     "ORDER BY LABELGROUP.GRPID, DOCHDR.DOCHDR_lDocumentId";
 
-QString placeholders(qsizetype count)
-{
-    QStringList marks;
-    marks.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        marks << QStringLiteral("?");
-    return marks.join(QStringLiteral(", "));
-}
-
 Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     ConnectionUse use(DataConnectionName);
@@ -139,7 +130,7 @@ Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
     return run(query,
                QStringLiteral("SELECT * FROM QER_TESTS WHERE DOCHDR_lDocumentId IN (%1) "
                               "ORDER BY DOCHDR_lDocumentId, DOCDET_lFieldNo")
-                   .arg(placeholders(documentIds.size())),
+                   .arg(bindMarks(documentIds.size())),
                idValues(documentIds));
 }
 
@@ -176,7 +167,7 @@ Result<> raisePrintCounts(const QList<qint32> &documentIds)
     return run(q,
                QStringLiteral("UPDATE DOCHDR SET NoOfPrintOuts = NoOfPrintOuts + 1 "
                               "WHERE DOCHDR_lDocumentId IN (%1)")
-                   .arg(placeholders(documentIds.size())),
+                   .arg(bindMarks(documentIds.size())),
                idValues(documentIds));
 }
 

@@ -34,6 +34,7 @@ public:
     {
         return QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     }
+    qsizetype valuesPerInsert() const override { return 1; }
     // Takes the write lock at once, so keys read inside cannot be taken by another writer.
     QString beginWriting() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QStringList afterBegin() const override { return {}; }
@@ -78,6 +79,8 @@ public:
     {
         return QStringLiteral("SELECT 1 WHERE to_regclass(?) IS NOT NULL");
     }
+    // Well below the 65535 values of the wire protocol.
+    qsizetype valuesPerInsert() const override { return 4000; }
     QString beginWriting() const override { return QStringLiteral("BEGIN"); }
     // One writer at a time on the database, as SQLite's write lock: every Max+1 key and series
     // number read after it is final. Waiting is bounded, so a workstation that holds the lock

@@ -32,6 +32,10 @@ public:
     virtual QString insertionOrder(const QString &alias) const = 0;
     // One row when the table exists; binds the table name.
     virtual QString tableExists() const = 0;
+    // How many bound values one INSERT of several rows should carry. A server answers each
+    // statement in a round trip, so it takes many rows at once; SQLite has no round trip and runs
+    // a prepared one-row statement fastest (its driver binds a long list of values slowly).
+    virtual qsizetype valuesPerInsert() const = 0;
     // Run first in every writing unit: what makes the keys and series numbers it takes its own
     // until it ends.
     virtual QString beginWriting() const = 0;

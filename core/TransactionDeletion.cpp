@@ -1,6 +1,7 @@
 // The deletion store: bound id chunks inside one immediate transaction, files after commit.
 #include "TransactionDeletion.h"
 
+#include "BoundQuery.h"
 #include "LoginState.h"
 #include "UnitOfWork.h"
 
@@ -15,12 +16,6 @@
 namespace orvane {
 
 namespace {
-
-QString placeholders(qsizetype count)
-{
-    QStringList marks(count, QStringLiteral("?"));
-    return marks.join(QLatin1Char(','));
-}
 
 // In this order: the rows that name a document go before the documents themselves.
 const char *const DeleteStatements[] = {
@@ -97,7 +92,7 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
             return R::failed(transaction.message());
         for (qsizetype start = 0; start < ids.size(); start += m_chunkSize) {
             const QList<qint32> chunk = ids.mid(start, m_chunkSize);
-            const QString marks = placeholders(chunk.size());
+            const QString marks = bindMarks(chunk.size());
             QSqlQuery q(m_db);
             q.setForwardOnly(true);
             q.prepare(QStringLiteral("SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1)")

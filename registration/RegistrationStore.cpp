@@ -83,7 +83,7 @@ public:
     SaveResult execute();
 
 private:
-    Result<> prepareStatements();
+    Result<> readItemParts(const QList<TestListRow> &toInsert);
     Result<> settleLabNo(SavePatientOutcome &out, const std::optional<qint32> &storedLabNo);
     Result<> writePatient(bool add);
     Result<> writePayment();
@@ -91,10 +91,9 @@ private:
     Result<QList<RemovedDocument>> documentsHoldingResults(const QList<StoredDocument> &removed);
     Result<> removeDocument(const StoredDocument &d);
     Result<> updateKept(const TestListRow &row, bool profile);
-    Result<> insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted);
-    Result<> insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
-                            qint32 profileId, bool seed, const QString &letter, bool member);
-    Result<QList<Field>> fieldsOf(qint32 testId);
+    void insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted);
+    void insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
+                        qint32 profileId, bool seed, const QString &letter, bool member);
 
     QSqlDatabase m_db;
     const SavePatientRequest &m_request;
@@ -104,36 +103,65 @@ private:
     QString m_now;
     QDate m_today;
     QString m_userName;
-    QSqlQuery m_insertHeader{m_db};
-    QSqlQuery m_insertField{m_db};
-    QSqlQuery m_fields{m_db};
-    QSqlQuery m_members{m_db};
-    QHash<qint32, QList<Field>> m_fieldCache;
+    // What the ordered items need, read once for the whole save.
+    QHash<qint32, QList<std::pair<qint32, QString>>> m_members;
+    QHash<qint32, QList<Field>> m_fields;
+    // The new documents and their result rows, written together at the end.
+    QList<QVariantList> m_headerRows;
+    QList<QVariantList> m_fieldRows;
 };
 
-Result<> SaveRun::prepareStatements()
+// A server answers each statement in a round trip: the members of every new profile and the
+// fields of every new test come in one statement each, not one per item.
+Result<> SaveRun::readItemParts(const QList<TestListRow> &toInsert)
 {
-    m_insertHeader.setForwardOnly(true);
-    m_fields.setForwardOnly(true);
-    m_members.setForwardOnly(true);
+    QVariantList profiles;
+    QVariantList tests;
+    QSet<qint32> listed;
+    auto addTest = [&](qint32 id) {
+        if (!listed.contains(id)) {
+            listed.insert(id);
+            tests.append(id);
+        }
+    };
+    for (const TestListRow &row : toInsert) {
+        if (row.type == QLatin1String("R"))
+            profiles.append(row.testId);
+        else
+            addTest(row.testId);
+    }
+    if (!profiles.isEmpty()) {
+        // The members in the order the profile was given them.
+        QSqlQuery q(m_db);
+        if (Result<> o = readBound(
+                q,
+                QStringLiteral("SELECT A.ProfileId, A.Testid, B.Type FROM PROFDET A "
+                               "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
+                               "WHERE A.ProfileId IN (%1) ORDER BY A.ProfileId, %2")
+                    .arg(bindMarks(profiles.size()), dialectOf(m_db).insertionOrder(QStringLiteral("A"))),
+                profiles);
+            !o)
+            return o;
+        while (q.next()) {
+            m_members[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
+            addTest(q.value(1).toInt());
+        }
+    }
+    if (tests.isEmpty())
+        return {};
+    QSqlQuery q(m_db);
     if (Result<> o =
-            prepareBound(m_insertHeader, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+            readBound(q,
+                      QStringLiteral("SELECT TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_sDefault "
+                                     "FROM TESTDET WHERE TESTDET_TestMasterID IN (%1) "
+                                     "ORDER BY TESTDET_TestMasterID, TESTDET_CurrentId")
+                          .arg(bindMarks(tests.size())),
+                      tests);
         !o)
         return o;
-    if (Result<> o =
-            prepareBound(m_insertField, schema::insertStatement(schema::docdet::table, schema::docdet::all));
-        !o)
-        return o;
-    if (Result<> o = prepareBound(
-            m_fields, QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET "
-                                     "WHERE TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"));
-        !o)
-        return o;
-    // The members in the order the profile was given them.
-    return prepareBound(m_members, QStringLiteral("SELECT A.Testid, B.Type FROM PROFDET A "
-                                                  "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
-                                                  "WHERE A.ProfileId = ? ORDER BY %1")
-                                       .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A"))));
+    while (q.next())
+        m_fields[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
+    return {};
 }
 
 SaveResult SaveRun::execute()
@@ -152,8 +180,6 @@ SaveResult SaveRun::execute()
     UnitOfWork unit(m_db);
     if (!unit.ok())
         return SaveResult::failed(unit.message());
-    if (Result<> o = prepareStatements(); !o)
-        return SaveResult(o);
 
     SavePatientOutcome out;
     std::optional<qint32> storedLabNo;
@@ -223,19 +249,27 @@ SaveResult SaveRun::execute()
     QSet<qint32> keptTests;
     for (const StoredDocument &d : kept)
         keptTests.insert(d.testId);
+    QList<TestListRow> toInsert;
     QSet<qint32> done;
     for (const TestListRow &row : m_request.grdTestList) {
         if (done.contains(row.testId))
             continue; // an item is ordered once
         done.insert(row.testId);
-        const bool profile = row.type == QLatin1String("R");
         if (keptTests.contains(row.testId)) {
-            if (Result<> o = updateKept(row, profile); !o)
+            if (Result<> o = updateKept(row, row.type == QLatin1String("R")); !o)
                 return SaveResult(o);
-        } else if (Result<> o = insertItem(row, m_patient.blnCommission, &out.insertedDocuments); !o) {
-            return SaveResult(o);
+        } else {
+            toInsert.append(row);
         }
     }
+    if (Result<> o = readItemParts(toInsert); !o)
+        return SaveResult(o);
+    for (const TestListRow &row : toInsert)
+        insertItem(row, m_patient.blnCommission, &out.insertedDocuments);
+    if (Result<> o = insertRows(m_db, schema::dochdr::table, schema::dochdr::all, m_headerRows); !o)
+        return SaveResult(o);
+    if (Result<> o = insertRows(m_db, schema::docdet::table, schema::docdet::all, m_fieldRows); !o)
+        return SaveResult(o);
 
     if (Result<> o = unit.commit(); !o)
         return SaveResult(o);
@@ -499,91 +533,59 @@ Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
     return {};
 }
 
-Result<> SaveRun::insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted)
+void SaveRun::insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted)
 {
     if (row.type != QLatin1String("R")) {
         const qint32 id = m_nextId++;
         inserted->append(id);
-        return insertDocument(id, id, row.testId, row.rate, commission, SingleTestProfileId, true, row.type,
-                              false);
+        insertDocument(id, id, row.testId, row.rate, commission, SingleTestProfileId, true, row.type, false);
+        return;
     }
     const qint32 header = m_nextId++;
     inserted->append(header);
-    if (Result<> o = insertDocument(header, header, row.testId, row.rate, commission, ProfileHeaderProfileId,
-                                    false, row.type, false);
-        !o)
-        return o;
-    if (Result<> o = runBound(m_members, {row.testId}); !o)
-        return o;
-    QList<std::pair<qint32, QString>> members;
-    while (m_members.next())
-        members.append({m_members.value(0).toInt(), m_members.value(1).toString()});
-    m_members.finish();
-    for (const auto &[testId, type] : members) {
+    insertDocument(header, header, row.testId, row.rate, commission, ProfileHeaderProfileId, false, row.type,
+                   false);
+    for (const auto &[testId, type] : m_members.value(row.testId)) {
         const qint32 id = m_nextId++;
         inserted->append(id);
-        if (Result<> o = insertDocument(id, header, testId, 0, commission, row.testId, true, type, true); !o)
-            return o;
+        insertDocument(id, header, testId, 0, commission, row.testId, true, type, true);
     }
-    return {};
 }
 
-Result<> SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
-                                 qint32 profileId, bool seed, const QString &letter, bool member)
+void SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
+                             qint32 profileId, bool seed, const QString &letter, bool member)
 {
-    const QVariantList values{id,
-                              documentCode(m_today, codeId),
-                              m_patientId,
-                              m_patient.PATIENT_Doctorid,
-                              QString(),
-                              dateValue(m_patient.PATIENT_Date),
-                              testId,
-                              m_patient.PATIENT_Gender,
-                              m_patient.PATIENT_Age.trimmed(),
-                              m_patient.PATIENT_SampleCollected,
-                              rate,
-                              commission ? 1 : 0,
-                              QVariant(QMetaType::fromType<int>()),
-                              0,
-                              QStringLiteral("N"),
-                              m_patient.Doctorid2,
-                              m_patient.labno,
-                              m_patient.Wardno,
-                              m_patient.HospType,
-                              dateValue(m_patient.Sample_Date),
-                              m_userName,
-                              m_now,
-                              profileId,
-                              profileId == SingleTestProfileId ? QStringLiteral("N") : QStringLiteral("Y")};
-    if (Result<> o = runBound(m_insertHeader, values); !o)
-        return o;
+    m_headerRows.append(
+        QVariantList{id,
+                     documentCode(m_today, codeId),
+                     m_patientId,
+                     m_patient.PATIENT_Doctorid,
+                     QString(),
+                     dateValue(m_patient.PATIENT_Date),
+                     testId,
+                     m_patient.PATIENT_Gender,
+                     m_patient.PATIENT_Age.trimmed(),
+                     m_patient.PATIENT_SampleCollected,
+                     rate,
+                     commission ? 1 : 0,
+                     QVariant(QMetaType::fromType<int>()),
+                     0,
+                     QStringLiteral("N"),
+                     m_patient.Doctorid2,
+                     m_patient.labno,
+                     m_patient.Wardno,
+                     m_patient.HospType,
+                     dateValue(m_patient.Sample_Date),
+                     m_userName,
+                     m_now,
+                     profileId,
+                     profileId == SingleTestProfileId ? QStringLiteral("N") : QStringLiteral("Y")});
     if (!seed)
-        return {};
-    const auto fields = fieldsOf(testId);
-    if (!fields)
-        return fields.outcome();
-    for (const Field &f : fields.value()) {
+        return;
+    for (const Field &f : m_fields.value(testId)) {
         const SeededValues v = seededValues(letter, member, f.defaultValue);
-        if (Result<> o =
-                runBound(m_insertField, {id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1});
-            !o)
-            return o;
+        m_fieldRows.append(QVariantList{id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1});
     }
-    return {};
-}
-
-Result<QList<Field>> SaveRun::fieldsOf(qint32 testId)
-{
-    if (const auto it = m_fieldCache.constFind(testId); it != m_fieldCache.constEnd())
-        return *it;
-    if (Result<> o = runBound(m_fields, {testId}); !o)
-        return Result<QList<Field>>(o);
-    QList<Field> list;
-    while (m_fields.next())
-        list.append({m_fields.value(0).toInt(), m_fields.value(1).toString()});
-    m_fields.finish();
-    m_fieldCache.insert(testId, list);
-    return list;
 }
 
 // The place of an ordered item's letter in the screen's lists: P, X, S, H, then profiles.

@@ -12,14 +12,16 @@ QStringList columnNames(std::span<const Column> columns)
     return names;
 }
 
-QString insertStatement(std::string_view table, std::span<const Column> columns)
+QString insertStatement(std::string_view table, std::span<const Column> columns, qsizetype rows)
 {
-    QStringList marks;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    const QString row =
+        QLatin1Char('(') +
+        QStringList(qsizetype(columns.size()), QStringLiteral("?")).join(QStringLiteral(", ")) +
+        QLatin1Char(')');
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
         .arg(QString::fromLatin1(table.data(), qsizetype(table.size())),
-             columnNames(columns).join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+             columnNames(columns).join(QStringLiteral(", ")),
+             QStringList(rows, row).join(QStringLiteral(", ")));
 }
 
 } // namespace schema

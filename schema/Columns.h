@@ -16,8 +16,9 @@ struct Column
     std::string_view name;
 };
 
-// "INSERT INTO <table> (<every column in order>) VALUES (?, ...)": bind values by position.
-QString insertStatement(std::string_view table, std::span<const Column> columns);
+// "INSERT INTO <table> (<every column in order>) VALUES (?, ...)": bind values by position;
+// with `rows`, that many rows of marks ("VALUES (?, ...), (?, ...)"), the values row by row.
+QString insertStatement(std::string_view table, std::span<const Column> columns, qsizetype rows = 1);
 // The names of `columns` in order.
 QStringList columnNames(std::span<const Column> columns);
 

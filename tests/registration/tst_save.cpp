@@ -82,6 +82,7 @@ private slots:
     void patientRowAndPayment();
     void documentsCopyTheRegistration();
     void consecutiveSaves();
+    void moreRowsThanOneStatementCarries();
     void idsAreNeverHandedOutTwice();
     void edit_data();
     void edit();
@@ -214,6 +215,62 @@ void RegistrationSaveTest::consecutiveSaves()
     QCOMPARE(first.insertedDocuments, (QList<qint32>{1, 2, 3, 4}));
     QCOMPARE(next.insertedDocuments, QList<qint32>{5});
     QCOMPARE(gLastPatientId, 2);
+}
+
+void RegistrationSaveTest::moreRowsThanOneStatementCarries()
+{
+    // A server takes the documents and their fields in statements of many rows: a registration
+    // bigger than one statement still stores every row, in the order of the grid.
+    RegistrationFixture f;
+    const QStringList defaults{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                               QStringLiteral("d"), QStringLiteral("e")};
+    QList<qint32> grid;
+    for (int i = 0; i < 90; ++i)
+        grid << f.addItem(QStringLiteral("Test %1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("P"), 10,
+                          defaults);
+    const qint32 profile = f.addProfile(QStringLiteral("Panel"), 400, grid.mid(0, 80));
+    grid << profile;
+    const SavePatientOutcome out = f.save(f.registration(grid));
+
+    QStringList expectedDocuments, expectedFields;
+    qint32 id = 0;
+    auto document = [&](qint32 test, const QString &profileColumn, qint32 code) {
+        ++id;
+        expectedDocuments << QStringLiteral("%1|02072025-%2|%3|%4")
+                                 .arg(id)
+                                 .arg(code)
+                                 .arg(f.scalar(QStringLiteral("SELECT TESTMST_Name FROM TESTMST WHERE "
+                                                              "TESTMST_CurrentId = ?"),
+                                               {test})
+                                          .toString(),
+                                      profileColumn);
+    };
+    auto seeded = [&](qint32 test) {
+        for (int n = 1; n <= 5; ++n)
+            expectedFields << QStringLiteral("%1|%2|[%3]|Test %4|[]")
+                                  .arg(id)
+                                  .arg(n)
+                                  .arg(defaults.at(n - 1))
+                                  .arg(grid.indexOf(test), 3, 10, QLatin1Char('0'));
+    };
+    for (qint32 test : grid.mid(0, 90)) {
+        document(test, QStringLiteral("0"), id + 1);
+        seeded(test);
+    }
+    const qint32 header = id + 1;
+    document(profile, QStringLiteral("-1"), header);
+    for (qint32 member : grid.mid(0, 80)) {
+        document(member, QStringLiteral("Panel"), header);
+        seeded(member);
+    }
+    QCOMPARE(out.insertedDocuments.size(), 171);
+    QCOMPARE(f.rows(QStringLiteral(
+                 "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_sDocNo, T.TESTMST_Name, CASE WHEN H.Profileid > 0 "
+                 "THEN P.TESTMST_Name ELSE CAST(H.Profileid AS TEXT) END FROM DOCHDR H "
+                 "LEFT JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                 "LEFT JOIN TESTMST P ON P.TESTMST_CurrentId = H.Profileid ORDER BY H.DOCHDR_lDocumentId")),
+             expectedDocuments);
+    QCOMPARE(fields(f), expectedFields);
 }
 
 void RegistrationSaveTest::idsAreNeverHandedOutTwice()
