@@ -74,13 +74,28 @@ QList<HandledPochRecord> CellCounterLink::tick(QByteArray &received, QString *fr
         handled.append(store(record));
     }
     if (!cut.fragment.isEmpty()) {
-        const Result<QString> kept = serial::keepRawRecord(
-            m_logFolder, QStringLiteral("fragment_") + Clock::now().toString(QStringLiteral("yyMMdd_HHmmss")),
-            QStringLiteral(".txt"), cut.fragment);
+        const QString kept = keepFragment(cut.fragment);
         if (fragmentFile)
-            *fragmentFile = kept.ok() ? kept.value() : kept.message();
+            *fragmentFile = kept;
     }
     return handled;
+}
+
+QString CellCounterLink::keepCutOff(QByteArray &received)
+{
+    if (received.isEmpty())
+        return {};
+    const QString kept = keepFragment(received);
+    received.clear();
+    return kept;
+}
+
+QString CellCounterLink::keepFragment(const QByteArray &bytes) const
+{
+    const Result<QString> kept = serial::keepRawRecord(
+        m_logFolder, QStringLiteral("fragment_") + Clock::now().toString(QStringLiteral("yyMMdd_HHmmss")),
+        QStringLiteral(".txt"), bytes);
+    return kept.ok() ? kept.value() : kept.message();
 }
 
 HandledPochRecord CellCounterLink::store(HandledPochRecord record)

@@ -38,11 +38,18 @@ public:
     // Records that found the data locked are tried first at the next tick.
     QList<HandledPochRecord> tick(QByteArray &received, QString *fragmentFile = nullptr);
 
+    // The line was lost: what arrived of a record can never be completed, since the counter
+    // sends its next record from the first position. It is kept as a fragment file and the
+    // received text emptied. Returns the file (or why it could not be written); empty when
+    // nothing had arrived.
+    QString keepCutOff(QByteArray &received);
+
     // Records waiting for the data to be free.
     int waiting() const { return int(m_waiting.size()); }
 
 private:
     HandledPochRecord store(HandledPochRecord handled);
+    QString keepFragment(const QByteArray &bytes) const;
 
     QString m_connectionName;
     QString m_logFolder;

@@ -153,8 +153,15 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     });
     connect(&m_link, &serial::CaptureLink::tick, this, &frmAutomation::tmrKX21_Timer);
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
-        setStatus(QStringLiteral("%1  port lost (%2); trying again at every tick")
-                      .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), reason));
+        QString status = QStringLiteral("%1  port lost (%2); trying again at every tick")
+                             .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), reason);
+        // Records are cut by position, so a half record left here would spoil the next one.
+        const QString kept = m_records->keepCutOff(m_link.received());
+        if (!kept.isEmpty()) {
+            txtCapData->clear();
+            status += QStringLiteral("; characters that made no record were kept in ") + kept;
+        }
+        setStatus(status);
     });
     connect(&m_link, &serial::CaptureLink::portBack, this, [this] {
         setStatus(QStringLiteral("%1  port %2 open again")

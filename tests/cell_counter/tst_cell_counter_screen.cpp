@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -33,6 +34,15 @@ void addBloodCount(TestInstallation &inst, qint32 id, const QString &date, qint3
                   {id, field});
 }
 
+// The link reads COMSETTING through the system connection and writes through its own.
+InstallationOptions linkInstallation()
+{
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection | SystemConnection;
+    return o;
+}
+
 } // namespace
 
 class tst_CellCounterScreen : public QObject
@@ -41,6 +51,7 @@ class tst_CellCounterScreen : public QObject
 private slots:
     void initTestCase();
     void settingIsAskedForThenRecordsArrive();
+    void counterLostMidRecord();
     void settingRefusals_data();
     void settingRefusals();
 };
@@ -53,10 +64,7 @@ void tst_CellCounterScreen::initTestCase()
 
 void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    TestInstallation inst(o);
+    TestInstallation inst(linkInstallation());
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
     addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
     PtyPair pty;
@@ -132,6 +140,50 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
         screen.lblStatus->text().contains(QLatin1String("refused, nothing written: the date \"20131305\"")),
         qPrintable(screen.lblStatus->text()));
     QVERIFY(screen.txtCapData->toPlainText().isEmpty());
+}
+
+void tst_CellCounterScreen::counterLostMidRecord()
+{
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    inst.exec(QStringLiteral("INSERT INTO COMSETTING (Port, BitsPerSec, DataBits, Parity, StopBit) "
+                             "VALUES (?, '9600', '8', 'None', '1')"),
+              {pty.programEnd()});
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmAutomation screen;
+    QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
+
+    const QByteArray record = PochSample().bytes();
+    QVERIFY(pty.send(record.left(200)));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), 200, 5000);
+    pty.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    // The half record is kept apart at once: the counter starts its next record afresh.
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("characters that made no record were kept in")),
+             qPrintable(screen.lblStatus->text()));
+    QVERIFY(screen.link().received().isEmpty());
+    QVERIFY(screen.txtCapData->toPlainText().isEmpty());
+    const QStringList kept =
+        QDir(inst.filePath(QStringLiteral("Log"))).entryList({QStringLiteral("fragment_*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QFile fragment(inst.filePath(QStringLiteral("Log/") + kept[0]));
+    QVERIFY(fragment.open(QIODevice::ReadOnly));
+    QCOMPARE(fragment.readAll(), record.left(200));
+
+    pty.start();
+    QVERIFY(pty.ok());
+    screen.link().tickNow();
+    QVERIFY(screen.link().port().isOpen());
+    QVERIFY(pty.send(record));
+    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size(), 5000);
+    screen.link().tickNow();
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
+             qPrintable(screen.lblStatus->text()));
+    QCOMPARE(screen.lblCapVal[7]->text(), QStringLiteral("250.5"));
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
 }
 
 void tst_CellCounterScreen::settingRefusals_data()
