@@ -194,7 +194,7 @@ Result<> openIfClosed(const QString &name)
         return Result<>::failed(
             QStringLiteral("The connection %1 does not exist: nobody has logged in.").arg(name));
     QSqlDatabase db = QSqlDatabase::database(name, false);
-    if (db.isOpen())
+    if (db.isOpen() && !serverSessionEnded(db))
         return {};
     if (db.driverName() == QLatin1String("QPSQL"))
         return reopenServerConnection(name);

@@ -450,6 +450,9 @@ Result<DataFileCopyReport> copyDataFileToServer(const QString &file, const QStri
         return rollback(
             QStringLiteral("Nothing was copied to the %1: %2").arg(describeServer(location), o.message()));
     // The planner's figures, so that the first screens do not wait for the server's own analysis.
+    // A database owner who is no superuser is told of every shared catalogue it may not analyse:
+    // noise beside a copy that went well.
+    (void)server.exec(QStringLiteral("SET client_min_messages TO error"));
     if (R o = server.exec(QStringLiteral("ANALYZE")); !o)
         return C::failed(QStringLiteral("The copy is complete, but ANALYZE failed: %1").arg(o.message()));
     return copied;

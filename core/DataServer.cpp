@@ -13,6 +13,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <libpq-fe.h>
+
 namespace orvane {
 
 namespace {
@@ -288,6 +290,23 @@ bool serverConnectionLost(const QString &connectionName)
         return false;
     QSqlQuery q(db);
     return !q.exec(QStringLiteral("SELECT 1"));
+}
+
+bool serverSessionEnded(const QSqlDatabase &db)
+{
+    if (db.driverName() != QLatin1String("QPSQL") || !db.isOpen() || !db.driver())
+        return false;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
+        return false;
+    PGconn *conn = *static_cast<PGconn *const *>(h.constData());
+    if (!conn)
+        return true;
+    // libpq learns of a closed session only when it reads: the first read takes the server's
+    // farewell, the second finds the end of the stream.
+    for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK; ++i)
+        PQconsumeInput(conn);
+    return PQstatus(conn) == CONNECTION_BAD;
 }
 
 Result<> reopenServerConnection(const QString &connectionName)

@@ -3,6 +3,7 @@
 
 #include "platform/base/Result.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 
@@ -42,6 +43,9 @@ inline constexpr const char *LostConnectionMessage =
 
 // Whether a failed statement on a server connection lost the connection itself.
 bool serverConnectionLost(const QString &connectionName);
+// Whether the server ended this open connection's session while it sat idle (restarted, stopped by
+// its administrator). Reads what the server sent without waiting; no round trip.
+bool serverSessionEnded(const QSqlDatabase &db);
 // Closes and opens a server connection again after the server came back.
 Result<> reopenServerConnection(const QString &connectionName);
 

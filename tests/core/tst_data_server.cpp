@@ -51,6 +51,7 @@ private slots:
     void failuresNameServerAndDatabase();
     void passwordComesFromThePasswordFile();
     void saveCutByTheServerLeavesNothing();
+    void idleSessionEndedByTheServerIsOpenedAgain();
     void backupCompactAndRepairOnTheServer();
 };
 
@@ -222,6 +223,29 @@ void DataServerTest::saveCutByTheServerLeavesNothing()
         q.exec(QStringLiteral("SELECT string_agg(EMPLOYEE_Name, ',' ORDER BY EMPLOYEE_id) FROM EMPLOYEE")) &&
         q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("Third"));
+}
+
+// A screen keeps its connection while it is open; the server restarts meanwhile. The next use
+// connects again instead of failing once with the server's farewell.
+void DataServerTest::idleSessionEndedByTheServerIsOpenedAgain()
+{
+    NEED_SERVER();
+    const QString location = test::freshServerDatabase(QStringLiteral("idle"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name));
+    QString pid;
+    {
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next());
+        pid = q.value(0).toString();
+    }
+    QCOMPARE(test::onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)),
+             QString());
+    ConnectionUse use(Name);
+    QVERIFY2(use.ok(), qPrintable(use.message()));
+    QSqlQuery q(use.database());
+    QVERIFY2(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next(), qPrintable(q.lastError().text()));
+    QVERIFY(q.value(0).toString() != pid);
 }
 
 // The backup of a server company is pg_dump's archive inside the day's zip, and restores whole;
