@@ -1,6 +1,7 @@
 // The bill list's spreadsheet.
 #include "BillExport.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 
 #include <QHash>
@@ -40,17 +41,19 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
             tickedBillCondition(bills.mid(first, TickedBillsPerStatement), QStringLiteral("B"), &values);
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        q.prepare(
-            QStringLiteral("SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
-                           "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
-                           "B.Patient_address2 FROM PATIENT_BILL_DETAILS B "
-                           "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
-                           "ORDER BY B.Bill_Id")
-                .arg(condition));
-        for (const QVariant &v : values)
-            q.addBindValue(v);
-        if (!q.exec())
-            return Result<QList<BillSheetLine>>::failed(q.lastError().text());
+        // A statement the database refuses says why, rather than failing again at its execution.
+        if (Result<> o = execBound(
+                q,
+                QStringLiteral(
+                    "SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
+                    "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
+                    "B.Patient_address2 FROM PATIENT_BILL_DETAILS B "
+                    "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
+                    "ORDER BY B.Bill_Id")
+                    .arg(condition),
+                values);
+            !o)
+            return o;
 
         while (q.next()) {
             QStringList group;

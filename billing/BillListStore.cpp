@@ -26,13 +26,14 @@ QString tickedBillCondition(const QList<TickedBill> &bills, const QString &alias
 {
     Q_ASSERT(bills.size() <= TickedBillsPerStatement);
     if (bills.isEmpty())
-        return QStringLiteral("0");
+        return QStringLiteral("1 = 0");
     // A list of rows rather than a chain of ORs: a month of ticked bills stays within the depth
-    // of expression the database parses.
+    // of expression the database parses. The bill number is typed: the server reads an untyped
+    // value in a list of rows as text.
     QStringList rows;
     rows.reserve(bills.size());
     for (const TickedBill &b : bills) {
-        rows << QStringLiteral("(?, ?, ?)");
+        rows << QStringLiteral("(?, CAST(? AS INTEGER), ?)");
         *values << b.key << b.billNo << b.billDate;
     }
     return QStringLiteral("(%1.PatientBillDetId, %1.Bill_no, %1.Bill_Date) IN (VALUES %2)")

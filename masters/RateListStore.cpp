@@ -119,8 +119,9 @@ Result<> RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
         q.addBindValue(targetCenterId);
         if (!q.exec())
             return Result<>::failed(q.lastError().text());
-        q.prepare(QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
-                                 "SELECT ?, Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"));
+        q.prepare(QStringLiteral(
+            "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
+            "SELECT CAST(? AS INTEGER), Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"));
         q.addBindValue(targetCenterId);
         q.addBindValue(sourceCenterId);
         if (!q.exec())

@@ -36,6 +36,17 @@ QStringList gridRows(const QTableWidget *grid)
     return rows;
 }
 
+// The rate cell of each row with that many decimals: printf() is SQLite's own.
+QStringList withRate(QStringList rows, int column, int decimals)
+{
+    for (QString &row : rows) {
+        QStringList cells = row.split(u'|');
+        cells[column] = QString::number(cells.at(column).toDouble(), 'f', decimals);
+        row = cells.join(u'|');
+    }
+    return rows;
+}
+
 int rowOf(const QTableWidget *grid, const QString &name, const QString &test)
 {
     for (int r = 0; r < grid->rowCount(); ++r)
@@ -138,10 +149,10 @@ void OutSourceTest::assignmentTakesTheChosenLaboratorysRate()
     QVERIFY(row >= 0);
     screen.grdPatientList_ComboCloseUp(row, lab);
     QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
-    QCOMPARE(
-        f.rows(QStringLiteral("SELECT Patient_Id, PatientName, Test_Id, TestName, printf('%.1f', TestRate), "
-                              "Center_Id, CenterName FROM TSTOUTSIDE")),
-        QStringList{saved});
+    QCOMPARE(withRate(f.rows(QStringLiteral("SELECT Patient_Id, PatientName, Test_Id, TestName, TestRate, "
+                                            "Center_Id, CenterName FROM TSTOUTSIDE")),
+                      4, 1),
+             QStringList{saved});
     QCOMPARE(f.rows(QStringLiteral("SELECT Sample_Date, UID, UDATE, UTIME FROM TSTOUTSIDE")),
              QStringList{"2025-07-15|admin|2025-07-15|10:30:00"});
     QCOMPARE(screen.grdPatientList->item(row, frmOutSource::ColLabId)->text(), QString::number(lab));
@@ -156,9 +167,11 @@ void OutSourceTest::rowWrittenOnlyWhenTheChoiceChanges()
     frmOutSource screen;
     const int row = rowOf(screen.grdPatientList, QStringLiteral("Asha Rao"), QStringLiteral("Haemoglobin"));
     screen.grdPatientList_ComboCloseUp(row, BillFixture::Metro);
-    const QString when =
-        QStringLiteral("SELECT Center_Id, printf('%.0f', TestRate), UDATE, UTIME FROM TSTOUTSIDE");
-    QCOMPARE(f.rows(when), QStringList{"3|80|2025-07-15|10:30:00"});
+    const auto when = [&f] {
+        return withRate(f.rows(QStringLiteral("SELECT Center_Id, TestRate, UDATE, UTIME FROM TSTOUTSIDE")), 1,
+                        0);
+    };
+    QCOMPARE(when(), QStringList{"3|80|2025-07-15|10:30:00"});
 
     // Opening and closing the list on the same laboratory, from the grid or through the store.
     Clock::set(QDateTime(QDate(2025, 7, 16), QTime(11, 0)));
@@ -171,12 +184,12 @@ void OutSourceTest::rowWrittenOnlyWhenTheChoiceChanges()
                      QStringLiteral("clerk"), Clock::now());
     QVERIFY(again.ok());
     QVERIFY(!again.value());
-    QCOMPARE(f.rows(when), QStringList{"3|80|2025-07-15|10:30:00"});
+    QCOMPARE(when(), QStringList{"3|80|2025-07-15|10:30:00"});
 
     // Another laboratory rewrites the one row of the pair.
     Clock::set(QDateTime(QDate(2025, 7, 16), QTime(11, 45, 10)));
     screen.grdPatientList_ComboCloseUp(row, BillFixture::Apex);
-    QCOMPARE(f.rows(when), QStringList{"4|0|2025-07-16|11:45:10"});
+    QCOMPARE(when(), QStringList{"4|0|2025-07-16|11:45:10"});
     QCOMPARE(f.rows(QStringLiteral("SELECT Sample_Date, CenterName FROM TSTOUTSIDE")),
              QStringList{"2025-07-16|Apex Lab"});
 }

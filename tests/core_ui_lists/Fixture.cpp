@@ -1,13 +1,9 @@
 // The fixture of the list tests.
 #include "Fixture.h"
 
-#include "support/EndGuard.h"
-
-#include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/Passwords.h"
 #include "core/ui/frmLogin.h"
-#include "core/ui/frmMainform.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,11 +31,6 @@ Installation::Installation() : m_installation(options())
     if (!m_installation.ok())
         qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     m_connection = QStringLiteral("lists-test:") + m_installation.folder();
-}
-
-Installation::~Installation()
-{
-    endSession();
 }
 
 QSqlDatabase Installation::data()
@@ -101,20 +92,6 @@ bool logIn(const QString &user, const QString &password)
     login.txtpassword->setText(password);
     login.cmdLogin_Click();
     return login.loggedIn();
-}
-
-void endSession()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        EndGuard ending;
-        delete form;
-    }
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    clearProgramEndRequest();
 }
 
 ORVANE_TEST_SETUP

@@ -21,8 +21,7 @@ namespace orvane::test {
 class Installation
 {
 public:
-    Installation();
-    ~Installation();
+    Installation(); // the session ends with the installation
     QString folder() const { return m_installation.folder(); }
     // A connection of the test's own to the data file, beside the program's.
     QSqlDatabase data();
@@ -40,7 +39,5 @@ private:
 
 // Logs in through the login window (first company); false when the login did not switch.
 bool logIn(const QString &user, const QString &password);
-// Closes the main window and every connection, and clears the login state.
-void endSession();
 
 } // namespace orvane::test

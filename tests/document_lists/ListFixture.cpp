@@ -44,13 +44,12 @@ InstallationOptions ListFixture::options()
     o.connections = DataConnection | SystemConnection;
     o.logIn = false;
     o.now = {};
+    o.fatal = true;
     return o;
 }
 
 ListFixture::ListFixture() : m_installation(options())
 {
-    if (!m_installation.ok())
-        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     LoginState &s = loginState();
     s.gCompanyId = 1;
     s.gCompanyName = QStringLiteral("My Laboratory");
@@ -110,15 +109,7 @@ QString ListFixture::wordReports() const
 
 void ListFixture::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlDatabase db = gDataConnection();
-    if (!db.isOpen())
-        db.open();
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    m_installation.exec(sql, values);
 }
 
 int ListFixture::printCount(qint32 documentId) const

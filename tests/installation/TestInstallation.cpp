@@ -4,6 +4,9 @@
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
+#include "core/ui/Seams.h"
+#include "core/ui/frmMainform.h"
+#include "support/EndGuard.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -194,25 +197,37 @@ TestInstallation::TestInstallation(const InstallationOptions &options)
         logIn();
 }
 
-TestInstallation::~TestInstallation()
+void endSession()
 {
-    for (const QString &name : std::as_const(m_opened))
-        if (QSqlDatabase::contains(name))
-            dropConnection(name);
-    // What the program opened under the standard names belongs to this installation too.
+    if (frmMainform *form = frmMainform::instance()) {
+        EndGuard ending;
+        delete form;
+    }
     for (const char *name :
          {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
         if (QSqlDatabase::contains(QLatin1String(name)))
             dropConnection(QLatin1String(name));
     loginState() = LoginState{};
+    clearProgramEndRequest();
+}
+
+TestInstallation::~TestInstallation()
+{
+    // What the program opened under the standard names belongs to this installation too.
+    endSession();
+    for (const QString &name : std::as_const(m_opened))
+        if (QSqlDatabase::contains(name))
+            dropConnection(name);
     if (m_options.setHome)
         qunsetenv("ORVANE_HOME");
 }
 
-void TestInstallation::fail(const QString &message)
+void TestInstallation::fail(const QString &message) const
 {
     if (m_error.isEmpty())
         m_error = message.isEmpty() ? QStringLiteral("failed without a message") : message;
+    if (m_options.fatal)
+        qFatal("test installation: %s", qPrintable(m_error));
 }
 
 QString TestInstallation::filePath(const QString &relative) const
@@ -355,7 +370,7 @@ void TestInstallation::logIn()
     s.gToDate = m_options.toDate.isValid() ? m_options.toDate : day;
 }
 
-void TestInstallation::exec(const QString &sql, const QVariantList &values)
+void TestInstallation::exec(const QString &sql, const QVariantList &values) const
 {
     if (!ok())
         return;
@@ -366,7 +381,7 @@ void TestInstallation::exec(const QString &sql, const QVariantList &values)
         fail(e);
 }
 
-QVariant TestInstallation::scalar(const QString &sql, const QVariantList &values)
+QVariant TestInstallation::scalar(const QString &sql, const QVariantList &values) const
 {
     ConnectionUse use(DataConnectionName);
     QString e;

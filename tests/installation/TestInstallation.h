@@ -38,6 +38,11 @@ QString addRefusingTrigger(const QSqlDatabase &db, const QString &name, const QS
                            const QString &table, const QString &message, const QString &when = {});
 QString dropTrigger(const QSqlDatabase &db, const QString &name, const QString &table);
 
+// Closes the main window (its end recorded, not carried out), drops the program's four connections,
+// clears the login state and any end the program asked for: what a logged-in session leaves. The
+// installation does it when it goes; a test that logs out and in again calls it between.
+void endSession();
+
 enum Connection : unsigned {
     NoConnection = 0,
     DataConnection = 1,
@@ -75,6 +80,9 @@ struct InstallationOptions
     QDate fromDate; // default: the day of `now`; none when the clock runs
     QDate toDate;
     bool setHome = true; // ORVANE_HOME names the program folder for the test's lifetime
+    // A failure (the layout, a connection, a statement) ends the test program with its message: for
+    // fixtures whose tests take their rows as given.
+    bool fatal = false;
     // The frozen clock; an invalid moment leaves it running.
     QDateTime now = QDateTime(QDate(2025, 7, 1), QTime(10, 30));
 };
@@ -90,7 +98,7 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     const QString &message() const { return m_error; }
     // Keeps the first failure only: later ones usually follow from it.
-    void fail(const QString &message);
+    void fail(const QString &message) const;
 
     const QString &folder() const { return m_folder; }
     QString filePath(const QString &relative) const;
@@ -104,8 +112,8 @@ public:
     const QTemporaryDir &dir() const { return m_dir; }
 
     // On the data connection; a failing exec is kept in message() and stops later ones.
-    void exec(const QString &sql, const QVariantList &values = {});
-    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    void exec(const QString &sql, const QVariantList &values = {}) const;
+    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     QStringList rows(const QString &sql, const QVariantList &values = {},
                      const QString &null = QStringLiteral("<null>")) const;
 
@@ -121,7 +129,7 @@ private:
     QTemporaryDir m_dir;
     ClockGuard m_clock;
     QString m_folder;
-    QString m_error;
+    mutable QString m_error; // a failing read is kept too
     QStringList m_opened;
 };
 

@@ -1,11 +1,8 @@
 // The main window test's installation and its seam recorder.
 #include "MainWindowFixture.h"
 
-#include "support/EndGuard.h"
 #include "support/SeamGuard.h"
 
-#include "core/Connections.h"
-#include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
@@ -17,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <QSqlDatabase>
 
 namespace orvane::test {
 
@@ -38,20 +34,6 @@ QString iconName(MessageIcon icon)
         return QStringLiteral("Question");
     }
     return {};
-}
-
-void endSession()
-{
-    if (frmMainform *form = frmMainform::instance()) {
-        EndGuard ending;
-        delete form;
-    }
-    for (const char *name :
-         {DataConnectionName, ReportConnectionName, SessionConnectionName, SystemConnectionName})
-        if (QSqlDatabase::contains(QLatin1String(name)))
-            dropConnection(QLatin1String(name));
-    loginState() = LoginState{};
-    clearProgramEndRequest();
 }
 
 } // namespace
@@ -88,11 +70,6 @@ MainWindowFixture::MainWindowFixture() : m_installation(options())
     login.cmdLogin_Click();
     if (ok() && (!login.loggedIn() || !frmMainform::instance()))
         m_installation.fail(QStringLiteral("the login did not open the main window"));
-}
-
-MainWindowFixture::~MainWindowFixture()
-{
-    endSession();
 }
 
 QStringList Effects::lines(bool anyText) const

@@ -18,8 +18,7 @@ namespace orvane::test {
 class MainWindowFixture
 {
 public:
-    MainWindowFixture();
-    ~MainWindowFixture();
+    MainWindowFixture(); // the installation ends the session when it goes
     MainWindowFixture(const MainWindowFixture &) = delete;
     MainWindowFixture &operator=(const MainWindowFixture &) = delete;
 

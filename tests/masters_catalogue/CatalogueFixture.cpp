@@ -20,13 +20,12 @@ InstallationOptions Catalogue::options()
     o.connections = DataConnection;
     o.logIn = false;
     o.now = {};
+    o.fatal = true;
     return o;
 }
 
 Catalogue::Catalogue() : m_installation(options())
 {
-    if (!m_installation.ok())
-        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     loginState().gCompanyId = 7;
 }
 
@@ -42,19 +41,12 @@ QSqlDatabase Catalogue::db() const
 
 void Catalogue::exec(const QString &sql, const QVariantList &values) const
 {
-    if (const QString e = runSql(db(), sql, values); !e.isEmpty())
-        qFatal("%s", qPrintable(e));
+    m_installation.exec(sql, values);
 }
 
 QVariant Catalogue::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
+    return m_installation.scalar(sql, values);
 }
 
 QStringList Catalogue::column(const QString &sql, const QVariantList &values) const

@@ -1,6 +1,7 @@
 // The pending test register: its rows, heading, margins and failures, from the shipped layout.
 #include "PrintRunFixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Clock.h"
 #include "core/LoginState.h"
@@ -140,8 +141,11 @@ void PendingRegisterTest::failuresAreShown_data()
     QTest::addColumn<QString>("message"); // %1: the layout's path
     QTest::newRow("layout missing") << QStringLiteral("layout")
                                     << QStringLiteral("The File %1 Does not exists");
+    // The server keeps views that others depend on: the register's view is moved aside there.
     QTest::newRow("query failing") << QStringLiteral("query")
-                                   << QStringLiteral("no such table: QER_Pending_Test");
+                                   << (onTestServer()
+                                           ? QStringLiteral("relation \"qer_pending_test\" does not exist")
+                                           : QStringLiteral("no such table: QER_Pending_Test"));
 }
 
 void PendingRegisterTest::failuresAreShown()
@@ -154,7 +158,8 @@ void PendingRegisterTest::failuresAreShown()
     if (damage == u"layout")
         QVERIFY(QFile::remove(layout));
     else
-        f.exec(QStringLiteral("DROP VIEW QER_Pending_Test"));
+        f.exec(onTestServer() ? QStringLiteral("ALTER VIEW QER_Pending_Test RENAME TO QER_Pending_Test_Aside")
+                              : QStringLiteral("DROP VIEW QER_Pending_Test"));
     QVERIFY2(f.ok(), qPrintable(f.message()));
     QTemporaryDir out;
     QVERIFY(!WritePendingTestRegister(F::day(), F::day(), out.filePath(QStringLiteral("pending.pdf"))));

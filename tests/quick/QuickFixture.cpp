@@ -1,14 +1,10 @@
 // Lays out an installation as the setup tool does, logs in as the login would and adds the tests.
 #include "QuickFixture.h"
 
-#include "core/Connections.h"
 #include "core/LoginState.h"
 #include "registration/RegistrationStore.h"
 
 #include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace orvane::test {
 
@@ -24,22 +20,6 @@ QuickFixture::~QuickFixture()
     // Windows left open belong to this installation.
     for (QWidget *w : QApplication::topLevelWidgets())
         delete w;
-}
-
-void QuickFixture::exec(const QString &sql, const QVariantList &values)
-{
-    m_installation.exec(sql, values);
-}
-
-QVariant QuickFixture::scalar(const QString &sql, const QVariantList &values) const
-{
-    const QStringList found = rows(sql, values);
-    return found.isEmpty() ? QVariant() : QVariant(found.first());
-}
-
-QStringList QuickFixture::rows(const QString &sql, const QVariantList &values) const
-{
-    return m_installation.rows(sql, values);
 }
 
 qint32 QuickFixture::addPatient(const QString &name, const QVariant &age, const QVariant &gender,

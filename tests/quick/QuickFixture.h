@@ -12,20 +12,12 @@
 
 namespace orvane::test {
 
-class QuickFixture
+// Statements, the folder, the day and the first failure are the installation's own.
+class QuickFixture : public TestInstallation
 {
 public:
     QuickFixture();
     ~QuickFixture();
-    QuickFixture(const QuickFixture &) = delete;
-    QuickFixture &operator=(const QuickFixture &) = delete;
-    bool ok() const { return m_installation.ok(); }
-    const QString &message() const { return m_installation.message(); }
-    const QString &folder() const { return m_installation.folder(); }
-
-    void exec(const QString &sql, const QVariantList &values = {});
-    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
-    QStringList rows(const QString &sql, const QVariantList &values = {}) const;
 
     // A patient row; returns its id.
     qint32 addPatient(const QString &name, const QVariant &age = QStringLiteral("30;Y"),
@@ -36,8 +28,6 @@ public:
                        qint32 profileId = 0);
     void setValue(qint32 documentId, int fieldNo, const QString &value);
     QString value(qint32 documentId, int fieldNo) const;
-
-    QDate today() const { return m_installation.today(); }
 
     MessageRecorder messages;
     WindowDriver windows;
@@ -56,8 +46,6 @@ public:
 
 private:
     void addData();
-
-    TestInstallation m_installation;
     qint32 m_nextDocument = 1;
 };
 

@@ -21,13 +21,12 @@ InstallationOptions RegistrationFixture::options()
     o.logIn = false;
     o.setHome = false;
     o.now = QDateTime(QDate(2025, 7, 2), QTime(10, 30, 0));
+    o.fatal = true;
     return o;
 }
 
 RegistrationFixture::RegistrationFixture() : m_installation(options())
 {
-    if (!m_installation.ok())
-        qFatal("cannot make the data file: %s", qPrintable(m_installation.message()));
     QDir(m_installation.folder()).mkpath(QStringLiteral("Reports/WORD REPORTS"));
     loginState().gCompanyId = 7;
     loginState().gUserName = QStringLiteral("clerk");
@@ -77,23 +76,12 @@ QString RegistrationFixture::reportFolder() const
 
 void RegistrationFixture::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    m_installation.exec(sql, values);
 }
 
 QVariant RegistrationFixture::scalar(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
+    return m_installation.scalar(sql, values);
 }
 
 QStringList RegistrationFixture::rows(const QString &sql, const QVariantList &values) const

@@ -3,7 +3,6 @@
 
 #include "registration/ui/frmPatient.h"
 
-#include "core/Connections.h"
 #include "core/LoginState.h"
 #include "registration/RegistrationStore.h"
 
@@ -11,9 +10,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 #include <QTest>
 
@@ -33,22 +29,6 @@ ScreenFixture::~ScreenFixture()
         if (w->objectName() == QLatin1String("frmPatient") ||
             w->objectName() == QLatin1String("frmPatientLIst"))
             delete w;
-}
-
-void ScreenFixture::exec(const QString &sql, const QVariantList &values)
-{
-    m_installation.exec(sql, values);
-}
-
-QVariant ScreenFixture::scalar(const QString &sql, const QVariantList &values) const
-{
-    const QStringList found = rows(sql, values);
-    return found.isEmpty() ? QVariant() : QVariant(found.first());
-}
-
-QStringList ScreenFixture::rows(const QString &sql, const QVariantList &values) const
-{
-    return m_installation.rows(sql, values);
 }
 
 void ScreenFixture::addData()

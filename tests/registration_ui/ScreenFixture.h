@@ -19,19 +19,12 @@ class frmPatientLIst;
 
 namespace orvane::test {
 
-class ScreenFixture
+// Statements, the folder, the day and the first failure are the installation's own.
+class ScreenFixture : public TestInstallation
 {
 public:
     ScreenFixture();
     ~ScreenFixture();
-    ScreenFixture(const ScreenFixture &) = delete;
-    ScreenFixture &operator=(const ScreenFixture &) = delete;
-    bool ok() const { return m_installation.ok(); }
-    const QString &message() const { return m_installation.message(); }
-
-    void exec(const QString &sql, const QVariantList &values = {});
-    QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
-    QStringList rows(const QString &sql, const QVariantList &values = {}) const;
 
     // A registration screen in add mode, as the patient list's Add opens it.
     frmPatient *newRegistration();
@@ -41,8 +34,6 @@ public:
     void fillRequired(frmPatient *screen, const QString &name = QStringLiteral("Asha Rao"));
     // The first doctor chosen through the picker.
     void pickFirstDoctor(frmPatient *screen, const QString &name);
-
-    QDate today() const { return m_installation.today(); }
 
     MessageRecorder messages;
     WindowDriver windows;
@@ -62,8 +53,6 @@ public:
 
 private:
     void addData();
-
-    TestInstallation m_installation;
 };
 
 } // namespace orvane::test

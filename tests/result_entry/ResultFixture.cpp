@@ -51,13 +51,12 @@ InstallationOptions ResultFixture::options()
     o.logIn = false;
     o.setHome = false;
     o.now = {};
+    o.fatal = true;
     return o;
 }
 
 ResultFixture::ResultFixture() : m_installation(options())
 {
-    if (!m_installation.ok())
-        qFatal("cannot make the data file: %s", qPrintable(m_installation.message()));
     loginState().gCompanyId = 1;
     loginState().gUserName = QStringLiteral("bench");
     loginState().gDataLocation = m_installation.folder();
@@ -80,17 +79,12 @@ QSqlDatabase ResultFixture::db() const
 
 void ResultFixture::exec(const QString &sql, const QVariantList &values) const
 {
-    if (const QString e = runSql(db(), sql, values); !e.isEmpty())
-        qFatal("%s", qPrintable(e));
+    m_installation.exec(sql, values);
 }
 
 QVariant ResultFixture::scalar(const QString &sql, const QVariantList &values) const
 {
-    QString e;
-    const QVariant v = firstValue(db(), sql, values, &e);
-    if (!e.isEmpty())
-        qFatal("%s", qPrintable(e));
-    return v;
+    return m_installation.scalar(sql, values);
 }
 
 qint32 ResultFixture::addTest(const QString &name, const QList<clsField> &fields)

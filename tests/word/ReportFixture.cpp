@@ -28,13 +28,12 @@ InstallationOptions ReportFixture::options()
     o.connections = DataConnection | SystemConnection;
     o.logIn = false;
     o.now = {};
+    o.fatal = true;
     return o;
 }
 
 ReportFixture::ReportFixture() : m_installation(options())
 {
-    if (!m_installation.ok())
-        qFatal("cannot lay out the test installation: %s", qPrintable(m_installation.message()));
     LoginState &s = loginState();
     s.gCompanyId = 1;
     s.gDataLocation = m_installation.filePath(QStringLiteral("Templates"));
@@ -85,12 +84,7 @@ QSqlDatabase ReportFixture::db() const
 
 void ReportFixture::exec(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    m_installation.exec(sql, values);
 }
 
 QStringList ReportFixture::messageTexts() const
