@@ -7,13 +7,13 @@
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
+#include "masters/ui/RichTextBox.h"
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 #include "platform/spell/Speller.h"
 #include "platform/spell/ui/SpellCheckDialog.h"
 #include "result_entry/ui/ResultDocumentPrinting.h"
 #include "result_entry/ui/ResultEntryScreens.h"
-#include "masters/ui/RichTextBox.h"
 #include "result_entry/ui/frmXDocument.h"
 
 #include "core/ui/ScreenRegistry.h"
