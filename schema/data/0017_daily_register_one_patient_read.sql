@@ -1,5 +1,6 @@
 -- The daily register reads each registration once (joined to QER_PAYMENTS, PATIENT was read a
--- second time by its key), as on a server. The same columns in the same order.
+-- second time by its key), as on a server. The same columns in the same order. The inner columns
+-- are named, so that the view keeps its names whatever a column of PATIENT is called.
 DROP VIEW QER_DAILYREGISTER;
 CREATE VIEW QER_DAILYREGISTER AS
 SELECT
@@ -30,7 +31,25 @@ SELECT
     ROUND(P.BillAmount - P.TotalAmountPaid, 2) AS Balance
 FROM (
     SELECT
-        R.*,
+        R.PATIENT_id AS PATIENT_id,
+        R.PATIENT_Name AS PATIENT_Name,
+        R.labno AS labno,
+        R.PATIENT_Date AS PATIENT_Date,
+        R.PATIENT_Doctorid AS PATIENT_Doctorid,
+        R.Doctorid2 AS Doctorid2,
+        R.TotalAmount AS TotalAmount,
+        R.EmergencyCharges AS EmergencyCharges,
+        R.Discount AS Discount,
+        R.Sample_Date AS Sample_Date,
+        R.PATIENT_SampleCollected AS PATIENT_SampleCollected,
+        R.PATIENT_Age AS PATIENT_Age,
+        R.PATIENT_Gender AS PATIENT_Gender,
+        R.PATIENT_Telno AS PATIENT_Telno,
+        R.HospType AS HospType,
+        R.Wardno AS Wardno,
+        R.EmergencyChargesPecent AS EmergencyChargesPecent,
+        R.PATIENT_AmountPaid AS PATIENT_AmountPaid,
+        R.userid AS userid,
         COALESCE(R.TotalAmount, 0) + COALESCE(R.EmergencyCharges, 0) - COALESCE(R.Discount, 0) AS BillAmount,
         (SELECT COALESCE(SUM(A.AmountPaid), 0) FROM AMOUNTPAID A WHERE A.Patientid = R.PATIENT_id) AS TotalAmountPaid
     FROM PATIENT R
