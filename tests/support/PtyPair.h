@@ -48,6 +48,10 @@ public:
             m_socat.kill();
             m_socat.waitForFinished(5000);
         }
+        // Killed, socat leaves its links behind, pointing at terminal numbers that another test's
+        // socat may be given next: the device must be gone, as an unplugged cable's is.
+        QFile::remove(programEnd());
+        QFile::remove(analyzerEnd());
     }
 
     // Writes bytes as the analyzer sends them.
