@@ -317,6 +317,10 @@ void releaseConnection(const QString &connectionName)
     if (it != users().end() && --it.value() <= 0)
         users().erase(it);
 }
+void closeConnectionIfIdle(const QString &connectionName)
+{
+    closeIfIdle(connectionName);
+}
 } // namespace detail
 
 ConnectionUse::ConnectionUse(const QString &connectionName) : m_name(connectionName)

@@ -77,22 +77,44 @@ private:
 // another user still holds it), or leave it open for the screen's next action.
 enum class AfterData { Close, LeaveOpen };
 
-// How a screen reaches a store: `call(db)` runs with the data connection held open and
-// returns a Result; when the connection cannot open, its failure comes back instead and
-// `call` is not run.
+namespace detail {
+void closeConnectionIfIdle(const QString &connectionName);
+
 template <typename Call>
-auto withData(Call &&call, AfterData after = AfterData::Close) -> std::invoke_result_t<Call &, QSqlDatabase>
+auto withConnection(const char *connectionName, Call &&call, AfterData after)
+    -> std::invoke_result_t<Call &, QSqlDatabase>
 {
     using Outcome = std::invoke_result_t<Call &, QSqlDatabase>;
     Outcome outcome = [&]() -> Outcome {
-        const ConnectionUse use{DataConnectionName};
+        const ConnectionUse use{connectionName};
         if (!use.ok())
             return Outcome::failed(use.message());
         return call(use.database());
     }();
     if (after == AfterData::Close)
-        CloseDataConnection();
+        closeConnectionIfIdle(QLatin1String(connectionName));
     return outcome;
+}
+} // namespace detail
+
+// How a screen reaches a store: `call(db)` runs with the data connection held open and
+// returns a Result; when the connection cannot open, its failure comes back instead and
+// `call` is not run.
+template <typename Call> auto withData(Call &&call, AfterData after = AfterData::Close)
+{
+    return detail::withConnection(DataConnectionName, std::forward<Call>(call), after);
+}
+
+// withData on the report connection, which the printed reports and their runs read through.
+template <typename Call> auto withReportData(Call &&call, AfterData after = AfterData::Close)
+{
+    return detail::withConnection(ReportConnectionName, std::forward<Call>(call), after);
+}
+
+// withData on the system connection (users, companies), which stays open for the session.
+template <typename Call> auto withSystemData(Call &&call)
+{
+    return detail::withConnection(SystemConnectionName, std::forward<Call>(call), AfterData::LeaveOpen);
 }
 
 // How many users hold the connection open now (ConnectionUse and UnitOfWork).

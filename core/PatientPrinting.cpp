@@ -29,11 +29,12 @@ constexpr const char *BarcodeLabelSql =
 
 Result<> run(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    query = QSqlQuery(use.database());
-    return execBound(query, sql, values);
+    return withData(
+        [&](QSqlDatabase db) {
+            query = QSqlQuery(db);
+            return execBound(query, sql, values);
+        },
+        AfterData::LeaveOpen);
 }
 
 QVariantList idValues(const QList<qint32> &ids)

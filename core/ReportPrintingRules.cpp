@@ -1,6 +1,7 @@
 // Paper, margins and the company header of a report, from the logged-in company.
 #include "ReportPrintingRules.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 
 #include <QSqlError>
@@ -54,15 +55,10 @@ QString reportFilePath(const QString &fileName, const LoginState &state)
 
 Result<> readCompanyHeader(QSqlQuery &query, qint32 companyId)
 {
-    ConnectionUse use(SystemConnectionName);
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    query = QSqlQuery(use.database());
-    query.prepare(QLatin1String(CompanyHeaderSql));
-    query.addBindValue(companyId);
-    if (!query.exec())
-        return Result<>::failed(query.lastError().text());
-    return {};
+    return withSystemData([&](QSqlDatabase db) {
+        query = QSqlQuery(db);
+        return execBound(query, QLatin1String(CompanyHeaderSql), {companyId});
+    });
 }
 
 } // namespace orvane

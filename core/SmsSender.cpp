@@ -144,18 +144,12 @@ Result<> SendSms(QSqlDatabase db, const QString &mobileNumber, const QString &me
 
 Result<> SendSms(const QString &mobileNumber, const QString &messageText, const SmsTimeouts &timeouts)
 {
-    Gateway gateway;
-    {
-        // Held for the look-up only, not while the gateway is waited for.
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        const Result<Gateway> read = readGateway(use.database());
-        if (!read)
-            return Result<>::failed(read.message());
-        gateway = read.value();
-    }
-    return sendThrough(gateway, mobileNumber, messageText, timeouts).outcome;
+    // Held for the look-up only, not while the gateway is waited for.
+    const Result<Gateway> gateway =
+        withData([](QSqlDatabase db) { return readGateway(db); }, AfterData::LeaveOpen);
+    if (!gateway)
+        return Result<>::failed(gateway.message());
+    return sendThrough(gateway.value(), mobileNumber, messageText, timeouts).outcome;
 }
 
 } // namespace orvane

@@ -57,11 +57,8 @@ Result<> TallySettingStore::save(const TallySettings &settings) const
 
 Result<std::optional<TallySettings>> LoadTallySetting()
 {
-    using R = Result<std::optional<TallySettings>>;
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return R::failed(use.message());
-    R row = TallySettingStore(use.database()).load();
+    Result<std::optional<TallySettings>> row =
+        withData([](QSqlDatabase db) { return TallySettingStore(db).load(); }, AfterData::LeaveOpen);
     if (row.ok() && row.value()) {
         const TallySettings &s = *row.value();
         tallyState() = TallyState{s.tallyPath, s.xmlPath, s.tallyVersion};

@@ -12,10 +12,8 @@ namespace orvane {
 
 Result<> clsAllTest::Fetch(qint32 alTestid, qint32 lPatientId, qint32 lDocumentId)
 {
-    ConnectionUse use{DataConnectionName};
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    return Fetch(use.database(), alTestid, lPatientId, lDocumentId);
+    return withData([&](QSqlDatabase db) { return Fetch(db, alTestid, lPatientId, lDocumentId); },
+                    AfterData::LeaveOpen);
 }
 
 Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, qint32 lDocumentId)

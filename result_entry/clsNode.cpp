@@ -9,13 +9,9 @@ namespace orvane {
 
 Result<> clsNode::SaveNode()
 {
-    Result<> outcome;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        outcome = ResultDocumentStore(use.database()).save(*this);
-    }
+    // A failed save leaves the connection open for the screen's next try.
+    const Result<> outcome = withData([this](QSqlDatabase db) { return ResultDocumentStore(db).save(*this); },
+                                      AfterData::LeaveOpen);
     if (outcome.ok())
         CloseDataConnection();
     return outcome;

@@ -37,14 +37,15 @@ constexpr const char *CountPrintSql =
 Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
                                 const QList<qint32> &order = {})
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<ReportTable>::failed(use.message());
-    QSqlQuery q(use.database());
-    q.setForwardOnly(true);
-    if (Result<> o = execBound(q, sql, values); !o)
-        return Result<ReportTable>::failed(o.message());
-    Result<MarkedLines> marked = markedResultLines(q);
+    Result<MarkedLines> marked = withData(
+        [&](QSqlDatabase db) -> Result<MarkedLines> {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (Result<> o = execBound(q, sql, values); !o)
+                return o;
+            return markedResultLines(q);
+        },
+        AfterData::LeaveOpen);
     if (!marked)
         return Result<ReportTable>::failed(marked.message());
     MarkedLines lines = std::move(marked).value();
@@ -71,15 +72,17 @@ Result<ReportTable> markedLines(const QString &sql, const QVariantList &values,
 // The first row's text of a statement about one document; empty when there is no row.
 Result<QString> firstText(const char *sql, qint32 documentId)
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<QString>::failed(use.message());
-    QSqlQuery q(use.database());
-    if (Result<> o = execBound(q, QLatin1String(sql), {documentId}); !o)
-        return Result<QString>::failed(o.message());
-    if (!q.next())
-        return q.lastError().isValid() ? Result<QString>::failed(failureText(q.lastError())) : QString();
-    return columnText(q, 0);
+    return withData(
+        [&](QSqlDatabase db) -> Result<QString> {
+            QSqlQuery q(db);
+            if (Result<> o = execBound(q, QLatin1String(sql), {documentId}); !o)
+                return o;
+            if (!q.next())
+                return q.lastError().isValid() ? Result<QString>::failed(failureText(q.lastError()))
+                                               : QString();
+            return columnText(q, 0);
+        },
+        AfterData::LeaveOpen);
 }
 
 } // namespace
@@ -111,17 +114,18 @@ Result<QString> ResultReportStore::printFormat(qint32 documentId)
 
 Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<ReportTable>::failed(use.message());
-    QSqlQuery q(use.database());
-    if (Result<> o = execBound(q, QLatin1String(HistogramSql), {documentId}); !o)
-        return Result<ReportTable>::failed(o.message());
-    ReportError error;
-    ReportTable table = ReportTable::fromQuery(q, &error);
-    if (!error.ok())
-        return Result<ReportTable>::failed(error.message());
-    return table;
+    return withData(
+        [documentId](QSqlDatabase db) -> Result<ReportTable> {
+            QSqlQuery q(db);
+            if (Result<> o = execBound(q, QLatin1String(HistogramSql), {documentId}); !o)
+                return o;
+            ReportError error;
+            ReportTable table = ReportTable::fromQuery(q, &error);
+            if (!error.ok())
+                return Result<ReportTable>::failed(error.message());
+            return table;
+        },
+        AfterData::LeaveOpen);
 }
 
 Result<QString> ResultReportStore::narration(qint32 documentId)
@@ -131,11 +135,11 @@ Result<QString> ResultReportStore::narration(qint32 documentId)
 
 Result<> CountPrint(qint32 documentId)
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    QSqlQuery q(use.database());
-    return execBound(q, QLatin1String(CountPrintSql), {documentId});
+    return withData(
+        [documentId](QSqlDatabase db) {
+            return execStatement(db, QLatin1String(CountPrintSql), {documentId});
+        },
+        AfterData::LeaveOpen);
 }
 
 } // namespace orvane

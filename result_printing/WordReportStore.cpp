@@ -1,6 +1,7 @@
 // The queries of the Word report steps.
 #include "WordReportStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 
 #include <QSqlError>
@@ -15,15 +16,15 @@ bool isHistopathology(const QString &testType)
 
 Result<QString> companyPathologist(qint32 companyId)
 {
-    ConnectionUse use(SystemConnectionName);
-    if (!use.ok())
-        return Result<QString>::failed(use.message());
-    QSqlQuery q(use.database());
-    q.prepare(QStringLiteral("SELECT COMPANY_Pathologist FROM COMPANY WHERE COMPANY_Setupid = ?"));
-    q.addBindValue(companyId);
-    if (!q.exec())
-        return Result<QString>::failed(q.lastError().text());
-    return q.next() ? q.value(0).toString() : QString();
+    return withSystemData([companyId](QSqlDatabase db) -> Result<QString> {
+        QSqlQuery q(db);
+        if (Result<> o = readBound(
+                q, QStringLiteral("SELECT COMPANY_Pathologist FROM COMPANY WHERE COMPANY_Setupid = ?"),
+                {companyId});
+            !o)
+            return o;
+        return q.next() ? q.value(0).toString() : QString();
+    });
 }
 
 Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentId)

@@ -233,25 +233,21 @@ void frmOutSource::grdPatientList_ComboCloseUp(int row, qint32 labId)
     for (const OutsideLab &lab : m_labs)
         if (lab.id == labId)
             labName = lab.name;
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok()) {
-        showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    const OutSourceStore store(use.database());
     const QString testText = grdPatientList->item(row, ColTestId)->text();
-    double rate = 0;
-    if (!testText.isEmpty()) {
-        const Result<double> found = store.rateOf(labId, testText.toInt());
-        if (!found) {
-            showMessage(found.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return;
-        }
-        rate = found.value();
+    const Result<double> rate = withData(
+        [&](QSqlDatabase db) -> Result<double> {
+            if (testText.isEmpty())
+                return 0.0;
+            return OutSourceStore(db).rateOf(labId, testText.toInt());
+        },
+        AfterData::LeaveOpen);
+    if (!rate) {
+        showMessage(rate.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+        return;
     }
     grdPatientList->item(row, ColLabId)->setText(QString::number(labId));
     grdPatientList->item(row, ColLab)->setText(labName);
-    grdPatientList->item(row, ColRate)->setText(QString::number(rate));
+    grdPatientList->item(row, ColRate)->setText(QString::number(rate.value()));
     SaveOutsideTest(row);
 }
 

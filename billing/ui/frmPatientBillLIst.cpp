@@ -384,49 +384,46 @@ void frmPatientBillLIst::PrintTickedBills(int tab)
                     QStringLiteral("Orvane"), this);
         return;
     }
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok()) {
-        showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    ReportPrinting job(QStringLiteral("rptPathalogyBill.rpt"), ReportKind::OwnPage);
-    if (!job.setFormula(QStringLiteral("PrintBy"),
-                        QStringLiteral("Printed By : ") + loginState().gUserName.toUpper()))
-        return;
-    const BillListStore bills_(use.database());
-    QSqlQuery read;
-    if (Result<> o = bills_.readPrintLines(read, categoryOf(tab), bills); !o) {
-        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    ReportError error;
-    const ReportTable lines = ReportTable::fromQuery(read, &error);
-    if (!error.ok()) {
-        showMessage(error.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    if (!job.bindRows(1, lines, ReportPrinting::EmptyRows::Refused))
-        return;
-    // Every ticked bill's own patient, not only the most recent one's.
-    QList<qint32> patients;
-    QSet<qint32> seen;
-    const int idColumn = lines.columnIndex(QStringLiteral("Patient_id"));
-    for (int r = 0; r < lines.rowCount(); ++r) {
-        const qint32 id = lines.value(r, idColumn).toInt();
-        if (!seen.contains(id)) {
-            seen.insert(id);
-            patients << id;
-        }
-    }
-    QSqlQuery patientRows;
-    if (Result<> o = bills_.readPatients(patientRows, patients); !o) {
-        showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-        return;
-    }
-    if (!job.bindQuery(3, patientRows))
-        return;
-    job.usePrinter(QStringLiteral("Bill"));
-    job.preview(this);
+    // The job says itself why it cannot go on; the reads' failures are shown here.
+    const Result<> printed = withData(
+        [&](QSqlDatabase db) -> Result<> {
+            ReportPrinting job(QStringLiteral("rptPathalogyBill.rpt"), ReportKind::OwnPage);
+            if (!job.setFormula(QStringLiteral("PrintBy"),
+                                QStringLiteral("Printed By : ") + loginState().gUserName.toUpper()))
+                return {};
+            const BillListStore bills_(db);
+            QSqlQuery read;
+            if (Result<> o = bills_.readPrintLines(read, categoryOf(tab), bills); !o)
+                return o;
+            ReportError error;
+            const ReportTable lines = ReportTable::fromQuery(read, &error);
+            if (!error.ok())
+                return Result<>::failed(error.message());
+            if (!job.bindRows(1, lines, ReportPrinting::EmptyRows::Refused))
+                return {};
+            // Every ticked bill's own patient, not only the most recent one's.
+            QList<qint32> patients;
+            QSet<qint32> seen;
+            const int idColumn = lines.columnIndex(QStringLiteral("Patient_id"));
+            for (int r = 0; r < lines.rowCount(); ++r) {
+                const qint32 id = lines.value(r, idColumn).toInt();
+                if (!seen.contains(id)) {
+                    seen.insert(id);
+                    patients << id;
+                }
+            }
+            QSqlQuery patientRows;
+            if (Result<> o = bills_.readPatients(patientRows, patients); !o)
+                return o;
+            if (!job.bindQuery(3, patientRows))
+                return {};
+            job.usePrinter(QStringLiteral("Bill"));
+            job.preview(this);
+            return {};
+        },
+        AfterData::LeaveOpen);
+    if (!printed)
+        showMessage(printed.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
 void frmPatientBillLIst::LaVolpeButton1_Click()

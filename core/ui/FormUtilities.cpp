@@ -192,16 +192,17 @@ void collectTabStops(QLayout *layout, QList<QWidget *> &stops)
 
 template <typename Box> Result<> fillFromQuery(Box *box, const QString &sql, auto add)
 {
-    ConnectionUse use{QLatin1String(DataConnectionName)};
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    QSqlQuery q(use.database());
-    if (!q.exec(sql))
-        return Result<>::failed(q.lastError().text());
-    box->clear();
-    while (q.next())
-        add(q.value(1).toString(), q.value(0));
-    return {};
+    return withData(
+        [&](QSqlDatabase db) -> Result<> {
+            QSqlQuery q(db);
+            if (!q.exec(sql))
+                return Result<>::failed(q.lastError().text());
+            box->clear();
+            while (q.next())
+                add(q.value(1).toString(), q.value(0));
+            return {};
+        },
+        AfterData::LeaveOpen);
 }
 
 } // namespace

@@ -616,18 +616,12 @@ void frmMainform::applyRights()
 void frmMainform::ApplyUserRights()
 {
     QSet<QString> granted;
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        if (use.ok()) {
-            const auto rights = grantedMenuNames(loginState().gUserId, use.database());
-            if (rights)
-                granted = rights.value();
-            else
-                showMessage(rights.message(), QMessageBox::Ok, MessageIcon::Critical);
-        } else {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::Critical);
-        }
-    }
+    const auto rights = withData([](QSqlDatabase db) { return grantedMenuNames(loginState().gUserId, db); },
+                                 AfterData::LeaveOpen);
+    if (rights)
+        granted = rights.value();
+    else
+        showMessage(rights.message(), QMessageBox::Ok, MessageIcon::Critical);
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it)
         if (it.value()->property(HelpContextProperty).toInt() == Governed)
             it.value()->setEnabled(granted.contains(it.key()));

@@ -180,11 +180,12 @@ void frmExportToTally::cmdGetData_Click()
 {
     Result<QList<TallyBill>> bills = [&] {
         Hourglass wait;
-        ConnectionUse use(DataConnectionName);
-        return use.ok() ? TallyBillStore(use.database())
-                              .loadBills(tallyCategoryInfo(chosenCategory()).letter, dtpstartdate->date(),
-                                         dtpenddate->date())
-                        : Result<QList<TallyBill>>::failed(use.message());
+        return withData(
+            [&](QSqlDatabase db) {
+                return TallyBillStore(db).loadBills(tallyCategoryInfo(chosenCategory()).letter,
+                                                    dtpstartdate->date(), dtpenddate->date());
+            },
+            AfterData::LeaveOpen);
     }();
     if (!bills) {
         showMessage(bills.message(), QMessageBox::Ok, MessageIcon::Information, {}, this);

@@ -172,12 +172,11 @@ void frmUploadFTP::Combo1_DropDown()
 {
     const QString typed = Combo1->currentText();
     Combo1->clear();
-    const Result<QStringList> names = [this] {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<QStringList>::failed(use.message());
-        return UploadListStore(use.database()).centreNames(dtpstartdate->date(), dtpenddate->date());
-    }();
+    const Result<QStringList> names = withData(
+        [this](QSqlDatabase db) {
+            return UploadListStore(db).centreNames(dtpstartdate->date(), dtpenddate->date());
+        },
+        AfterData::LeaveOpen);
     if (!names) {
         showMessage(names.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;

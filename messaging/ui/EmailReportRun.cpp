@@ -14,6 +14,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 
 namespace orvane {
 
@@ -257,29 +258,29 @@ EmailRunSummary EmailReportRun::mailByAddress(const QList<EmailReportRow> &rows,
 EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming naming)
 {
     EmailRunSummary summary;
-    Result<mail::Server> server = Result<mail::Server>::failed({});
+    // The mail server's failure is shown as information; a failing read of the body stops as an error.
+    std::optional<Result<mail::Server>> server;
     MailServerSettings settings;
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            summary.stopped = true;
-            return summary;
-        }
-        server = MailServerStore(use.database()).server(&settings);
-        if (server) {
-            const Result<std::optional<QString>> body = EmailReportStore(use.database()).mailBody();
-            if (!body) {
-                showMessage(body.message());
-                summary.stopped = true;
-                return summary;
-            }
+    const Result<> read = withData(
+        [&](QSqlDatabase db) -> Result<> {
+            server = MailServerStore(db).server(&settings);
+            if (!server->ok())
+                return {};
+            const Result<std::optional<QString>> body = EmailReportStore(db).mailBody();
+            if (!body)
+                return body.outcome();
             if (body.value())
                 m_mailBody = *body.value();
-        }
+            return {};
+        },
+        AfterData::LeaveOpen);
+    if (!read) {
+        showMessage(read.message());
+        summary.stopped = true;
+        return summary;
     }
-    if (!server) {
-        showMessage(server.message(), QMessageBox::Ok, MessageIcon::Information);
+    if (!server->ok()) {
+        showMessage(server->message(), QMessageBox::Ok, MessageIcon::Information);
         summary.stopped = true;
         return summary;
     }
@@ -317,7 +318,7 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming n
         message.body = body;
         message.attachments = *files;
         mail::Refusal refusal;
-        const Result<> sent = mail::sendMail(server.value(), message, &refusal);
+        const Result<> sent = mail::sendMail(server->value(), message, &refusal);
         for (const mail::Attachment &a : *files)
             QFile::remove(a.path);
         if (!sent) {

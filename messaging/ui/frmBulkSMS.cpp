@@ -170,15 +170,18 @@ void frmBulkSMS::cmdSendSMS_Click()
     if (!targets.isEmpty()) {
         setEnabled(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            outcome.settingsRefusal = use.message();
-        } else {
-            outcome = SendBulkSms(use.database(), targets, [this](int sentSoFar, const QString &name) {
-                Label1->setText(QStringLiteral("Sending SMS %1 to %2").arg(sentSoFar + 1).arg(name));
-                QApplication::processEvents();
-            });
-        }
+        const Result<BulkSmsOutcome> sent = withData(
+            [&](QSqlDatabase db) -> Result<BulkSmsOutcome> {
+                return SendBulkSms(db, targets, [this](int sentSoFar, const QString &name) {
+                    Label1->setText(QStringLiteral("Sending SMS %1 to %2").arg(sentSoFar + 1).arg(name));
+                    QApplication::processEvents();
+                });
+            },
+            AfterData::LeaveOpen);
+        if (sent)
+            outcome = sent.value();
+        else
+            outcome.settingsRefusal = sent.message();
         QApplication::restoreOverrideCursor();
         setEnabled(true);
         Label1->clear();

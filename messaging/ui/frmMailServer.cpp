@@ -70,12 +70,8 @@ frmMailServer::frmMailServer(QWidget *parent) : QDialog(parent)
 
 void frmMailServer::LoadSettings()
 {
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok()) {
-        showMessage(use.message());
-        return;
-    }
-    const Result<MailServerSettings> read = MailServerStore(use.database()).read();
+    const Result<MailServerSettings> read =
+        withData([](QSqlDatabase db) { return MailServerStore(db).read(); }, AfterData::LeaveOpen);
     if (!read) {
         showMessage(read.message());
         return;

@@ -45,17 +45,12 @@ Result<QuickPrintRun> printPatientReports(qint32 patientId, bool preview, QWidge
         showMessage(message);
         return Result<QuickPrintRun>::refused(message);
     }
-    Result<QList<PrintRunDocument>> documents = Result<QList<PrintRunDocument>>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return Result<QuickPrintRun>::failed(use.message());
-        }
-        const LoginState &login = loginState();
-        documents =
-            PathologyResultStore(use.database()).printRunDocuments(patientId, login.gFromDate, login.gToDate);
-    }
+    const LoginState &login = loginState();
+    const Result<QList<PrintRunDocument>> documents = withData(
+        [&](QSqlDatabase db) {
+            return PathologyResultStore(db).printRunDocuments(patientId, login.gFromDate, login.gToDate);
+        },
+        AfterData::LeaveOpen);
     if (!documents) {
         showMessage(documents.message());
         return documents.outcome();

@@ -127,14 +127,12 @@ Result<> PatientTree::fill(PatientTreeOrder order)
         m_sortBox->setText(byName ? QStringLiteral(" Sort by Lab No")
                                   : QStringLiteral(" Sort by Patient Name"));
 
-    Result<QList<PatientTreeRow>> rows = Result<QList<PatientTreeRow>>::failed(QString());
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        const LoginState &login = loginState();
-        rows = PatientTreeStore(use.database()).patients(login.gFromDate, login.gToDate, order, m_documents);
-    }
+    const LoginState &login = loginState();
+    const Result<QList<PatientTreeRow>> rows = withData(
+        [&](QSqlDatabase db) {
+            return PatientTreeStore(db).patients(login.gFromDate, login.gToDate, order, m_documents);
+        },
+        AfterData::LeaveOpen);
     if (!rows) {
         top->setExpanded(true);
         return rows.outcome();

@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace orvane {
 
 namespace {
@@ -277,34 +279,35 @@ void frmPatientLIst::cmdDelete_Click()
     if (showMessage(QStringLiteral("Do you want to delete this record ?"), QMessageBox::Yes | QMessageBox::No,
                     MessageIcon::Question) != QMessageBox::Yes)
         return;
-    Result<DeletionReport> report = Result<DeletionReport>::failed(QString());
-    {
-        ConnectionUse use{QLatin1String(DataConnectionName)};
-        if (!use.ok()) {
-            showFailure(use.message());
-            return;
-        }
-        const PatientListStore store(use.database());
-        const auto check = store.deletionCheck(id);
-        if (!check) {
-            showFailure(check.message());
-            return;
-        }
-        const QString second = PatientListStore::secondQuestion(check.value());
-        if (!second.isEmpty() &&
-            showMessage(second, QMessageBox::Yes | QMessageBox::No, MessageIcon::Question,
-                        QStringLiteral("Orvane")) != QMessageBox::Yes)
-            return;
-        report = store.deletePatient(id, loginState().gReportLocation);
-    }
+    // No report: the user kept the patient at the second question.
+    using Deletion = std::optional<DeletionReport>;
+    const Result<Deletion> report = withData(
+        [&](QSqlDatabase db) -> Result<Deletion> {
+            const PatientListStore store(db);
+            const auto check = store.deletionCheck(id);
+            if (!check)
+                return check.outcome();
+            const QString second = PatientListStore::secondQuestion(check.value());
+            if (!second.isEmpty() &&
+                showMessage(second, QMessageBox::Yes | QMessageBox::No, MessageIcon::Question,
+                            QStringLiteral("Orvane")) != QMessageBox::Yes)
+                return Deletion();
+            Result<DeletionReport> deleted = store.deletePatient(id, loginState().gReportLocation);
+            if (!deleted)
+                return deleted.outcome();
+            return Deletion(std::move(deleted).value());
+        },
+        AfterData::LeaveOpen);
     if (!report) {
         showFailure(report.message());
         return;
     }
+    if (!report.value())
+        return;
     patientRows->removeRows(row, 1);
-    if (!report.value().filesNotRemoved.isEmpty()) {
+    if (!report.value()->filesNotRemoved.isEmpty()) {
         QStringList files;
-        for (const QString &file : report.value().filesNotRemoved)
+        for (const QString &file : report.value()->filesNotRemoved)
             files << QDir::toNativeSeparators(file);
         showMessage(
             QStringLiteral("The patient was deleted, but these Word report files could not be removed:\n%1")

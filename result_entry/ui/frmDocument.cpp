@@ -274,23 +274,19 @@ Result<clsTest> frmDocument::readTest(qint32 testId)
 
 Result<frmDocument::LoadedDocument> frmDocument::readDocument(qint32 documentId)
 {
-    LoadedDocument d;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<LoadedDocument>::failed(use.message());
-        ResultDocumentStore store(use.database());
+    return withData([documentId](QSqlDatabase db) -> Result<LoadedDocument> {
+        ResultDocumentStore store(db);
         Result<ResultDocumentHeader> header = store.fetchHeader(documentId);
         if (!header)
             return header.outcome();
         Result<QMap<int, QString>> values = store.fetchValues(documentId);
         if (!values)
             return values.outcome();
+        LoadedDocument d;
         d.header = std::move(header).value();
         d.values = std::move(values).value();
-    }
-    CloseDataConnection();
-    return d;
+        return d;
+    });
 }
 
 Result<> frmDocument::FetchTest(qint32 alTestid)

@@ -433,17 +433,10 @@ bool frmDocument_All::reportRun(Run run)
         lblPrinting->setVisible(false);
         return done;
     };
-    Result<QList<ReportRunDocument>> documents = Result<QList<ReportRunDocument>>::failed({});
-    {
-        ConnectionUse use{ReportConnectionName};
-        if (!use.ok()) {
-            showMessage(use.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-            return finish(false);
-        }
-        documents = PatientWiseStore(use.database())
-                        .reportRunDocuments(Patientid, loginState().gFromDate, loginState().gToDate);
-    }
-    CloseReportConnection();
+    const Result<QList<ReportRunDocument>> documents = withReportData([&](QSqlDatabase db) {
+        return PatientWiseStore(db).reportRunDocuments(Patientid, loginState().gFromDate,
+                                                       loginState().gToDate);
+    });
     if (!documents) {
         showMessage(documents.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return finish(false);

@@ -105,18 +105,9 @@ PeriodRunOutcome PeriodPrintRun::run(const QList<PeriodRow> &rows)
         }
         const int first = current;
         QCoreApplication::processEvents();
-        Result<QList<PeriodDocument>> documents = Result<QList<PeriodDocument>>::failed({});
-        {
-            ConnectionUse use(ReportConnectionName);
-            if (!use.ok()) {
-                showMessage(use.message());
-                outcome.stopped = true;
-                return outcome;
-            }
-            documents =
-                PeriodDocumentStore(use.database()).patientDocuments(rows[first].patientId, m_from, m_to);
-        }
-        CloseReportConnection();
+        const Result<QList<PeriodDocument>> documents = withReportData([&](QSqlDatabase db) {
+            return PeriodDocumentStore(db).patientDocuments(rows[first].patientId, m_from, m_to);
+        });
         if (!documents) {
             showMessage(documents.message());
             outcome.stopped = true;

@@ -108,29 +108,27 @@ bool WordReportSteps::run(qint32 documentId, const QString &printFormat, WordVie
     clearMergeValues(s);
     std::optional<WordReportHeader> header;
     QStringList templates;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            message(use.message());
-            return false;
-        }
-        WordReportStore store(use.database());
-        const Result<std::optional<WordReportHeader>> read = store.header(documentId);
-        if (!read) {
-            message(read.message());
-            return false;
-        }
-        header = read.value();
-        if (!header)
-            return false;
-        const Result<QStringList> names = store.templates(header->testId);
-        if (!names) {
-            message(names.message());
-            return false;
-        }
-        templates = names.value();
+    const Result<> read = withData(
+        [&](QSqlDatabase db) -> Result<> {
+            WordReportStore store(db);
+            const Result<std::optional<WordReportHeader>> found = store.header(documentId);
+            if (!found)
+                return found.outcome();
+            header = found.value();
+            if (!header)
+                return {};
+            const Result<QStringList> names = store.templates(header->testId);
+            if (!names)
+                return names.outcome();
+            templates = names.value();
+            return {};
+        },
+        AfterData::LeaveOpen);
+    if (!read) {
+        message(read.message());
+        return false;
     }
-    if (!setMergeValues(s, *header))
+    if (!header || !setMergeValues(s, *header))
         return false;
 
     if (templates.isEmpty()) {
@@ -171,23 +169,14 @@ bool WordReportSteps::showExisting(qint32 documentId, WordViewer viewer)
     m_outName = WordReportFiles::reportFileName(documentId);
     LoginState &s = loginState();
     clearMergeValues(s);
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            message(use.message());
-            return false;
-        }
-        const Result<std::optional<WordReportHeader>> read =
-            WordReportStore(use.database()).header(documentId);
-        if (!read) {
-            message(read.message());
-            return false;
-        }
-        if (!read.value())
-            return false;
-        if (!setMergeValues(s, *read.value()))
-            return false;
+    const Result<std::optional<WordReportHeader>> read = withData(
+        [&](QSqlDatabase db) { return WordReportStore(db).header(documentId); }, AfterData::LeaveOpen);
+    if (!read) {
+        message(read.message());
+        return false;
     }
+    if (!read.value() || !setMergeValues(s, *read.value()))
+        return false;
     const QString existing = WordReportFiles::existingReport(documentId);
     return !existing.isEmpty() && view(existing, viewer);
 }

@@ -181,12 +181,8 @@ void frmMaintainDocuments::FillTestNodes()
         node->setIcon(0, rootIcon);
         byType.insert(QLatin1Char(r.key[0]), node);
     }
-    ConnectionUse use(DataConnectionName);
-    if (!use.ok()) {
-        showMessage(use.message());
-        return;
-    }
-    const Result<QList<CatalogueTest>> tests = DocumentListStore(use.database()).tests();
+    const Result<QList<CatalogueTest>> tests =
+        withData([](QSqlDatabase db) { return DocumentListStore(db).tests(); }, AfterData::LeaveOpen);
     if (!tests) {
         showMessage(tests.message());
         return;
@@ -211,19 +207,13 @@ void frmMaintainDocuments::tvwDocuments_NodeClick(QTreeWidgetItem *node)
         return;
     m_testId = id;
     m_typeLetter = node->data(0, KeyRole).toString().left(1);
-    {
-        ConnectionUse use(DataConnectionName);
-        if (!use.ok()) {
-            showMessage(use.message());
-            return;
-        }
-        const Result<QString> format = DocumentListStore(use.database()).printFormatOfTest(id);
-        if (!format) {
-            showMessage(format.message());
-            return;
-        }
-        currentPrintFormat() = format.value();
+    const Result<QString> format = withData(
+        [id](QSqlDatabase db) { return DocumentListStore(db).printFormatOfTest(id); }, AfterData::LeaveOpen);
+    if (!format) {
+        showMessage(format.message());
+        return;
     }
+    currentPrintFormat() = format.value();
     FillGridWithDocuments(id);
 }
 

@@ -36,6 +36,7 @@ private slots:
     void aForeignLockPastTheBusyTimeOut();
     void withDataHoldsCallsAndReleases_data();
     void withDataHoldsCallsAndReleases();
+    void reportAndSystemFormsUseTheirOwnConnection();
 };
 
 void ConnectionsTest::beforeLogin()
@@ -353,6 +354,40 @@ void ConnectionsTest::withDataHoldsCallsAndReleases()
         return execBound(q, QStringLiteral("SELECT 1"));
     });
     QCOMPARE(plain.ok(), before != Before::Dropped);
+}
+
+void ConnectionsTest::reportAndSystemFormsUseTheirOwnConnection()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(openDatabaseFile(QLatin1String(ReportConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(openDatabaseFile(QLatin1String(SystemConnectionName), inst.systemFile(), DatabaseKind::System));
+    auto nameOf = [](QSqlDatabase db) -> Result<QString> { return db.connectionName(); };
+
+    const Result<QString> report = withReportData(nameOf);
+    QVERIFY(report);
+    QCOMPARE(report.value(), QLatin1String(ReportConnectionName));
+    QVERIFY(!gReportConnection().isOpen());
+    QVERIFY(gDataConnection().isOpen());
+    QCOMPARE(withReportData(nameOf, AfterData::LeaveOpen).value(), QLatin1String(ReportConnectionName));
+    QVERIFY(gReportConnection().isOpen());
+
+    // The system connection stays open for the session.
+    const Result<QString> system = withSystemData(nameOf);
+    QCOMPARE(system.value(), QLatin1String(SystemConnectionName));
+    QVERIFY(gSystemConnection().isOpen());
+
+    // A report connection that is gone: its own failure, the call not made.
+    dropConnection(QLatin1String(ReportConnectionName));
+    bool ran = false;
+    const Result<QString> dropped = withReportData([&](QSqlDatabase db) -> Result<QString> {
+        ran = true;
+        return db.connectionName();
+    });
+    QVERIFY(!ran);
+    QVERIFY(dropped.isFailed());
+    QVERIFY2(dropped.message().contains(QLatin1String(ReportConnectionName)), qPrintable(dropped.message()));
+    QCOMPARE(connectionUsers(QLatin1String(ReportConnectionName)), 0);
 }
 
 ORVANE_TEST(ConnectionsTest)
