@@ -1,6 +1,7 @@
 // USERS and USERRIGHTS: list, fetch, save, delete, rights and password change.
 #include "UserStore.h"
 
+#include "BoundQuery.h"
 #include "Passwords.h"
 #include "UnitOfWork.h"
 
@@ -33,11 +34,12 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
 Result<bool> isLastAdministrator(QSqlDatabase db, qint32 userid)
 {
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT admin, (SELECT COUNT(*) FROM USERS WHERE admin = 1) FROM USERS "
-                             "WHERE userid = ?"));
-    q.addBindValue(userid);
-    if (!q.exec())
-        return Result<bool>::failed(q.lastError().text());
+    if (Result<> o = readBound(q,
+                               QStringLiteral("SELECT admin, (SELECT COUNT(*) FROM USERS WHERE admin = 1) "
+                                              "FROM USERS WHERE userid = ?"),
+                               {userid});
+        !o)
+        return o;
     return q.next() && q.value(0).toInt() == 1 && q.value(1).toInt() <= 1;
 }
 
@@ -101,10 +103,10 @@ Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const
 {
     using R = Result<std::optional<UserRecord>>;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT userid, UserName, admin FROM USERS WHERE userid = ?"));
-    q.addBindValue(userid);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q, QStringLiteral("SELECT userid, UserName, admin FROM USERS WHERE userid = ?"), {userid});
+        !o)
+        return o;
     if (!q.next())
         return R(std::nullopt);
     return R(UserRecord{q.value(0).toInt(), q.value(1).toString(), q.value(2).toInt() == 1});
@@ -121,48 +123,47 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         if (hash.isEmpty())
             return R::failed(QStringLiteral("The password could not be stored."));
     }
+    const QString doing = QStringLiteral("Saving the user");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
 
     // The column compares without letter case, so this finds "Admin" for "admin".
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM USERS WHERE UserName = ? AND userid <> ?"));
-    q.addBindValue(name);
-    q.addBindValue(userid);
-    if (!q.exec() || !q.next())
-        return R::failed(q.lastError().text());
+    if (Result<> o =
+            execBound(q, QStringLiteral("SELECT COUNT(*) FROM USERS WHERE UserName = ? AND userid <> ?"),
+                      {name, userid});
+        !o)
+        return whileDoing(doing, o);
+    if (!q.next())
+        return whileDoing(doing, Result<>::failed(failureText(q.lastError())));
     if (q.value(0).toInt() > 0)
         return R::failed(duplicateNameMessage(name));
     // Checked again here: another workstation may have taken the flag from the other one.
     if (userid != 0 && !admin) {
         const auto refusal = demotionRefusal(userid);
         if (!refusal)
-            return R::failed(refusal.message());
+            return whileDoing(doing, refusal.outcome());
         if (refusal.value())
             return R::failed(*refusal.value());
     }
 
-    if (userid == 0) {
-        q.prepare(QStringLiteral(
-            "INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
-        q.addBindValue(name);
-        q.addBindValue(hash);
-        q.addBindValue(admin ? 1 : 0);
-    } else if (hash.isEmpty()) {
-        q.prepare(QStringLiteral("UPDATE USERS SET UserName = ?, admin = ? WHERE userid = ?"));
-        q.addBindValue(name);
-        q.addBindValue(admin ? 1 : 0);
-        q.addBindValue(userid);
-    } else {
-        q.prepare(QStringLiteral("UPDATE USERS SET UserName = ?, password = ?, admin = ? WHERE userid = ?"));
-        q.addBindValue(name);
-        q.addBindValue(hash);
-        q.addBindValue(admin ? 1 : 0);
-        q.addBindValue(userid);
-    }
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    const int adminFlag = admin ? 1 : 0;
+    const Result<> written =
+        userid == 0
+            ? execBound(q,
+                        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) "
+                                       "RETURNING userid"),
+                        {name, hash, adminFlag})
+        : hash.isEmpty()
+            ? execBound(q, QStringLiteral("UPDATE USERS SET UserName = ?, admin = ? WHERE userid = ?"),
+                        {name, adminFlag, userid})
+            : execBound(
+                  q,
+                  QStringLiteral("UPDATE USERS SET UserName = ?, password = ?, admin = ? WHERE userid = ?"),
+                  {name, hash, adminFlag, userid});
+    if (!written)
+        return whileDoing(doing, written);
     if (userid != 0 && q.numRowsAffected() != 1)
         return R::failed(QStringLiteral("This user no longer exists."));
     // RETURNING serves both engines; a server's driver has no last insert id.
@@ -170,7 +171,7 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
     // A RETURNING statement left open keeps its write pending, and the commit would fail.
     q.finish();
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return id;
 }
 
@@ -181,57 +182,57 @@ Result<std::optional<QString>> UserStore::deletionRefusal(qint32 userid, qint32 
 
 Result<> UserStore::remove(qint32 userid, qint32 loggedInUserId) const
 {
+    const QString doing = QStringLiteral("Deleting the user");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
     const auto refusal = refusalFor(m_db, userid, loggedInUserId);
     if (!refusal)
-        return Result<>::failed(refusal.message());
+        return whileDoing(doing, refusal.outcome());
     if (refusal.value())
         return Result<>::failed(*refusal.value());
     for (const char *sql :
          {"DELETE FROM USERRIGHTS WHERE Userid = ?", "DELETE FROM USERS WHERE userid = ?"}) {
-        QSqlQuery q(m_db);
-        q.prepare(QLatin1String(sql));
-        q.addBindValue(userid);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
+        if (Result<> o = execStatement(m_db, QLatin1String(sql), {userid}); !o)
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 Result<> UserStore::setRights(qint32 userid, const QStringList &menuNames) const
 {
+    const QString doing = QStringLiteral("Saving the user's rights");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
+    if (Result<> o = execStatement(m_db, QStringLiteral("DELETE FROM USERRIGHTS WHERE Userid = ?"), {userid});
+        !o)
+        return whileDoing(doing, o);
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM USERRIGHTS WHERE Userid = ?"));
-    q.addBindValue(userid);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    q.prepare(QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (?, ?)"));
+    if (Result<> o =
+            prepareBound(q, QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (?, ?)"));
+        !o)
+        return whileDoing(doing, o);
     for (const QString &menu : menuNames) {
-        q.addBindValue(userid);
-        q.addBindValue(menu);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
+        if (Result<> o = runBound(q, {userid, menu}); !o)
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 Result<PasswordChange> UserStore::changePassword(const QString &userName, const QString &oldPassword,
                                                  const QString &newPassword) const
 {
     using R = Result<PasswordChange>;
+    const QString doing = QStringLiteral("Changing the password");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT userid, password FROM USERS WHERE UserName = ?"));
-    q.addBindValue(userName.trimmed());
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = execBound(q, QStringLiteral("SELECT userid, password FROM USERS WHERE UserName = ?"),
+                               {userName.trimmed()});
+        !o)
+        return whileDoing(doing, o);
     if (!q.next())
         return R(PasswordChange::UnknownUser);
     const qint32 id = q.value(0).toInt();
@@ -240,13 +241,12 @@ Result<PasswordChange> UserStore::changePassword(const QString &userName, const 
     const QString hash = hashPassword(newPassword);
     if (hash.isEmpty())
         return R::failed(QStringLiteral("The password could not be stored."));
-    q.prepare(QStringLiteral("UPDATE USERS SET password = ? WHERE userid = ?"));
-    q.addBindValue(hash);
-    q.addBindValue(id);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o =
+            execBound(q, QStringLiteral("UPDATE USERS SET password = ? WHERE userid = ?"), {hash, id});
+        !o)
+        return whileDoing(doing, o);
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return R(PasswordChange::Changed);
 }
 

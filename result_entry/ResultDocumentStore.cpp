@@ -234,6 +234,14 @@ Result<> ResultDocumentStore::addMissingRows(qint32 documentId, qint32 testId)
         {documentId, testId, testId, documentId});
 }
 
+namespace {
+// What a failed save says it was doing; a document deleted meanwhile is told as it stands.
+QString savingTheResults()
+{
+    return QStringLiteral("Saving the results");
+}
+} // namespace
+
 Result<> ResultDocumentStore::updateExisting(const clsNode &node)
 {
     const bool withDocNo = !node.Docno.isEmpty();
@@ -249,7 +257,7 @@ Result<> ResultDocumentStore::updateExisting(const clsNode &node)
                           .arg(assignments.join(QStringLiteral(", ")), name(dochdr::DOCHDR_lDocumentId)),
                       values);
         !o)
-        return o;
+        return whileDoing(savingTheResults(), o);
     if (q.numRowsAffected() < 1)
         return Result<>::failed(documentGoneMessage(node.DocumentId));
     return {};
@@ -282,33 +290,30 @@ Result<qint32> ResultDocumentStore::insertNew(const clsNode &node)
 Result<> ResultDocumentStore::writeValues(qint32 documentId, const clsNode &node)
 {
     QSqlQuery update(m_db);
-    if (!update.prepare(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? "
-                                       "WHERE DOCDET_lHeaderId = ? AND DOCDET_lFieldNo = ?")))
-        return Result<>::failed(update.lastError().text());
+    if (Result<> o =
+            prepareBound(update, QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? "
+                                                "WHERE DOCDET_lHeaderId = ? AND DOCDET_lFieldNo = ?"));
+        !o)
+        return o;
     QSqlQuery insert(m_db);
     bool insertPrepared = false;
     for (const clsField &f : node.Fields) {
-        update.addBindValue(f.FieldValue);
-        update.addBindValue(documentId);
-        update.addBindValue(f.Fieldno);
-        if (!update.exec())
-            return Result<>::failed(update.lastError().text());
+        if (Result<> o = runBound(update, {f.FieldValue, documentId, f.Fieldno}); !o)
+            return o;
         if (update.numRowsAffected() > 0)
             continue;
         // A field the document has no row for: its row is added with the value.
         if (!insertPrepared) {
-            if (!insert.prepare(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, "
-                                               "DOCDET_tFieldValue, DOCDET_lTestCatId, DOCDET_tFieldValue1) "
-                                               "VALUES (?, ?, ?, ?, '')")))
-                return Result<>::failed(insert.lastError().text());
+            if (Result<> o = prepareBound(
+                    insert, QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, "
+                                           "DOCDET_tFieldValue, DOCDET_lTestCatId, "
+                                           "DOCDET_tFieldValue1) VALUES (?, ?, ?, ?, '')"));
+                !o)
+                return o;
             insertPrepared = true;
         }
-        insert.addBindValue(documentId);
-        insert.addBindValue(f.Fieldno);
-        insert.addBindValue(f.FieldValue);
-        insert.addBindValue(node.TestCatid);
-        if (!insert.exec())
-            return Result<>::failed(insert.lastError().text());
+        if (Result<> o = runBound(insert, {documentId, f.Fieldno, f.FieldValue, node.TestCatid}); !o)
+            return o;
     }
     return {};
 }
@@ -317,29 +322,30 @@ Result<> ResultDocumentStore::save(clsNode &node)
 {
     if (node.AddEditFlag != clsNode::NewDocument && node.AddEditFlag != clsNode::ExistingDocument)
         return {};
+    const QString doing = savingTheResults();
     UnitOfWork unit(m_db);
     if (!unit.ok())
-        return unit.status();
+        return whileDoing(doing, unit.status());
     qint32 documentId = node.DocumentId;
     if (node.AddEditFlag == clsNode::ExistingDocument) {
         if (const Result<> o = addMissingRows(documentId, node.TestCatid); !o)
-            return o;
+            return whileDoing(doing, o);
         if (const Result<> o = updateExisting(node); !o)
             return o;
         if (const Result<> o = writeValues(documentId, node); !o)
-            return o;
+            return whileDoing(doing, o);
     } else {
         const Result<qint32> id = insertNew(node);
         if (!id)
-            return id.outcome();
+            return whileDoing(doing, id.outcome());
         documentId = id.value();
         if (const Result<> o = writeValues(documentId, node); !o)
-            return o;
+            return whileDoing(doing, o);
         if (const Result<> o = addMissingRows(documentId, node.TestCatid); !o)
-            return o;
+            return whileDoing(doing, o);
     }
     if (const Result<> o = unit.commit(); !o)
-        return o;
+        return whileDoing(doing, o);
     node.AddEditFlag = clsNode::ExistingDocument;
     node.DocumentId = documentId;
     return {};
