@@ -6,6 +6,7 @@
 #include "core/DataFileCopy.h"
 #include "core/DataServer.h"
 #include "core/Installation.h"
+#include "core/LoginState.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,6 +51,20 @@ QString benchInstallation(const QString &prefix, const QDate &endDate)
         qFatal("%s", qPrintable(generated.message()));
     std::fprintf(stderr, "generated in %.1f s\n", double(timer.elapsed()) / 1000.0);
     orvane::dropConnection(QStringLiteral("generate"));
+    return folder;
+}
+
+QString openBenchCompany(const QString &prefix, const QDate &endDate)
+{
+    const QString folder = benchInstallation(prefix, endDate);
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (orvane::Result<> o = orvane::openDatabaseFile(QLatin1String(orvane::DataConnectionName), data,
+                                                      orvane::DatabaseKind::Data);
+        !o)
+        qFatal("%s", qPrintable(o.message()));
+    orvane::LoginState &s = orvane::loginState();
+    s.gCompanyId = 1;
+    s.gDataLocation = QFileInfo(data).path();
     return folder;
 }
 

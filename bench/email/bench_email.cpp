@@ -72,12 +72,7 @@ qint32 busiest(QSqlDatabase db, const char *party)
 
 void setUp()
 {
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    loginState().gCompanyId = 1;
-    loginState().gDataLocation = QFileInfo(data).path();
+    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
     QSqlDatabase db = gDataConnection();
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT 1 FROM EMAILLOG LIMIT 1")))

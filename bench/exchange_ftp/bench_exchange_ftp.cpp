@@ -4,8 +4,6 @@
 //   bench_exchange_ftp [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
-#include "core/Connections.h"
-#include "core/LoginState.h"
 #include "exchange/ui/frmUploadFTP.h"
 #include "exchange/ui/frmwebtransfer.h"
 #include "ftp_peer/FtpTestServer.h"
@@ -15,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -31,12 +28,7 @@ const QDate monthEnd(2026, 10, 31);
 
 void setUp()
 {
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    loginState().gCompanyId = 1;
-    loginState().gDataLocation = QFileInfo(data).path();
+    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
 }
 
 void BM_UploadListMonthIntoGrid(benchmark::State &state)

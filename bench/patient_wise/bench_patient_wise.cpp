@@ -5,12 +5,10 @@
 #include "bench/datagen/BenchInstallation.h"
 
 #include "core/Connections.h"
-#include "core/LoginState.h"
 #include "masters/ui/ResultGrid.h"
 #include "result_entry/ui/frmDocument_All.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -31,12 +29,7 @@ qint32 patientWithDocuments()
     static qint32 patient = 0;
     if (patient)
         return patient;
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    loginState().gCompanyId = 1;
-    loginState().gDataLocation = QDir(folder).filePath(QStringLiteral("Templates"));
+    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
     QSqlQuery q(gDataConnection());
     if (!q.exec(QStringLiteral("SELECT H.DOCHDR_lPatientId FROM DOCHDR H "
                                "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "

@@ -12,7 +12,6 @@
 #include "messaging/ui/frmBulkSMS.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -30,12 +29,7 @@ void openLaboratory()
     static bool opened = false;
     if (opened)
         return;
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    loginState().gCompanyId = 1;
-    loginState().gDataLocation = QDir(folder).filePath(QStringLiteral("Templates"));
+    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
     loginState().gSmsSignature = QStringLiteral("Riverside Lab");
     opened = true;
 }
