@@ -1,6 +1,7 @@
 // The bill list: its lines, the year's totals, quick search, ticked-bill matching in delete and
 // print, who may delete, and the printed bills of several patients read back from the PDF.
 #include "BillFixture.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include "billing/BillListStore.h"
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -48,14 +48,6 @@ void tick(QTableWidget *grid, int billNo, const QString &name)
         if (grid->item(r, frmPatientBillLIst::ColBillNo)->text().toInt() == billNo &&
             grid->item(r, frmPatientBillLIst::ColName)->text() == name)
             grid->item(r, frmPatientBillLIst::ColSelect)->setCheckState(Qt::Checked);
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace
@@ -399,7 +391,7 @@ void BillListTest::printedBillsCarryTheirOwnPatients()
         QFile::remove(QDir(keep).filePath(QStringLiteral("bills.pdf")));
         QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("bills.pdf")));
     }
-    const QString text = pdfText(pdf);
+    const QString text = pdfPlainText(pdf);
     // The most recent bill first, each under its own patient, number, address and total.
     const qsizetype ravi = text.indexOf(QStringLiteral("Ravi Kumar"));
     const qsizetype asha = text.indexOf(QStringLiteral("Asha Rao"));

@@ -132,15 +132,6 @@ QStringList columnTexts(const QTableWidget *grid, int column)
     return texts;
 }
 
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 ORVANE_TEST_SETUP
 {
     setProgramTitle(QStringLiteral("Orvane"));

@@ -5,6 +5,7 @@
 
 #include "core/ui/Seams.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
@@ -63,7 +64,5 @@ private:
 
 // The texts of a grid's column, row by row.
 QStringList columnTexts(const QTableWidget *grid, int column);
-// Text of a PDF through pdftotext, layout kept; empty when it cannot be read.
-QString pdfText(const QString &pdf);
 
 } // namespace orvane::test

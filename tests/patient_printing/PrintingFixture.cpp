@@ -190,32 +190,6 @@ void PrintingFixture::addData()
                 QStringLiteral("X-Ray Chest PA"), 400, key + u'X', QStringLiteral("X")});
 }
 
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-QSizeF pdfPageSize(const QString &pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"))
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-}
-
-int pdfPages(const QString &pdf)
-{
-    const auto m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfTitle(const QString &pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"))
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 QStringList scannedBarcodes(const QString &pdf)
 {
     QTemporaryDir dir;

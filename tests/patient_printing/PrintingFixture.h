@@ -5,6 +5,7 @@
 
 #include "core/ui/Seams.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 #include "support/WindowDriver.h"
 
 #include <QSizeF>
@@ -61,12 +62,6 @@ private:
     TestInstallation m_installation;
 };
 
-// Text of a PDF through pdftotext, layout kept.
-QString pdfText(const QString &pdf);
-// Page size and count through pdfinfo.
-QSizeF pdfPageSize(const QString &pdf);
-int pdfPages(const QString &pdf);
-QString pdfTitle(const QString &pdf);
 // The barcodes zbarimg reads on each page of a PDF rendered at 300 dpi, page by page.
 QStringList scannedBarcodes(const QString &pdf);
 

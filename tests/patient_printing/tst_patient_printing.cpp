@@ -101,7 +101,7 @@ void PatientPrintingTest::barcodeLabelsScanAsTheirText()
     QVERIFY2(PrintBarcodeLabels(patient, true), qPrintable(f.messages.join(u'\n')));
     QCOMPARE(f.previewed.size(), 1);
     const QString pdf = f.previewed.first().pdf;
-    QCOMPARE(test::pdfPages(pdf), int(labels.size()));
+    QCOMPARE(test::pdfPageCount(pdf), int(labels.size()));
     QCOMPARE(test::scannedBarcodes(pdf), labels);
     const QString text = squeezed(test::pdfText(pdf));
     for (const QString &alias : aliases)
@@ -156,7 +156,7 @@ void PatientPrintingTest::patientLabelCarriesItsFormulas()
     QVERIFY(PrintPatientLabel(QStringLiteral("104"), QDate(2025, 4, 27),
                               QLatin1String(PrintingFixture::AshaName), 3, true));
     const QString pdf = f.previewed.first().pdf;
-    QCOMPARE(test::pdfPages(pdf), 1);
+    QCOMPARE(test::pdfPageCount(pdf), 1);
     QCOMPARE(test::scannedBarcodes(pdf), QStringList{QStringLiteral("104")});
     const QString text = squeezed(test::pdfText(pdf));
     QVERIFY2(text.contains(QLatin1String(PrintingFixture::AshaName)), qPrintable(text)); // quotes as typed
@@ -291,7 +291,7 @@ void PatientPrintingTest::printedPapersLandOnTheirQueues()
             if (seen.contains(job))
                 continue;
             const QString pdf = QDir(out).filePath(job);
-            if (!invoice && test::pdfTitle(pdf) == u"Invoice" && test::pdfPages(pdf) == 1)
+            if (!invoice && test::pdfTitle(pdf) == u"Invoice" && test::pdfPageCount(pdf) == 1)
                 invoice = true, seen << job;
             else if (!labels && test::scannedBarcodes(pdf) ==
                                     QStringList{QStringLiteral("H250427007"), QStringLiteral("250427007")})

@@ -15,6 +15,7 @@
 #include "result_entry/ui/frmDocument_All.h"
 
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
@@ -33,31 +34,11 @@
 using namespace orvane;
 using orvane::test::MessageRecorder;
 using orvane::test::PatientWiseFixture;
+using orvane::test::pdfPlainText;
+using orvane::test::pdfTitle;
 using orvane::test::WindowDriver;
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
-}
-
-QString pdfTitle(const QString &pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"))
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
 
 QStringList pdfFiles(const QString &folder)
 {
@@ -251,12 +232,12 @@ void PatientWisePrintingTest::runs()
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown.at(0).first, QStringLiteral("FORMAT01.rpt"));
         QCOMPARE(shown.at(1).first, QStringLiteral("rptBioChem.rpt"));
-        const QString thyroid = pdfText(shown.at(0).second);
+        const QString thyroid = pdfPlainText(shown.at(0).second);
         QVERIFY2(thyroid.contains(QStringLiteral("Thyroid Function")), qPrintable(thyroid));
         QVERIFY2(thyroid.contains(QStringLiteral("TSH 7.10")), qPrintable(thyroid));
         QVERIFY2(thyroid.contains(QStringLiteral("Asha Kulkarni")), qPrintable(thyroid));
         QVERIFY(!thyroid.contains(QStringLiteral("3.10")));
-        const QString bio = pdfText(shown.at(1).second);
+        const QString bio = pdfPlainText(shown.at(1).second);
         for (const char *text : {"Glucose (Fasting) 132", "Glucose (Fasting) 128", "Serum Creatinine 0.9"})
             QVERIFY2(bio.contains(QLatin1String(text)), qPrintable(bio));
         QVERIFY(!bio.contains(QStringLiteral("TSH")));

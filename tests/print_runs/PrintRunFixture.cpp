@@ -104,13 +104,6 @@ QString run(const QString &program, const QStringList &arguments)
 
 } // namespace
 
-QString pdfTitle(const QString &pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"))
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 double firstWordTop(const QString &pdf)
 {
     const QString html = run(QStringLiteral("pdftotext"),

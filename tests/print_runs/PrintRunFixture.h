@@ -28,8 +28,6 @@ public:
     QString wordReport(qint32 documentId) const;
 };
 
-// The title pdfinfo reads.
-QString pdfTitle(const QString &pdf);
 // The top of the highest word on the first page, in points, as pdftotext -bbox places it.
 double firstWordTop(const QString &pdf);
 

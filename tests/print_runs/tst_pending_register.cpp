@@ -93,7 +93,7 @@ void PendingRegisterTest::rows()
     QVERIFY(WritePendingTestRegister(from, to, pdf));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messages.join(u'\n')));
     ResultFixture::keep(pdf, QStringLiteral("pending-register-%1").arg(QTest::currentDataTag()));
-    const QString text = pdfText(pdf);
+    const QString text = pdfPlainText(pdf);
     QVERIFY2(text.contains(QStringLiteral("PENDING TEST REGISTER")), qPrintable(text));
     // pdftotext squeezed: the heading's two blanks after "From" are one here.
     QVERIFY2(text.contains(QStringLiteral("Pending Test Report From ") +
@@ -181,7 +181,7 @@ void PendingRegisterTest::screenShowsTheRegisterAndCountsNothing()
     screen.cmdOK->click();
     QCOMPARE(f.shown.size(), 1);
     QCOMPARE(f.shown.first().layout, QStringLiteral("rptPendingTestRegister.rpt"));
-    QVERIFY(pdfText(f.shown.first().pdf).contains(QStringLiteral("Total Pending Tests : 11")));
+    QVERIFY(pdfPlainText(f.shown.first().pdf).contains(QStringLiteral("Total Pending Tests : 11")));
     QCOMPARE(f.printCount(F::BloodCount), 0);
     QVERIFY(f.messages.isEmpty());
 }

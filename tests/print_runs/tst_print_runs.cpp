@@ -165,7 +165,7 @@ void PeriodPrintRunTest::run()
     for (int i = 0; i < pdfs.size(); ++i) {
         const QString &pdf = outcome.pdfFiles[i];
         QVERIFY2(QFileInfo(pdf).completeBaseName().endsWith(pdfs[i]), qPrintable(pdf));
-        const QString text = pdfText(pdf);
+        const QString text = pdfPlainText(pdf);
         QVERIFY2(text.contains(texts[i]), qPrintable(text));
         all += text;
         ResultFixture::keep(pdf, QStringLiteral("period-run-%1-%2").arg(QTest::currentDataTag()).arg(i + 1));
@@ -197,7 +197,7 @@ void PeriodPrintRunTest::biochemistryWithoutValuesPrintsNothing()
     const PeriodRunOutcome outcome = run.run(dayRows({F::FastingSugar, F::Creatinine, 207, 208}));
     QCOMPARE(outcome.printed, (QList<int>{F::FastingSugar, F::Creatinine}));
     QCOMPARE(outcome.pdfFiles.size(), 1);
-    const QString text = pdfText(outcome.pdfFiles.first());
+    const QString text = pdfPlainText(outcome.pdfFiles.first());
     QVERIFY(text.contains(QLatin1String(F::PatientName)));
     QVERIFY(!text.contains(QLatin1String(F::SecondPatientName)));
     QCOMPARE(f.printCount(207), 0);
@@ -339,8 +339,8 @@ void PeriodPrintRunTest::rowsChangedDuringTheRunArePassedOver()
     QCOMPARE(f.printCount(120), 0);
     QCOMPARE(f.printCount(F::Glycated), 0);
     QCOMPARE(run.pdfFiles.size(), 2); // the blood group, reached, has no print format
-    QVERIFY(pdfText(run.pdfFiles[1]).contains(QStringLiteral("Thyroxine (T4) 8.40")));
-    QVERIFY(!pdfText(run.pdfFiles[1]).contains(QStringLiteral("1.1")));
+    QVERIFY(pdfPlainText(run.pdfFiles[1]).contains(QStringLiteral("Thyroxine (T4) 8.40")));
+    QVERIFY(!pdfPlainText(run.pdfFiles[1]).contains(QStringLiteral("1.1")));
 }
 
 void PeriodPrintRunTest::printedOnTheDefaultQueue()
@@ -387,7 +387,7 @@ void PeriodPrintRunTest::printedOnTheDefaultQueue()
         return results >= 2 && bioChem >= 1 && !xray.isEmpty();
     };
     QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(pdfText(xray).contains(QLatin1String("Consultant Radiologist")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(xray).contains(QLatin1String("Consultant Radiologist")), 10000);
 }
 
 void PeriodPrintRunTest::menuOpensTheScreens()

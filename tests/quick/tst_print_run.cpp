@@ -9,11 +9,11 @@
 #include "quick_registration/ui/QuickReportPrinting.h"
 #include "registration/RegistrationStore.h"
 #include "result_printing/ui/ResultReportPrinting.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,15 +22,6 @@ using namespace orvane;
 using namespace orvane::test;
 
 namespace {
-
-QString pdfText(const QString &file)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return QStringLiteral("pdftotext did not finish");
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The run's reports written as PDF files named by their first document, to be read back.
 QuickReportRoutines pdfRoutines(const QString &folder, QStringList *made)

@@ -338,7 +338,7 @@ private slots:
             QCOMPARE(r.f.started.size(), 0);
             QPointer<WordReportPreview> preview = page.engine().lastPreview();
             QVERIFY(preview && preview->isVisible());
-            QVERIFY(pdfText(preview->pdfPath()).contains(QLatin1String("Asha Kulkarni")));
+            QVERIFY(pdfPlainText(preview->pdfPath()).contains(QLatin1String("Asha Kulkarni")));
             QCOMPARE(r.count(doc), 1);
             preview->cmdExit_Click();
             QTRY_VERIFY(preview.isNull());
@@ -426,7 +426,7 @@ private slots:
                 return !landed.isEmpty();
             }(),
             30000);
-        QTRY_VERIFY_WITH_TIMEOUT(pdfText(landed).contains(QLatin1String("Asha Kulkarni")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("Asha Kulkarni")), 10000);
         QFile::remove(landed);
         // Printed again from the file built the first time: counted again.
         const QStringList afterFirst = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);

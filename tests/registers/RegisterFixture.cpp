@@ -174,19 +174,6 @@ void RegisterFixture::addLaboratory()
     exec(payment, {6, Meena, "2025-07-01", 40, "2025-07-01 10:00:00"});
 }
 
-QString pdfText(const QString &pdf)
-{
-    QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return text.replace(blanks, QStringLiteral(" "));
-}
-
-int pdfPages(const QString &pdf)
-{
-    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    return pages.match(run(QStringLiteral("pdfinfo"), {pdf})).captured(1).toInt();
-}
-
 void keepPdf(const QString &pdf, const QString &name)
 {
     const QString folder = qEnvironmentVariable("ORVANE_KEEP_PDF");

@@ -7,6 +7,7 @@
 #include "installation/TestInstallation.h"
 
 #include "reports/RegisterPeriod.h"
+#include "support/PdfText.h"
 
 #include <QDate>
 #include <QList>
@@ -80,9 +81,6 @@ private:
     TestInstallation m_installation;
 };
 
-// pdftotext's text (layout kept) with runs of blanks squeezed to one.
-QString pdfText(const QString &pdf);
-int pdfPages(const QString &pdf);
 // The first page as a picture (pdftoppm) for a person to look at when ORVANE_KEEP_PDF names a folder.
 void keepPdf(const QString &pdf, const QString &name);
 

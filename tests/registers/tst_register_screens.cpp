@@ -519,7 +519,7 @@ void RegisterScreensTest::registerPrintsToPdf()
     QCOMPARE(f.shown.size(), 1);
     QCOMPARE(f.shown.first().layout, layout);
     keepPdf(f.shown.first().pdf, QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
-    const QString text = pdfText(f.shown.first().pdf);
+    const QString text = pdfLines(f.shown.first().pdf);
     qsizetype at = 0;
     for (const QString &line : expected) {
         const qsizetype found = text.indexOf(line, at);
@@ -626,7 +626,7 @@ void RegisterScreensTest::referenceModes()
     QCOMPARE(f.shown.size(), 1);
     QCOMPARE(f.shown.first().layout, layout);
     keepPdf(f.shown.first().pdf, QStringLiteral("reference-%1%2").arg(mode).arg(summary ? "-summary" : ""));
-    const QString text = pdfText(f.shown.first().pdf);
+    const QString text = pdfLines(f.shown.first().pdf);
     qsizetype at = 0;
     for (const QString &line : expected) {
         const qsizetype found = text.indexOf(line, at);

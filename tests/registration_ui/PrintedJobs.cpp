@@ -33,13 +33,6 @@ QStringList pdfFiles(const QString &folder)
     return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
 }
 
-QString pdfTitle(const QString &pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"))
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
-
 QStringList scannedBarcodes(const QString &pdf)
 {
     QTemporaryDir dir;

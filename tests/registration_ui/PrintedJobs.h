@@ -1,6 +1,8 @@
 // The jobs the CUPS test queues leave as PDFs in ~/PDF, read back.
 #pragma once
 
+#include "support/PdfText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,8 +12,6 @@ namespace orvane::test {
 bool printQueuesInstalled();
 // The PDF files of a folder by name.
 QStringList pdfFiles(const QString &folder);
-// The title pdfinfo reads (cups-pdf keeps the job's title; the text itself is not readable).
-QString pdfTitle(const QString &pdf);
 // Every barcode zbarimg reads on the pages rendered at 300 dpi, in page order.
 QStringList scannedBarcodes(const QString &pdf);
 

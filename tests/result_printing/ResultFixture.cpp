@@ -342,19 +342,6 @@ void ResultFixture::addDay()
     addDocument(Widal, 8, day, widal, true);
 }
 
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .simplified();
-}
-
-int pdfPages(const QString &pdf)
-{
-    const auto m =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(run(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 namespace {
 
 // pdftohtml marks a run set in a bold font with <b>.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "installation/TestInstallation.h"
+#include "support/PdfText.h"
 
 #include <QList>
 #include <QRectF>
@@ -69,9 +70,6 @@ private:
     TestInstallation m_installation;
 };
 
-// pdftotext's text with its blanks squeezed, so a test can look for "Haemoglobin 10.2 L g/dL".
-QString pdfText(const QString &pdf);
-int pdfPages(const QString &pdf);
 // The text runs pdftohtml reads in a bold font.
 QStringList boldTexts(const QString &pdf);
 QStringList plainTexts(const QString &pdf);

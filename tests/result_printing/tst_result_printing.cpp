@@ -214,8 +214,8 @@ void ResultPrintingTest::layoutsPrintTheirDocument()
     QVERIFY(f.messages.isEmpty());
     ResultFixture::keep(pdf, format);
 
-    QCOMPARE(test::pdfPages(pdf), 1);
-    const QString text = blankless(test::pdfText(pdf));
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    const QString text = blankless(test::pdfPlainText(pdf));
     qsizetype at = 0;
     for (const QString &s : paper)
         QVERIFY2(text.contains(blankless(s)), qPrintable(s + QStringLiteral("\n in: ") + text));
@@ -264,7 +264,7 @@ void ResultPrintingTest::histogramsOfTheDocumentItself()
     const Result<ResultPrinted> r = PrintResultDocument(document, QStringLiteral("FORMAT15"), o);
     QVERIFY2(r.ok(), qPrintable(r.message()));
     QCOMPARE(test::pdfImages(pdf), pictures);
-    QVERIFY(test::pdfText(pdf).contains(QStringLiteral("WBC")));
+    QVERIFY(test::pdfPlainText(pdf).contains(QStringLiteral("WBC")));
 }
 
 void ResultPrintingTest::bioChemistryTestsOnOneReport()
@@ -289,8 +289,8 @@ void ResultPrintingTest::bioChemistryTestsOnOneReport()
     QVERIFY(f.messages.isEmpty());
     ResultFixture::keep(pdf, QStringLiteral("rptBioChem"));
 
-    QCOMPARE(test::pdfPages(pdf), 1);
-    const QString text = blankless(test::pdfText(pdf));
+    QCOMPARE(test::pdfPageCount(pdf), 1);
+    const QString text = blankless(test::pdfPlainText(pdf));
     for (const QString &s : paper)
         QVERIFY2(text.contains(blankless(s)), qPrintable(s + QStringLiteral("\n in: ") + text));
     // One letterhead and patient block over all three tests, in the order of the run.
@@ -333,7 +333,7 @@ void ResultPrintingTest::bioChemistryWithEveryLine()
     const Result<ResultPrinted> r = PrintBioChemReport(ids, toPdf(pdf, ResultLines::All));
     QVERIFY2(r.ok(), qPrintable(r.message()));
     QCOMPARE(r.value(), ResultPrinted::Done);
-    const QString text = blankless(test::pdfText(pdf));
+    const QString text = blankless(test::pdfPlainText(pdf));
     QVERIFY2(text.contains(QStringLiteral("Lipaemia")), qPrintable(text));
     QVERIFY(text.contains(blankless(QStringLiteral("Total Cholesterol 212 H mg/dL"))));
     const Result<ReportTable> all = ResultReportStore::bioChemLines(ids, ResultLines::All);
@@ -557,7 +557,7 @@ void ResultPrintingTest::singleTestScreenPrint()
         QVERIFY(f.messages.isEmpty());
         QCOMPARE(f.shown.size(), 1);
         QCOMPARE(f.shown.first().layout, shown);
-        QVERIFY(test::pdfText(f.shown.first().pdf).contains(QLatin1String(ResultFixture::PatientName)));
+        QVERIFY(test::pdfPlainText(f.shown.first().pdf).contains(QLatin1String(ResultFixture::PatientName)));
     } else {
         QVERIFY(r.isRefused());
         QCOMPARE(f.messages, QStringList{shown.arg(f.reportFolder())});
@@ -639,7 +639,7 @@ void ResultPrintingTest::agePrintedAsALaboratoryWritesIt()
     const QString pdf = printed(f, route, documents, layout, why);
     QVERIFY2(!pdf.isEmpty(), qPrintable(why));
     // Some layouts set a colon between label and value, rptTOG none.
-    const QString text = blankless(test::pdfText(pdf)).remove(u':');
+    const QString text = blankless(test::pdfPlainText(pdf)).remove(u':');
     QVERIFY2(text.contains(blankless(QStringLiteral("Age / Sex 2 Yrs 3 Mths / F"))), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("2;3;0")));
 }
@@ -654,7 +654,7 @@ void ResultPrintingTest::printTogetherMarksValuesOutOfRange()
     QCOMPARE(f.shown.size(), 1);
     const QString pdf = f.shown.first().pdf;
     ResultFixture::keep(pdf, QStringLiteral("rptTOG"));
-    const QString text = blankless(test::pdfText(pdf));
+    const QString text = blankless(test::pdfPlainText(pdf));
     for (const char *line :
          {"Triiodothyronine (T3) 1.20 ng/mL 0.80 - 2.00",
           "Thyroid Stimulating Hormone (TSH) 6.80 H uIU/mL 0.27 - 4.20",

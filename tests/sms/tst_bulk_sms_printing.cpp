@@ -3,13 +3,12 @@
 
 #include "core/Connections.h"
 #include "messaging/ui/frmBulkSMS.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include <QDateEdit>
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -20,16 +19,6 @@ namespace {
 
 using F = ResultFixture;
 const QDate Day(2025, 4, 27);
-
-QString pdfTitle(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(30000);
-    const auto m = QRegularExpression(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"))
-                       .match(QString::fromUtf8(p.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).trimmed() : QString();
-}
 
 QString queue()
 {

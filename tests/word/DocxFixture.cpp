@@ -243,12 +243,6 @@ QString wordText(const QString &xml)
     return plain.simplified();
 }
 
-QString pdfText(const QString &pdf)
-{
-    return run({QStringLiteral("pdftotext"), QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .simplified();
-}
-
 QByteArray pngImage()
 {
     QImage image(8, 8, QImage::Format_RGB32);

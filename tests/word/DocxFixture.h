@@ -2,6 +2,8 @@
 // unzip and pdftotext.
 #pragma once
 
+#include "support/PdfText.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -55,8 +57,6 @@ QByteArray partBytes(const QString &docx, const QString &part);
 QStringList entriesOf(const QString &docx);
 // The text of every w:t of an XML part, in order, with a blank between paragraphs.
 QString wordText(const QString &xml);
-// pdftotext -layout of a PDF, blanks and line ends run together.
-QString pdfText(const QString &pdf);
 // A small PNG image.
 QByteArray pngImage();
 QByteArray fileBytes(const QString &path);

@@ -192,7 +192,7 @@ void LibreOfficeTest::builtReportReadsInOrder()
     const QString pdf = m_dir.filePath(QStringLiteral("00001207.pdf"));
     const Result<> o = LibreOfficeRunner::shared().convert(r.output, QStringLiteral("pdf"), pdf);
     QVERIFY2(o.ok(), qPrintable(o.message()));
-    const QString text = pdfText(pdf);
+    const QString text = pdfPlainText(pdf);
     // The letterhead's header, the patient's details, the heading, the template's text, the
     // signature and the footer, in that order on the page.
     qsizetype at = 0;
@@ -282,7 +282,7 @@ void LibreOfficeTest::printedOnQueueByName()
             return !landed.isEmpty();
         }(),
         30000);
-    QTRY_VERIFY_WITH_TIMEOUT(pdfText(landed).contains(QLatin1String("CITY DIAGNOSTIC CENTRE")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("CITY DIAGNOSTIC CENTRE")), 10000);
     QFile::remove(landed);
 }
 

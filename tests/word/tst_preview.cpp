@@ -45,7 +45,7 @@ void RadiologyPreviewTest::everyTestInTheFirstFormat()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown[0].endsWith(QLatin1String("/Reports/FORMAT01.rpt")), qPrintable(shown[0]));
     QVERIFY(!pdf.isEmpty());
-    QVERIFY2(pdfText(pdf).contains(QLatin1String("USG Abdomen")), qPrintable(pdfText(pdf)));
+    QVERIFY2(pdfPlainText(pdf).contains(QLatin1String("USG Abdomen")), qPrintable(pdfPlainText(pdf)));
 }
 
 ORVANE_TEST(RadiologyPreviewTest)

@@ -302,7 +302,7 @@ void WordReportStepsTest::previewShowsThePages()
     QVERIFY(preview && preview->isVisible());
     QCOMPARE(preview->pageCount(), 1);
     const QString pdf = preview->pdfPath();
-    const QString text = pdfText(pdf);
+    const QString text = pdfPlainText(pdf);
     QVERIFY2(text.contains(QLatin1String("Asha Kulkarni")) &&
                  text.contains(QLatin1String("No significant abnormality is detected")),
              qPrintable(text));
@@ -342,9 +342,9 @@ void WordReportStepsTest::printLandsOnTheQueue()
         }(),
         30000);
     // The sonologist signs the letterhead's PATHOLOGY field.
-    QTRY_VERIFY_WITH_TIMEOUT(pdfText(landed).contains(QLatin1String("Proliferative phase endometrium")),
+    QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("Proliferative phase endometrium")),
                              10000);
-    QVERIFY(pdfText(landed).contains(QLatin1String("Dr. V. Rao")));
+    QVERIFY(pdfPlainText(landed).contains(QLatin1String("Dr. V. Rao")));
     QFile::remove(landed);
 }
 
