@@ -5,7 +5,9 @@
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
 #include "core/Connections.h"
+#include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "exchange/UploadListStore.h"
 #include "exchange/ui/frmUploadFTP.h"
 #include "exchange/ui/frmwebtransfer.h"
 #include "ftp_peer/FtpTestServer.h"
@@ -17,6 +19,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -50,6 +54,30 @@ void BM_UploadListMonthIntoGrid(benchmark::State &state)
     state.counters["rows"] = double(screen.model()->rowCount());
 }
 BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+// The floor: the upload list's own statement read to the end into plain values, nothing kept.
+void BM_UploadListMonthBare(benchmark::State &state)
+{
+    const QString sql = UploadListStore(gDataConnection()).listStatement(false);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(gDataConnection());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(isoDate(monthStart));
+        q.addBindValue(isoDate(monthEnd.addDays(1)));
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_UploadListMonthBare)->Unit(benchmark::kMillisecond);
 
 void BM_WebListMonthIntoGrid(benchmark::State &state)
 {
