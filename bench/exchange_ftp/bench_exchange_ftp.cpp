@@ -58,10 +58,14 @@ BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 // The floor: the upload list's own statement read to the end into plain values, nothing kept.
 void BM_UploadListMonthBare(benchmark::State &state)
 {
-    const QString sql = UploadListStore(gDataConnection()).listStatement(false);
+    // Opened again if a screen closed it, as the screens' own reads do.
+    const ConnectionUse use(DataConnectionName);
+    if (!use.ok())
+        qFatal("%s", qPrintable(use.message()));
+    const QString sql = UploadListStore(use.database()).listStatement(false);
     qint64 rows = 0;
     for (auto _ : state) {
-        QSqlQuery q(gDataConnection());
+        QSqlQuery q(use.database());
         q.setForwardOnly(true);
         q.prepare(sql);
         q.addBindValue(isoDate(monthStart));
