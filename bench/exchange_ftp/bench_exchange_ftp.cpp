@@ -1,6 +1,6 @@
 // The upload list and the web list of one month (October 2026) filled into their grids from the data
-// of a laboratory with 1,000,000 patients, and a 5 MB upload in 255-byte chunks to pyftpdlib on
-// loopback.
+// of a laboratory with 1,000,000 patients (the upload list's statement alone beside it), and a 5 MB
+// upload in 255-byte chunks to pyftpdlib on loopback.
 //   bench_exchange_ftp [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
