@@ -438,7 +438,7 @@ void RadiologyCatalogue::everyAddAndEditStartsAfresh()
     QList<frmTestConfigure *> editors = list.findChildren<frmTestConfigure *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(editors.size(), 2);
     frmTestConfigure *added = editors.last();
-    QCOMPARE(added->AddEditFlag, int(MasterEdit::AddMode));
+    QCOMPARE(added->AddEditFlag, MasterEdit::AddMode);
     QVERIFY(added->txtTestName->text().isEmpty() && added->txtRate->text().isEmpty());
     QCOMPARE(added->txtPrintFormat->text(), QStringLiteral("FORMATXRAY"));
     QCOMPARE(added->cboTestType->currentIndex(), -1);
