@@ -130,7 +130,7 @@ private slots:
                                     {QStringLiteral("HDL"), QStringLiteral("LDL"), QStringLiteral("TG")});
         clsTest t;
         QVERIFY(t.Fetch(id));
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.TestName = QStringLiteral("Lipid Panel");
         t.removeField(1);
         QVERIFY(t.Submit().ok());
@@ -160,7 +160,7 @@ private slots:
                  QString());
         clsTest edit;
         QVERIFY(edit.Fetch(id));
-        edit.AddEditFlag = 2;
+        edit.AddEditFlag = EditMode::Edit;
         edit.TestName = QStringLiteral("Complete Blood Count");
         edit.Fields.prepend(makeField(QStringLiteral("Platelets")));
         edit.moveField(0, 2);
@@ -187,7 +187,7 @@ private slots:
     {
         Catalogue c;
         clsTest t;
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.Testid = 99;
         t.TestName = QStringLiteral("Gone");
         QVERIFY(t.Submit().isFailed());
@@ -214,7 +214,7 @@ private slots:
 
         clsTest t;
         QVERIFY(t.Fetch(id));
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
         QCOMPARE(t.Fields.at(3).formula, QStringLiteral("B2/B3"));
         t.removeField(2); // Uric, Urea, Ratio
@@ -243,7 +243,7 @@ private slots:
         // Saving again changes nothing; adding a field keeps the kept results off it.
         clsTest again;
         QVERIFY(again.Fetch(id));
-        again.AddEditFlag = 2;
+        again.AddEditFlag = EditMode::Edit;
         QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(d1), first);
         again.Fields.append(makeField(QStringLiteral("Extra")));
@@ -271,10 +271,10 @@ private slots:
             id, {QStringLiteral("30"), QStringLiteral("1.0"), QStringLiteral("5"), QStringLiteral("30.00")});
         clsTest b;
         QVERIFY(b.Fetch(id));
-        b.AddEditFlag = 2;
+        b.AddEditFlag = EditMode::Edit;
         clsTest a;
         QVERIFY(a.Fetch(id));
-        a.AddEditFlag = 2;
+        a.AddEditFlag = EditMode::Edit;
         a.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
         const QString other = QStringLiteral("other workstation");
         const auto dropOther = qScopeGuard([&] {
@@ -314,7 +314,7 @@ private slots:
         QVERIFY(a.Submit().ok());
         clsTest again;
         QVERIFY(again.Fetch(id));
-        again.AddEditFlag = 2;
+        again.AddEditFlag = EditMode::Edit;
         again.TestRate = 250;
         QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("30.00")},
