@@ -209,6 +209,12 @@ void closeIfIdle(const QString &name)
     if (!QSqlDatabase::contains(name) || users().value(name) > 0)
         return;
     QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A server connection is a server process with its catalogue caches warmed: starting one
+    // again for every action cost more than the action's statements (a day's work sheet spent
+    // most of its time there). It stays open while the session lives; one the server ended
+    // meanwhile is opened again at the next use.
+    if (db.driverName() == QLatin1String("QPSQL") && !serverSessionEnded(db))
+        return;
     if (db.isOpen())
         db.close();
 }

@@ -50,7 +50,8 @@ QSqlDatabase gSessionConnection();
 Result<> OpenDataConnection();
 Result<> OpenReportConnection();
 // Close when open, errors ignored. A close never cuts work in progress: while a
-// transaction or a ConnectionUse is active on the connection, it stays open.
+// transaction or a ConnectionUse is active on the connection, it stays open. A server
+// connection stays open whatever its users (core/DataServer.h): only the file is let go.
 void CloseDataConnection();
 void CloseReportConnection();
 
