@@ -204,7 +204,7 @@ Result<> openIfClosed(const QString &name)
     return {};
 }
 
-void closeIfIdle(const QString &name)
+void closeIfIdle(const QString &name, bool evenOnServer = false)
 {
     if (!QSqlDatabase::contains(name) || users().value(name) > 0)
         return;
@@ -213,7 +213,7 @@ void closeIfIdle(const QString &name)
     // again for every action cost more than the action's statements (a day's work sheet spent
     // most of its time there). It stays open while the session lives; one the server ended
     // meanwhile is opened again at the next use.
-    if (db.driverName() == QLatin1String("QPSQL") && !serverSessionEnded(db))
+    if (!evenOnServer && db.driverName() == QLatin1String("QPSQL") && !serverSessionEnded(db))
         return;
     if (db.isOpen())
         db.close();
@@ -305,6 +305,12 @@ void CloseDataConnection()
 void CloseReportConnection()
 {
     closeIfIdle(QLatin1String(ReportConnectionName));
+}
+
+void CloseConnectionsAtExit()
+{
+    closeIfIdle(QLatin1String(DataConnectionName), true);
+    closeIfIdle(QLatin1String(ReportConnectionName), true);
 }
 
 int connectionUsers(const QString &connectionName)
