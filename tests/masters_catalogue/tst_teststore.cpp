@@ -1,6 +1,7 @@
 // Saving, loading and deleting tests on a real data file.
 #include "CatalogueFixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "masters/FieldRenumbering.h"
 #include "masters/ProfileStore.h"
@@ -36,8 +37,8 @@ private slots:
         t.Fields = {group, makeField(QStringLiteral("Rh"))};
         const Result<> o = t.Submit();
         QVERIFY2(o.ok(), qPrintable(o.message()));
-        // A save closes the connection behind it; a later load opens it again.
-        QVERIFY(!gDataConnection().isOpen());
+        // A save closes the connection behind it (a server session is kept); a later load opens it again.
+        QCOMPARE(gDataConnection().isOpen(), test::onTestServer());
         QCOMPARE(t.Testid, 1);
         QCOMPARE(c.column(QStringLiteral("SELECT Type || Active || TESTMST_Companyid || TESTMST_TestType || "
                                          "TESTMST_PrintFormat FROM TESTMST")),
