@@ -204,11 +204,17 @@ Result<> openIfClosed(const QString &name)
     return {};
 }
 
-void closeIfIdle(const QString &name)
+void closeIfIdle(const QString &name, bool evenOnServer = false)
 {
     if (!QSqlDatabase::contains(name) || users().value(name) > 0)
         return;
     QSqlDatabase db = QSqlDatabase::database(name, false);
+    // A server connection is a server process with its catalogue caches warmed: starting one
+    // again for every action cost more than the action's statements (a day's work sheet spent
+    // most of its time there). It stays open while the session lives; one the server ended
+    // meanwhile is opened again at the next use.
+    if (!evenOnServer && db.driverName() == QLatin1String("QPSQL") && !serverSessionEnded(db))
+        return;
     if (db.isOpen())
         db.close();
 }
@@ -299,6 +305,12 @@ void CloseDataConnection()
 void CloseReportConnection()
 {
     closeIfIdle(QLatin1String(ReportConnectionName));
+}
+
+void CloseConnectionsAtExit()
+{
+    closeIfIdle(QLatin1String(DataConnectionName), true);
+    closeIfIdle(QLatin1String(ReportConnectionName), true);
 }
 
 int connectionUsers(const QString &connectionName)

@@ -50,9 +50,12 @@ QSqlDatabase gSessionConnection();
 Result<> OpenDataConnection();
 Result<> OpenReportConnection();
 // Close when open, errors ignored. A close never cuts work in progress: while a
-// transaction or a ConnectionUse is active on the connection, it stays open.
+// transaction or a ConnectionUse is active on the connection, it stays open. A server
+// connection stays open whatever its users (core/DataServer.h): only the file is let go.
 void CloseDataConnection();
 void CloseReportConnection();
+// At the program's end: both closed on either engine (unless still in use).
+void CloseConnectionsAtExit();
 
 // Marks a connection as in use for the lifetime of the object (opening it when closed),
 // so that a close called meanwhile by another routine waits for the last user.

@@ -1,6 +1,8 @@
 // Reading the rows of list screens.
 #include "ListRows.h"
 
+#include "BoundQuery.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -52,6 +54,16 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
     if (q.lastError().isValid())
         return R::failed(q.lastError().text());
     return rows;
+}
+
+void PatientTexts::read(const QSqlQuery &q, qint32 patientId)
+{
+    if (m_read && patientId == m_patientId)
+        return;
+    m_read = true;
+    m_patientId = patientId;
+    m_labNo = columnText(q, m_labNoColumn);
+    m_name = columnText(q, m_nameColumn);
 }
 
 QString likePrefixPattern(const QString &text)

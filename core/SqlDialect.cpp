@@ -29,6 +29,11 @@ public:
     {
         return QStringLiteral("%1 = %2 COLLATE NOCASE").arg(left, right);
     }
+    QString orderNoCase(const QString &column) const override { return column; }
+    QString inSubquery(const QString &column, const QString &subquery) const override
+    {
+        return QStringLiteral("%1 IN (%2)").arg(column, subquery);
+    }
     QString insertionOrder(const QString &alias) const override { return alias + QStringLiteral(".rowid"); }
     QString tableExists() const override
     {
@@ -69,6 +74,14 @@ public:
     QString equalsNoCase(const QString &left, const QString &right) const override
     {
         return QStringLiteral("lower(%1) = lower(%2)").arg(left, right);
+    }
+    QString orderNoCase(const QString &column) const override
+    {
+        return QStringLiteral("lower(%1::text)").arg(column);
+    }
+    QString inSubquery(const QString &column, const QString &subquery) const override
+    {
+        return QStringLiteral("%1 = ANY(ARRAY(%2))").arg(column, subquery);
     }
     // The column the schema gives such a table on the server (a row's place in the heap is no order).
     QString insertionOrder(const QString &alias) const override

@@ -26,6 +26,13 @@ public:
     virtual QString unindexed(const QString &column) const = 0;
     // A comparison of two texts without case: `a = b` with the engine's rule.
     virtual QString equalsNoCase(const QString &left, const QString &right) const = 0;
+    // A sort key for a text column that compares without case, the same order as the column's
+    // own rule. On the server the column's rule (citext) lowers both texts at every comparison of
+    // the sort; the key lowers each row once.
+    virtual QString orderNoCase(const QString &column) const = 0;
+    // `column IN (subquery)`. The server's planner takes the subquery's rows for a large share of
+    // the table and reads all of it; as an array it looks the keys up in the index, in key order.
+    virtual QString inSubquery(const QString &column, const QString &subquery) const = 0;
     // Order of insertion of a table without a key of its own (PROFDET and the one-row settings
     // tables COMSETTING, TALLYSETTING, SMS_SET): the rowid on SQLite,
     // the InsertionOrder column of the server's schema.

@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/ListRows.h"
 #include "core/SqlDialect.h"
 #include "core/StoredDay.h"
 
@@ -33,34 +34,32 @@ constexpr const char *TestTextsSql =
     "SELECT TESTMST_CurrentId, TESTMST_PrintFormat, TESTMST_Name, TESTMST_TestType, Type FROM TESTMST";
 constexpr const char *CentreTextsSql = "SELECT CENTER_id, CENTER_Country, CENTER_Name FROM COLLECTIONCENTER";
 
-struct TestTexts
-{
-    QString printFormat;
-    QString name;
-    QString testType;
-    QString type;
-};
+using TestTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadTestTexts>>;
+using CentreTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadCentreTexts>>;
 
-struct CentreTexts
-{
-    QString email;
-    QString name;
-};
-
-Result<> readTexts(QSqlDatabase db, QHash<qint32, TestTexts> &tests, QHash<qint32, CentreTexts> &centres)
+Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
 {
     QSqlQuery q(db);
     if (Result<> o = readBound(q, QLatin1String(TestTextsSql)); !o)
         return o;
     tests.clear();
-    while (q.next())
-        tests.insert(q.value(0).toInt(), {columnText(q, 1).trimmed(), columnText(q, 2),
-                                          columnText(q, 3).trimmed(), columnText(q, 4).trimmed()});
+    while (q.next()) {
+        auto *t = new UploadTestTexts;
+        t->printFormat = columnText(q, 1).trimmed();
+        t->name = columnText(q, 2);
+        t->testType = columnText(q, 3).trimmed();
+        t->type = columnText(q, 4).trimmed();
+        tests.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadTestTexts>(t));
+    }
     if (Result<> o = readBound(q, QLatin1String(CentreTextsSql)); !o)
         return o;
     centres.clear();
-    while (q.next())
-        centres.insert(q.value(0).toInt(), {columnText(q, 1), columnText(q, 2)});
+    while (q.next()) {
+        auto *c = new UploadCentreTexts;
+        c->email = columnText(q, 1);
+        c->name = columnText(q, 2);
+        centres.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadCentreTexts>(c));
+    }
     if (q.lastError().isValid())
         return Result<>::failed(failureText(q.lastError()));
     return {};
@@ -73,48 +72,77 @@ constexpr const char *CentresSql =
     "WHERE C.CENTER_Status = 0 AND H.MarkComplete = 'Y' AND P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
     "ORDER BY C.CENTER_Name";
 
+const QString NoText;
+
 } // namespace
+
+const QString &UploadRow::printFormat() const
+{
+    return test ? test->printFormat : NoText;
+}
+
+const QString &UploadRow::testName() const
+{
+    return test ? test->name : NoText;
+}
+
+const QString &UploadRow::testType() const
+{
+    return test ? test->testType : NoText;
+}
+
+const QString &UploadRow::type() const
+{
+    return test ? test->type : NoText;
+}
+
+const QString &UploadRow::email() const
+{
+    return centre ? centre->email : NoText;
+}
+
+const QString &UploadRow::centreName() const
+{
+    return centre ? centre->name : NoText;
+}
 
 bool UploadRow::isWordReport() const
 {
-    return type == QLatin1String("X") || type == QLatin1String("S") || type == QLatin1String("H");
+    const QString &t = type();
+    return t == QLatin1String("X") || t == QLatin1String("S") || t == QLatin1String("H");
+}
+
+QString UploadListStore::listStatement(bool oneCentre) const
+{
+    const QString filter =
+        oneCentre
+            ? QStringLiteral("AND ") +
+                  dialectOf(m_db).equalsNoCase(QStringLiteral("C.CENTER_Name"), QStringLiteral("?")) + u' '
+            : QString();
+    return QString::fromLatin1(ListSql).arg(filter);
 }
 
 Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, const QDate &to,
                                                          const QString &centre) const
 {
+    const bool oneCentre = centre != QLatin1String(AllCentres);
     QVariantList values{isoDate(from), isoDate(to.addDays(1))};
-    QString filter;
-    if (centre != QLatin1String(AllCentres)) {
-        filter = QStringLiteral("AND ") +
-                 dialectOf(m_db).equalsNoCase(QStringLiteral("C.CENTER_Name"), QStringLiteral("?")) + u' ';
+    if (oneCentre)
         values << centre;
-    }
     // The small tables first: a server runs one statement at a time on a connection.
-    QHash<qint32, TestTexts> tests;
-    QHash<qint32, CentreTexts> centres;
+    TestTexts tests;
+    CentreTexts centres;
     if (Result<> o = readTexts(m_db, tests, centres); !o)
         return o;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = execBound(q, QString::fromLatin1(ListSql).arg(filter), values); !o)
+    if (Result<> o = execBound(q, listStatement(oneCentre), values); !o)
         return o;
     QList<UploadRow> rows;
     const auto name = [&](UploadRow &r, qint32 testId, qint32 centreId) {
-        const auto t = tests.constFind(testId);
-        const auto c = centres.constFind(centreId);
-        if (t != tests.cend()) {
-            r.printFormat = t->printFormat;
-            r.testName = t->name;
-            r.testType = t->testType;
-            r.type = t->type;
-        }
-        if (c != centres.cend()) {
-            r.email = c->email;
-            r.email1 = c->email;
-            r.centreName = c->name;
-        }
-        return t != tests.cend() && c != centres.cend();
+        r.test = tests.value(testId);
+        r.centre = centres.value(centreId);
+        return r.test && r.centre;
     };
     // Rows of a test or centre added after its table was read: named once the list is in.
     struct Unnamed
@@ -124,18 +152,14 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
         qint32 centreId;
     };
     QList<Unnamed> unnamed;
+    PatientTexts patient(2, 3);
     while (q.next()) {
         UploadRow r;
         r.documentId = q.value(0).toInt();
         r.patientId = q.value(5).toInt();
-        // A patient's documents mostly follow one another: the first one's texts serve the rest.
-        if (!rows.isEmpty() && rows.constLast().patientId == r.patientId) {
-            r.labNo = rows.constLast().labNo;
-            r.patientName = rows.constLast().patientName;
-        } else {
-            r.labNo = columnText(q, 2);
-            r.patientName = columnText(q, 3);
-        }
+        patient.read(q, r.patientId);
+        r.labNo = patient.labNo();
+        r.patientName = patient.name();
         r.date = storedDay(columnText(q, 4));
         const qint32 testId = q.value(1).toInt();
         const qint32 centreId = q.value(6).toInt();
@@ -160,7 +184,7 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
     const auto before = [](const UploadRow &a, const UploadRow &b) {
         if (a.patientId != b.patientId)
             return a.patientId < b.patientId;
-        if (const int c = QString::compare(a.testType, b.testType); c != 0)
+        if (const int c = QString::compare(a.testType(), b.testType()); c != 0)
             return c < 0;
         return a.documentId < b.documentId;
     };

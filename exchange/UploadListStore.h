@@ -5,30 +5,51 @@
 
 #include <QDate>
 #include <QList>
+#include <QSharedData>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 namespace orvane {
 
+// What a listed document takes from its test, and what from its centre: made once for each test
+// and centre and shared by their rows, so that a month of rows stays small.
+struct UploadTestTexts : QSharedData
+{
+    QString printFormat;
+    QString name;
+    QString testType; // category letter; "B" biochemistry
+    QString type;     // "P", "X", "S", "H" or another kind
+};
+
+struct UploadCentreTexts : QSharedData
+{
+    QString email; // the centre's address (CENTER_Country)
+    QString name;
+};
+
 // One listed document, the columns of the upload grid.
 struct UploadRow
 {
     qint32 documentId = 0;
-    QString printFormat;
-    QString testName;
+    qint32 patientId = 0;
+    QDate date;
     QString labNo;
     QString patientName;
-    QDate date;
-    qint32 patientId = 0;
-    QString email;    // the centre's address (CENTER_Country)
-    QString testType; // category letter; "B" biochemistry
-    QString email1;
-    QString centreName;
-    QString type; // "P", "X", "S", "H" or another kind
+    QExplicitlySharedDataPointer<const UploadTestTexts> test;
+    QExplicitlySharedDataPointer<const UploadCentreTexts> centre;
+
+    // Empty when the test or the centre is not known.
+    const QString &printFormat() const;
+    const QString &testName() const;
+    const QString &testType() const;
+    const QString &type() const;
+    const QString &email() const;
+    const QString &email1() const { return email(); }
+    const QString &centreName() const;
 
     bool isWordReport() const;
-    bool isBioChem() const { return testType == QLatin1String("B"); }
+    bool isBioChem() const { return testType() == QLatin1String("B"); }
 };
 
 } // namespace orvane
@@ -49,6 +70,9 @@ public:
     // (exactly) or a centre's name, which matches without regard to case. By patient, then
     // category, then document.
     Result<QList<UploadRow>> FillUploadGrid(const QDate &from, const QDate &to, const QString &centre) const;
+    // The list's statement: the period's first day and the day after its last (ISO dates), then
+    // for `oneCentre` the centre's name.
+    QString listStatement(bool oneCentre) const;
     // The collection centres with a completed document of a patient registered in the period.
     Result<QStringList> centreNames(const QDate &from, const QDate &to) const;
 

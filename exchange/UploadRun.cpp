@@ -78,9 +78,9 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
             oneDocument(row, prepared);
         } else {
             m_batch.ids << row.documentId;
-            m_batch.centre = row.centreName;
-            m_batch.name = nameOf({QString::number(row.patientId), row.labNo, row.patientName, row.centreName,
-                                   QStringLiteral("BioChem")}) +
+            m_batch.centre = row.centreName();
+            m_batch.name = nameOf({QString::number(row.patientId), row.labNo, row.patientName,
+                                   row.centreName(), QStringLiteral("BioChem")}) +
                            QStringLiteral(".pdf");
         }
         previousPatient = row.patientId;
@@ -93,11 +93,11 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
 
 void UploadRun::oneDocument(const UploadRow &row, Prepared &prepared)
 {
-    const QString stem =
-        nameOf({QString::number(row.patientId), row.labNo, row.patientName, row.testName, row.centreName});
-    const QString folder = centreFolder(row.centreName);
+    const QString stem = nameOf(
+        {QString::number(row.patientId), row.labNo, row.patientName, row.testName(), row.centreName()});
+    const QString folder = centreFolder(row.centreName());
     if (folder.isEmpty()) {
-        prepared.skipped << stem + QStringLiteral(": the folder for ") + row.centreName +
+        prepared.skipped << stem + QStringLiteral(": the folder for ") + row.centreName() +
                                 QStringLiteral(" cannot be made");
         return;
     }
@@ -108,7 +108,7 @@ void UploadRun::oneDocument(const UploadRow &row, Prepared &prepared)
         return;
     }
     QFile::setPermissions(written.value(), FilePermissions);
-    queueOnServer(row.centreName, written.value(), QFileInfo(written.value()).fileName());
+    queueOnServer(row.centreName(), written.value(), QFileInfo(written.value()).fileName());
 }
 
 void UploadRun::finishBatch(Prepared &prepared)

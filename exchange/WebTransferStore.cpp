@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/ListRows.h"
 #include "core/StoredDay.h"
 
 #include <QHash>
@@ -68,16 +69,12 @@ Result<QList<WebTransferRow>> WebTransferStore::FillTransferGrid(const QDate &fr
         QDate date;
     };
     QList<Listed> listed;
+    PatientTexts patient(0, 2);
     while (q.next()) {
         Listed r{q.value(1).toInt(), q.value(6).toInt(), q.value(4).toInt(), q.value(5).toInt(), {}, {}, {}};
-        // A patient's documents mostly follow one another: the first one's texts serve the rest.
-        if (!listed.isEmpty() && listed.constLast().patientId == r.patientId) {
-            r.labNo = listed.constLast().labNo;
-            r.patientName = listed.constLast().patientName;
-        } else {
-            r.labNo = columnText(q, 0);
-            r.patientName = columnText(q, 2);
-        }
+        patient.read(q, r.patientId);
+        r.labNo = patient.labNo();
+        r.patientName = patient.name();
         r.date = storedDay(columnText(q, 3));
         listed.append(std::move(r));
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "clsField.h"
+#include "core/EditMode.h"
 #include "platform/base/Result.h"
 
 #include <QByteArray>
@@ -14,14 +15,14 @@ namespace orvane {
 class clsTest
 {
 public:
-    static constexpr qint16 AddMode = 1;
+    static constexpr EditMode AddMode = EditMode::Add;
 
     qint32 Testid = 0;
     QString TestName;
     QString PrintFormat;
     double TestRate = 0;
     QString ReportHeading;
-    qint16 AddEditFlag = 0; // 1 adds a new test; any other value rewrites test Testid
+    EditMode AddEditFlag = EditMode::None; // Add adds a new test; any other value rewrites test Testid
     double TestCost = 0;
     QString TestAlias;
     double TestPercentage = 0;

@@ -4,6 +4,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/Money.h"
+#include "core/SqlDialect.h"
 
 #include <QSqlQuery>
 
@@ -35,8 +36,8 @@ Result<QHash<qint32, PatientCharge>> patientCharges(const QSqlDatabase &db, cons
     const Result<> ran =
         execBound(q,
                   QStringLiteral("SELECT DOCHDR_lPatientId, DOCHDR_Rate, TESTMST_Alias FROM QER_Collection "
-                                 "WHERE DOCHDR_lPatientId IN (") +
-                      patients + QLatin1Char(')'),
+                                 "WHERE ") +
+                      dialectOf(db).inSubquery(QStringLiteral("DOCHDR_lPatientId"), patients),
                   values);
     if (!ran)
         return ran;

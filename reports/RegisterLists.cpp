@@ -21,10 +21,13 @@ Result<TickEntries> RegisterLists::read(const QString &sql, const QVariantList &
 
 Result<TickEntries> RegisterLists::patientsWithDocuments(const RegisterPeriod &period) const
 {
+    const SqlDialect &dialect = dialectOf(m_db);
     return read(
-        QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT WHERE PATIENT_id IN "
-                       "(SELECT DOCHDR_lPatientId FROM DOCHDR WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ?) "
-                       "ORDER BY PATIENT_Name, PATIENT_id"),
+        QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT WHERE %1 ORDER BY %2, PATIENT_id")
+            .arg(dialect.inSubquery(QStringLiteral("PATIENT_id"),
+                                    QStringLiteral("SELECT DOCHDR_lPatientId FROM DOCHDR WHERE "
+                                                   "DOCHDR_dDate >= ? AND DOCHDR_dDate < ?")),
+                 dialect.orderNoCase(QStringLiteral("PATIENT_Name"))),
         {period.lowerBound(), period.upperBound()});
 }
 
@@ -72,7 +75,8 @@ Result<TickEntries> RegisterLists::catalogue() const
 Result<TickEntries> RegisterLists::patientsRegistered(const RegisterPeriod &period) const
 {
     return read(QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT WHERE PATIENT_Date >= ? AND "
-                               "PATIENT_Date < ? ORDER BY PATIENT_Name, PATIENT_id"),
+                               "PATIENT_Date < ? ORDER BY %1, PATIENT_id")
+                    .arg(dialectOf(m_db).orderNoCase(QStringLiteral("PATIENT_Name"))),
                 {period.lowerBound(), period.upperBound()});
 }
 

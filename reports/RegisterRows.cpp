@@ -3,6 +3,8 @@
 
 #include "RegisterQuery.h"
 
+#include "core/SqlDialect.h"
+
 namespace orvane {
 
 namespace {
@@ -41,23 +43,27 @@ Result<ReportTable> RegisterRows::centreBill(const QList<qint32> &centreIds,
     QVariantList values;
     const QString centres = idCondition(QStringLiteral("Patient_SampleCollected"), centreIds, values);
     values << period.lowerBound() << period.upperBound();
-    return readTable(m_db,
-                     QStringLiteral("SELECT * FROM QER_DAILYREGISTER WHERE ") + centres +
-                         QStringLiteral(" AND Patient_Date >= ? AND Patient_Date < ? "
-                                        "ORDER BY CENTER_Name, Patient_SampleCollected, Patient_Date, labno, "
-                                        "PATIENT_id"),
-                     values);
+    return readTable(
+        m_db,
+        QStringLiteral("SELECT * FROM QER_DAILYREGISTER WHERE ") + centres +
+            QStringLiteral(" AND Patient_Date >= ? AND Patient_Date < ? "
+                           "ORDER BY %1, Patient_SampleCollected, Patient_Date, labno, PATIENT_id")
+                .arg(dialectOf(m_db).orderNoCase(QStringLiteral("CENTER_Name"))),
+        values);
 }
 
 Result<ReportTable> RegisterRows::patientWise(const QList<qint32> &patientIds, const RegisterPeriod &period,
                                               bool summary) const
 {
+    const QString name = dialectOf(m_db).orderNoCase(QStringLiteral("PATIENT_Name"));
     const QString sql =
         summary
             ? QStringLiteral("SELECT * FROM QER_PATIENTSUMMARY WHERE PATIENT_Date >= ? AND PATIENT_Date < ? "
-                             "ORDER BY PATIENT_Name, PATIENT_id, PATIENT_Date")
+                             "ORDER BY %1, PATIENT_id, PATIENT_Date")
+                  .arg(name)
             : QStringLiteral("SELECT * FROM QER_PATIENTREPORT WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ? "
-                             "ORDER BY PATIENT_Name, PATIENT_id, DOCHDR_dDate, DOCHDR_lDocumentId");
+                             "ORDER BY %1, PATIENT_id, DOCHDR_dDate, DOCHDR_lDocumentId")
+                  .arg(name);
     Result<ReportTable> rows = readTable(m_db, sql, {period.lowerBound(), period.upperBound()});
     if (!rows)
         return rows;

@@ -5,6 +5,7 @@
 #include "RegisterQuery.h"
 
 #include "core/BoundQuery.h"
+#include "core/SqlDialect.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -119,11 +120,12 @@ Result<ReportTable> RegisterWorkRows::centreRegister(const QList<qint32> &centre
     const QString where = idCondition(QStringLiteral("PATIENT_SampleCollected"), centreIds, values) +
                           QStringLiteral(" AND PATIENT_Date >= ? AND PATIENT_Date < ?");
     values << period.lowerBound() << period.upperBound();
-    Result<ReportTable> patients = readTable(
-        m_db,
-        QStringLiteral("SELECT * FROM QER_PATIENT WHERE ") + where +
-            QStringLiteral(" ORDER BY CENTER_Name, PATIENT_SampleCollected, PATIENT_Date, labno, PATIENT_id"),
-        values);
+    Result<ReportTable> patients =
+        readTable(m_db,
+                  QStringLiteral("SELECT * FROM QER_PATIENT WHERE ") + where +
+                      QStringLiteral(" ORDER BY %1, PATIENT_SampleCollected, PATIENT_Date, labno, PATIENT_id")
+                          .arg(dialectOf(m_db).orderNoCase(QStringLiteral("CENTER_Name"))),
+                  values);
     if (!patients || patients.value().rowCount() == 0)
         return patients;
     const Result<QHash<qint32, PatientCharge>> charges =

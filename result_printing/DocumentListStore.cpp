@@ -106,6 +106,18 @@ Result<QString> DocumentListStore::printFormatOfTest(qint32 testId)
     return q.next() ? q.value(0).toString() : QString();
 }
 
+QString DocumentListStore::testDocumentsStatement(const QString &typeLetter)
+{
+    const QString column =
+        typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
+    return QString::fromLatin1(TestDocumentsSql).arg(column);
+}
+
+QString DocumentListStore::patientDocumentsStatement()
+{
+    return QLatin1String(PatientDocumentsSql);
+}
+
 Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, const QString &typeLetter,
                                                              const QDate &from, const QDate &to)
 {
@@ -123,10 +135,8 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
     while (q.next())
         doctors.insert(q.value(0).toInt(), q.value(1).toString());
 
-    const QString column =
-        typeLetter == u"P" ? QStringLiteral("DOCDET_tFieldValue") : QStringLiteral("DOCDET_tFieldValue1");
-    if (Result<> o = readBound(q, QString::fromLatin1(TestDocumentsSql).arg(column),
-                               QVariantList{testId} + periodValues(from, to));
+    if (Result<> o =
+            readBound(q, testDocumentsStatement(typeLetter), QVariantList{testId} + periodValues(from, to));
         !o)
         return o;
     QList<TestDocument> rows;
@@ -150,8 +160,8 @@ Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patien
                                                                    const QDate &to)
 {
     QSqlQuery q(m_db);
-    if (Result<> o = readBound(q, QLatin1String(PatientDocumentsSql),
-                               QVariantList{patientId} + periodValues(from, to));
+    if (Result<> o =
+            readBound(q, patientDocumentsStatement(), QVariantList{patientId} + periodValues(from, to));
         !o)
         return o;
     QList<PatientDocument> rows;

@@ -97,10 +97,14 @@ public:
     // DOCDET_tFieldValue; for every other letter one in DOCDET_tFieldValue1.
     Result<QList<TestDocument>> testDocuments(qint32 testId, const QString &typeLetter, const QDate &from,
                                               const QDate &to);
+    // testDocuments' statement for the test's letter; it binds the test's id, then periodValues.
+    static QString testDocumentsStatement(const QString &typeLetter);
 
     // The patient's documents of the period but for profile headers, by test name; a value is
     // one in either column. A document whose doctor is gone stays listed.
     Result<QList<PatientDocument>> patientDocuments(qint32 patientId, const QDate &from, const QDate &to);
+    // patientDocuments' statement; it binds the patient's id, then periodValues.
+    static QString patientDocumentsStatement();
     // Every document of the patient in the period, profile headers too, by test name.
     Result<QList<DocumentToPrint>> patientDocumentsToPrint(qint32 patientId, const QDate &from,
                                                            const QDate &to);

@@ -6,15 +6,19 @@
 //   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR (default /tmp/orvane-bench-N, generated once
 //   and only read here)
 #include "bench/datagen/BenchInstallation.h"
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/frmMaintainDocuments.h"
 #include "result_printing/ui/frmPatientSelection.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTreeWidget>
 
@@ -25,6 +29,8 @@ using namespace orvane;
 namespace {
 
 const QDate endDate(2026, 11, 30);
+const QDate monthStart(2026, 10, 1);
+const QDate monthEnd(2026, 10, 31);
 
 void openData()
 {
@@ -35,8 +41,33 @@ void openData()
     LoginState &s = loginState();
     s.gIsAdmin = true;
     s.gUserName = QStringLiteral("admin");
-    s.gFromDate = QDate(2026, 10, 1);
-    s.gToDate = QDate(2026, 10, 31);
+    s.gFromDate = monthStart;
+    s.gToDate = monthEnd;
+}
+
+// A list's statement with its values, stepped through to the last row, each value read, nothing kept.
+void readToEnd(benchmark::State &state, const QString &sql, const QVariantList &values)
+{
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(gDataConnection());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (!q.exec()) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            return;
+        }
+        rows = 0;
+        const int columns = q.record().count();
+        while (q.next()) {
+            for (int c = 0; c < columns; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
 }
 
 // The pathology test with the most documents in the month, as the user clicks it in the tree.
@@ -90,31 +121,17 @@ void BM_TestWiseListMonthIntoShownGrid(benchmark::State &state)
 }
 BENCHMARK(BM_TestWiseListMonthIntoShownGrid)->Unit(benchmark::kMillisecond);
 
-// The documents of the test in the month with the columns the grid shows, stepped through, nothing kept.
+// The test-wise list's own statement for the test in the month, read to the end into plain values.
 void BM_TestWiseListMonthBare(benchmark::State &state)
 {
-    qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(gDataConnection());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
-            "SELECT H.DOCHDR_lDocumentId, H.MarkComplete, H.DOCHDR_sDocNo, P.PATIENT_Name, H.labno, "
-            "H.DOCHDR_lDoctorId, H.DOCHDR_dDate FROM DOCHDR H JOIN PATIENT P ON P.PATIENT_id = "
-            "H.DOCHDR_lPatientId "
-            "WHERE H.DOCHDR_TestCatID = (SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = "
-            "'Blood Sugar Fasting') AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
-            "ORDER BY H.DOCHDR_lDocumentId DESC"));
-        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
-        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 7; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
+    frmMaintainDocuments screen;
+    screen.FillTestNodes();
+    if (!clickBusiestTest(screen)) {
+        state.SkipWithError("no documents of the test in the month");
+        return;
     }
-    state.counters["rows"] = double(rows);
+    readToEnd(state, DocumentListStore::testDocumentsStatement(screen.currentTypeLetter()),
+              QVariantList{screen.currentTestId()} + periodValues(monthStart, monthEnd));
 }
 BENCHMARK(BM_TestWiseListMonthBare)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +159,7 @@ void BM_PatientWiseListMonthIntoGrid(benchmark::State &state)
 }
 BENCHMARK(BM_PatientWiseListMonthIntoGrid)->Unit(benchmark::kMicrosecond);
 
-// The patient-wise list's statement read to the end into plain values.
+// The patient-wise list's own statement read to the end into plain values.
 void BM_PatientWiseListMonthBare(benchmark::State &state)
 {
     const qint32 patient = busiestPatient();
@@ -150,34 +167,8 @@ void BM_PatientWiseListMonthBare(benchmark::State &state)
         state.SkipWithError("no documents in the month");
         return;
     }
-    qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(gDataConnection());
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
-            "SELECT H.DOCHDR_lDocumentId, T.TESTMST_CurrentId, T.Type, T.TESTMST_PrintFormat, H.labno, "
-            "T.TESTMST_Name, R.TESTMST_Name, D.DOCTOR_Name, H.DOCHDR_dDate, H.MarkComplete, "
-            "CASE WHEN H.MarkComplete = 'Y' THEN TRUE ELSE "
-            "EXISTS (SELECT 1 FROM DOCDET V WHERE V.DOCDET_lHeaderId = H.DOCHDR_lDocumentId "
-            "AND (V.DOCDET_tFieldValue <> '' OR V.DOCDET_tFieldValue1 <> '')) END "
-            "FROM DOCHDR H "
-            "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-            "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
-            "LEFT JOIN TESTMST R ON H.Profileid > 0 AND R.TESTMST_CurrentId = H.Profileid "
-            "WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? AND T.Type <> 'R' "
-            "ORDER BY T.TESTMST_Name, H.DOCHDR_lDocumentId"));
-        q.addBindValue(patient);
-        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
-        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 11; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-    }
-    state.counters["rows"] = double(rows);
+    readToEnd(state, DocumentListStore::patientDocumentsStatement(),
+              QVariantList{patient} + periodValues(monthStart, monthEnd));
 }
 BENCHMARK(BM_PatientWiseListMonthBare)->Unit(benchmark::kMicrosecond);
 

@@ -1,9 +1,11 @@
 // The upload list and the web list of one month (October 2026) filled into their grids from the data
-// of a laboratory with 1,000,000 patients, and a 5 MB upload in 255-byte chunks to pyftpdlib on
-// loopback.
+// of a laboratory with 1,000,000 patients (the upload list's statement alone beside it), and a 5 MB
+// upload in 255-byte chunks to pyftpdlib on loopback.
 //   bench_exchange_ftp [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
+#include "core/Connections.h"
+#include "exchange/UploadListStore.h"
 #include "exchange/ui/frmUploadFTP.h"
 #include "exchange/ui/frmwebtransfer.h"
 #include "ftp_peer/FtpTestServer.h"
@@ -14,6 +16,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -42,6 +46,34 @@ void BM_UploadListMonthIntoGrid(benchmark::State &state)
     state.counters["rows"] = double(screen.model()->rowCount());
 }
 BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
+
+// The floor: the upload list's own statement read to the end into plain values, nothing kept.
+void BM_UploadListMonthBare(benchmark::State &state)
+{
+    // Opened again if a screen closed it, as the screens' own reads do.
+    const ConnectionUse use(DataConnectionName);
+    if (!use.ok())
+        qFatal("%s", qPrintable(use.message()));
+    const QString sql = UploadListStore(use.database()).listStatement(false);
+    qint64 rows = 0;
+    for (auto _ : state) {
+        QSqlQuery q(use.database());
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(isoDate(monthStart));
+        q.addBindValue(isoDate(monthEnd.addDays(1)));
+        if (!q.exec())
+            qFatal("%s", qPrintable(q.lastError().text()));
+        rows = 0;
+        while (q.next()) {
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_UploadListMonthBare)->Unit(benchmark::kMillisecond);
 
 void BM_WebListMonthIntoGrid(benchmark::State &state)
 {

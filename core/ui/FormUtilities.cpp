@@ -332,4 +332,14 @@ Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)
     return outcome.value().passed;
 }
 
+QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    b->setAutoDefault(false);
+    return b;
+}
+
 } // namespace orvane

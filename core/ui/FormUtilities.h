@@ -35,6 +35,10 @@ QList<QWidget *> setTabOrderByLayout(QWidget *window);
 // box); Enter on a focused button presses that button. Either button may be null.
 void setEnterAndEscapeButtons(QWidget *window, QPushButton *defaultButton, QAbstractButton *cancelButton);
 
+// A push button with its object name and tool tip that never turns into the dialog's default
+// button on its own (Enter is the window's, as setEnterAndEscapeButtons says).
+QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip = {});
+
 // Selects the first entry whose item data equals the id; none (-1) when no entry has it.
 void SelectComboItem(QComboBox *box, qint32 id);
 

@@ -42,7 +42,7 @@ void MasterEdit::showEvent(QShowEvent *event)
 Result<> MasterEdit::fetch(qint32 key)
 {
     m_key = key;
-    AddEditFlag = EditMode;
+    AddEditFlag = EditingMode;
     Result<> o = withData([&](QSqlDatabase db) { return loadRecord(db, key); }, AfterData::LeaveOpen);
     if (!o)
         showMessage(o.message(), QMessageBox::Ok, MessageIcon::None, {}, this);

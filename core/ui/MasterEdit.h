@@ -18,6 +18,7 @@
 #pragma once
 
 #include "Seams.h"
+#include "core/EditMode.h"
 #include "platform/base/Result.h"
 
 #include <QDialog>
@@ -33,11 +34,12 @@ class MasterEdit : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int AddMode = 1;
-    static constexpr int EditMode = 2;
+    static constexpr orvane::EditMode AddMode = orvane::EditMode::Add;
+    static constexpr orvane::EditMode EditingMode = orvane::EditMode::Edit;
 
-    // 1 add (set by the list before showing), 2 edit (set by the fetch), 0 when fresh.
-    int AddEditFlag = 0;
+    // Add (set by the list before showing), Edit (set by the fetch), None when fresh; a save
+    // adds only in Add.
+    orvane::EditMode AddEditFlag = orvane::EditMode::None;
     qint32 recordKey() const { return m_key; }
 
     // Keeps the key, turns to edit mode and loads the record into the boxes; a record that

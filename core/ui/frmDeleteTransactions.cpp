@@ -1,6 +1,7 @@
 // The bulk deletion screen: lists a period's patients, deletes the ticked ones after asking.
 #include "frmDeleteTransactions.h"
 
+#include "FormUtilities.h"
 #include "Help.h"
 #include "Seams.h"
 
@@ -35,16 +36,6 @@ QDateEdit *datePicker(const QString &name, const QString &tip, QWidget *parent)
     return picker;
 }
 
-QPushButton *button(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Restores the pointer however the action ends.
 struct BusyPointer
 {
@@ -61,8 +52,8 @@ frmDeleteTransactions::frmDeleteTransactions(QWidget *parent) : QDialog(parent)
 
     dtpStartdate = datePicker(QStringLiteral("dtpStartdate"), QStringLiteral("Select the Start Date "), this);
     dtpEndDate = datePicker(QStringLiteral("dtpEndDate"), QStringLiteral("Select the End Date"), this);
-    cmdRefresh = button(QStringLiteral("cmdRefresh"), QStringLiteral("&Refresh"),
-                        QStringLiteral("Display Patient for the selected period."), this);
+    cmdRefresh = namedButton(QStringLiteral("&Refresh"), "cmdRefresh", this,
+                             QStringLiteral("Display Patient for the selected period."));
 
     fraPatients = new QGroupBox(QStringLiteral("Select Patients"), this);
     fraPatients->setObjectName(QStringLiteral("fraPatients"));
@@ -79,11 +70,11 @@ frmDeleteTransactions::frmDeleteTransactions(QWidget *parent) : QDialog(parent)
     auto *frameLayout = new QVBoxLayout(fraPatients);
     frameLayout->addWidget(grdPatients);
 
-    cmdSelectAll = button(QStringLiteral("cmdSelectAll"), QStringLiteral("Select &All"), {}, this);
-    cmdUnselectAll = button(QStringLiteral("cmdUnselectAll"), QStringLiteral("&Unselect All"), {}, this);
-    cmdDelete = button(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"),
-                       QStringLiteral("Click here to Delete the selected patient."), this);
-    cmdExit = button(QStringLiteral("cmdExit"), QStringLiteral("&Exit"), {}, this);
+    cmdSelectAll = namedButton(QStringLiteral("Select &All"), "cmdSelectAll", this);
+    cmdUnselectAll = namedButton(QStringLiteral("&Unselect All"), "cmdUnselectAll", this);
+    cmdDelete = namedButton(QStringLiteral("&Delete"), "cmdDelete", this,
+                            QStringLiteral("Click here to Delete the selected patient."));
+    cmdExit = namedButton(QStringLiteral("&Exit"), "cmdExit", this);
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Start Date"), this));

@@ -729,8 +729,7 @@ void frmMainform::shutdown()
     if (!closeEveryScreen())
         return;
     m_closing = true;
-    CloseDataConnection();
-    CloseReportConnection();
+    CloseConnectionsAtExit();
     close();
     endProgram(0);
 }
@@ -742,8 +741,7 @@ void frmMainform::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    CloseDataConnection();
-    CloseReportConnection();
+    CloseConnectionsAtExit();
     event->accept();
     if (!m_closing) {
         m_closing = true;

@@ -53,7 +53,7 @@ UploadExports uploadExports()
             return copyWordReport(row, stem);
         const QString target = stem + QStringLiteral(".pdf");
         const Result<ResultPrinted> printed =
-            PrintResultDocument(row.documentId, row.printFormat, pdfOptions(target));
+            PrintResultDocument(row.documentId, row.printFormat(), pdfOptions(target));
         if (!printed)
             return printed.outcome();
         return target;

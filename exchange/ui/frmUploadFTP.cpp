@@ -210,9 +210,9 @@ void frmUploadFTP::FillUploadGrid(const QDate &from, const QDate &to)
         case DocId:
             return QString::number(row.documentId);
         case PrintFormat:
-            return row.printFormat;
+            return row.printFormat();
         case TestName:
-            return row.testName;
+            return row.testName();
         case LabNo:
             return row.labNo;
         case PatientName:
@@ -222,15 +222,15 @@ void frmUploadFTP::FillUploadGrid(const QDate &from, const QDate &to)
         case PatientId:
             return QString::number(row.patientId);
         case Email:
-            return row.email;
+            return row.email();
         case TestType:
-            return row.testType;
+            return row.testType();
         case Email1:
-            return row.email1;
+            return row.email1();
         case CentreName:
-            return row.centreName;
+            return row.centreName();
         case Type:
-            return row.type;
+            return row.type();
         default:
             return QString();
         }

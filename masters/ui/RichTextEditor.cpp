@@ -6,6 +6,8 @@
 #include "core/ui/Seams.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -52,63 +54,101 @@ std::optional<QString> inputBox(QWidget *parent, const QString &prompt, const QS
     return box.textValue();
 }
 
-RichTextEditor::RichTextEditor(const QString &boxName, QWidget *parent) : QWidget(parent)
+namespace {
+
+struct ButtonSpec
+{
+    const char *key;
+    const char *text;
+    const char *icon; // a theme icon; empty for none
+    const char *tip;  // empty: the text
+    int group;        // a separator stands between two groups
+    bool checkable;
+};
+
+constexpr ButtonSpec Buttons[] = {
+    {"open", "Open", "", "Open Documents ,text,etc..", 0, false},
+    {"new", "New", "", "New Document", 0, false},
+    {"save", "Save", "", "", 0, false},
+    {"close", "Close", "", "", 0, false},
+    {"bold", "B", "format-text-bold", "Bold Font  For selected", 1, true},
+    {"i", "I", "format-text-italic", "Italic Font  For selected", 1, true},
+    {"u", "U", "format-text-underline", "Undelined Font For selected", 1, true},
+    {"left", "Left", "format-justify-left", "Align text left", 2, false},
+    {"center", "Centre", "format-justify-center", "Align text in the center", 2, false},
+    {"right", "Right", "format-justify-right", "Align text right", 2, false},
+    {"cut", "Cut", "edit-cut", "Cut selected", 3, false},
+    {"copy", "Copy", "edit-copy", "Copy selected ", 3, false},
+    {"paste", "Paste", "edit-paste", "Paste selected", 3, false},
+    {"del", "Delete", "edit-delete", "Delete selected", 3, false},
+    {"all", "All", "edit-select-all", "Select All", 3, false},
+    {"Font", "Font", "", "Select Font", 4, false},
+    {"size", "Size", "", "Change Font Size", 4, false},
+    {"color", "Colour", "format-text-color", "Font Color", 4, false},
+    {"end", "End", "go-bottom", "Go to the end of text", 4, false},
+    {"home", "Home", "go-top", "go to the begining of text", 4, false},
+    {"Clear", "Clear", "", "Clear Text", 4, false},
+    {"find", "Find", "edit-find", "Find", 4, false},
+    {"d", "Spelling", "tools-check-spelling", "Spell Check", 4, false},
+    {"play", "Play", "", "", 4, false},
+};
+
+} // namespace
+
+QStringList RichTextEditor::allKeys()
+{
+    QStringList keys;
+    for (const ButtonSpec &b : Buttons)
+        keys << QLatin1String(b.key);
+    return keys;
+}
+
+RichTextEditor::RichTextEditor(const QString &boxName, QWidget *parent)
+    : RichTextEditor(new RichTextBox, allKeys(), parent)
+{
+    txtText->setObjectName(boxName);
+}
+
+RichTextEditor::RichTextEditor(QTextEdit *box, const QStringList &keys, QWidget *parent)
+    : QWidget(parent), m_box(box)
 {
     setObjectName(QStringLiteral("RichTextEditor"));
+    txtText = qobject_cast<RichTextBox *>(box);
     tbToolbar = new QToolBar(this);
     tbToolbar->setObjectName(QStringLiteral("tbToolbar"));
     tbToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    addButton(QStringLiteral("open"), QStringLiteral("Open"), QStringLiteral("Open Documents ,text,etc.."));
-    addButton(QStringLiteral("new"), QStringLiteral("New"), QStringLiteral("New Document"));
-    addButton(QStringLiteral("save"), QStringLiteral("Save"), QString());
-    addButton(QStringLiteral("close"), QStringLiteral("Close"), QString());
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("bold"), QStringLiteral("B"), QStringLiteral("Bold Font  For selected"), true);
-    addButton(QStringLiteral("i"), QStringLiteral("I"), QStringLiteral("Italic Font  For selected"), true);
-    addButton(QStringLiteral("u"), QStringLiteral("U"), QStringLiteral("Undelined Font For selected"), true);
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("left"), QStringLiteral("Left"), QStringLiteral("Align text left"));
-    addButton(QStringLiteral("center"), QStringLiteral("Centre"), QStringLiteral("Align text in the center"));
-    addButton(QStringLiteral("right"), QStringLiteral("Right"), QStringLiteral("Align text right"));
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("cut"), QStringLiteral("Cut"), QStringLiteral("Cut selected"));
-    addButton(QStringLiteral("copy"), QStringLiteral("Copy"), QStringLiteral("Copy selected "));
-    addButton(QStringLiteral("paste"), QStringLiteral("Paste"), QStringLiteral("Paste selected"));
-    addButton(QStringLiteral("del"), QStringLiteral("Delete"), QStringLiteral("Delete selected"));
-    addButton(QStringLiteral("all"), QStringLiteral("All"), QStringLiteral("Select All"));
-    tbToolbar->addSeparator();
-    addButton(QStringLiteral("Font"), QStringLiteral("Font"), QStringLiteral("Select Font"));
-    addButton(QStringLiteral("size"), QStringLiteral("Size"), QStringLiteral("Change Font Size"));
-    addButton(QStringLiteral("color"), QStringLiteral("Colour"), QStringLiteral("Font Color"));
-    addButton(QStringLiteral("end"), QStringLiteral("End"), QStringLiteral("Go to the end of text"));
-    addButton(QStringLiteral("home"), QStringLiteral("Home"), QStringLiteral("go to the begining of text"));
-    addButton(QStringLiteral("Clear"), QStringLiteral("Clear"), QStringLiteral("Clear Text"));
-    addButton(QStringLiteral("find"), QStringLiteral("Find"), QStringLiteral("Find"));
-    addButton(QStringLiteral("d"), QStringLiteral("Spelling"), QStringLiteral("Spell Check"));
-    addButton(QStringLiteral("play"), QStringLiteral("Play"), QString());
-
-    txtText = new RichTextBox(this);
-    txtText->setObjectName(boxName);
+    int group = -1;
+    for (const ButtonSpec &b : Buttons) {
+        if (!keys.contains(QLatin1String(b.key)))
+            continue;
+        if (group >= 0 && b.group != group)
+            tbToolbar->addSeparator();
+        group = b.group;
+        addButton(QLatin1String(b.key), QLatin1String(b.text), QLatin1String(b.icon), QLatin1String(b.tip),
+                  b.checkable);
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(tbToolbar);
-    layout->addWidget(txtText, 1);
+    layout->addWidget(m_box, 1);
 }
 
-void RichTextEditor::addButton(const QString &key, const QString &text, const QString &tip, bool checkable)
+void RichTextEditor::addButton(const QString &key, const QString &text, const QString &icon,
+                               const QString &tip, bool checkable)
 {
-    QAction *a = tbToolbar->addAction(text);
+    QAction *a = tbToolbar->addAction(icon.isEmpty() ? QIcon() : QIcon::fromTheme(icon), text);
     a->setObjectName(key);
     a->setToolTip(tip.isEmpty() ? text : tip);
     a->setCheckable(checkable);
     connect(a, &QAction::triggered, this, [this, key] { run(key); });
     m_buttons.insert(key, a);
+    m_keys << key;
 }
 
 void RichTextEditor::chooseFont()
 {
-    const QTextCursor cursor = txtText->textCursor();
+    const QTextCursor cursor = m_box->textCursor();
     const QTextCharFormat start = cursor.hasSelection() ? [&] {
         QTextCursor first(cursor.document());
         first.setPosition(cursor.selectionStart() + 1);
@@ -117,9 +157,9 @@ void RichTextEditor::chooseFont()
                                                         : cursor.charFormat();
     QFont initial = start.font();
     if (start.fontFamilies().toStringList().isEmpty())
-        initial.setFamily(txtText->document()->defaultFont().family());
+        initial.setFamily(m_box->document()->defaultFont().family());
     if (start.fontPointSize() <= 0)
-        initial.setPointSizeF(txtText->document()->defaultFont().pointSizeF());
+        initial.setPointSizeF(m_box->document()->defaultFont().pointSizeF());
     QFontDialog dialog(initial, this);
     dialog.setObjectName(QStringLiteral("dlgFont"));
     // What the dialog shows at first (a family it lacks shown as its nearest): a change is
@@ -143,23 +183,23 @@ void RichTextEditor::chooseFont()
     if (chosen.strikeOut() != initial.strikeOut())
         change.setFontStrikeOut(chosen.strikeOut());
     if (!change.properties().isEmpty())
-        txtText->mergeCurrentCharFormat(change);
+        m_box->mergeCurrentCharFormat(change);
 }
 
 void RichTextEditor::showColourDialog()
 {
-    QColorDialog dialog(txtText->textCursor().charFormat().foreground().color(), this);
+    QColorDialog dialog(m_box->textCursor().charFormat().foreground().color(), this);
     dialog.setObjectName(QStringLiteral("dlgCommonDialog"));
     if (showModal(&dialog) != QDialog::Accepted || !dialog.currentColor().isValid())
         return;
     QTextCharFormat change;
     change.setForeground(dialog.currentColor());
-    txtText->mergeCurrentCharFormat(change);
+    m_box->mergeCurrentCharFormat(change);
 }
 
 void RichTextEditor::toggle(const QString &key)
 {
-    const QTextCursor cursor = txtText->textCursor();
+    const QTextCursor cursor = m_box->textCursor();
     QTextCharFormat change;
     bool now = false;
     if (key == QLatin1String("bold")) {
@@ -173,7 +213,7 @@ void RichTextEditor::toggle(const QString &key)
         now = !wholeSelection(cursor, [](const QTextCharFormat &f) { return f.fontUnderline(); });
         change.setFontUnderline(now);
     }
-    txtText->mergeCurrentCharFormat(change);
+    m_box->mergeCurrentCharFormat(change);
     m_buttons.value(key)->setChecked(now);
 }
 
@@ -181,42 +221,59 @@ void RichTextEditor::findText()
 {
     const std::optional<QString> answer = inputBox(this, QStringLiteral("find"), QStringLiteral("input"));
     if (!answer || answer->isEmpty()) {
-        QTextCursor c = txtText->textCursor();
+        QTextCursor c = m_box->textCursor();
         c.setPosition(0);
-        txtText->setTextCursor(c);
+        m_box->setTextCursor(c);
         return;
     }
-    const int at = int(txtText->toPlainText().indexOf(*answer, 0, Qt::CaseSensitive));
+    const int at = int(m_box->toPlainText().indexOf(*answer, 0, Qt::CaseSensitive));
     if (at < 0) {
         showMessage(QStringLiteral("Word Not Found"), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
-    QTextCursor c = txtText->textCursor();
+    QTextCursor c = m_box->textCursor();
     c.setPosition(at);
     c.setPosition(at + int(answer->size()), QTextCursor::KeepAnchor);
-    txtText->setTextCursor(c);
-    txtText->setFocus(Qt::OtherFocusReason);
+    m_box->setTextCursor(c);
+    m_box->setFocus(Qt::OtherFocusReason);
+}
+
+void RichTextEditor::copyPlainText(bool cut)
+{
+    QTextCursor cursor = m_box->textCursor();
+    QApplication::clipboard()->setText(
+        cursor.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    if (cut)
+        cursor.removeSelectedText();
 }
 
 void RichTextEditor::run(const QString &key)
 {
+    if (!m_buttons.contains(key) || (active && !active()))
+        return;
     if (key == QLatin1String("bold") || key == QLatin1String("i") || key == QLatin1String("u")) {
         toggle(key);
     } else if (key == QLatin1String("left")) {
-        txtText->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        m_box->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
     } else if (key == QLatin1String("center")) {
-        txtText->setAlignment(Qt::AlignHCenter);
+        m_box->setAlignment(Qt::AlignHCenter);
     } else if (key == QLatin1String("right")) {
-        txtText->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        m_box->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     } else if (key == QLatin1String("cut") || key == QLatin1String("copy")) {
-        txtText->copyToClipboard(key == QLatin1String("cut"));
+        if (txtText)
+            txtText->copyToClipboard(key == QLatin1String("cut"));
+        else
+            copyPlainText(key == QLatin1String("cut"));
     } else if (key == QLatin1String("paste")) {
-        txtText->pasteFromClipboard();
+        if (txtText)
+            txtText->pasteFromClipboard();
+        else
+            m_box->textCursor().insertText(QApplication::clipboard()->text());
     } else if (key == QLatin1String("del")) {
-        txtText->textCursor().removeSelectedText();
+        m_box->textCursor().removeSelectedText();
     } else if (key == QLatin1String("all")) {
-        txtText->selectAll();
-        txtText->setFocus(Qt::OtherFocusReason);
+        m_box->selectAll();
+        m_box->setFocus(Qt::OtherFocusReason);
     } else if (key == QLatin1String("Font")) {
         chooseFont();
     } else if (key == QLatin1String("size")) {
@@ -226,15 +283,15 @@ void RichTextEditor::run(const QString &key)
         if (number && size > 0) {
             QTextCharFormat change;
             change.setFontPointSize(size);
-            txtText->mergeCurrentCharFormat(change);
+            m_box->mergeCurrentCharFormat(change);
         }
     } else if (key == QLatin1String("color")) {
         showColourDialog();
     } else if (key == QLatin1String("end")) {
-        txtText->moveCursor(QTextCursor::End);
-        txtText->setFocus(Qt::OtherFocusReason);
+        m_box->moveCursor(QTextCursor::End);
+        m_box->setFocus(Qt::OtherFocusReason);
     } else if (key == QLatin1String("home")) {
-        txtText->moveCursor(QTextCursor::Start);
+        m_box->moveCursor(QTextCursor::Start);
     } else if (key == QLatin1String("find")) {
         findText();
     } else if (key == QLatin1String("d")) {

@@ -317,7 +317,7 @@ void frmFieldType::warnAboutFormula() const
                     QMessageBox::Ok, MessageIcon::Exclamation, {}, const_cast<frmFieldType *>(this));
         return;
     }
-    const int fieldCount = int(m_test->Fields.size()) + (AddEditFlag == 1 ? 1 : 0);
+    const int fieldCount = int(m_test->Fields.size()) + (AddEditFlag == EditMode::Add ? 1 : 0);
     QStringList missing;
     for (const int n : parsed.references())
         if ((n < 1 || n > fieldCount) && !missing.contains(QStringLiteral("B%1").arg(n)))
@@ -344,7 +344,7 @@ void frmFieldType::cmdDone_Click()
     if (cboFieldType->currentIndex() == clsField::Formula)
         warnAboutFormula();
 
-    if (AddEditFlag == 1) {
+    if (AddEditFlag == EditMode::Add) {
         clsField field;
         takeControls(field);
         if (!m_groups->contains(field.GroupName))

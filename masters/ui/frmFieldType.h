@@ -1,6 +1,7 @@
 // The field editor: one result field of the test open in the test editor.
 #pragma once
 
+#include "core/EditMode.h"
 #include "masters/clsTest.h"
 
 #include <QDialog>
@@ -23,9 +24,9 @@ public:
     // Works on the test editor's test and group list, which outlive the window.
     frmFieldType(clsTest *test, QStringList *groups, QWidget *parent = nullptr);
 
-    clsField *mObjField = nullptr; // the field Done changes in edit mode
-    int AddEditFlag = 0;           // 1 adds a new field, any other value edits mObjField
-    qint16 Lineno = 0;             // how many fields come before this one
+    clsField *mObjField = nullptr;         // the field Done changes in edit mode
+    EditMode AddEditFlag = EditMode::None; // Add adds a new field, any other value edits mObjField
+    qint16 Lineno = 0;                     // how many fields come before this one
 
     // Shows mObjField in the controls.
     void FetchField();

@@ -190,7 +190,7 @@ Result<> frmTestMaster::loadRecord(QSqlDatabase db, qint32 key)
 Result<qint32> frmTestMaster::writeRecord(QSqlDatabase db, bool adding, qint32 key)
 {
     takeControls();
-    objTest.AddEditFlag = adding ? clsTest::AddMode : qint16(EditMode);
+    objTest.AddEditFlag = adding ? clsTest::AddMode : EditMode::Edit;
     objTest.Testid = adding ? 0 : key;
     const Result<> o = TestStore(db).submit(objTest, loginState().gCompanyId);
     if (!o.ok())
@@ -219,7 +219,7 @@ void frmTestMaster::selectField(int row)
 void frmTestMaster::cmdAddField_Click()
 {
     auto editor = std::make_unique<frmFieldType>(&objTest, &Groups, this);
-    editor->AddEditFlag = 1;
+    editor->AddEditFlag = EditMode::Add;
     editor->Lineno = qint16(grdFields->rowCount());
     editor->setFieldType(0);
     showModal(editor.get());
@@ -232,7 +232,7 @@ void frmTestMaster::cmdEdit_Click()
     if (row < 0 || row >= objTest.Fields.size())
         return;
     auto editor = std::make_unique<frmFieldType>(&objTest, &Groups, this);
-    editor->AddEditFlag = 2;
+    editor->AddEditFlag = EditMode::Edit;
     editor->Lineno = qint16(row);
     editor->mObjField = &objTest.Fields[row];
     editor->FetchField();
@@ -297,7 +297,7 @@ void frmTestMaster::cmdDown_Click()
 
 void frmTestMaster::takeControls()
 {
-    objTest.AddEditFlag = qint16(AddEditFlag);
+    objTest.AddEditFlag = AddEditFlag;
     objTest.TestName = txtTestName->text().trimmed();
     // A stored format the list does not offer is kept rather than blanked.
     if (cboPrintFormat->currentIndex() >= 0)

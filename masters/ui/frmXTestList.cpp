@@ -37,7 +37,7 @@ void frmXTestList::cmdEdit_Click()
     // One editor per test: a second one would save over the first one's work.
     if (const int row = activeRow(); row >= 0)
         for (frmTestConfigure *editor : findChildren<frmTestConfigure *>(Qt::FindDirectChildrenOnly))
-            if (editor->isVisible() && editor->AddEditFlag == MasterEdit::EditMode &&
+            if (editor->isVisible() && editor->AddEditFlag == MasterEdit::EditingMode &&
                 editor->recordKey() == keyAt(row)) {
                 editor->raise();
                 editor->activateWindow();

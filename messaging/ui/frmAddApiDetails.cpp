@@ -2,6 +2,7 @@
 #include "frmAddApiDetails.h"
 
 #include "core/Connections.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
 #include "messaging/SmsGatewayStore.h"
@@ -26,14 +27,6 @@ QLineEdit *box(QWidget *parent, const char *name)
     return b;
 }
 
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 frmAddApiDetails::frmAddApiDetails(QWidget *parent) : QDialog(parent)
@@ -50,8 +43,8 @@ frmAddApiDetails::frmAddApiDetails(QWidget *parent) : QDialog(parent)
     txtsend = box(Frame1, "txtsend");
     chkEnableSMS = new QCheckBox(QStringLiteral("Enable SMS"), Frame1);
     chkEnableSMS->setObjectName(QStringLiteral("chkEnableSMS"));
-    btnSubmitt = button(QStringLiteral("&Save"), "btnSubmitt", Frame1);
-    btnexit = button(QStringLiteral("Exit"), "btnexit", Frame1);
+    btnSubmitt = namedButton(QStringLiteral("&Save"), "btnSubmitt", Frame1);
+    btnexit = namedButton(QStringLiteral("Exit"), "btnexit", Frame1);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("URL"), txtURL);
     form->addRow(QStringLiteral("User Name"), txtusername);
@@ -70,7 +63,7 @@ frmAddApiDetails::frmAddApiDetails(QWidget *parent) : QDialog(parent)
     Frame2->setObjectName(QStringLiteral("Frame2"));
     txtMobileNo = box(Frame2, "txtMobileNo");
     txtMessage = box(Frame2, "txtMessage");
-    cmdTestSms = button(QStringLiteral("Test SMS"), "cmdTestSms", Frame2);
+    cmdTestSms = namedButton(QStringLiteral("Test SMS"), "cmdTestSms", Frame2);
     auto *testForm = new QFormLayout(Frame2);
     testForm->addRow(QStringLiteral("Mobile No"), txtMobileNo);
     testForm->addRow(QStringLiteral("Message"), txtMessage);

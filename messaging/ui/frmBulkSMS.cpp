@@ -8,6 +8,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "messaging/BulkSmsRun.h"
@@ -31,15 +32,6 @@ namespace orvane {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QDateEdit *datePicker(const char *name, const QString &tip, QWidget *parent)
 {
     auto *d = new QDateEdit(Clock::today(), parent);
@@ -59,8 +51,8 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
 
     dtpstartdate = datePicker("dtpstartdate", QStringLiteral("Select the Start Date"), this);
     dtpenddate = datePicker("dtpenddate", QStringLiteral("Select the End Date"), this);
-    Command1 = button(QStringLiteral("&GO"), "Command1",
-                      QStringLiteral("click here to Display patient  for the selected period."), this);
+    Command1 = namedButton(QStringLiteral("&GO"), "Command1", this,
+                           QStringLiteral("click here to Display patient  for the selected period."));
     m_model = new BulkSmsListModel(this);
     SSGrid = new QTableView(this);
     SSGrid->setObjectName(QStringLiteral("SSGrid"));
@@ -79,11 +71,11 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
     Check1 = new QCheckBox(QStringLiteral("Show All"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->hide();
-    cmdSendSMS = button(QStringLiteral("&Send SMS"), "cmdSendSMS",
-                        QStringLiteral("Click here to Send SMS to patient"), this);
+    cmdSendSMS = namedButton(QStringLiteral("&Send SMS"), "cmdSendSMS", this,
+                             QStringLiteral("Click here to Send SMS to patient"));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    cmdPrint = button(QStringLiteral("&Print"), "cmdPrint", QStringLiteral("Click here to Print"), this);
+    cmdPrint = namedButton(QStringLiteral("&Print"), "cmdPrint", this, QStringLiteral("Click here to Print"));
     cmdPrint->hide();
     grdTests = new QTableWidget(0, TestColumnCount, this);
     grdTests->setObjectName(QStringLiteral("grdTests"));
@@ -92,7 +84,8 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
                                          QStringLiteral("Lab No."), QStringLiteral("Patient Name"),
                                          QStringLiteral("Date"), QStringLiteral("Patient Id")});
     grdTests->hide();
-    cmdCancel = button(QStringLiteral("&Cancel"), "cmdCancel", QStringLiteral("Click here to Cancel."), this);
+    cmdCancel =
+        namedButton(QStringLiteral("&Cancel"), "cmdCancel", this, QStringLiteral("Click here to Cancel."));
 
     auto *dates = new QHBoxLayout;
     dates->addWidget(new QLabel(QStringLiteral("Start Date"), this));

@@ -3,21 +3,16 @@
 
 #include "DropDownCombo.h"
 
-#include "core/Clock.h"
 #include "core/Connections.h"
-#include "core/DateFormat.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -25,34 +20,13 @@
 
 namespace orvane {
 
-namespace {
-
-const QString RangeMessage = QStringLiteral("Start date cannot be greater than end date");
-
-QTableWidgetItem *cell(const QString &text)
-{
-    auto *item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-QTableWidgetItem *tickCell()
-{
-    auto *item = new QTableWidgetItem;
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    return item;
-}
-
-} // namespace
-
 frmEmailSmartReport::frmEmailSmartReport(QWidget *parent)
     : frmEmailSmartReport(parent, ReportFamily::Pathology)
 {
 }
 
 frmEmailSmartReport::frmEmailSmartReport(QWidget *parent, ReportFamily family)
-    : QWidget(parent), m_family(family)
+    : PeriodDocumentScreen(parent), m_family(family)
 {
     setObjectName(QStringLiteral("frmEmailSmartReport"));
     setWindowTitle(QStringLiteral("Email Smart Report Expert"));
@@ -99,89 +73,25 @@ void frmEmailSmartReport::build()
     Combo1->setMinimumContentsLength(32);
     layout->addWidget(Combo1);
 
-    auto *range = new QHBoxLayout;
-    auto picker = [this](QDateEdit *&p, const char *name, const QString &tip) {
-        p = new QDateEdit(this);
-        p->setObjectName(QLatin1String(name));
-        p->setToolTip(tip);
-        p->setCalendarPopup(true);
-        p->setDisplayFormat(QLatin1String(ShortDateFormat));
-    };
-    picker(dtpstartdate, "dtpstartdate", QStringLiteral("Select the Start Date"));
-    picker(dtpenddate, "dtpenddate", QStringLiteral("Select the End Date"));
-    auto *startLabel = new QLabel(QStringLiteral("Start Date"), this);
-    startLabel->setBuddy(dtpstartdate);
-    auto *endLabel = new QLabel(QStringLiteral("End Date"), this);
-    endLabel->setBuddy(dtpenddate);
-    Command1 = new QPushButton(QStringLiteral("&GO"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    range->addWidget(startLabel);
-    range->addWidget(dtpstartdate);
-    range->addSpacing(12);
-    range->addWidget(endLabel);
-    range->addWidget(dtpenddate);
-    range->addSpacing(12);
-    range->addWidget(Command1);
-    range->addStretch();
-    layout->addLayout(range);
+    layout->addLayout(periodRow());
 
-    grdTests = new QTableWidget(0, ColumnCount, this);
-    grdTests->setObjectName(QStringLiteral("grdTests"));
-    QStringList headings(ColumnCount, QString());
-    headings[TestNameColumn] = QStringLiteral("Test Name");
-    headings[LabNoColumn] = QStringLiteral("Lab No.");
-    headings[PatientNameColumn] = QStringLiteral("Patient Name");
-    headings[DateColumn] = QStringLiteral("Date");
-    grdTests->setHorizontalHeaderLabels(headings);
+    makeGrid(ColumnCount);
     for (int c = 0; c < ColumnCount; ++c)
         grdTests->setColumnHidden(c, c < TickColumn || c > DateColumn);
-    grdTests->verticalHeader()->hide();
-    grdTests->setAlternatingRowColors(true);
-    grdTests->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdTests->setSelectionMode(QAbstractItemView::SingleSelection);
-    const int ch = grdTests->fontMetrics().averageCharWidth();
-    const QList<QPair<int, double>> widths{{TickColumn, 3.5},
-                                           {TestNameColumn, 24.5},
-                                           {LabNoColumn, 8.62},
-                                           {PatientNameColumn, 24.25},
-                                           {DateColumn, 8.75}};
-    for (const auto &[column, chars] : widths)
-        grdTests->setColumnWidth(column, int(chars * ch) + 8);
-    int dateWidth = 0;
-    for (int month = 1; month <= 12; ++month)
-        dateWidth = std::max(
-            dateWidth, grdTests->fontMetrics().horizontalAdvance(formatShortDate(QDate(2000, month, 28))));
-    grdTests->setColumnWidth(DateColumn, std::max(grdTests->columnWidth(DateColumn), dateWidth + 16));
     layout->addWidget(grdTests, 1);
 
-    auto *bottom = new QHBoxLayout;
-    chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
-    chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
-    cmdPrint = new QPushButton(QStringLiteral("&Email"), this);
-    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    bottom->addWidget(chkSelectAll);
-    bottom->addStretch();
-    bottom->addWidget(cmdPrint);
-    bottom->addWidget(cmdCancel);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow(QStringLiteral("&Email")));
     resize(760, 540);
     setTabOrderByLayout(this);
 
     // As it opens: today's period, doctor-wise, pending, and an empty list.
     Option4->setChecked(true);
     Option2->setChecked(true);
-    const QDate today = Clock::today();
-    dtpstartdate->setDate(today);
-    dtpenddate->setDate(today);
+    openOnToday();
     for (QRadioButton *o : {Option1, Option2, Option3})
         connect(o, &QRadioButton::clicked, this, &frmEmailSmartReport::optionClicked);
-    connect(dtpenddate, &QDateEdit::dateChanged, this, &frmEmailSmartReport::endDateChanged);
     connect(Command1, &QPushButton::clicked, this, &frmEmailSmartReport::Command1_Click);
-    connect(chkSelectAll, &QCheckBox::clicked, this, &frmEmailSmartReport::chkSelectAll_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmEmailSmartReport::cmdPrint_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
 MailGrouping frmEmailSmartReport::grouping() const
@@ -199,14 +109,6 @@ MailState frmEmailSmartReport::state() const
 void frmEmailSmartReport::optionClicked()
 {
     Combo1->setVisible(!Option1->isChecked());
-}
-
-void frmEmailSmartReport::endDateChanged()
-{
-    if (dtpstartdate->date() > dtpenddate->date()) {
-        showMessage(RangeMessage, QMessageBox::Ok, MessageIcon::Information, QStringLiteral("Message"));
-        dtpstartdate->setFocus();
-    }
 }
 
 void frmEmailSmartReport::Combo1_DropDown()
@@ -231,7 +133,7 @@ void frmEmailSmartReport::Combo1_DropDown()
 
 void frmEmailSmartReport::Command1_Click()
 {
-    if (m_running)
+    if (running())
         return;
     LoadReportList(dtpstartdate->date(), dtpenddate->date());
 }
@@ -272,14 +174,6 @@ void frmEmailSmartReport::LoadReportList(const QDate &startDate, const QDate &en
     grdTests->setUpdatesEnabled(true);
 }
 
-void frmEmailSmartReport::chkSelectAll_Click()
-{
-    const Qt::CheckState tick = chkSelectAll->isChecked() ? Qt::Checked : Qt::Unchecked;
-    for (int r = 0; r < grdTests->rowCount(); ++r)
-        if (QTableWidgetItem *item = grdTests->item(r, TickColumn))
-            item->setCheckState(tick);
-}
-
 QList<EmailReportRow> frmEmailSmartReport::tickedRows() const
 {
     QList<EmailReportRow> ticked;
@@ -291,19 +185,9 @@ QList<EmailReportRow> frmEmailSmartReport::tickedRows() const
     return ticked;
 }
 
-void frmEmailSmartReport::setRunning(bool running)
-{
-    // The run lets the window paint; its buttons wait until it is over.
-    m_running = running;
-    for (QWidget *w : {static_cast<QWidget *>(Command1), static_cast<QWidget *>(cmdPrint),
-                       static_cast<QWidget *>(cmdCancel), static_cast<QWidget *>(chkSelectAll),
-                       static_cast<QWidget *>(grdTests)})
-        w->setEnabled(!running);
-}
-
 void frmEmailSmartReport::cmdPrint_Click()
 {
-    if (m_running)
+    if (running())
         return;
     const MailGrouping kind = grouping();
     m_strMailType = QString(kindLetter(kind));
@@ -315,16 +199,6 @@ void frmEmailSmartReport::cmdPrint_Click()
     m_mailBody = run.mailBody();
     setRunning(false);
     Command1_Click();
-}
-
-void frmEmailSmartReport::closeEvent(QCloseEvent *event)
-{
-    // A run in progress finishes first.
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "messaging/SmsSettingsStore.h"
@@ -20,18 +21,6 @@
 #include <QVBoxLayout>
 
 namespace orvane {
-
-namespace {
-
-QPushButton *button(const QString &text, const char *name, QWidget *parent)
-{
-    auto *b = new QPushButton(text, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 frmSMSSettings::frmSMSSettings(QWidget *parent) : QDialog(parent)
 {
@@ -58,9 +47,9 @@ frmSMSSettings::frmSMSSettings(QWidget *parent) : QDialog(parent)
     txtEmailBody->setToolTip(QStringLiteral("Enter signature."));
     txtEmailBody->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtEmailBody->setTabChangesFocus(true);
-    Command5 = button(QStringLiteral("&Ok"), "Command5", frame);
-    Command6 = button(QStringLiteral("&Cancel"), "Command6", frame);
-    Command3 = button(QStringLiteral("&Refresh"), "Command3", frame);
+    Command5 = namedButton(QStringLiteral("&Ok"), "Command5", frame);
+    Command6 = namedButton(QStringLiteral("&Cancel"), "Command6", frame);
+    Command3 = namedButton(QStringLiteral("&Refresh"), "Command3", frame);
 
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -86,7 +86,7 @@ void ConnectionsTest::closeWaitsForTransactionAndUse()
         QVERIFY(gDataConnection().isOpen());
     }
     CloseDataConnection();
-    QVERIFY(!gDataConnection().isOpen());
+    QCOMPARE(gDataConnection().isOpen(), test::onTestServer()); // a server session is kept
     QVERIFY(OpenDataConnection());
     QSqlQuery q(gDataConnection());
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM EMPLOYEE")) && q.next());
@@ -307,6 +307,8 @@ void ConnectionsTest::withDataHoldsCallsAndReleases()
         break;
     case Before::Closed:
         CloseDataConnection();
+        if (test::onTestServer())
+            gDataConnection().close(); // as a session the server ended would be
         QVERIFY(!gDataConnection().isOpen());
         break;
     case Before::HeldElsewhere:
@@ -344,7 +346,8 @@ void ConnectionsTest::withDataHoldsCallsAndReleases()
                                                    : QLatin1String(DataConnectionName)),
                  qPrintable(outcome.message()));
     }
-    QCOMPARE(gDataConnection().isOpen(), openAfter);
+    QCOMPARE(gDataConnection().isOpen(),
+             openAfter || (called && test::onTestServer())); // a server session is kept
     other.reset();
     QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);
 

@@ -52,6 +52,7 @@ private slots:
     void passwordComesFromThePasswordFile();
     void saveCutByTheServerLeavesNothing();
     void idleSessionEndedByTheServerIsOpenedAgain();
+    void sessionIsKeptBetweenActions();
     void backupCompactAndRepairOnTheServer();
 };
 
@@ -246,6 +247,36 @@ void DataServerTest::idleSessionEndedByTheServerIsOpenedAgain()
     QSqlQuery q(use.database());
     QVERIFY2(q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next(), qPrintable(q.lastError().text()));
     QVERIFY(q.value(0).toString() != pid);
+}
+
+// The data connection outlives each action on a server (its process and caches are kept), and a
+// session the server ended between two actions is opened again by the next.
+void DataServerTest::sessionIsKeptBetweenActions()
+{
+    NEED_SERVER();
+    const QString location = test::freshServerDatabase(QStringLiteral("kept"));
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), location, DatabaseKind::Data).ok());
+    const auto backend = [] {
+        return withData([](QSqlDatabase db) -> Result<QString> {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("SELECT pg_backend_pid()")) || !q.next())
+                return Result<QString>::failed(q.lastError().text());
+            return q.value(0).toString();
+        });
+    };
+    const Result<QString> first = backend();
+    QVERIFY2(first.ok(), qPrintable(first.message()));
+    QVERIFY(gDataConnection().isOpen());
+    CloseDataConnection();
+    QCOMPARE(backend().value(), first.value());
+
+    QCOMPARE(test::onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(first.value())),
+             QString());
+    CloseDataConnection(); // finds the session gone and lets it go
+    const Result<QString> after = backend();
+    QVERIFY2(after.ok(), qPrintable(after.message()));
+    QVERIFY(after.value() != first.value());
+    dropConnection(QLatin1String(DataConnectionName));
 }
 
 // The backup of a server company is pg_dump's archive inside the day's zip, and restores whole;

@@ -18,6 +18,7 @@ class ListRowsTest : public QObject
 private slots:
     void cleanup() { test::resetSession(); }
     void valuesAsTexts();
+    void patientTextsOfFollowingRows();
 };
 
 // A patient row of every kind of value the lists read: whole numbers small and large, money,
@@ -44,6 +45,27 @@ void ListRowsTest::valuesAsTexts()
     QCOMPARE(rows.value().at(0),
              (QStringList{"2147483647", "Asha Kulkarni", "2026-10-05", "12", "150.5", "12000000000000"}));
     QCOMPARE(rows.value().at(1), (QStringList{"5", "", "", "", "", ""}));
+}
+
+// A patient's following rows take the texts read for the first; another patient's row, or the
+// first patient's again after it, is read. Patient 0 is a patient like any other.
+void ListRowsTest::patientTextsOfFollowingRows()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QSqlQuery q(gDataConnection());
+    QVERIFY2(q.exec(QStringLiteral(
+                 "SELECT id, lab, name FROM (SELECT 1 AS n, 0 AS id, '5' AS lab, 'Zero' AS name "
+                 "UNION ALL SELECT 2, 1, '7', 'Asha' UNION ALL SELECT 3, 1, 'other', 'other' "
+                 "UNION ALL SELECT 4, 2, '8', NULL UNION ALL SELECT 5, 1, '9', 'Asha K') t ORDER BY n")),
+             qPrintable(q.lastError().text()));
+    PatientTexts texts(1, 2);
+    QStringList seen;
+    while (q.next()) {
+        texts.read(q, q.value(0).toInt());
+        seen << texts.labNo() + u'/' + texts.name();
+    }
+    QCOMPARE(seen, (QStringList{"5/Zero", "7/Asha", "7/Asha", "8/", "9/Asha K"}));
 }
 
 ORVANE_TEST(ListRowsTest)

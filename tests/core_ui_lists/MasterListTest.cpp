@@ -233,7 +233,7 @@ void MasterListTest::editScreenModes()
 {
     addFruit({QStringLiteral("Apex"), QStringLiteral("apple")});
     MasterList list(fruitList());
-    QList<QPair<int, QString>> seen; // AddEditFlag and the name box as each editor was shown
+    QList<QPair<EditMode, QString>> seen; // AddEditFlag and the name box as each editor was shown
     WindowDriver modal([&](QWidget *w) {
         auto *edit = static_cast<FruitEdit *>(w);
         seen.append({edit->AddEditFlag, edit->txtName->text()});
@@ -247,7 +247,8 @@ void MasterListTest::editScreenModes()
     // A double-click is Edit, on the active row.
     list.selectRowBlock(1);
     emit list.grid()->cellDoubleClicked(1, 1);
-    QCOMPARE(seen, (QList<QPair<int, QString>>{{1, QString()}, {2, QStringLiteral("apple")}}));
+    QCOMPARE(seen, (QList<QPair<EditMode, QString>>{{EditMode::Add, QString()},
+                                                    {EditMode::Edit, QStringLiteral("apple")}}));
     QCOMPARE(gridNames(list), (QStringList{"Apex", "Apricot", "Cherry"}));
     QCOMPARE(list.grid()->item(list.activeRow(), 1)->text(), QStringLiteral("Apricot"));
 }

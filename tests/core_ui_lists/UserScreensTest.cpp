@@ -133,7 +133,7 @@ void UserScreensTest::addEditAndList()
     QCOMPARE(list.grdUsers->horizontalHeaderItem(1)->text(), QStringLiteral("List Of Users"));
     QCOMPARE(userNames(list), QStringList{"admin"});
 
-    QList<int> flags;
+    QList<EditMode> flags;
     QStringList boxes; // name, password, confirmation as each screen opened
     UserInput next{QStringLiteral("  clerk"), QStringLiteral("pw1"), QStringLiteral("pw1")};
     WindowDriver modal([&](QWidget *w) {
@@ -153,7 +153,7 @@ void UserScreensTest::addEditAndList()
     next = {QStringLiteral("Bob"), QString(), QString(), true};
     list.selectRowBlock(rowOf(list, QStringLiteral("clerk")));
     list.cmdEdit_Click();
-    QCOMPARE(flags, (QList<int>{1, 2}));
+    QCOMPARE(flags, (QList<EditMode>{EditMode::Add, EditMode::Edit}));
     QCOMPARE(boxes, (QStringList{"||", "clerk||"}));
     QCOMPARE(userNames(list), (QStringList{"admin", "Bob"}));
     QCOMPARE(m_inst->count(QStringLiteral("SELECT admin FROM USERS WHERE userid = ?"), {clerk}), 1);

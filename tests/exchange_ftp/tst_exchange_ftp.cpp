@@ -265,15 +265,15 @@ void UploadTest::uploadList()
     QCOMPARE(ids(rows.value()), documents);
     if (!rows.value().isEmpty() && rows.value().first().documentId == 101) {
         const UploadRow &r = rows.value().first();
-        QCOMPARE(r.printFormat, QStringLiteral("FORMAT01"));
-        QCOMPARE(r.testName, QStringLiteral("Blood Sugar Fasting"));
+        QCOMPARE(r.printFormat(), QStringLiteral("FORMAT01"));
+        QCOMPARE(r.testName(), QStringLiteral("Blood Sugar Fasting"));
         QCOMPARE(r.labNo, QStringLiteral("7"));
         QCOMPARE(r.patientName, QStringLiteral("Asha Kulkarni"));
         QCOMPARE(r.date, Day);
         QCOMPARE(r.patientId, 1);
-        QCOMPARE(r.centreName, QStringLiteral("City Centre"));
+        QCOMPARE(r.centreName(), QStringLiteral("City Centre"));
         QVERIFY(r.isBioChem());
-        QCOMPARE(r.type, QStringLiteral("P"));
+        QCOMPARE(r.type(), QStringLiteral("P"));
     }
 }
 
@@ -293,18 +293,18 @@ void UploadTest::uploadListOutOfOrder()
     QVERIFY2(rows.ok(), qPrintable(rows.message()));
     QCOMPARE(ids(rows.value()), (QList<qint32>{101, 102, 103, 108, 104, 105, 201, 203, 202}));
     for (const UploadRow &r : rows.value()) {
-        QCOMPARE(r.email, r.patientId == 1 ? QStringLiteral("city@example.org") : QString());
-        QCOMPARE(r.email1, r.email);
-        QCOMPARE(r.centreName,
+        QCOMPARE(r.email(), r.patientId == 1 ? QStringLiteral("city@example.org") : QString());
+        QCOMPARE(r.email1(), r.email());
+        QCOMPARE(r.centreName(),
                  r.patientId == 1 ? QStringLiteral("City Centre") : QStringLiteral("North/East Clinic"));
         QCOMPARE(r.labNo, r.patientId == 1 ? QStringLiteral("7") : QStringLiteral("8"));
     }
     const UploadRow &xray = rows.value().at(5);
     QCOMPARE(xray.documentId, 105);
-    QCOMPARE(xray.testName, QStringLiteral("X-Ray Chest"));
-    QCOMPARE(xray.printFormat, QStringLiteral("FORMATXRAY"));
-    QCOMPARE(xray.testType, QStringLiteral("X"));
-    QCOMPARE(xray.type, QStringLiteral("X"));
+    QCOMPARE(xray.testName(), QStringLiteral("X-Ray Chest"));
+    QCOMPARE(xray.printFormat(), QStringLiteral("FORMATXRAY"));
+    QCOMPARE(xray.testType(), QStringLiteral("X"));
+    QCOMPARE(xray.type(), QStringLiteral("X"));
     QVERIFY(xray.isWordReport());
 }
 

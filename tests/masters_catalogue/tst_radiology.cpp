@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -125,6 +126,7 @@ private slots:
     void chooserResults();
     void padButtonsOnlyOnTheFormatPage();
     void padFindAndSize();
+    void padClipboardIsPlainText();
     void spellCheckKeepsFormatting();
     void spellCheckAnswers_data();
     void spellCheckAnswers();
@@ -438,7 +440,7 @@ void RadiologyCatalogue::everyAddAndEditStartsAfresh()
     QList<frmTestConfigure *> editors = list.findChildren<frmTestConfigure *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(editors.size(), 2);
     frmTestConfigure *added = editors.last();
-    QCOMPARE(added->AddEditFlag, int(MasterEdit::AddMode));
+    QCOMPARE(added->AddEditFlag, MasterEdit::AddMode);
     QVERIFY(added->txtTestName->text().isEmpty() && added->txtRate->text().isEmpty());
     QCOMPARE(added->txtPrintFormat->text(), QStringLiteral("FORMATXRAY"));
     QCOMPARE(added->cboTestType->currentIndex(), -1);
@@ -588,6 +590,36 @@ void RadiologyCatalogue::padButtonsOnlyOnTheFormatPage()
     QVERIFY(!bold->isChecked());
     QVERIFY(first.charFormat().fontWeight() < QFont::Bold ||
             QTextCursor(pad->document()).charFormat().fontWeight() < QFont::Bold);
+}
+
+// The pad's cut, copy and paste carry plain text only, and it has no font dialog: the commands it
+// shares with the document editor keep the pad's own rules.
+void RadiologyCatalogue::padClipboardIsPlainText()
+{
+    Catalogue c;
+    WindowDriver windows([](QWidget *) { return int(QDialog::Rejected); });
+    frmTestConfigure editor;
+    editor.show();
+    QCOMPARE(editor.pad->keys().contains(QStringLiteral("Font")), false);
+    QCOMPARE(editor.pad->button(QStringLiteral("open")), nullptr);
+    editor.pad->run(QStringLiteral("Font"));
+    QVERIFY(windows.shown.isEmpty());
+
+    editor.txtFormat->setHtml(QStringLiteral("<p><b>Liver</b> normal</p><p>Spleen</p>"));
+    editor.txtFormat->selectAll();
+    editor.pad->run(QStringLiteral("copy"));
+    const QMimeData *copied = QApplication::clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("Liver normal\nSpleen"));
+    QVERIFY(!copied->hasFormat(QStringLiteral("text/rtf")) && !copied->hasHtml());
+    editor.pad->run(QStringLiteral("cut"));
+    QVERIFY(editor.txtFormat->toPlainText().isEmpty());
+    // RTF beside the text, as the document editor copies: the pad takes the text.
+    auto *both = new QMimeData;
+    both->setText(QStringLiteral("plain words"));
+    both->setData(QStringLiteral("text/rtf"), QByteArrayLiteral("{\\rtf1 {\\b rich} words}"));
+    QApplication::clipboard()->setMimeData(both);
+    editor.pad->run(QStringLiteral("paste"));
+    QCOMPARE(editor.txtFormat->toPlainText(), QStringLiteral("plain words"));
 }
 
 void RadiologyCatalogue::padFindAndSize()

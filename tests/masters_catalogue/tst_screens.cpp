@@ -316,7 +316,7 @@ private slots:
         QVERIFY(editor);
         clsTest other; // another window or workstation moves LDL up and saves
         QVERIFY(other.Fetch(id));
-        other.AddEditFlag = 2;
+        other.AddEditFlag = EditMode::Edit;
         other.moveField(1, 0);
         QVERIFY(other.Submit().ok());
 
@@ -474,7 +474,7 @@ private slots:
         QStringList groups{QStringLiteral("Serum")};
         MessageRecorder messages;
         frmFieldType editor(&test, &groups);
-        editor.AddEditFlag = 2;
+        editor.AddEditFlag = EditMode::Edit;
         editor.Lineno = 2;
         editor.mObjField = &test.Fields[2];
         editor.FetchField();

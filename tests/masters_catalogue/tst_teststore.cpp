@@ -1,6 +1,7 @@
 // Saving, loading and deleting tests on a real data file.
 #include "CatalogueFixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "masters/FieldRenumbering.h"
 #include "masters/ProfileStore.h"
@@ -36,8 +37,8 @@ private slots:
         t.Fields = {group, makeField(QStringLiteral("Rh"))};
         const Result<> o = t.Submit();
         QVERIFY2(o.ok(), qPrintable(o.message()));
-        // A save closes the connection behind it; a later load opens it again.
-        QVERIFY(!gDataConnection().isOpen());
+        // A save closes the connection behind it (a server session is kept); a later load opens it again.
+        QCOMPARE(gDataConnection().isOpen(), test::onTestServer());
         QCOMPARE(t.Testid, 1);
         QCOMPARE(c.column(QStringLiteral("SELECT Type || Active || TESTMST_Companyid || TESTMST_TestType || "
                                          "TESTMST_PrintFormat FROM TESTMST")),
@@ -130,7 +131,7 @@ private slots:
                                     {QStringLiteral("HDL"), QStringLiteral("LDL"), QStringLiteral("TG")});
         clsTest t;
         QVERIFY(t.Fetch(id));
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.TestName = QStringLiteral("Lipid Panel");
         t.removeField(1);
         QVERIFY(t.Submit().ok());
@@ -160,7 +161,7 @@ private slots:
                  QString());
         clsTest edit;
         QVERIFY(edit.Fetch(id));
-        edit.AddEditFlag = 2;
+        edit.AddEditFlag = EditMode::Edit;
         edit.TestName = QStringLiteral("Complete Blood Count");
         edit.Fields.prepend(makeField(QStringLiteral("Platelets")));
         edit.moveField(0, 2);
@@ -187,7 +188,7 @@ private slots:
     {
         Catalogue c;
         clsTest t;
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.Testid = 99;
         t.TestName = QStringLiteral("Gone");
         QVERIFY(t.Submit().isFailed());
@@ -214,7 +215,7 @@ private slots:
 
         clsTest t;
         QVERIFY(t.Fetch(id));
-        t.AddEditFlag = 2;
+        t.AddEditFlag = EditMode::Edit;
         t.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
         QCOMPARE(t.Fields.at(3).formula, QStringLiteral("B2/B3"));
         t.removeField(2); // Uric, Urea, Ratio
@@ -243,7 +244,7 @@ private slots:
         // Saving again changes nothing; adding a field keeps the kept results off it.
         clsTest again;
         QVERIFY(again.Fetch(id));
-        again.AddEditFlag = 2;
+        again.AddEditFlag = EditMode::Edit;
         QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(d1), first);
         again.Fields.append(makeField(QStringLiteral("Extra")));
@@ -271,10 +272,10 @@ private slots:
             id, {QStringLiteral("30"), QStringLiteral("1.0"), QStringLiteral("5"), QStringLiteral("30.00")});
         clsTest b;
         QVERIFY(b.Fetch(id));
-        b.AddEditFlag = 2;
+        b.AddEditFlag = EditMode::Edit;
         clsTest a;
         QVERIFY(a.Fetch(id));
-        a.AddEditFlag = 2;
+        a.AddEditFlag = EditMode::Edit;
         a.moveField(2, 0); // Uric, Urea, Creatinine, Ratio
         const QString other = QStringLiteral("other workstation");
         const auto dropOther = qScopeGuard([&] {
@@ -314,7 +315,7 @@ private slots:
         QVERIFY(a.Submit().ok());
         clsTest again;
         QVERIFY(again.Fetch(id));
-        again.AddEditFlag = 2;
+        again.AddEditFlag = EditMode::Edit;
         again.TestRate = 250;
         QVERIFY(again.Submit().ok());
         QCOMPARE(c.results(doc), (QMap<int, QString>{{1, QStringLiteral("30.00")},

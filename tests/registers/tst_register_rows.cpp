@@ -56,6 +56,7 @@ private slots:
     void accountBookTakesEntryMoments();
     void tickListsByPeriod_data();
     void tickListsByPeriod();
+    void patientListsIgnoreCase();
     void registersOfTickedRows_data();
     void registersOfTickedRows();
     void workSheetLabRanges_data();
@@ -184,6 +185,40 @@ void RegisterRowsTest::tickListsByPeriod()
                                                                     : lists.doctors();
     QVERIFY2(entries.ok(), qPrintable(entries.message()));
     QCOMPARE(names(entries.value()), expected);
+}
+
+// Names that differ only in case sort together, the id breaking the tie; a document whose patient
+// is gone lists nobody.
+void RegisterRowsTest::patientListsIgnoreCase()
+{
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString date = F::start().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString patient =
+        QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno) "
+                       "VALUES (?, ?, ?, ?)");
+    f.exec(patient, {20, "bina rao", date, 40});
+    f.exec(patient, {21, "Bina Rao", date, 41});
+    f.exec(patient, {22, "asha kulkarni", date, 42});
+    const QString document = QStringLiteral(
+        "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_lDoctorId, DOCHDR_dDate, "
+        "DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_Rate, DOCHDR_bCommission, labno, Profileid, IsProfile) "
+        "VALUES (?, ?, ?, ?, ?, ?, 0, 1, ?, 0, 'N')");
+    f.exec(document, {120, 21, F::Mehta, date, F::Haemoglobin, F::CityCentre, 41});
+    f.exec(document, {121, 20, F::Mehta, date, F::Haemoglobin, F::CityCentre, 40});
+    f.exec(document, {122, 22, F::Mehta, date, F::Haemoglobin, F::CityCentre, 42});
+    f.exec(document, {123, 22, F::Mehta, date, F::SugarFasting, F::CityCentre, 42});
+    f.exec(document, {124, 99, F::Mehta, date, F::Haemoglobin, F::CityCentre, 43});
+    const RegisterLists lists(data());
+    const Result<TickEntries> withDocuments = lists.patientsWithDocuments(F::period());
+    QVERIFY2(withDocuments.ok(), qPrintable(withDocuments.message()));
+    QCOMPARE(names(withDocuments.value()),
+             (QStringList{"1 Asha Kulkarni", "22 asha kulkarni", "20 bina rao", "21 Bina Rao",
+                          "3 Meena Patil", "2 Ravi Deshmukh", "5 Sunil More"}));
+    const Result<TickEntries> registered = lists.patientsRegistered(F::period());
+    QVERIFY2(registered.ok(), qPrintable(registered.message()));
+    QCOMPARE(names(registered.value()), (QStringList{"1 Asha Kulkarni", "22 asha kulkarni", "20 bina rao",
+                                                     "21 Bina Rao", "2 Ravi Deshmukh", "5 Sunil More"}));
 }
 
 void RegisterRowsTest::registersOfTickedRows_data()

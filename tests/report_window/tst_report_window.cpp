@@ -2,6 +2,7 @@
 #include "ReportFixture.h"
 #include "support/SeamGuard.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -336,8 +337,8 @@ void ReportWindowTest::employeeListShowsEveryEmployeeInNameOrder()
         QVERIFY2(at > last, qPrintable(name + QStringLiteral(" out of order in\n") + text));
         last = at;
     }
-    // Closed after the window closed.
-    QVERIFY(!gDataConnection().isOpen());
+    // Closed after the window closed (a server session is kept).
+    QCOMPARE(gDataConnection().isOpen(), test::onTestServer());
 }
 
 void ReportWindowTest::viewerPagesZoomsAndExits()

@@ -2,14 +2,17 @@
 #include "TestServer.h"
 
 #include "core/Connections.h"
+#include "schema/SchemaSteps.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QUuid>
@@ -71,12 +74,86 @@ QStringList &madeHere()
     return made;
 }
 
-QString recreate(const QString &database, bool fresh)
+// A statement that the server refuses while another session is still in the database it names
+// (a session just closed takes a moment to leave): tried again for a few seconds.
+bool execWhileBusy(QSqlQuery &q, const QString &sql)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!q.exec(sql)) {
+        if (q.lastError().nativeErrorCode() != QLatin1String("55006") || deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Every data database of a run starts as a copy of one database that the schema steps were applied
+// to once per cluster and step set: a block copy is far cheaper than every step again for each
+// installation a test lays out, and the program finds the steps applied as it would have left them.
+QString schemaTemplate()
+{
+    static QString name;
+    if (!name.isEmpty())
+        return name;
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const schema::Step &s : schema::steps(schema::DatabaseFile::Data, schema::Engine::PostgreSQL))
+        digest.addData((s.fileName + s.sql).toUtf8());
+    const QString wanted =
+        QStringLiteral("t_schema_") + QString::fromLatin1(digest.result().toHex().left(20));
+    QSqlQuery q(admin());
+    // One process of the run builds it; the others wait here, then find it made.
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('orvane test schema template'))")))
+        qFatal("cannot lock the test server's schema template: %s", qPrintable(q.lastError().text()));
+    auto fail = [&](const QString &what, const QString &why) {
+        qFatal("cannot make the test server's schema template %s (%s): %s", qPrintable(wanted),
+               qPrintable(what), qPrintable(why));
+    };
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    q.addBindValue(wanted);
+    if (!q.exec())
+        fail(QStringLiteral("looking for it"), q.lastError().text());
+    if (!q.next()) {
+        const QString building = wanted + QStringLiteral("_b");
+        QSqlQuery d(admin());
+        d.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        if (!d.exec(QStringLiteral("CREATE DATABASE %1").arg(building)))
+            fail(QStringLiteral("creating it"), d.lastError().text());
+        const QString connection = QStringLiteral("test:server-template");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
+            QStringList options;
+            for (auto [key, value] : serverKeys().asKeyValueRange())
+                if (key != QLatin1String("dbname"))
+                    options << key + QLatin1Char('=') + value;
+            options << QStringLiteral("dbname=") + building;
+            db.setConnectOptions(options.join(QLatin1Char(';')));
+            if (!db.open())
+                fail(QStringLiteral("opening it"), db.lastError().text());
+            if (const orvane::Result<> up = schema::upgrade(db, schema::DatabaseFile::Data); !up)
+                fail(QStringLiteral("applying the schema steps"), up.message());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        if (!execWhileBusy(d, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted)))
+            fail(QStringLiteral("naming it"), d.lastError().text());
+    }
+    q.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('orvane test schema template'))"));
+    name = wanted;
+    return name;
+}
+
+enum class Contents { Empty, Schema };
+
+QString recreate(const QString &database, bool fresh, Contents contents)
 {
     QSqlQuery q(admin());
     if (fresh)
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    if (q.exec(QStringLiteral("CREATE DATABASE %1").arg(database))) {
+    const QString create =
+        contents == Contents::Schema
+            ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database, schemaTemplate())
+            : QStringLiteral("CREATE DATABASE %1").arg(database);
+    if (execWhileBusy(q, create)) {
         if (!madeHere().contains(database))
             madeHere() << database;
     } else if (q.lastError().nativeErrorCode() != QLatin1String("42P04")) {
@@ -91,8 +168,9 @@ QString recreate(const QString &database, bool fresh)
 void useTestServerWhenSet()
 {
     if (onTestServer())
-        setDataDatabaseRedirect(
-            [](const QString &path, bool fresh) { return recreate(databaseFor(path), fresh); });
+        setDataDatabaseRedirect([](const QString &path, bool fresh) {
+            return recreate(databaseFor(path), fresh, Contents::Schema);
+        });
 }
 
 void dropTestServerDatabases()
@@ -133,7 +211,7 @@ QString freshServerDatabase(const QString &label)
 {
     if (!onTestServer())
         return {};
-    return recreate(databaseFor(label + QUuid::createUuid().toString()), true);
+    return recreate(databaseFor(label + QUuid::createUuid().toString()), true, Contents::Empty);
 }
 
 QString onServerAdmin(const QString &sql)
