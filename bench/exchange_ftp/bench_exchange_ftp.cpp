@@ -5,6 +5,7 @@
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
 #include "core/Connections.h"
+#include "core/DateFormat.h"
 #include "exchange/UploadListStore.h"
 #include "exchange/ui/frmUploadFTP.h"
 #include "exchange/ui/frmwebtransfer.h"
