@@ -370,7 +370,7 @@ void ConnectionsTest::reportAndSystemFormsUseTheirOwnConnection()
     const Result<QString> report = withReportData(nameOf);
     QVERIFY(report);
     QCOMPARE(report.value(), QLatin1String(ReportConnectionName));
-    QVERIFY(!gReportConnection().isOpen());
+    QCOMPARE(gReportConnection().isOpen(), test::onTestServer()); // a server session is kept
     QVERIFY(gDataConnection().isOpen());
     QCOMPARE(withReportData(nameOf, AfterData::LeaveOpen).value(), QLatin1String(ReportConnectionName));
     QVERIFY(gReportConnection().isOpen());
