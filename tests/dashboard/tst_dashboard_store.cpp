@@ -7,6 +7,7 @@
 
 #include "support/TestRunner.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace orvane;
@@ -39,6 +40,8 @@ private slots:
     void doctorGrid();
     void doctorBalanceRules();
     void pendingBalances();
+    void pendingBalancesAsTheViewReckons_data();
+    void pendingBalancesAsTheViewReckons();
     void pendingPatients();
     void charts();
     void emptyWindow();
@@ -249,6 +252,84 @@ void DashboardStoreTest::pendingBalances()
     QCOMPARE(r.value().pending.size(), 4);
     QCOMPARE(*r.value().pendingBalance, r.value().pendingTotal);
     QCOMPARE(r.value().pendingTotal, 1550.0);
+}
+
+void DashboardStoreTest::pendingBalancesAsTheViewReckons_data()
+{
+    QTest::addColumn<qint32>("doctor");
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QList<double>>("payments");
+    QTest::addColumn<bool>("blanks"); // zero amounts stored as no value
+    QTest::addColumn<QString>("row"); // the doctor's row; empty: none
+
+    const qint32 dev = DashboardFixture::Dev;
+    QTest::newRow("paid in full") << dev << 300.0 << 0.0 << QList<double>{300} << false << "";
+    QTest::newRow("overpaid") << dev << 300.0 << 0.0 << QList<double>{200, 200} << false << "";
+    QTest::newRow("no payment") << dev << 300.0 << 0.0 << QList<double>{} << false << "4|Dr. Dev Kumar|300";
+    QTest::newRow("a payment without a charge") << dev << 0.0 << 0.0 << QList<double>{50} << false << "";
+    QTest::newRow("payments and a refund")
+        << dev << 500.0 << 0.0 << QList<double>{200, 200, -100} << false << "4|Dr. Dev Kumar|200";
+    QTest::newRow("all paid refunded")
+        << dev << 300.0 << 0.0 << QList<double>{300, -300} << false << "4|Dr. Dev Kumar|300";
+    QTest::newRow("a concession") << dev << 300.0 << 100.0 << QList<double>{100} << false
+                                  << "4|Dr. Dev Kumar|100";
+    QTest::newRow("a payment without an amount")
+        << dev << 300.0 << 0.0 << QList<double>{0, 100} << true << "4|Dr. Dev Kumar|200";
+    QTest::newRow("no amounts at all") << dev << 0.0 << 0.0 << QList<double>{0} << true << "";
+    QTest::newRow("a doctor not in the list")
+        << 99 << 300.0 << 0.0 << QList<double>{100} << false << "99||200";
+}
+
+void DashboardStoreTest::pendingBalancesAsTheViewReckons()
+{
+    QFETCH(qint32, doctor);
+    QFETCH(double, total);
+    QFETCH(double, discount);
+    QFETCH(QList<double>, payments);
+    QFETCH(bool, blanks);
+    QFETCH(QString, row);
+
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QList<DashboardFixture::Payment> paid;
+    for (double amount : payments)
+        paid.append({amount, QStringLiteral("2026-01-08 09:00:00")});
+    const qint32 id = f.addPatient(QStringLiteral("Case"), QDate(2026, 1, 8), doctor, 1, total, 0, discount,
+                                   {{2, total}}, paid);
+    if (blanks) {
+        f.exec(
+            QStringLiteral("UPDATE AMOUNTPAID SET AmountPaid = NULL WHERE Patientid = ? AND AmountPaid = 0"),
+            {id});
+        f.exec(
+            QStringLiteral("UPDATE PATIENT SET TotalAmount = NULL, EmergencyCharges = NULL, Discount = NULL "
+                           "WHERE PATIENT_id = ? AND TotalAmount = 0"),
+            {id});
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+
+    const Result<QList<PendingDoctor>> r = DashboardStore(f.db()).pendingBalances(false);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QMap<qint32, QString> rows;
+    for (const PendingDoctor &p : r.value())
+        rows.insert(
+            p.doctorId,
+            QStringLiteral("%1|%2|%3").arg(p.doctorId).arg(p.name, BillListStore::totalText(p.balance)));
+    QCOMPARE(rows.value(doctor), row);
+
+    // Every doctor's figure is the sum of the dues of QER_PAYMENTS, the view every other reader of
+    // balances goes through.
+    QMap<qint32, QString> view;
+    QSqlQuery q(f.db());
+    QVERIFY(q.exec(QStringLiteral("SELECT COALESCE(PATIENT_Doctorid, 0), SUM(BillAmount - TotalAmountPaid) "
+                                  "FROM QER_PAYMENTS WHERE BillAmount - TotalAmountPaid >= 0.005 "
+                                  "GROUP BY COALESCE(PATIENT_Doctorid, 0)")));
+    while (q.next())
+        view.insert(q.value(0).toInt(), BillListStore::totalText(q.value(1).toDouble()));
+    QMap<qint32, QString> store;
+    for (const PendingDoctor &p : r.value())
+        store.insert(p.doctorId, BillListStore::totalText(p.balance));
+    QCOMPARE(store, view);
 }
 
 void DashboardStoreTest::pendingPatients()
