@@ -383,25 +383,31 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
 
 Result<QList<PendingDoctor>> DashboardStore::pendingBalances(bool descending) const
 {
-    // Each patient's due (the bill as QER_PAYMENTS reckons it, less everything paid), summed per
-    // doctor; all patients. The payments are joined and summed per patient rather than read by
-    // the view's subquery once per patient: both indexes are read once in patient order and meet
-    // in one pass, where a server ran the subquery a million times.
+    // Each patient's due, summed per doctor; all patients. On SQLite the view's subquery per
+    // patient, one lookup in the payments' index, is the fastest form; the LIMIT keeps the inner
+    // query from being merged into the outer one, which would sum each patient's payments twice.
+    // The server runs that subquery as a million separate index probes, but merges the two
+    // patient-ordered indexes in one pass when the payments are joined and summed per patient
+    // (the bill as QER_PAYMENTS reckons it).
+    const QString dues =
+        dialectOf(m_db).isServer()
+            ? QStringLiteral("SELECT COALESCE(P.PATIENT_Doctorid, 0) AS DoctorId, "
+                             "COALESCE(P.TotalAmount, 0) + COALESCE(P.EmergencyCharges, 0) - "
+                             "COALESCE(P.Discount, 0) - COALESCE(SUM(A.AmountPaid), 0) AS Due "
+                             "FROM PATIENT P LEFT JOIN AMOUNTPAID A ON A.Patientid = P.PATIENT_id "
+                             "GROUP BY P.PATIENT_id")
+            : QStringLiteral("SELECT COALESCE(PATIENT_Doctorid, 0) AS DoctorId, "
+                             "BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS "
+                             "LIMIT 9223372036854775807");
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = execBound(
-            q,
-            QStringLiteral(
-                "SELECT G.DoctorId, D.DOCTOR_Name, G.Balance FROM "
-                "(SELECT DoctorId, SUM(Due) AS Balance FROM "
-                "(SELECT COALESCE(P.PATIENT_Doctorid, 0) AS DoctorId, "
-                "COALESCE(P.TotalAmount, 0) + COALESCE(P.EmergencyCharges, 0) - COALESCE(P.Discount, 0) "
-                "- COALESCE(SUM(A.AmountPaid), 0) AS Due "
-                "FROM PATIENT P LEFT JOIN AMOUNTPAID A ON A.Patientid = P.PATIENT_id "
-                "GROUP BY P.PATIENT_id) M "
-                "WHERE Due >= ? GROUP BY DoctorId) G "
-                "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId"),
-            {HalfCent});
+    if (Result<> o = execBound(q,
+                               QStringLiteral("SELECT G.DoctorId, D.DOCTOR_Name, G.Balance FROM "
+                                              "(SELECT DoctorId, SUM(Due) AS Balance FROM (%1) M "
+                                              "WHERE Due >= ? GROUP BY DoctorId) G "
+                                              "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId")
+                                   .arg(dues),
+                               {HalfCent});
         !o)
         return o;
     QList<PendingDoctor> rows;
