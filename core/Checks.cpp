@@ -1,6 +1,8 @@
 // Shared checks and conversions.
 #include "Checks.h"
 
+#include "BoundQuery.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -67,11 +69,12 @@ Result<ValidationOutcome> testValidationOutcome(qint32 testId, const std::functi
                                                 QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.prepare(
-        QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"));
-    q.addBindValue(testId);
-    if (!q.exec())
-        return Result<ValidationOutcome>::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral("SELECT TotalVal, Msg, FieldNos FROM TESTVALIDATION WHERE TESTMST_CurrentId = ?"),
+            {testId});
+        !o)
+        return o;
     if (!q.next())
         return ValidationOutcome{};
     double sum = 0;

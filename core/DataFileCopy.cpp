@@ -1,6 +1,7 @@
 // The copy of a data file onto a server: rows streamed with COPY through the connection's libpq handle.
 #include "DataFileCopy.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "DataServer.h"
 #include "ScratchConnection.h"
@@ -299,13 +300,14 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
         while (info.next())
             fileColumns.insert(info.value(1).toString().toLower(), info.value(1).toString());
         QSqlQuery cols(server.db());
-        cols.prepare(
-            QStringLiteral("SELECT column_name, udt_name, is_identity = 'YES' OR column_default LIKE "
-                           "'nextval(%' FROM information_schema.columns WHERE table_schema = "
-                           "current_schema() AND table_name = ? ORDER BY ordinal_position"));
-        cols.addBindValue(t);
-        if (!cols.exec())
-            return P::failed(cols.lastError().text());
+        if (Result<> o = readBound(
+                cols,
+                QStringLiteral("SELECT column_name, udt_name, is_identity = 'YES' OR column_default LIKE "
+                               "'nextval(%' FROM information_schema.columns WHERE table_schema = "
+                               "current_schema() AND table_name = ? ORDER BY ordinal_position"),
+                {t});
+            !o)
+            return o;
         QSet<QString> used;
         while (cols.next()) {
             const ServerColumn c{cols.value(0).toString(), cols.value(1).toString(), cols.value(2).toBool()};

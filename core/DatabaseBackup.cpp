@@ -2,6 +2,7 @@
 // platform layer, with progress and cancel.
 #include "DatabaseBackup.h"
 
+#include "BoundQuery.h"
 #include "Clock.h"
 #include "DataServer.h"
 #include "DatabaseMaintenance.h"
@@ -302,9 +303,7 @@ Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, cons
         watch.clock.start();
         sqlite3_progress_handler(handle, 1000, onSnapshotProgress, &watch);
     }
-    q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(snapshot);
-    const bool done = q.exec();
+    const bool done = execBound(q, QStringLiteral("VACUUM INTO ?"), {snapshot}).ok();
     if (handle)
         sqlite3_progress_handler(handle, 0, nullptr, nullptr);
     *stopped = watch.stopped;

@@ -2,6 +2,7 @@
 // damaged file through the sqlite3 program.
 #include "DatabaseMaintenance.h"
 
+#include "BoundQuery.h"
 #include "Clock.h"
 #include "DataServer.h"
 #include "DatabaseBackup.h"
@@ -299,9 +300,7 @@ CompactOutcome compactHeld(QSqlDatabase source, const QString &databasePath, con
     q.finish();
     const qint64 before = dataVersion(q);
 
-    q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(temporary);
-    if (!q.exec())
+    if (!execBound(q, QStringLiteral("VACUUM INTO ?"), {temporary}))
         return fromSqlError(q.lastError());
     q.finish();
     if (CompactOutcome checked = checkCopy(temporary); !checked.ok())

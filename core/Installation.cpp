@@ -2,6 +2,7 @@
 // files.
 #include "Installation.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "LoginState.h"
 #include "Passwords.h"
@@ -84,30 +85,31 @@ Result<> layOutIn(const QString &stage, const QString &root, const InstallationR
     if (hash.isEmpty())
         return Result<>::failed(QStringLiteral("Could not hash the password."));
 
-    if (Result<> o = run(QStringLiteral("setup:system"), systemFile, DatabaseKind::System,
-                         [&](QSqlDatabase db) {
-                             QSqlQuery q(db);
-                             // Half an inch above and below: a printer cannot print at the sheet's edge.
-                             q.prepare(QStringLiteral(
-                                 "INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
-                                 "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, COMPANY_BotMargin, "
-                                 "COMPANY_PaperSize) VALUES (1, ?, ?, ?, 'M', 0.5, 0.5, 0)"));
-                             q.addBindValue(r.companyName);
-                             q.addBindValue(data);
-                             q.addBindValue(reports);
-                             return q.exec() ? Result<>() : Result<>::failed(q.lastError().text());
-                         });
+    if (Result<> o = run(
+            QStringLiteral("setup:system"), systemFile, DatabaseKind::System,
+            [&](QSqlDatabase db) {
+                // Half an inch above and below: a printer cannot print at the sheet's edge.
+                return whileDoing(
+                    QStringLiteral("Adding the company"),
+                    execStatement(
+                        db,
+                        QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_DataLoc, "
+                                       "COMPANY_ReportLoc, COMPANY_Series, COMPANY_TopMargin, "
+                                       "COMPANY_BotMargin, COMPANY_PaperSize) "
+                                       "VALUES (1, ?, ?, ?, 'M', 0.5, 0.5, 0)"),
+                        {r.companyName, data, reports}));
+            });
         !o)
         return o;
-    if (Result<> o = run(QStringLiteral("setup:data"), dataFile, DatabaseKind::Data,
-                         [&](QSqlDatabase db) {
-                             QSqlQuery q(db);
-                             q.prepare(QStringLiteral(
-                                 "INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, 1)"));
-                             q.addBindValue(r.adminName.trimmed());
-                             q.addBindValue(hash);
-                             return q.exec() ? Result<>() : Result<>::failed(q.lastError().text());
-                         });
+    if (Result<> o = run(
+            QStringLiteral("setup:data"), dataFile, DatabaseKind::Data,
+            [&](QSqlDatabase db) {
+                return whileDoing(
+                    QStringLiteral("Adding the first administrator"),
+                    execStatement(
+                        db, QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, 1)"),
+                        {r.adminName.trimmed(), hash}));
+            });
         !o)
         return o;
     if (Result<> o = run(QStringLiteral("setup:session"), sessionFile, DatabaseKind::Session,

@@ -35,13 +35,8 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
 {
     using R = Result<QList<QStringList>>;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return R::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(q, sql, values); !o)
+        return o;
     QList<QStringList> rows;
     const int columns = q.record().count();
     while (q.next()) {

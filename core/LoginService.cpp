@@ -1,6 +1,7 @@
 // Login: the company row, the three database files and the user, checked before anything switches.
 #include "LoginService.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "DataServer.h"
 #include "DatabaseMaintenance.h"
@@ -65,8 +66,8 @@ LoginAttempt fail(LoginAttempt a, LoginStatus status, const QString &message = {
 Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 {
     QSqlQuery q(system);
-    if (!q.exec(QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")))
-        return Result<QList<CompanyEntry>>::failed(q.lastError().text());
+    if (Result<> o = readBound(q, QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")); !o)
+        return o;
     QList<CompanyEntry> list;
     while (q.next())
         list.append({q.value(0).toInt(), q.value(1).toString()});
@@ -89,10 +90,10 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
         if (!company.outcome())
             return fail(a, LoginStatus::Error, company.outcome().message());
         QSqlQuery q(company.db());
-        q.prepare(QStringLiteral("SELECT * FROM COMPANY WHERE COMPANY_Setupid = ?"));
-        q.addBindValue(companyId);
-        if (!q.exec())
-            return fail(a, LoginStatus::Error, q.lastError().text());
+        if (Result<> o =
+                readBound(q, QStringLiteral("SELECT * FROM COMPANY WHERE COMPANY_Setupid = ?"), {companyId});
+            !o)
+            return fail(a, LoginStatus::Error, o.message());
         if (!q.next())
             return fail(a, LoginStatus::Error,
                         QStringLiteral("The company \"%1\" no longer exists.").arg(companyName));
@@ -135,13 +136,15 @@ LoginAttempt attemptLogin(const QString &programFolder, qint32 companyId, const 
         return fail(a, LoginStatus::Error, data.outcome().message());
     }
     QSqlQuery q(data.db());
-    q.prepare(QStringLiteral("SELECT userid, UserName, password, admin FROM USERS WHERE UserName = ? "
-                             "ORDER BY userid LIMIT 1"));
-    q.addBindValue(typedUserName.trimmed());
-    if (!q.exec()) {
+    if (Result<> o =
+            readBound(q,
+                      QStringLiteral("SELECT userid, UserName, password, admin FROM USERS WHERE UserName = ? "
+                                     "ORDER BY userid LIMIT 1"),
+                      {typedUserName.trimmed()});
+        !o) {
         if (isDamagedDatabaseError(q.lastError().nativeErrorCode()))
             return fail(a, LoginStatus::DamagedDatabase, q.lastError().text(), dataFile);
-        return fail(a, LoginStatus::Error, q.lastError().text());
+        return fail(a, LoginStatus::Error, o.message());
     }
     if (!q.next())
         return fail(a, LoginStatus::InvalidUser);
@@ -190,24 +193,23 @@ Result<> setDefaultFolders(const QString &programFolder, qint32 companyId)
                               DatabaseKind::System);
     if (!company.outcome())
         return company.outcome();
-    QSqlQuery q(company.db());
-    q.prepare(QStringLiteral(
-        "UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"));
-    q.addBindValue(pathIn(programFolder, QStringLiteral("Templates")));
-    q.addBindValue(pathIn(programFolder, QStringLiteral("Reports")));
-    q.addBindValue(companyId);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return whileDoing(
+        QStringLiteral("Setting the default folders"),
+        execStatement(
+            company.db(),
+            QStringLiteral(
+                "UPDATE COMPANY SET COMPANY_DataLoc = ?, COMPANY_ReportLoc = ? WHERE COMPANY_Setupid = ?"),
+            {pathIn(programFolder, QStringLiteral("Templates")),
+             pathIn(programFolder, QStringLiteral("Reports")), companyId}));
 }
 
 Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data)
 {
     QSqlQuery q(data);
-    q.prepare(QStringLiteral("SELECT MenuName FROM USERRIGHTS WHERE Userid = ?"));
-    q.addBindValue(userId);
-    if (!q.exec())
-        return Result<QSet<QString>>::failed(q.lastError().text());
+    if (Result<> o =
+            readBound(q, QStringLiteral("SELECT MenuName FROM USERRIGHTS WHERE Userid = ?"), {userId});
+        !o)
+        return o;
     QSet<QString> names;
     while (q.next())
         names.insert(q.value(0).toString());
@@ -217,7 +219,7 @@ Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data)
 QString smsSignature(QSqlDatabase data)
 {
     QSqlQuery q(data);
-    if (q.exec(QStringLiteral("select sign from SMS_SET")) && q.next())
+    if (readBound(q, QStringLiteral("select sign from SMS_SET")) && q.next())
         return q.value(0).toString();
     return {};
 }

@@ -1,10 +1,10 @@
 // Keys and number series, each looked up through an index on the period of the date.
 #include "NumberSeries.h"
 
+#include "BoundQuery.h"
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane {
@@ -17,10 +17,12 @@ bool isIdentifier(const QString &name)
     return identifier.match(name).hasMatch();
 }
 
-Result<qint32> maxPlusOne(QSqlQuery &q)
+// One more than the highest key `sql` reads; 1 for an empty table or period.
+Result<qint32> maxPlusOne(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
 {
-    if (!q.exec())
-        return Result<qint32>::failed(q.lastError().text());
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q, sql, values); !o)
+        return o;
     if (!q.next() || q.value(0).isNull())
         return 1;
     return static_cast<qint32>(q.value(0).toLongLong() + 1);
@@ -61,24 +63,20 @@ Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase 
     Q_ASSERT(isIdentifier(column) && isIdentifier(table));
     if (!isIdentifier(column) || !isIdentifier(table))
         return Result<qint32>::failed(QStringLiteral("Invalid key column or table name."));
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
-    Result<qint32> next = maxPlusOne(q);
+    Result<qint32> next = maxPlusOne(db, QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
     if (!next)
         return next;
     // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files).
     QSqlQuery floor(db);
-    floor.prepare(dialectOf(db).tableExists());
-    floor.addBindValue(QStringLiteral("KEYFLOOR"));
-    if (!floor.exec())
-        return Result<qint32>::failed(floor.lastError().text());
+    if (Result<> o = readBound(floor, dialectOf(db).tableExists(), {QStringLiteral("KEYFLOOR")}); !o)
+        return o;
     if (!floor.next())
         return next;
     floor.finish();
-    floor.prepare(QStringLiteral("SELECT LastId FROM KEYFLOOR WHERE TableName = ?"));
-    floor.addBindValue(table);
-    if (!floor.exec())
-        return Result<qint32>::failed(floor.lastError().text());
+    if (Result<> o =
+            readBound(floor, QStringLiteral("SELECT LastId FROM KEYFLOOR WHERE TableName = ?"), {table});
+        !o)
+        return o;
     if (floor.next() && floor.value(0).toLongLong() >= next.value())
         return static_cast<qint32>(floor.value(0).toLongLong() + 1);
     return next;
@@ -89,11 +87,11 @@ Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSql
     const auto window = seriesWindow(seriesLetter, labDate);
     if (!window)
         return Result<qint32>::failed(window.message());
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT Max(labno) FROM PATIENT WHERE %1 = ?")
-                  .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("PATIENT_Date"))));
-    q.addBindValue(window.value().key);
-    return maxPlusOne(q);
+    return maxPlusOne(
+        db,
+        QStringLiteral("SELECT Max(labno) FROM PATIENT WHERE %1 = ?")
+            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("PATIENT_Date"))),
+        {window.value().key});
 }
 
 Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,
@@ -102,13 +100,11 @@ Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, co
     const auto window = seriesWindow(seriesLetter, billDate);
     if (!window)
         return Result<qint32>::failed(window.message());
-    QSqlQuery q(db);
-    q.prepare(
+    return maxPlusOne(
+        db,
         QStringLiteral("SELECT Max(Bill_No) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?")
-            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))));
-    q.addBindValue(billCategory);
-    q.addBindValue(window.value().key);
-    return maxPlusOne(q);
+            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))),
+        {billCategory, window.value().key});
 }
 
 } // namespace orvane

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -44,14 +43,15 @@ Result<QList<PatientEntry>> TransactionDeletion::patientsBetween(const QDate &fr
 {
     using R = Result<QList<PatientEntry>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
     // Dates are ISO text, possibly with a time: the day after `to` is the first one left out.
-    q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT "
-                             "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id"));
-    q.addBindValue(from.toString(QStringLiteral("yyyy-MM-dd")));
-    q.addBindValue(to.addDays(1).toString(QStringLiteral("yyyy-MM-dd")));
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o =
+            readBound(q,
+                      QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT "
+                                     "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id"),
+                      {from.toString(QStringLiteral("yyyy-MM-dd")),
+                       to.addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+        !o)
+        return o;
     QList<PatientEntry> rows;
     while (q.next())
         rows.append({q.value(0).toInt(), q.value(1).toString()});
@@ -87,34 +87,34 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
     DeletionReport report;
     QList<qint64> documents;
     {
+        const QString doing = QStringLiteral("Deleting the transactions");
         UnitOfWork transaction(m_db);
         if (!transaction.ok())
-            return R::failed(transaction.message());
+            return whileDoing(doing, transaction.status());
         for (qsizetype start = 0; start < ids.size(); start += m_chunkSize) {
             const QList<qint32> chunk = ids.mid(start, m_chunkSize);
             const QString marks = bindMarks(chunk.size());
+            const QVariantList values(chunk.cbegin(), chunk.cend());
             QSqlQuery q(m_db);
-            q.setForwardOnly(true);
-            q.prepare(QStringLiteral("SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1)")
-                          .arg(marks));
-            for (qint32 id : chunk)
-                q.addBindValue(id);
-            if (!q.exec())
-                return R::failed(q.lastError().text());
+            if (Result<> o = readBound(
+                    q,
+                    QStringLiteral("SELECT DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId IN (%1)")
+                        .arg(marks),
+                    values);
+                !o)
+                return whileDoing(doing, o);
             while (q.next())
                 documents << q.value(0).toLongLong();
             for (int i = 0; i < int(std::size(DeleteStatements)); ++i) {
-                q.prepare(QString::fromLatin1(DeleteStatements[i]).arg(marks));
-                for (qint32 id : chunk)
-                    q.addBindValue(id);
-                if (!q.exec())
-                    return R::failed(q.lastError().text());
+                if (Result<> o = execBound(q, QString::fromLatin1(DeleteStatements[i]).arg(marks), values);
+                    !o)
+                    return whileDoing(doing, o);
                 if (i == PatientStatement)
                     report.patients += q.numRowsAffected();
             }
         }
         if (Result<> committed = transaction.commit(); !committed)
-            return R::failed(committed.message());
+            return whileDoing(doing, committed);
     }
 
     // Only now are the rows surely gone; a rollback above has touched no file.

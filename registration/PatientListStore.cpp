@@ -18,7 +18,7 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
     // Stored dates may carry a time: the day after `to` is the first one left out.
     QString sql = QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, substr(PATIENT_Date, 1, 10) "
                                  "FROM PATIENT WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
-    QVariantList values{dayStart(from), dayStart(to.addDays(1))};
+    QVariantList values = periodValues(from, to);
     if (StrSearch.isEmpty()) {
         sql += QStringLiteral(" ORDER BY PATIENT_id DESC, PATIENT_Date DESC");
     } else if (StrSearchBy == QLatin1String("Patient")) {
@@ -40,12 +40,15 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
 Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32 patientId) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT (SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_lPatientId = ?), "
-                             "(SELECT COUNT(*) FROM PATIENT_BILL_DETAILS WHERE Patient_id = ?)"));
-    q.addBindValue(patientId);
-    q.addBindValue(patientId);
-    if (!q.exec() || !q.next())
-        return Result<PatientDeletionCheck>::failed(q.lastError().text());
+    if (Result<> o =
+            readBound(q,
+                      QStringLiteral("SELECT (SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_lPatientId = ?), "
+                                     "(SELECT COUNT(*) FROM PATIENT_BILL_DETAILS WHERE Patient_id = ?)"),
+                      {patientId, patientId});
+        !o)
+        return o;
+    if (!q.next())
+        return Result<PatientDeletionCheck>::failed(failureText(q.lastError()));
     return PatientDeletionCheck{q.value(0).toInt(), q.value(1).toInt()};
 }
 

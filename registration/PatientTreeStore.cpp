@@ -1,7 +1,7 @@
 // The patient trees' query and their icon rule.
 #include "PatientTreeStore.h"
 
-#include "core/DateFormat.h"
+#include "core/BoundQuery.h"
 #include "core/SqlDialect.h"
 #include "masters/CatalogueNumbers.h"
 
@@ -36,13 +36,8 @@ Result<QList<PatientTreeRow>> PatientTreeStore::patients(const QDate &from, cons
                : QStringLiteral("ORDER BY P.PATIENT_id, H.labno");
 
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
-    q.addBindValue(isoDateTime(QDateTime(from, QTime(0, 0))));
-    q.addBindValue(isoDateTime(QDateTime(to.addDays(1), QTime(0, 0))));
-    if (!q.exec())
-        return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
+    if (Result<> o = readBound(q, sql, periodValues(from, to)); !o)
+        return o;
     QList<PatientTreeRow> rows;
     while (q.next()) {
         PatientTreeRow row;

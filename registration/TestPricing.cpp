@@ -1,6 +1,8 @@
 // Prices by centre rate list, else by catalogue.
 #include "TestPricing.h"
 
+#include "core/BoundQuery.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,20 +16,19 @@ public:
     explicit RateQuery(QSqlDatabase db) : m_q(db)
     {
         m_q.setForwardOnly(true);
-        m_prepared = m_q.prepare(
-            QStringLiteral("SELECT (SELECT TESTMST_Rate FROM TESTMST WHERE TESTMST_CurrentId = ?), "
-                           "(SELECT TestRate FROM RATELIST WHERE Centerid = ? AND Testid = ?)"));
+        m_prepared = prepareBound(
+            m_q, QStringLiteral("SELECT (SELECT TESTMST_Rate FROM TESTMST WHERE TESTMST_CurrentId = ?), "
+                                "(SELECT TestRate FROM RATELIST WHERE Centerid = ? AND Testid = ?)"));
     }
 
     Result<double> rate(qint32 centreId, qint32 testId)
     {
         if (!m_prepared)
-            return Result<double>::failed(m_q.lastError().text());
-        m_q.bindValue(0, testId);
-        m_q.bindValue(1, centreId);
-        m_q.bindValue(2, testId);
-        if (!m_q.exec() || !m_q.next())
-            return Result<double>::failed(m_q.lastError().text());
+            return m_prepared;
+        if (Result<> o = runBound(m_q, {testId, centreId, testId}); !o)
+            return o;
+        if (!m_q.next())
+            return Result<double>::failed(failureText(m_q.lastError()));
         const QVariant catalogue = m_q.value(0);
         const QVariant centre = m_q.value(1);
         m_q.finish();
@@ -38,7 +39,7 @@ public:
 
 private:
     QSqlQuery m_q;
-    bool m_prepared = false;
+    Result<> m_prepared;
 };
 
 } // namespace

@@ -51,13 +51,8 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
 {
     using R = Result<QList<PeriodDocument>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QString::fromLatin1(DocumentsSql).arg(filter)))
-        return R::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(q, QString::fromLatin1(DocumentsSql).arg(filter), values); !o)
+        return o;
     QList<PeriodDocument> rows;
     while (q.next()) {
         PeriodDocument d;
@@ -65,7 +60,7 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
         d.patientId = q.value(1).toInt();
         d.documentId = q.value(2).toInt();
         d.patientName = columnText(q, 3);
-        d.date = QDate::fromString(columnText(q, 4).left(10), Qt::ISODate);
+        d.date = columnDate(q, 4);
         d.testName = columnText(q, 5);
         d.printFormat = columnText(q, 6).trimmed();
         d.testType = columnText(q, 7).trimmed();

@@ -4,7 +4,6 @@
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane {
@@ -31,22 +30,25 @@ Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentI
 {
     using R = Result<std::optional<WordReportHeader>>;
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral(
-        "SELECT A.LabNo, B.Patient_Date, B.Patient_Name, B.Patient_Age, B.Patient_Gender, C.CENTER_Name, "
-        "D.DOCTOR_NAME, E.TESTMST_PrintFormat, E.TESTMST_ReportHeading, A.DOCHDR_TestCatID, E.Type "
-        "FROM DOCHDR A INNER JOIN PATIENT B ON A.DOCHDR_lPatientId = B.PATIENT_id "
-        "LEFT JOIN COLLECTIONCENTER C ON C.CENTER_id = B.PATIENT_SampleCollected "
-        "LEFT JOIN DOCTOR D ON D.DOCTOR_id = B.PATIENT_Doctorid "
-        "INNER JOIN TESTMST E ON E.TESTMST_CurrentId = A.DOCHDR_TestCatID "
-        "WHERE A.DOCHDR_lDocumentId = ?"));
-    q.addBindValue(documentId);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT A.LabNo, B.Patient_Date, B.Patient_Name, B.Patient_Age, B.Patient_Gender, "
+                "C.CENTER_Name, "
+                "D.DOCTOR_NAME, E.TESTMST_PrintFormat, E.TESTMST_ReportHeading, A.DOCHDR_TestCatID, E.Type "
+                "FROM DOCHDR A INNER JOIN PATIENT B ON A.DOCHDR_lPatientId = B.PATIENT_id "
+                "LEFT JOIN COLLECTIONCENTER C ON C.CENTER_id = B.PATIENT_SampleCollected "
+                "LEFT JOIN DOCTOR D ON D.DOCTOR_id = B.PATIENT_Doctorid "
+                "INNER JOIN TESTMST E ON E.TESTMST_CurrentId = A.DOCHDR_TestCatID "
+                "WHERE A.DOCHDR_lDocumentId = ?"),
+            {documentId});
+        !o)
+        return o;
     if (!q.next())
         return R(std::nullopt);
     WordReportHeader h;
     h.labNo = q.value(0).toString();
-    h.patientDate = QDate::fromString(q.value(1).toString().left(10), Qt::ISODate);
+    h.patientDate = columnDate(q, 1);
     h.patientName = q.value(2).toString();
     h.age = q.value(3).toString();
     h.sex = q.value(4).toString();
@@ -62,11 +64,13 @@ Result<std::optional<WordReportHeader>> WordReportStore::header(qint32 documentI
 Result<QStringList> WordReportStore::templates(qint32 testId)
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT TEST_FieldName FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
-                             "ORDER BY TEST_FormatSrNo"));
-    q.addBindValue(testId);
-    if (!q.exec())
-        return Result<QStringList>::failed(q.lastError().text());
+    if (Result<> o =
+            readBound(q,
+                      QStringLiteral("SELECT TEST_FieldName FROM TEST_Format_DET WHERE TEST_TestMasterID = ? "
+                                     "ORDER BY TEST_FormatSrNo"),
+                      {testId});
+        !o)
+        return o;
     QStringList names;
     while (q.next())
         names << q.value(0).toString();

@@ -51,11 +51,9 @@ Result<> MasterEdit::fetch(qint32 key)
 
 Result<> MasterEdit::save()
 {
-    ConnectionUse use{DataConnectionName};
-    if (!use.ok())
-        return Result<>::failed(use.message());
     const bool adding = AddEditFlag == AddMode;
-    const Result<qint32> written = writeRecord(use.database(), adding, m_key);
+    const Result<qint32> written =
+        withData([&](QSqlDatabase db) { return writeRecord(db, adding, m_key); }, AfterData::LeaveOpen);
     if (!written)
         return written.outcome(); // a refusal stays a refusal
     m_key = written.value();

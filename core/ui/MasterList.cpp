@@ -332,23 +332,18 @@ void MasterList::cmdDelete_Click()
         showMessage(m_declaration.confirmation, QMessageBox::Yes | QMessageBox::No, MessageIcon::Question, {},
                     this) != QMessageBox::Yes)
         return;
-    Result<> removed;
     std::optional<DeleteRefusal> refused;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            removed = Result<>::failed(use.message());
-        } else if (m_declaration.refusal) {
-            const auto check = m_declaration.refusal(use.database(), key);
+    const Result<> removed = withData([&](QSqlDatabase db) -> Result<> {
+        if (m_declaration.refusal) {
+            const auto check = m_declaration.refusal(db, key);
             if (!check)
-                removed = Result<>::failed(check.message());
-            else
-                refused = check.value();
+                return Result<>::failed(check.message());
+            refused = check.value();
+            if (refused)
+                return {};
         }
-        if (removed && !refused)
-            removed = m_declaration.remove(use.database(), key);
-    }
-    CloseDataConnection();
+        return m_declaration.remove(db, key);
+    });
     // A refused or failed delete leaves the row in the grid and in the table.
     if (refused) {
         showMessage(refused->text, QMessageBox::Ok, refused->icon, refused->title, this);

@@ -208,6 +208,8 @@ private slots:
         const auto report = TransactionDeletion(lab.data.db()).deletePatients({1}, lab.reports);
         QVERIFY(!report.ok());
         QVERIFY2(report.message().contains(QLatin1String("bill refused")), qPrintable(report.message()));
+        QVERIFY2(report.message().startsWith(QLatin1String("Deleting the transactions: ")),
+                 qPrintable(report.message()));
         QCOMPARE(lab.rowsOf(1), first);
         QCOMPARE(lab.wordReports(), files);
         QCOMPARE(connectionUsers(QLatin1String(DataConnectionName)), 0);
