@@ -2,6 +2,7 @@
 #include "ProfileStore.h"
 
 #include "TestStore.h"
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -30,14 +31,15 @@ Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
 {
     using R = Result<std::optional<ProfileRecord>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
-        "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
-        "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
-    q.addBindValue(profileId);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
+                "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
+                "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+            {profileId});
+        !o)
+        return o;
     if (!q.next())
         return R(std::nullopt);
     ProfileRecord r;
@@ -70,51 +72,54 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
                                   const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
+    const QString doing = QStringLiteral("Saving the profile");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     qint32 id = profileId;
+    if (id == 0) {
+        const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
+        if (!next)
+            return whileDoing(doing, next);
+        id = next.value();
+    }
     const QVariantList values{record.TestName,   record.PrintFormat,
                               record.Rate,       record.ReportHeading,
                               record.Alias,      record.TestCost,
                               record.Percentage, record.Lumsum,
                               record.Comments,   record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
-                              companyId};
+                              companyId,         id};
     QSqlQuery q(m_db);
-    if (id == 0) {
-        const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
-        if (!next)
-            return R::failed(next.message());
-        id = next.value();
-        q.prepare(
-            QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, "
-                           "TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, Type, TESTMST_CurrentId) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"));
-    } else {
-        q.prepare(
-            QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
-                           "TESTMST_ReportHeading = ?, TESTMST_Alias = ?, TESTMST_TestCost = ?, "
-                           "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Comments = ?, Active = ?, "
-                           "TESTMST_Companyid = ?, Type = 'R' WHERE TESTMST_CurrentId = ?"));
-    }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.addBindValue(id);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    const Result<> written =
+        profileId == 0
+            ? execBound(
+                  q,
+                  QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                                 "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                                 "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, "
+                                 "Type, TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"),
+                  values)
+            : execBound(q,
+                        QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
+                                       "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
+                                       "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
+                                       "Comments = ?, Active = ?, TESTMST_Companyid = ?, Type = 'R' "
+                                       "WHERE TESTMST_CurrentId = ?"),
+                        values);
+    if (!written)
+        return whileDoing(doing, written);
     if (profileId != 0 && q.numRowsAffected() == 0)
         return R::failed(vanishedMessage());
     if (const Result<> o = profileMembers(m_db).replace(id, memberIds); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return id;
 }
 
 Result<> ProfileStore::remove(qint32 profileId)
 {
-    return TestStore(m_db).removeItem(profileId);
+    return TestStore(m_db).removeItem(profileId, QStringLiteral("Deleting the profile"));
 }
 
 } // namespace orvane
