@@ -9,6 +9,7 @@
 #include "core/LoginState.h"
 #include "core/Money.h"
 #include "core/QuickSearch.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
 #include "core/ui/Seams.h"
@@ -59,10 +60,7 @@ frmPatientBillLIst::frmPatientBillLIst(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     lblHeading = new QLabel(QStringLiteral("List of Bills"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
-    QFont heading = lblHeading->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    lblHeading->setFont(heading);
+    setHeadingFont(lblHeading, 1.4);
     layout->addWidget(lblHeading);
 
     lstCP1 = new QTabWidget(this);

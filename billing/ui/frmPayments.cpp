@@ -11,6 +11,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
@@ -72,10 +73,7 @@ frmPayments::frmPayments(QWidget *parent) : QWidget(parent)
 
     lblTitle = new QLabel(QStringLiteral("Payment System"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont heading = lblTitle->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblTitle->setFont(heading);
+    setHeadingFont(lblTitle, 1.3);
 
     grdPatientList = new QTableView(this);
     grdPatientList->setObjectName(QStringLiteral("grdPatientList"));

@@ -332,6 +332,14 @@ Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)
     return outcome.value().passed;
 }
 
+void setHeadingFont(QWidget *label, qreal scale)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+}
+
 QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip)
 {
     auto *b = new QPushButton(text, parent);

@@ -39,6 +39,9 @@ void setEnterAndEscapeButtons(QWidget *window, QPushButton *defaultButton, QAbst
 // button on its own (Enter is the window's, as setEnterAndEscapeButtons says).
 QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip = {});
 
+// A window's title line: the widget's own font, bold and `scale` times its size.
+void setHeadingFont(QWidget *label, qreal scale);
+
 // Selects the first entry whose item data equals the id; none (-1) when no entry has it.
 void SelectComboItem(QComboBox *box, qint32 id);
 

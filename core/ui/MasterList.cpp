@@ -69,10 +69,7 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
 
     Label1 = new QLabel(d.title, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.4);
 
     m_grid = new QTableWidget(0, int(d.columns.size()), this);
     m_grid->setObjectName(d.gridName);
