@@ -8,6 +8,7 @@
 #include "masters/LabelGroupStore.h"
 #include "masters/NarrationStore.h"
 #include "masters/ProfileStore.h"
+#include "masters/RadiologyTestStore.h"
 #include "masters/RateListStore.h"
 #include "masters/TestStore.h"
 
@@ -28,6 +29,7 @@ enum class Write {
     ProfileDelete,
     TestSave,
     TestDelete,
+    RadiologyTestSave,
     DoctorSave,
     DoctorDelete,
     CenterSave,
@@ -84,6 +86,13 @@ Result<> run(Write write, QSqlDatabase db, qint32 testId, qint32 profileId)
     }
     case Write::TestDelete:
         return TestStore(db).removeItem(testId);
+    case Write::RadiologyTestSave: {
+        RadiologyTest t;
+        t.name = QStringLiteral("Chest PA");
+        t.type = QStringLiteral("X");
+        t.templates = {QStringLiteral("Chest.docx")};
+        return RadiologyTestStore(db).save(t, true, 0).outcome();
+    }
     case Write::DoctorSave:
         return DoctorStore(db).save({}, Company).outcome();
     case Write::DoctorDelete:
@@ -134,6 +143,8 @@ private slots:
         row("profile delete", Write::ProfileDelete, "BEFORE DELETE", "TESTMST", "Deleting the profile");
         row("test save", Write::TestSave, "BEFORE INSERT", "TESTMST", "Saving the test");
         row("test delete", Write::TestDelete, "BEFORE DELETE", "TESTMST", "Deleting the test");
+        row("radiology test save", Write::RadiologyTestSave, "BEFORE INSERT", "TEST_Format_DET",
+            "Saving the radiology test");
         row("doctor save", Write::DoctorSave, "BEFORE INSERT", "DOCTOR", "Saving the doctor");
         row("doctor delete", Write::DoctorDelete, "BEFORE DELETE", "DOCTOR", "Deleting the doctor");
         row("centre save", Write::CenterSave, "BEFORE INSERT", "COLLECTIONCENTER",
