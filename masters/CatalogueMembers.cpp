@@ -25,7 +25,7 @@ Result<QList<qint32>> CatalogueMembers::members(qint32 ownerId) const
         return o;
     QList<qint32> ids;
     while (q.next())
-        ids.append(q.value(0).toInt());
+        ids.append(columnInt(q, 0));
     return ids;
 }
 
@@ -71,7 +71,7 @@ Result<QList<OfferedTest>> CatalogueMembers::offered(QSqlDatabase db, const QStr
         return o;
     QList<OfferedTest> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toString()});
+        rows.append({columnInt(q, 0), columnText(q, 1)});
     return rows;
 }
 

@@ -54,7 +54,7 @@ Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
         return o;
     QList<CenterEntry> centers;
     while (q.next())
-        centers.append({q.value(0).toInt(), q.value(1).toString()});
+        centers.append({columnInt(q, 0), columnText(q, 1)});
     return centers;
 }
 

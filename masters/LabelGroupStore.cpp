@@ -35,9 +35,9 @@ Result<std::optional<LabelGroupRecord>> LabelGroupStore::fetch(qint32 groupId)
     if (!q.next())
         return R(std::nullopt);
     LabelGroupRecord r;
-    r.grpName = q.value(0).toString();
-    r.Active = q.value(1).toString() == QLatin1String("Y");
-    r.Prefix = q.value(2).toString();
+    r.grpName = columnText(q, 0);
+    r.Active = columnText(q, 1) == QLatin1String("Y");
+    r.Prefix = columnText(q, 2);
     return R(r);
 }
 
@@ -104,7 +104,7 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
             return whileDoing(doing, o);
         if (taken.next())
             return R::failed(QStringLiteral("The test %1 already belongs to the label group %2.")
-                                 .arg(taken.value(0).toString(), taken.value(1).toString()));
+                                 .arg(columnText(taken, 0), columnText(taken, 1)));
     }
     if (const Result<> o = groupMembers(m_db).replace(id, memberIds); !o)
         return whileDoing(doing, o);

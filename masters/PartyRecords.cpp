@@ -85,7 +85,7 @@ Result<bool> isReferenced(QSqlDatabase db, qint32 key, const References &referen
             return o;
         if (!q.next())
             return Result<bool>::failed(failureText(q.lastError()));
-        if (q.value(0).toInt() != 0)
+        if (columnInt(q, 0) != 0)
             return true;
     }
     return false;

@@ -43,16 +43,16 @@ Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
     if (!q.next())
         return R(std::nullopt);
     ProfileRecord r;
-    r.TestName = q.value(0).toString();
-    r.PrintFormat = q.value(1).toString();
-    r.Rate = q.value(2).toDouble();
-    r.ReportHeading = q.value(3).toString();
-    r.Alias = q.value(4).toString();
-    r.TestCost = q.value(5).toDouble();
-    r.Percentage = q.value(6).toDouble();
-    r.Lumsum = q.value(7).toDouble();
-    r.Comments = q.value(8).toString();
-    r.Active = q.value(9).toString() == QLatin1String("Y");
+    r.TestName = columnText(q, 0);
+    r.PrintFormat = columnText(q, 1);
+    r.Rate = columnNumber(q, 2);
+    r.ReportHeading = columnText(q, 3);
+    r.Alias = columnText(q, 4);
+    r.TestCost = columnNumber(q, 5);
+    r.Percentage = columnNumber(q, 6);
+    r.Lumsum = columnNumber(q, 7);
+    r.Comments = columnText(q, 8);
+    r.Active = columnText(q, 9) == QLatin1String("Y");
     return R(r);
 }
 

@@ -51,16 +51,16 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
     if (!q.next())
         return R(std::nullopt);
     RadiologyTest t;
-    t.name = q.value(0).toString();
-    t.reportHeading = q.value(1).toString();
-    t.alias = q.value(2).toString();
-    t.rate = q.value(3).toDouble();
-    t.type = q.value(4).toString();
-    t.printFormat = q.value(5).toString();
-    t.testCost = q.value(6).toDouble();
-    t.percentage = q.value(7).toDouble();
-    t.lumsum = q.value(8).toDouble();
-    t.active = q.value(9).toString() == QLatin1String("Y");
+    t.name = columnText(q, 0);
+    t.reportHeading = columnText(q, 1);
+    t.alias = columnText(q, 2);
+    t.rate = columnNumber(q, 3);
+    t.type = columnText(q, 4);
+    t.printFormat = columnText(q, 5);
+    t.testCost = columnNumber(q, 6);
+    t.percentage = columnNumber(q, 7);
+    t.lumsum = columnNumber(q, 8);
+    t.active = columnText(q, 9) == QLatin1String("Y");
     QSqlQuery f(m_db);
     if (Result<> o =
             execBound(f,
@@ -70,7 +70,7 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
         !o)
         return R(o);
     while (f.next())
-        t.templates << f.value(0).toString();
+        t.templates << columnText(f, 0);
     return R(t);
 }
 
@@ -145,7 +145,7 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
         !o)
         return whileDoing(doing, o);
     if (row.next()) {
-        const qint32 kept = row.value(0).toInt();
+        const qint32 kept = columnInt(row, 0);
         if (Result<> o = execStatement(
                 m_db,
                 QStringLiteral(

@@ -35,7 +35,7 @@ Result<int> RateListStore::count(qint32 centerId) const
         return o;
     if (!q.next())
         return Result<int>::failed(failureText(q.lastError()));
-    return q.value(0).toInt();
+    return columnInt(q, 0);
 }
 
 Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
@@ -55,9 +55,9 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
     QList<RateListRow> rows;
     while (q.next()) {
         RateListRow row;
-        row.testId = q.value(0).toInt();
-        row.type = q.value(1).toString();
-        row.name = q.value(2).toString();
+        row.testId = columnInt(q, 0);
+        row.type = columnText(q, 1);
+        row.name = columnText(q, 2);
         row.saved = !q.value(4).isNull();
         if (row.saved) {
             row.rate = optionalNumber(q.value(5));

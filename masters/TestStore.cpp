@@ -31,7 +31,7 @@ Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVarian
         return o;
     QList<qint32> list;
     while (q.next())
-        list.append(q.value(0).toInt());
+        list.append(columnInt(q, 0));
     return list;
 }
 
@@ -66,6 +66,8 @@ const QString FieldColumns = QStringLiteral(
 
 clsField fieldFrom(const QSqlQuery &q)
 {
+    // Straight from the row, as a Null reads as 0 or "" all the same: this runs for every column of
+    // every field a load reads.
     clsField f;
     f.Fieldno = q.value(1).toInt();
     f.FieldName = q.value(2).toString();
@@ -147,7 +149,7 @@ Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVarian
         return o;
     QStringList list;
     while (q.next())
-        list.append(q.value(0).toString());
+        list.append(columnText(q, 0));
     return list;
 }
 
@@ -359,18 +361,18 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
         return Result<>::failed(q.lastError().isValid() ? failureText(q.lastError())
                                                         : QStringLiteral("This test does not exists"));
     test.Testid = testId;
-    test.TestName = q.value(0).toString();
-    test.PrintFormat = q.value(1).toString();
-    test.TestRate = q.value(2).toDouble();
-    test.ReportHeading = q.value(3).toString();
-    test.TestAlias = q.value(4).toString();
-    test.TestCost = q.value(5).toDouble();
-    test.TestPercentage = q.value(6).toDouble();
-    test.Lumsum = q.value(7).toDouble();
-    test.Comments = q.value(8).toString();
-    test.Active = q.value(9).toString() == QLatin1String("Y");
-    test.TestType = q.value(10).toString();
-    test.SpecialTest = q.value(11).toString();
+    test.TestName = columnText(q, 0);
+    test.PrintFormat = columnText(q, 1);
+    test.TestRate = columnNumber(q, 2);
+    test.ReportHeading = columnText(q, 3);
+    test.TestAlias = columnText(q, 4);
+    test.TestCost = columnNumber(q, 5);
+    test.TestPercentage = columnNumber(q, 6);
+    test.Lumsum = columnNumber(q, 7);
+    test.Comments = columnText(q, 8);
+    test.Active = columnText(q, 9) == QLatin1String("Y");
+    test.TestType = columnText(q, 10);
+    test.SpecialTest = columnText(q, 11);
     const qint64 version = q.value(12).toLongLong();
     q.finish();
 
