@@ -24,8 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -178,10 +176,7 @@ QWidget *frmPayments::open(QWidget *, const QVariant &)
     frmPayments *screen = theScreen();
     if (!screen)
         return new frmPayments;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget()); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
-    screen->activateWindow();
-    screen->grdPatientList->setFocus();
+    bringScreenForward(screen, screen->grdPatientList);
     return nullptr;
 }
 

@@ -174,10 +174,7 @@ QWidget *frmPatientLIst::open(QWidget *, const QVariant &)
     frmPatientLIst *list = theList();
     if (!list)
         return new frmPatientLIst;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(list->parentWidget()); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
-    list->activateWindow();
-    list->grdPatientList->setFocus();
+    bringScreenForward(list, list->grdPatientList);
     return nullptr;
 }
 
