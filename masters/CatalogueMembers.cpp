@@ -1,6 +1,8 @@
 // Member rows of profiles and label groups, changed by difference.
 #include "CatalogueMembers.h"
 
+#include "core/BoundQuery.h"
+
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,16 +18,14 @@ CatalogueMembers::CatalogueMembers(QSqlDatabase db, QString table, QString owner
 Result<QList<qint32>> CatalogueMembers::members(qint32 ownerId) const
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (!q.prepare(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(m_member, m_table, m_owner)))
-        return Result<QList<qint32>>::failed(q.lastError().text());
-    q.addBindValue(ownerId);
-    if (!q.exec())
-        return Result<QList<qint32>>::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1").arg(m_member, m_table, m_owner),
+            {ownerId});
+        !o)
+        return o;
     QList<qint32> ids;
     while (q.next())
-        ids.append(q.value(0).toInt());
+        ids.append(columnInt(q, 0));
     return ids;
 }
 
@@ -33,32 +33,31 @@ Result<> CatalogueMembers::replace(qint32 ownerId, const QList<qint32> &selected
 {
     const auto current = members(ownerId);
     if (!current)
-        return Result<>::failed(current.message());
+        return current.outcome();
     const QSet<qint32> have(current.value().begin(), current.value().end());
     const QSet<qint32> want(selected.begin(), selected.end());
     QSqlQuery remove(m_db);
     QSqlQuery add(m_db);
-    if (!remove.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(m_table, m_owner, m_member)) ||
-        !add.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(m_table, m_owner, m_member)))
-        return Result<>::failed(remove.lastError().isValid() ? remove.lastError().text()
-                                                             : add.lastError().text());
+    if (Result<> o = prepareBound(
+            remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(m_table, m_owner, m_member));
+        !o)
+        return o;
+    if (Result<> o = prepareBound(
+            add, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(m_table, m_owner, m_member));
+        !o)
+        return o;
     for (const qint32 id : current.value()) {
         if (want.contains(id))
             continue;
-        remove.addBindValue(ownerId);
-        remove.addBindValue(id);
-        if (!remove.exec())
-            return Result<>::failed(remove.lastError().text());
+        if (Result<> o = runBound(remove, {ownerId, id}); !o)
+            return o;
     }
     QSet<qint32> added;
     for (const qint32 id : selected) {
         if (have.contains(id) || added.contains(id))
             continue;
-        add.addBindValue(ownerId);
-        add.addBindValue(id);
-        if (!add.exec())
-            return Result<>::failed(add.lastError().text());
+        if (Result<> o = runBound(add, {ownerId, id}); !o)
+            return o;
         added.insert(id);
     }
     return {};
@@ -68,16 +67,11 @@ Result<QList<OfferedTest>> CatalogueMembers::offered(QSqlDatabase db, const QStr
                                                      const QVariantList &values)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        return Result<QList<OfferedTest>>::failed(q.lastError().text());
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        return Result<QList<OfferedTest>>::failed(q.lastError().text());
+    if (Result<> o = readBound(q, sql, values); !o)
+        return o;
     QList<OfferedTest> rows;
     while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toString()});
+        rows.append({columnInt(q, 0), columnText(q, 1)});
     return rows;
 }
 

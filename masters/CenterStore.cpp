@@ -3,6 +3,7 @@
 
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
@@ -44,17 +45,16 @@ QString CenterStore::inUseMessage()
 
 Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
 {
-    using R = Result<QList<CenterEntry>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER WHERE CENTER_id <> ? "
-                             "ORDER BY CENTER_Name"));
-    q.addBindValue(except);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(q,
+                               QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER "
+                                              "WHERE CENTER_id <> ? ORDER BY CENTER_Name"),
+                               {except});
+        !o)
+        return o;
     QList<CenterEntry> centers;
     while (q.next())
-        centers.append({q.value(0).toInt(), q.value(1).toString()});
+        centers.append({columnInt(q, 0), columnText(q, 1)});
     return centers;
 }
 
@@ -63,7 +63,7 @@ Result<std::optional<CenterRecord>> CenterStore::fetch(qint32 id) const
     using R = Result<std::optional<CenterRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"), id);
     if (!row)
-        return R::failed(row.message());
+        return row.outcome();
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -85,7 +85,7 @@ Result<qint32> CenterStore::save(const CenterRecord &center, qint32 companyId) c
     values.append({QStringLiteral("Percentage"), center.Percentage.value_or(0)});
     values.append({QStringLiteral("CENTER_Status"), center.outsideLaboratory ? 1 : 0});
     return writeKeyedRow(m_db, QStringLiteral("COLLECTIONCENTER"), QStringLiteral("CENTER_id"),
-                         center.CENTER_id, values);
+                         center.CENTER_id, values, QStringLiteral("Saving the collection center"));
 }
 
 Result<std::optional<QString>> CenterStore::deleteRefusal(qint32 id) const
@@ -93,29 +93,27 @@ Result<std::optional<QString>> CenterStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, centerReferences());
     if (!used)
-        return R::failed(used.message());
+        return used.outcome();
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
 Result<> CenterStore::remove(qint32 id) const
 {
+    const QString doing = QStringLiteral("Deleting the collection center");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
     const Result<bool> used = isReferenced(m_db, id, centerReferences());
     if (!used)
-        return Result<>::failed(used.message());
+        return whileDoing(doing, used.outcome());
     if (used.value())
         return Result<>::failed(inUseMessage());
     for (const char *sql :
          {"DELETE FROM RATELIST WHERE Centerid = ?", "DELETE FROM COLLECTIONCENTER WHERE CENTER_id = ?"}) {
-        QSqlQuery q(m_db);
-        q.prepare(QLatin1String(sql));
-        q.addBindValue(id);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
+        if (Result<> o = execStatement(m_db, QLatin1String(sql), {id}); !o)
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 } // namespace orvane

@@ -3,6 +3,7 @@
 
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
@@ -67,7 +68,7 @@ Result<std::optional<DoctorRecord>> DoctorStore::fetch(qint32 id) const
     using R = Result<std::optional<DoctorRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("DOCTOR"), QStringLiteral("DOCTOR_id"), id);
     if (!row)
-        return R::failed(row.message());
+        return row.outcome();
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -92,7 +93,7 @@ Result<qint32> DoctorStore::save(const DoctorRecord &doctor, qint32 companyId) c
         {QStringLiteral("DOCTOR_Permanent"), doctor.permanent ? QStringLiteral("Y") : QStringLiteral("N")});
     values.append({QStringLiteral("DOCTOR_Companyid"), companyId});
     return writeKeyedRow(m_db, QStringLiteral("DOCTOR"), QStringLiteral("DOCTOR_id"), doctor.DOCTOR_id,
-                         values);
+                         values, QStringLiteral("Saving the doctor"));
 }
 
 Result<std::optional<QString>> DoctorStore::deleteRefusal(qint32 id) const
@@ -100,27 +101,25 @@ Result<std::optional<QString>> DoctorStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, doctorReferences());
     if (!used)
-        return R::failed(used.message());
+        return used.outcome();
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
 Result<> DoctorStore::remove(qint32 id) const
 {
+    const QString doing = QStringLiteral("Deleting the doctor");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
     // Another workstation may have registered a patient with the doctor since the check.
     const Result<bool> used = isReferenced(m_db, id, doctorReferences());
     if (!used)
-        return Result<>::failed(used.message());
+        return whileDoing(doing, used.outcome());
     if (used.value())
         return Result<>::failed(inUseMessage());
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM DOCTOR WHERE DOCTOR_id = ?"));
-    q.addBindValue(id);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return tx.commit();
+    if (Result<> o = execStatement(m_db, QStringLiteral("DELETE FROM DOCTOR WHERE DOCTOR_id = ?"), {id}); !o)
+        return whileDoing(doing, o);
+    return whileDoing(doing, tx.commit());
 }
 
 } // namespace orvane

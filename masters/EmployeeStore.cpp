@@ -3,6 +3,7 @@
 
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/UnitOfWork.h"
 
@@ -25,14 +26,15 @@ const References &employeeReferences()
     return refs;
 }
 
-std::optional<QDate> storedDate(const QString &text)
+// Dates are kept as ISO text; a time part written by another program is ignored.
+std::optional<QDate> storedDate(const QVariant &stored)
 {
-    // Dates are kept as ISO text; a time part written by another program is ignored.
-    const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
+    const QDate date = dateOf(stored);
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
-QVariant dateValue(const std::optional<QDate> &date)
+// The day alone ("yyyy-MM-dd"), as employees' dates have always been kept; a typed Null for none.
+QVariant storedDateValue(const std::optional<QDate> &date)
 {
     return date ? QVariant(isoDate(*date)) : QVariant(QMetaType(QMetaType::QString));
 }
@@ -72,7 +74,7 @@ Result<std::optional<EmployeeRecord>> EmployeeStore::fetch(qint32 id) const
     using R = Result<std::optional<EmployeeRecord>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), id);
     if (!row)
-        return R::failed(row.message());
+        return row.outcome();
     if (!row.value())
         return R(std::nullopt);
     const QSqlRecord &r = *row.value();
@@ -84,8 +86,8 @@ Result<std::optional<EmployeeRecord>> EmployeeStore::fetch(qint32 id) const
                    r.value(QStringLiteral("EMPLOYEE_Qualification")).toString());
     e.storedDateofBirth = r.value(QStringLiteral("EMPLOYEE_DateofBirth")).toString();
     e.storedDateofJoining = r.value(QStringLiteral("EMPLOYEE_DateofJoining")).toString();
-    e.EMPLOYEE_DateofBirth = storedDate(e.storedDateofBirth);
-    e.EMPLOYEE_DateofJoining = storedDate(e.storedDateofJoining);
+    e.EMPLOYEE_DateofBirth = storedDate(r.value(QStringLiteral("EMPLOYEE_DateofBirth")));
+    e.EMPLOYEE_DateofJoining = storedDate(r.value(QStringLiteral("EMPLOYEE_DateofJoining")));
     // A Null written outside the program means "nothing chosen"; the later columns still load.
     e.EMPLOYEE_Status = indexOrNone(r.value(QStringLiteral("EMPLOYEE_Status")));
     e.EMPLOYEE_Gender = indexOrNone(r.value(QStringLiteral("EMPLOYEE_Gender")));
@@ -99,8 +101,8 @@ Result<qint32> EmployeeStore::save(const EmployeeRecord &e, qint32 companyId) co
     ColumnValues values;
     for (const QString &column : textColumns())
         values.append({column, e.texts.value(column)});
-    values.append({QStringLiteral("EMPLOYEE_DateofBirth"), dateValue(e.EMPLOYEE_DateofBirth)});
-    values.append({QStringLiteral("EMPLOYEE_DateofJoining"), dateValue(e.EMPLOYEE_DateofJoining)});
+    values.append({QStringLiteral("EMPLOYEE_DateofBirth"), storedDateValue(e.EMPLOYEE_DateofBirth)});
+    values.append({QStringLiteral("EMPLOYEE_DateofJoining"), storedDateValue(e.EMPLOYEE_DateofJoining)});
     values.append({QStringLiteral("EMPLOYEE_Status"), e.EMPLOYEE_Status});
     values.append({QStringLiteral("EMPLOYEE_Gender"), e.EMPLOYEE_Gender});
     values.append(
@@ -110,7 +112,7 @@ Result<qint32> EmployeeStore::save(const EmployeeRecord &e, qint32 companyId) co
         {QStringLiteral("EMPLOYEE_SalaryType"), e.dailySalary ? QStringLiteral("Y") : QStringLiteral("N")});
     values.append({QStringLiteral("EMPLOYEE_Companyid"), companyId});
     return writeKeyedRow(m_db, QStringLiteral("EMPLOYEE"), QStringLiteral("EMPLOYEE_id"), e.EMPLOYEE_id,
-                         values);
+                         values, QStringLiteral("Saving the employee"));
 }
 
 Result<std::optional<QString>> EmployeeStore::deleteRefusal(qint32 id) const
@@ -118,26 +120,25 @@ Result<std::optional<QString>> EmployeeStore::deleteRefusal(qint32 id) const
     using R = Result<std::optional<QString>>;
     const Result<bool> used = isReferenced(m_db, id, employeeReferences());
     if (!used)
-        return R::failed(used.message());
+        return used.outcome();
     return used.value() ? R(inUseMessage()) : R(std::nullopt);
 }
 
 Result<> EmployeeStore::remove(qint32 id) const
 {
+    const QString doing = QStringLiteral("Deleting the employee");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
     const Result<bool> used = isReferenced(m_db, id, employeeReferences());
     if (!used)
-        return Result<>::failed(used.message());
+        return whileDoing(doing, used.outcome());
     if (used.value())
         return Result<>::failed(inUseMessage());
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM EMPLOYEE WHERE EMPLOYEE_id = ?"));
-    q.addBindValue(id);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return tx.commit();
+    if (Result<> o = execStatement(m_db, QStringLiteral("DELETE FROM EMPLOYEE WHERE EMPLOYEE_id = ?"), {id});
+        !o)
+        return whileDoing(doing, o);
+    return whileDoing(doing, tx.commit());
 }
 
 } // namespace orvane

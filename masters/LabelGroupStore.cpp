@@ -1,6 +1,7 @@
 // Label groups and their members; a test is in at most one group (GROUPDET.testid is unique).
 #include "LabelGroupStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -27,17 +28,16 @@ Result<std::optional<LabelGroupRecord>> LabelGroupStore::fetch(qint32 groupId)
 {
     using R = Result<std::optional<LabelGroupRecord>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT grpName, Active, Prefix FROM LABELGROUP WHERE grpId = ?"));
-    q.addBindValue(groupId);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q, QStringLiteral("SELECT grpName, Active, Prefix FROM LABELGROUP WHERE grpId = ?"), {groupId});
+        !o)
+        return o;
     if (!q.next())
         return R(std::nullopt);
     LabelGroupRecord r;
-    r.grpName = q.value(0).toString();
-    r.Active = q.value(1).toString() == QLatin1String("Y");
-    r.Prefix = q.value(2).toString();
+    r.grpName = columnText(q, 0);
+    r.Active = columnText(q, 1) == QLatin1String("Y");
+    r.Prefix = columnText(q, 2);
     return R(r);
 }
 
@@ -60,69 +60,71 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
                                      const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
+    const QString doing = QStringLiteral("Saving the label group");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     qint32 id = groupId;
-    QSqlQuery q(m_db);
     if (id == 0) {
         const auto next = NextId(QStringLiteral("grpId"), QStringLiteral("LABELGROUP"), m_db);
         if (!next)
-            return R::failed(next.message());
+            return whileDoing(doing, next);
         id = next.value();
-        q.prepare(QStringLiteral("INSERT INTO LABELGROUP (grpName, Active, Companyid, Prefix, grpId) "
-                                 "VALUES (?, ?, ?, ?, ?)"));
-    } else {
-        q.prepare(QStringLiteral("UPDATE LABELGROUP SET grpName = ?, Active = ?, Companyid = ?, Prefix = ? "
-                                 "WHERE grpId = ?"));
     }
-    q.addBindValue(record.grpName);
-    q.addBindValue(record.Active ? QStringLiteral("Y") : QStringLiteral("N"));
-    q.addBindValue(companyId);
-    q.addBindValue(record.Prefix);
-    q.addBindValue(id);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    const QVariantList values{record.grpName, record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
+                              companyId, record.Prefix, id};
+    QSqlQuery q(m_db);
+    const Result<> written =
+        groupId == 0
+            ? execBound(q,
+                        QStringLiteral("INSERT INTO LABELGROUP (grpName, Active, Companyid, Prefix, grpId) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        values)
+            : execBound(q,
+                        QStringLiteral("UPDATE LABELGROUP SET grpName = ?, Active = ?, Companyid = ?, "
+                                       "Prefix = ? WHERE grpId = ?"),
+                        values);
+    if (!written)
+        return whileDoing(doing, written);
     if (groupId != 0 && q.numRowsAffected() == 0)
         return R::failed(vanishedMessage());
 
     // A test taken by another group meanwhile (another window or workstation) is named;
     // the unique index on GROUPDET.testid stays the last guard.
     QSqlQuery taken(m_db);
-    taken.prepare(QStringLiteral("SELECT T.TESTMST_Name, G.grpName FROM GROUPDET D "
-                                 "INNER JOIN LABELGROUP G ON G.grpId = D.grpId "
-                                 "LEFT JOIN TESTMST T ON T.TESTMST_CurrentId = D.testid "
-                                 "WHERE D.testid = ? AND D.grpId <> ?"));
+    if (Result<> o =
+            prepareBound(taken, QStringLiteral("SELECT T.TESTMST_Name, G.grpName FROM GROUPDET D "
+                                               "INNER JOIN LABELGROUP G ON G.grpId = D.grpId "
+                                               "LEFT JOIN TESTMST T ON T.TESTMST_CurrentId = D.testid "
+                                               "WHERE D.testid = ? AND D.grpId <> ?"));
+        !o)
+        return whileDoing(doing, o);
     for (const qint32 test : memberIds) {
-        taken.addBindValue(test);
-        taken.addBindValue(id);
-        if (!taken.exec())
-            return R::failed(taken.lastError().text());
+        if (Result<> o = runBound(taken, {test, id}); !o)
+            return whileDoing(doing, o);
         if (taken.next())
             return R::failed(QStringLiteral("The test %1 already belongs to the label group %2.")
-                                 .arg(taken.value(0).toString(), taken.value(1).toString()));
+                                 .arg(columnText(taken, 0), columnText(taken, 1)));
     }
     if (const Result<> o = groupMembers(m_db).replace(id, memberIds); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return id;
 }
 
 Result<> LabelGroupStore::remove(qint32 groupId)
 {
+    const QString doing = QStringLiteral("Deleting the label group");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
-    for (const QString &sql : {QStringLiteral("DELETE FROM GROUPDET WHERE grpId = ?"),
-                               QStringLiteral("DELETE FROM LABELGROUP WHERE grpId = ?")}) {
-        QSqlQuery q(m_db);
-        q.prepare(sql);
-        q.addBindValue(groupId);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
+        return whileDoing(doing, tx.status());
+    for (const char *sql :
+         {"DELETE FROM GROUPDET WHERE grpId = ?", "DELETE FROM LABELGROUP WHERE grpId = ?"}) {
+        if (Result<> o = execStatement(m_db, QLatin1String(sql), {groupId}); !o)
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 } // namespace orvane

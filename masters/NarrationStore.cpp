@@ -3,6 +3,8 @@
 
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,7 +20,7 @@ Result<std::optional<QString>> NarrationStore::fetch(qint32 id) const
     using R = Result<std::optional<QString>>;
     const auto row = readKeyedRow(m_db, QStringLiteral("NARRATIONS"), QStringLiteral("NarrationId"), id);
     if (!row)
-        return R::failed(row.message());
+        return row.outcome();
     if (!row.value())
         return R(std::nullopt);
     return R(row.value()->value(QStringLiteral("NarrationText")).toString());
@@ -27,17 +29,14 @@ Result<std::optional<QString>> NarrationStore::fetch(qint32 id) const
 Result<qint32> NarrationStore::save(qint32 id, const QString &text) const
 {
     return writeKeyedRow(m_db, QStringLiteral("NARRATIONS"), QStringLiteral("NarrationId"), id,
-                         {{QStringLiteral("NarrationText"), text}});
+                         {{QStringLiteral("NarrationText"), text}}, QStringLiteral("Saving the narration"));
 }
 
 Result<> NarrationStore::remove(qint32 id) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM NARRATIONS WHERE NarrationId = ?"));
-    q.addBindValue(id);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return whileDoing(
+        QStringLiteral("Deleting the narration"),
+        execStatement(m_db, QStringLiteral("DELETE FROM NARRATIONS WHERE NarrationId = ?"), {id}));
 }
 
 } // namespace orvane

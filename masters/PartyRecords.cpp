@@ -1,6 +1,7 @@
 // One keyed row read, written or checked for use, every value bound.
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -20,60 +21,57 @@ Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &t
 {
     using R = Result<std::optional<QSqlRecord>>;
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn)))
-        return R::failed(q.lastError().text());
-    q.addBindValue(key);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o =
+            readBound(q, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+        !o)
+        return o;
     if (!q.next())
-        return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(failureText(q.lastError())) : R(std::nullopt);
     return R(q.record());
 }
 
 Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QString &keyColumn, qint32 key,
-                             const ColumnValues &values)
+                             const ColumnValues &values, const QString &doing)
 {
     using R = Result<qint32>;
     UnitOfWork tx(db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     QStringList columns;
-    for (const auto &column : values)
+    QVariantList bound;
+    for (const auto &column : values) {
         columns << column.first;
+        bound << column.second;
+    }
     QSqlQuery q(db);
     qint32 id = key;
+    Result<> written;
     if (key == 0) {
         const Result<qint32> next = NextId(keyColumn, table, db);
         if (!next)
-            return R::failed(next.message());
+            return whileDoing(doing, next);
         id = next.value();
-        QStringList marks;
-        for (qsizetype i = 0; i <= columns.size(); ++i)
-            marks << QStringLiteral("?");
-        q.prepare(
+        written = execBound(
+            q,
             QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)")
-                .arg(table, keyColumn, columns.join(QStringLiteral(", ")), marks.join(QLatin1Char(','))));
-        q.addBindValue(id);
-        for (const auto &column : values)
-            q.addBindValue(column.second);
+                .arg(table, keyColumn, columns.join(QStringLiteral(", ")), bindMarks(columns.size() + 1)),
+            QVariantList{id} + bound);
     } else {
         QStringList sets;
         for (const QString &column : std::as_const(columns))
             sets << column + QStringLiteral(" = ?");
-        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                      .arg(table, sets.join(QStringLiteral(", ")), keyColumn));
-        for (const auto &column : values)
-            q.addBindValue(column.second);
-        q.addBindValue(key);
+        written = execBound(q,
+                            QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                                .arg(table, sets.join(QStringLiteral(", ")), keyColumn),
+                            bound + QVariantList{key});
     }
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (!written)
+        return whileDoing(doing, written);
     if (key != 0 && q.numRowsAffected() == 0)
         return R::failed(vanishedRecordMessage());
     q.finish();
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return id;
 }
 
@@ -81,13 +79,13 @@ Result<bool> isReferenced(QSqlDatabase db, qint32 key, const References &referen
 {
     for (const auto &[table, column] : references) {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(table, column)))
-            return Result<bool>::failed(q.lastError().text());
-        q.addBindValue(key);
-        if (!q.exec() || !q.next())
-            return Result<bool>::failed(q.lastError().text());
-        if (q.value(0).toInt() != 0)
+        if (Result<> o = readBound(
+                q, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(table, column), {key});
+            !o)
+            return o;
+        if (!q.next())
+            return Result<bool>::failed(failureText(q.lastError()));
+        if (columnInt(q, 0) != 0)
             return true;
     }
     return false;

@@ -29,9 +29,9 @@ Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &t
 
 // Adds a row (key 0) with the next key of the table, taken inside the inserting transaction,
 // or updates the row of `key`. A row that is gone is not written again and says so.
-// Returns the row's key.
+// Returns the row's key; a database failure says what was being done ("Saving the doctor").
 Result<qint32> writeKeyedRow(QSqlDatabase db, const QString &table, const QString &keyColumn, qint32 key,
-                             const ColumnValues &values);
+                             const ColumnValues &values, const QString &doing);
 
 // True when any of the references names the key.
 Result<bool> isReferenced(QSqlDatabase db, qint32 key, const References &references);

@@ -2,6 +2,7 @@
 #include "ProfileStore.h"
 
 #include "TestStore.h"
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -30,27 +31,28 @@ Result<std::optional<ProfileRecord>> ProfileStore::fetch(qint32 profileId)
 {
     using R = Result<std::optional<ProfileRecord>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
-        "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
-        "FROM TESTMST WHERE TESTMST_CurrentId = ?"));
-    q.addBindValue(profileId);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, TESTMST_ReportHeading, "
+                "TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, TESTMST_Lumsum, Comments, Active "
+                "FROM TESTMST WHERE TESTMST_CurrentId = ?"),
+            {profileId});
+        !o)
+        return o;
     if (!q.next())
         return R(std::nullopt);
     ProfileRecord r;
-    r.TestName = q.value(0).toString();
-    r.PrintFormat = q.value(1).toString();
-    r.Rate = q.value(2).toDouble();
-    r.ReportHeading = q.value(3).toString();
-    r.Alias = q.value(4).toString();
-    r.TestCost = q.value(5).toDouble();
-    r.Percentage = q.value(6).toDouble();
-    r.Lumsum = q.value(7).toDouble();
-    r.Comments = q.value(8).toString();
-    r.Active = q.value(9).toString() == QLatin1String("Y");
+    r.TestName = columnText(q, 0);
+    r.PrintFormat = columnText(q, 1);
+    r.Rate = columnNumber(q, 2);
+    r.ReportHeading = columnText(q, 3);
+    r.Alias = columnText(q, 4);
+    r.TestCost = columnNumber(q, 5);
+    r.Percentage = columnNumber(q, 6);
+    r.Lumsum = columnNumber(q, 7);
+    r.Comments = columnText(q, 8);
+    r.Active = columnText(q, 9) == QLatin1String("Y");
     return R(r);
 }
 
@@ -70,51 +72,54 @@ Result<qint32> ProfileStore::save(qint32 profileId, const ProfileRecord &record,
                                   const QList<qint32> &memberIds, qint32 companyId)
 {
     using R = Result<qint32>;
+    const QString doing = QStringLiteral("Saving the profile");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     qint32 id = profileId;
+    if (id == 0) {
+        const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
+        if (!next)
+            return whileDoing(doing, next);
+        id = next.value();
+    }
     const QVariantList values{record.TestName,   record.PrintFormat,
                               record.Rate,       record.ReportHeading,
                               record.Alias,      record.TestCost,
                               record.Percentage, record.Lumsum,
                               record.Comments,   record.Active ? QStringLiteral("Y") : QStringLiteral("N"),
-                              companyId};
+                              companyId,         id};
     QSqlQuery q(m_db);
-    if (id == 0) {
-        const auto next = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
-        if (!next)
-            return R::failed(next.message());
-        id = next.value();
-        q.prepare(
-            QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
-                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, TESTMST_Percentage, "
-                           "TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, Type, TESTMST_CurrentId) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"));
-    } else {
-        q.prepare(
-            QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, TESTMST_Rate = ?, "
-                           "TESTMST_ReportHeading = ?, TESTMST_Alias = ?, TESTMST_TestCost = ?, "
-                           "TESTMST_Percentage = ?, TESTMST_Lumsum = ?, Comments = ?, Active = ?, "
-                           "TESTMST_Companyid = ?, Type = 'R' WHERE TESTMST_CurrentId = ?"));
-    }
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    q.addBindValue(id);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    const Result<> written =
+        profileId == 0
+            ? execBound(
+                  q,
+                  QStringLiteral("INSERT INTO TESTMST (TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
+                                 "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestCost, "
+                                 "TESTMST_Percentage, TESTMST_Lumsum, Comments, Active, TESTMST_Companyid, "
+                                 "Type, TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'R', ?)"),
+                  values)
+            : execBound(q,
+                        QStringLiteral("UPDATE TESTMST SET TESTMST_Name = ?, TESTMST_PrintFormat = ?, "
+                                       "TESTMST_Rate = ?, TESTMST_ReportHeading = ?, TESTMST_Alias = ?, "
+                                       "TESTMST_TestCost = ?, TESTMST_Percentage = ?, TESTMST_Lumsum = ?, "
+                                       "Comments = ?, Active = ?, TESTMST_Companyid = ?, Type = 'R' "
+                                       "WHERE TESTMST_CurrentId = ?"),
+                        values);
+    if (!written)
+        return whileDoing(doing, written);
     if (profileId != 0 && q.numRowsAffected() == 0)
         return R::failed(vanishedMessage());
     if (const Result<> o = profileMembers(m_db).replace(id, memberIds); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     if (const Result<> o = tx.commit(); !o)
-        return R::failed(o.message());
+        return whileDoing(doing, o);
     return id;
 }
 
 Result<> ProfileStore::remove(qint32 profileId)
 {
-    return TestStore(m_db).removeItem(profileId);
+    return TestStore(m_db).removeItem(profileId, QStringLiteral("Deleting the profile"));
 }
 
 } // namespace orvane

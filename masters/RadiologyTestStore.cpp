@@ -51,16 +51,16 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
     if (!q.next())
         return R(std::nullopt);
     RadiologyTest t;
-    t.name = q.value(0).toString();
-    t.reportHeading = q.value(1).toString();
-    t.alias = q.value(2).toString();
-    t.rate = q.value(3).toDouble();
-    t.type = q.value(4).toString();
-    t.printFormat = q.value(5).toString();
-    t.testCost = q.value(6).toDouble();
-    t.percentage = q.value(7).toDouble();
-    t.lumsum = q.value(8).toDouble();
-    t.active = q.value(9).toString() == QLatin1String("Y");
+    t.name = columnText(q, 0);
+    t.reportHeading = columnText(q, 1);
+    t.alias = columnText(q, 2);
+    t.rate = columnNumber(q, 3);
+    t.type = columnText(q, 4);
+    t.printFormat = columnText(q, 5);
+    t.testCost = columnNumber(q, 6);
+    t.percentage = columnNumber(q, 7);
+    t.lumsum = columnNumber(q, 8);
+    t.active = columnText(q, 9) == QLatin1String("Y");
     QSqlQuery f(m_db);
     if (Result<> o =
             execBound(f,
@@ -70,16 +70,17 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
         !o)
         return R(o);
     while (f.next())
-        t.templates << f.value(0).toString();
+        t.templates << columnText(f, 0);
     return R(t);
 }
 
 Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qint32 key)
 {
     using R = Result<qint32>;
+    const QString doing = QStringLiteral("Saving the radiology test");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return R::failed(tx.message());
+        return whileDoing(doing, tx.status());
     const QString name = t.name.trimmed();
     const QVariantList values{name,       t.printFormat,
                               t.rate,     t.reportHeading,
@@ -95,13 +96,13 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                                   QStringLiteral("TRIM(COALESCE(TESTMST_Name, ''))"), QStringLiteral("?"))),
                           {name});
             !o)
-            return R(o);
+            return whileDoing(doing, o);
         if (q.next() && q.value(0).toLongLong() > 0)
             return R::refused(duplicateNameMessage());
         const Result<qint32> id =
             NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
         if (!id)
-            return id;
+            return whileDoing(doing, id);
         key = id.value();
         QVariantList insert{key};
         insert += values;
@@ -113,7 +114,7 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                     "TESTMST_Percentage, TESTMST_Lumsum, Active) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 insert);
             !o)
-            return R(o);
+            return whileDoing(doing, o);
     } else {
         QVariantList update = values;
         update << key;
@@ -127,7 +128,7 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                     "WHERE TESTMST_CurrentId = ?"),
                 update);
             !o)
-            return R(o);
+            return whileDoing(doing, o);
         if (q.numRowsAffected() != 1)
             return R::failed(QStringLiteral("The test no longer exists"));
     }
@@ -142,28 +143,28 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                                      "ORDER BY TESTDET_FieldNo, TESTDET_CurrentId LIMIT 1"),
                       {key});
         !o)
-        return R(o);
+        return whileDoing(doing, o);
     if (row.next()) {
-        const qint32 kept = row.value(0).toInt();
+        const qint32 kept = columnInt(row, 0);
         if (Result<> o = execStatement(
                 m_db,
                 QStringLiteral(
                     "DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ? AND TESTDET_CurrentId <> ?"),
                 {key, kept});
             !o)
-            return R(o);
+            return whileDoing(doing, o);
         if (Result<> o =
                 execStatement(m_db,
                               QStringLiteral("UPDATE TESTDET SET TESTDET_FieldNo = 1, TESTDET_FieldName = ? "
                                              "WHERE TESTDET_CurrentId = ?"),
                               {first, kept});
             !o)
-            return R(o);
+            return whileDoing(doing, o);
     } else {
         const Result<qint32> id =
             NextId(QStringLiteral("TESTDET_CurrentId"), QStringLiteral("TESTDET"), m_db);
         if (!id)
-            return id;
+            return whileDoing(doing, id);
         if (Result<> o = execStatement(
                 m_db,
                 QStringLiteral(
@@ -171,13 +172,13 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                     "TESTDET_FieldName) VALUES (?, ?, 1, ?)"),
                 {id.value(), key, first});
             !o)
-            return R(o);
+            return whileDoing(doing, o);
     }
 
     if (Result<> o = execStatement(
             m_db, QStringLiteral("DELETE FROM TEST_Format_DET WHERE TEST_TestMasterID = ?"), {key});
         !o)
-        return R(o);
+        return whileDoing(doing, o);
     for (int i = 0; i < t.templates.size(); ++i)
         if (Result<> o = execStatement(
                 m_db,
@@ -186,9 +187,9 @@ Result<qint32> RadiologyTestStore::save(const RadiologyTest &t, bool adding, qin
                     "VALUES (?, ?, ?)"),
                 {key, i + 1, t.templates[i]});
             !o)
-            return R(o);
+            return whileDoing(doing, o);
     if (Result<> o = tx.commit(); !o)
-        return R(o);
+        return whileDoing(doing, o);
     return R(key);
 }
 

@@ -3,6 +3,7 @@
 
 #include "PartyRecords.h"
 
+#include "core/BoundQuery.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlError>
@@ -28,32 +29,35 @@ QString RateListStore::typeCaption(const QString &type)
 Result<int> RateListStore::count(qint32 centerId) const
 {
     QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("SELECT count(*) FROM RATELIST WHERE Centerid = ?"));
-    q.addBindValue(centerId);
-    if (!q.exec() || !q.next())
-        return Result<int>::failed(q.lastError().text());
-    return q.value(0).toInt();
+    if (Result<> o =
+            readBound(q, QStringLiteral("SELECT count(*) FROM RATELIST WHERE Centerid = ?"), {centerId});
+        !o)
+        return o;
+    if (!q.next())
+        return Result<int>::failed(failureText(q.lastError()));
+    return columnInt(q, 0);
 }
 
 Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
 {
     using R = Result<QList<RateListRow>>;
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    q.prepare(QStringLiteral(
-        "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, "
-        "R.Discount "
-        "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
-        "ORDER BY T.Type, T.TESTMST_Name"));
-    q.addBindValue(centerId);
-    if (!q.exec())
-        return R::failed(q.lastError().text());
+    if (Result<> o = readBound(
+            q,
+            QStringLiteral(
+                "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, "
+                "R.Discount "
+                "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
+                "ORDER BY T.Type, T.TESTMST_Name"),
+            {centerId});
+        !o)
+        return o;
     QList<RateListRow> rows;
     while (q.next()) {
         RateListRow row;
-        row.testId = q.value(0).toInt();
-        row.type = q.value(1).toString();
-        row.name = q.value(2).toString();
+        row.testId = columnInt(q, 0);
+        row.type = columnText(q, 1);
+        row.name = columnText(q, 2);
         row.saved = !q.value(4).isNull();
         if (row.saved) {
             row.rate = optionalNumber(q.value(5));
@@ -65,43 +69,37 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
         rows.append(row);
     }
     if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
+        return R::failed(failureText(q.lastError()));
     return rows;
 }
 
 Result<> RateListStore::save(qint32 centerId, const QList<RateEntry> &entries) const
 {
+    const QString doing = QStringLiteral("Saving the rate list");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
-    {
-        QSqlQuery q(m_db);
-        // The pair (Centerid, Testid) is the key: at most one row per centre and item.
-        if (!q.prepare(QStringLiteral(
-                "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
-                "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
-                "Discount = excluded.Discount")))
-            return Result<>::failed(q.lastError().text());
-        for (const RateEntry &entry : entries) {
-            q.addBindValue(centerId);
-            q.addBindValue(entry.testId);
-            q.addBindValue(entry.rate);
-            q.addBindValue(entry.discount);
-            if (!q.exec())
-                return Result<>::failed(q.lastError().text());
-        }
+        return whileDoing(doing, tx.status());
+    QSqlQuery q(m_db);
+    // The pair (Centerid, Testid) is the key: at most one row per centre and item.
+    if (Result<> o = prepareBound(
+            q,
+            QStringLiteral("INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) VALUES (?, ?, ?, ?) "
+                           "ON CONFLICT (Centerid, Testid) DO UPDATE SET TestRate = excluded.TestRate, "
+                           "Discount = excluded.Discount"));
+        !o)
+        return whileDoing(doing, o);
+    for (const RateEntry &entry : entries) {
+        if (Result<> o = runBound(q, {centerId, entry.testId, entry.rate, entry.discount}); !o)
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 Result<> RateListStore::remove(qint32 centerId) const
 {
-    QSqlQuery q(m_db);
-    q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
-    q.addBindValue(centerId);
-    if (!q.exec())
-        return Result<>::failed(q.lastError().text());
-    return {};
+    return whileDoing(
+        QStringLiteral("Deleting the rate list"),
+        execStatement(m_db, QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"), {centerId}));
 }
 
 Result<> RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
@@ -110,24 +108,23 @@ Result<> RateListStore::copy(qint32 sourceCenterId, qint32 targetCenterId) const
     if (sourceCenterId == targetCenterId)
         return Result<>::failed(
             QStringLiteral("A rate list can not be copied to its own collection center."));
+    const QString doing = QStringLiteral("Copying the rate list");
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
-    {
-        QSqlQuery q(m_db);
-        q.prepare(QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"));
-        q.addBindValue(targetCenterId);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
-        q.prepare(QStringLiteral(
-            "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
-            "SELECT CAST(? AS INTEGER), Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"));
-        q.addBindValue(targetCenterId);
-        q.addBindValue(sourceCenterId);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
-    }
-    return tx.commit();
+        return whileDoing(doing, tx.status());
+    if (Result<> o =
+            execStatement(m_db, QStringLiteral("DELETE FROM RATELIST WHERE Centerid = ?"), {targetCenterId});
+        !o)
+        return whileDoing(doing, o);
+    if (Result<> o = execStatement(
+            m_db,
+            QStringLiteral(
+                "INSERT INTO RATELIST (Centerid, Testid, TestRate, Discount) "
+                "SELECT CAST(? AS INTEGER), Testid, TestRate, Discount FROM RATELIST WHERE Centerid = ?"),
+            {targetCenterId, sourceCenterId});
+        !o)
+        return whileDoing(doing, o);
+    return whileDoing(doing, tx.commit());
 }
 
 RateListReportQuery RateListStore::reportQuery(const QStringList &kinds, std::optional<qint32> centerId,

@@ -20,19 +20,18 @@ Result<qint64> count(QSqlDatabase db, const QString &sql, const QVariantList &va
 {
     QSqlQuery q(db);
     if (const Result<> o = execBound(q, sql, values); !o)
-        return Result<qint64>::failed(o.message());
+        return o;
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
 Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (const Result<> o = execBound(q, sql, values); !o)
-        return Result<QList<qint32>>::failed(o.message());
+    if (const Result<> o = readBound(q, sql, values); !o)
+        return o;
     QList<qint32> list;
     while (q.next())
-        list.append(q.value(0).toInt());
+        list.append(columnInt(q, 0));
     return list;
 }
 
@@ -47,14 +46,13 @@ Result<> applyChanges(QSqlDatabase db, const QList<QPair<qint32, qint32>> &chang
     if (changes.isEmpty())
         return {};
     QSqlQuery q(db);
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3").arg(table, column, scope)))
-        return Result<>::failed(q.lastError().text());
+    if (Result<> o = prepareBound(
+            q, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND %3").arg(table, column, scope));
+        !o)
+        return o;
     for (const auto &[from, to] : changes) {
-        q.addBindValue(-to);
-        q.addBindValue(from);
-        q.addBindValue(testId);
-        if (!q.exec())
-            return Result<>::failed(q.lastError().text());
+        if (Result<> o = runBound(q, {-to, from, testId}); !o)
+            return o;
     }
     return execStatement(
         db, QStringLiteral("UPDATE %1 SET %2 = -%2 WHERE %2 < 0 AND %3").arg(table, column, scope), {testId});
@@ -68,6 +66,8 @@ const QString FieldColumns = QStringLiteral(
 
 clsField fieldFrom(const QSqlQuery &q)
 {
+    // Straight from the row, as a Null reads as 0 or "" all the same: this runs for every column of
+    // every field a load reads.
     clsField f;
     f.Fieldno = q.value(1).toInt();
     f.FieldName = q.value(2).toString();
@@ -97,19 +97,17 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
     QHash<qint32, int> byId;
     {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (const Result<> o = execBound(q, fieldSql, values); !o)
+        if (const Result<> o = readBound(q, fieldSql, values); !o)
             return o;
         while (q.next()) {
             byId.insert(q.value(0).toInt(), int(fields.size()));
             fields.append(fieldFrom(q));
         }
         if (q.lastError().isValid())
-            return Result<>::failed(q.lastError().text());
+            return Result<>::failed(failureText(q.lastError()));
     }
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (const Result<> o = execBound(q, valueSql, values); !o)
+    if (const Result<> o = readBound(q, valueSql, values); !o)
         return o;
     while (q.next()) {
         const auto at = byId.constFind(q.value(0).toInt());
@@ -117,7 +115,7 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
             continue;
         fields[*at].PredefinedValues.append({q.value(1).toInt(), q.value(2).toString()});
     }
-    return q.lastError().isValid() ? Result<>::failed(q.lastError().text()) : Result<>();
+    return q.lastError().isValid() ? Result<>::failed(failureText(q.lastError())) : Result<>();
 }
 
 // Loads the fields of one test with their values.
@@ -147,12 +145,11 @@ Result<qint64> storedVersion(QSqlDatabase db, qint32 testId)
 Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (const Result<> o = execBound(q, sql, values); !o)
-        return Result<QStringList>::failed(o.message());
+    if (const Result<> o = readBound(q, sql, values); !o)
+        return o;
     QStringList list;
     while (q.next())
-        list.append(q.value(0).toString());
+        list.append(columnText(q, 0));
     return list;
 }
 
@@ -167,13 +164,14 @@ QString TestStore::listSql()
 
 Result<> TestStore::submit(clsTest &test, qint32 companyId)
 {
-    const auto failed = [](const QString &message) { return Result<>::failed(message); };
     if (test.TestName.trimmed().isEmpty())
         return Result<>::refused(QStringLiteral(" Please Enter a Valid Test Name"));
+    const QString doing = QStringLiteral("Saving the test");
+    const auto failed = [&doing](const Result<> &outcome) { return whileDoing(doing, outcome); };
 
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return failed(tx.message());
+        return failed(tx.status());
     const bool adding = test.AddEditFlag == clsTest::AddMode;
     qint32 testId = test.Testid;
     const QVariantList masterValues{
@@ -191,12 +189,12 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             count(m_db, QStringLiteral("SELECT COUNT(*) FROM TESTMST WHERE TESTMST_Name = ? AND Type = 'P'"),
                   {test.TestName});
         if (!same)
-            return failed(same.message());
+            return failed(same.outcome());
         if (same.value() > 0)
             return Result<>::refused(QStringLiteral("Test Name Already exist."));
         const auto id = NextId(QStringLiteral("TESTMST_CurrentId"), QStringLiteral("TESTMST"), m_db);
         if (!id)
-            return failed(id.message());
+            return failed(id.outcome());
         testId = id.value();
         const Result<> o = execStatement(
             m_db,
@@ -207,7 +205,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
                            "TESTMST_CurrentId) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'P', ?)"),
             masterValues + QVariantList{testId});
         if (!o)
-            return failed(o.message());
+            return failed(o);
     } else {
         QSqlQuery q(m_db);
         const Result<> o =
@@ -219,14 +217,14 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
                                      "TESTMST_TestType = ?, SpecialTest = ? WHERE TESTMST_CurrentId = ?"),
                       masterValues + QVariantList{testId});
         if (!o)
-            return failed(o.message());
+            return failed(o);
         if (q.numRowsAffected() == 0)
-            return failed(QStringLiteral("This test does not exists"));
+            return Result<>::failed(QStringLiteral("This test does not exists"));
         // The field numbers the object holds are those it was loaded with: after another
         // save of the test they name other fields, and results would follow the wrong ones.
         const auto current = storedVersion(m_db, testId);
         if (!current)
-            return failed(current.message());
+            return failed(current.outcome());
         if (test.fetchedVersion < 0 || current.value() != test.fetchedVersion)
             return Result<>::refused(changedElsewhereMessage());
         version = current.value() + 1;
@@ -234,57 +232,55 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             m_db, QStringLiteral("SELECT TESTDET_FieldNo FROM TESTDET WHERE TESTDET_TestMasterID = ?"),
             {testId});
         if (!stored)
-            return failed(stored.message());
+            return failed(stored.outcome());
         storedNumbers = stored.value();
         for (const QString &sql :
              {QStringLiteral("DELETE FROM PREDEFVAL WHERE PREDEFVAL_Fieldid IN "
                              "(SELECT TESTDET_CurrentId FROM TESTDET WHERE TESTDET_TestMasterID = ?)"),
               QStringLiteral("DELETE FROM TESTDET WHERE TESTDET_TestMasterID = ?")})
             if (const Result<> d = execStatement(m_db, sql, {testId}); !d)
-                return failed(d.message());
+                return failed(d);
     }
 
     // New ids after the deletes, inside the transaction: consecutive in field order.
     const auto firstField = NextId(QStringLiteral("TESTDET_CurrentId"), QStringLiteral("TESTDET"), m_db);
     if (!firstField)
-        return failed(firstField.message());
+        return failed(firstField.outcome());
     const auto firstValue = NextId(QStringLiteral("PREDEFVAL_Id"), QStringLiteral("PREDEFVAL"), m_db);
     if (!firstValue)
-        return failed(firstValue.message());
+        return failed(firstValue.outcome());
     qint32 fieldId = firstField.value();
     qint32 valueId = firstValue.value();
     QSqlQuery fieldInsert(m_db);
     QSqlQuery valueInsert(m_db);
-    if (!fieldInsert.prepare(QStringLiteral(
-            "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
-            "TESTDET_FieldName, "
-            "TESTDET_FieldType, TESTDET_NormalValue, TESTDET_Description, TESTDET_GroupName, "
-            "TESTDET_GroupNo, "
-            "TESTDET_FieldStyle, TESTDET_Compulsory, TESTDET_MaxValue, TESTDET_MinValue, TESTDET_sDefault, "
-            "TESTDET_sAlias, TESTDET_sUnit, TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)")))
-        return failed(fieldInsert.lastError().text());
-    if (!valueInsert.prepare(QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, "
-                                            "PREDEFVAL_ValNo, PREDEFVAL_Value) VALUES (?, ?, ?, ?)")))
-        return failed(valueInsert.lastError().text());
+    if (const Result<> o = prepareBound(
+            fieldInsert,
+            QStringLiteral(
+                "INSERT INTO TESTDET (TESTDET_CurrentId, TESTDET_TestMasterID, TESTDET_FieldNo, "
+                "TESTDET_FieldName, TESTDET_FieldType, TESTDET_NormalValue, TESTDET_Description, "
+                "TESTDET_GroupName, TESTDET_GroupNo, TESTDET_FieldStyle, TESTDET_Compulsory, "
+                "TESTDET_MaxValue, TESTDET_MinValue, TESTDET_sDefault, TESTDET_sAlias, TESTDET_sUnit, "
+                "TESTDET_sFormula) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        !o)
+        return failed(o);
+    if (const Result<> o = prepareBound(
+            valueInsert, QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, "
+                                        "PREDEFVAL_ValNo, PREDEFVAL_Value) VALUES (?, ?, ?, ?)"));
+        !o)
+        return failed(o);
     QList<qint32> origins;
     for (int i = 0; i < test.Fields.size(); ++i) {
         const clsField &f = test.Fields.at(i);
         origins.append(f.Fieldno);
-        for (const QVariant &v :
-             QVariantList{fieldId, testId, i + 1, f.FieldName, f.FieldType, f.NormalValues,
-                          f.FieldDescription, f.GroupName, f.GroupNo, f.FieldStyle, f.Compulsory ? 1 : 0,
-                          f.MaxValue, f.MinValue, f.DefaultValue, f.Alias, f.Unit, f.formula})
-            fieldInsert.addBindValue(v);
-        if (!fieldInsert.exec())
-            return failed(fieldInsert.lastError().text());
+        if (const Result<> o = runBound(
+                fieldInsert, {fieldId, testId, i + 1, f.FieldName, f.FieldType, f.NormalValues,
+                              f.FieldDescription, f.GroupName, f.GroupNo, f.FieldStyle, f.Compulsory ? 1 : 0,
+                              f.MaxValue, f.MinValue, f.DefaultValue, f.Alias, f.Unit, f.formula});
+            !o)
+            return failed(o);
         for (const clsPredefinedValues &v : f.PredefinedValues) {
-            valueInsert.addBindValue(valueId);
-            valueInsert.addBindValue(fieldId);
-            valueInsert.addBindValue(v.Valueid);
-            valueInsert.addBindValue(v.Value);
-            if (!valueInsert.exec())
-                return failed(valueInsert.lastError().text());
+            if (const Result<> o = runBound(valueInsert, {valueId, fieldId, v.Valueid, v.Value}); !o)
+                return failed(o);
             ++valueId;
         }
         ++fieldId;
@@ -297,16 +293,16 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
             m_db, QStringLiteral("SELECT DISTINCT DOCDET_lFieldNo FROM DOCDET WHERE ") + DocumentsOfTest,
             {testId});
         if (!used)
-            return failed(used.message());
+            return failed(used.outcome());
         if (const Result<> o = applyChanges(m_db, renumbering.changes(used.value()), QStringLiteral("DOCDET"),
                                             QStringLiteral("DOCDET_lFieldNo"), DocumentsOfTest, testId);
             !o)
-            return failed(o.message());
+            return failed(o);
         // The fields the result register prints follow too; a deleted field leaves it.
         const auto registered = numbers(
             m_db, QStringLiteral("SELECT TESTDET_Fieldno FROM TESTREGISTER WHERE TESTMST_ID = ?"), {testId});
         if (!registered)
-            return failed(registered.message());
+            return failed(registered.outcome());
         QList<QPair<qint32, qint32>> moves;
         for (const qint32 from : registered.value()) {
             const qint32 to = renumbering.newPosition(from);
@@ -317,7 +313,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
                                                      "TESTDET_Fieldno = ?"),
                                       {testId, from});
                     !o)
-                    return failed(o.message());
+                    return failed(o);
             } else if (to != from) {
                 moves.append({from, to});
             }
@@ -326,7 +322,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
                 applyChanges(m_db, moves, QStringLiteral("TESTREGISTER"), QStringLiteral("TESTDET_Fieldno"),
                              QStringLiteral("TESTMST_ID = ?"), testId);
             !o)
-            return failed(o.message());
+            return failed(o);
     }
 
     if (const Result<> o =
@@ -335,9 +331,9 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
                                          "ON CONFLICT (TestId) DO UPDATE SET Version = excluded.Version"),
                           {testId, version});
         !o)
-        return failed(o.message());
+        return failed(o);
     if (const Result<> o = tx.commit(); !o)
-        return failed(o.message());
+        return failed(o);
     test.Testid = testId;
     test.fetchedVersion = version;
     // The object now matches what is stored, so a second save carries nothing twice.
@@ -349,8 +345,7 @@ Result<> TestStore::submit(clsTest &test, qint32 companyId)
 Result<> TestStore::fetch(qint32 testId, clsTest &test)
 {
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (const Result<> o = execBound(
+    if (const Result<> o = readBound(
             q,
             QStringLiteral(
                 "SELECT TESTMST_Name, TESTMST_PrintFormat, TESTMST_Rate, "
@@ -363,21 +358,21 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
         !o)
         return o;
     if (!q.next())
-        return Result<>::failed(q.lastError().isValid() ? q.lastError().text()
+        return Result<>::failed(q.lastError().isValid() ? failureText(q.lastError())
                                                         : QStringLiteral("This test does not exists"));
     test.Testid = testId;
-    test.TestName = q.value(0).toString();
-    test.PrintFormat = q.value(1).toString();
-    test.TestRate = q.value(2).toDouble();
-    test.ReportHeading = q.value(3).toString();
-    test.TestAlias = q.value(4).toString();
-    test.TestCost = q.value(5).toDouble();
-    test.TestPercentage = q.value(6).toDouble();
-    test.Lumsum = q.value(7).toDouble();
-    test.Comments = q.value(8).toString();
-    test.Active = q.value(9).toString() == QLatin1String("Y");
-    test.TestType = q.value(10).toString();
-    test.SpecialTest = q.value(11).toString();
+    test.TestName = columnText(q, 0);
+    test.PrintFormat = columnText(q, 1);
+    test.TestRate = columnNumber(q, 2);
+    test.ReportHeading = columnText(q, 3);
+    test.TestAlias = columnText(q, 4);
+    test.TestCost = columnNumber(q, 5);
+    test.TestPercentage = columnNumber(q, 6);
+    test.Lumsum = columnNumber(q, 7);
+    test.Comments = columnText(q, 8);
+    test.Active = columnText(q, 9) == QLatin1String("Y");
+    test.TestType = columnText(q, 10);
+    test.SpecialTest = columnText(q, 11);
     const qint64 version = q.value(12).toLongLong();
     q.finish();
 
@@ -388,7 +383,7 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
                                  "ORDER BY MIN(TESTDET_CurrentId)"),
                   {testId});
     if (!groups)
-        return Result<>::failed(groups.message());
+        return groups.outcome();
     test.Groups = groups.value();
     test.Fields.clear();
     test.fetchedVersion = -1;
@@ -403,7 +398,7 @@ Result<> TestStore::fetchHelp(clsTest &test)
     const auto groups = readTexts(
         m_db, QStringLiteral("SELECT DISTINCT COALESCE(TESTDET_GroupName, '') FROM TESTDET ORDER BY 1"), {});
     if (!groups)
-        return Result<>::failed(groups.message());
+        return groups.outcome();
     test.Groups = groups.value();
     test.Fields.clear();
     const QString helpFields =
@@ -436,19 +431,19 @@ Result<bool> TestStore::isUsed(qint32 itemId)
     const auto n =
         count(m_db, QStringLiteral("SELECT COUNT(*) FROM DOCHDR WHERE DOCHDR_TestCatID = ?"), {itemId});
     if (!n)
-        return Result<bool>::failed(n.message());
+        return n.outcome();
     return n.value() > 0;
 }
 
-Result<> TestStore::removeItem(qint32 itemId)
+Result<> TestStore::removeItem(qint32 itemId, const QString &doing)
 {
     UnitOfWork tx(m_db);
     if (!tx.ok())
-        return Result<>::failed(tx.message());
+        return whileDoing(doing, tx.status());
     // Checked again inside the transaction: a registration may have come in meanwhile.
     const auto used = isUsed(itemId);
     if (!used)
-        return Result<>::failed(used.message());
+        return whileDoing(doing, used.outcome());
     if (used.value())
         return Result<>::failed(usedInTransactionsMessage());
     // Every row that names the item goes with it: keys are Max+1, so a later item could
@@ -472,9 +467,9 @@ Result<> TestStore::removeItem(qint32 itemId)
         for (int i = 0; i < binds; ++i)
             values.append(itemId);
         if (const Result<> o = execStatement(m_db, sql, values); !o)
-            return o;
+            return whileDoing(doing, o);
     }
-    return tx.commit();
+    return whileDoing(doing, tx.commit());
 }
 
 } // namespace orvane

@@ -34,8 +34,8 @@ public:
     static QString usedInTransactionsMessage();
     Result<bool> isUsed(qint32 itemId);
     // Deletes a test or profile with every row that names it, in one transaction; refused
-    // (with the message above) while a result document names it.
-    Result<> removeItem(qint32 itemId);
+    // (with the message above) while a result document names it. A failure starts with `doing`.
+    Result<> removeItem(qint32 itemId, const QString &doing = QStringLiteral("Deleting the test"));
 
 private:
     QSqlDatabase m_db;

@@ -10,13 +10,10 @@ namespace orvane {
 
 Result<> clsTest::Submit()
 {
-    Result<> outcome;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok())
-            return Result<>::failed(use.message());
-        outcome = TestStore(use.database()).submit(*this, loginState().gCompanyId);
-    }
+    // A failed save leaves the connection open for the screen's next try.
+    const Result<> outcome =
+        withData([this](QSqlDatabase db) { return TestStore(db).submit(*this, loginState().gCompanyId); },
+                 AfterData::LeaveOpen);
     if (outcome.ok())
         CloseDataConnection();
     return outcome;
@@ -24,18 +21,13 @@ Result<> clsTest::Submit()
 
 Result<> clsTest::Fetch(qint32 alTestid)
 {
-    ConnectionUse use{DataConnectionName};
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    return TestStore(use.database()).fetch(alTestid, *this);
+    return withData([&](QSqlDatabase db) { return TestStore(db).fetch(alTestid, *this); },
+                    AfterData::LeaveOpen);
 }
 
 Result<> clsTest::FetchHelp()
 {
-    ConnectionUse use{DataConnectionName};
-    if (!use.ok())
-        return Result<>::failed(use.message());
-    return TestStore(use.database()).fetchHelp(*this);
+    return withData([this](QSqlDatabase db) { return TestStore(db).fetchHelp(*this); }, AfterData::LeaveOpen);
 }
 
 void clsTest::moveField(int from, int to)

@@ -4,6 +4,7 @@
 #include "masters/CenterStore.h"
 #include "masters/RateListStore.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -113,44 +113,28 @@ void frmRateList::cmdPrint_Click()
     const RateListReportQuery query =
         RateListStore::reportQuery(kindList(), center, cboCollectionCenter->currentText());
 
-    ReportTable rows;
-    QString failure;
-    {
-        ConnectionUse use{DataConnectionName};
-        if (!use.ok()) {
-            failure = use.message();
-        } else {
-            QSqlQuery q(use.database());
-            q.setForwardOnly(true);
-            bool ran = q.prepare(query.sql);
-            for (const QVariant &value : query.values)
-                q.addBindValue(value);
-            ran = ran && q.exec();
-            if (!ran) {
-                failure = q.lastError().text();
-            } else {
-                ReportError error;
-                rows = ReportTable::fromQuery(q, &error);
-                if (!error.ok())
-                    failure = error.message();
-            }
-        }
-    }
-    if (!failure.isEmpty()) {
-        CloseDataConnection();
-        showMessage(failure, QMessageBox::Ok, MessageIcon::None, {}, this);
+    const Result<ReportTable> rows = withData([&](QSqlDatabase db) -> Result<ReportTable> {
+        QSqlQuery q(db);
+        if (const Result<> ran = readBound(q, query.sql, query.values); !ran)
+            return ran;
+        ReportError error;
+        ReportTable table = ReportTable::fromQuery(q, &error);
+        if (!error.ok())
+            return Result<ReportTable>::failed(error.message());
+        return table;
+    });
+    if (!rows) {
+        showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
-    if (rows.rowCount() == 0) {
-        CloseDataConnection();
+    if (rows.value().rowCount() == 0) {
         showMessage(QStringLiteral("No records found"), QMessageBox::Ok, MessageIcon::Information, {}, this);
         return;
     }
     ReportPrinting job(QStringLiteral("rptRateList.rpt"), ReportKind::Register);
-    job.bindRows(1, rows);
+    job.bindRows(1, rows.value());
     job.setFormula(QStringLiteral("Heading"), query.heading);
     job.preview(this);
-    CloseDataConnection();
 }
 
 void frmRateList::showEvent(QShowEvent *event)
