@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QCloseEvent>
@@ -55,10 +56,7 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Automation Processing"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont big = Label1->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    Label1->setFont(big);
+    setHeadingFont(Label1, 1.4);
     Label2 = new QLabel(QStringLiteral("Nihon Kohden celltac alpha MEK 6420K"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red"));

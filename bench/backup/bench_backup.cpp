@@ -3,6 +3,7 @@
 // bytes into a file, nothing else. The ratio of the two is the backup's own cost.
 //   bench_backup [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Only reads the installation the read-only benchmarks share; writes under the temporary folder.
+#include "bench/datagen/BenchMain.h"
 #include "core/DatabaseBackup.h"
 #include "core/ScratchConnection.h"
 
@@ -137,11 +138,5 @@ BENCHMARK(BM_BackupFloor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // Bills add rows: the installation is generated once into its own folder (default
 // /tmp/orvane-bench-billing-N) and reused, never a folder that other benchmarks read.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "billing/BillMaker.h"
 #include "billing/PaymentStore.h"
 #include "billing/ui/PaymentListModel.h"
@@ -193,13 +194,8 @@ BENCHMARK(BM_MakeBillTwentyTests)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    dataConnection();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        dataConnection();
+        return true;
+    });
 }

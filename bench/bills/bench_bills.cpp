@@ -3,6 +3,7 @@
 //   bench_bills [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Nothing here writes to the database, so it reads the installation the read-only benchmarks share,
 // opened read-only and left at its own schema.
+#include "bench/datagen/BenchMain.h"
 #include "billing/BillExport.h"
 #include "billing/BillListStore.h"
 #include "billing/ui/frmPatientBillLIst.h"
@@ -181,10 +182,5 @@ BENCHMARK(BM_ExportThousandBillLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 //   ORVANE_BENCH_SERVER (each one again on that server database, filled from the file when empty)
 // Reads only: the installation is generated once (default /tmp/orvane-bench-dashboard-N) and reused.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "reports/DashboardStore.h"
 
@@ -90,9 +91,5 @@ BENCHMARK_CAPTURE(BM_PendingBalances, server, datagen::Engine::Server)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -1,5 +1,6 @@
 // Opening the largest shipped layout in the designer window: read, drawn on the design page, and its
 // first preview page rendered with sample rows, as the Preview tab shows it.
+#include "bench/datagen/BenchMain.h"
 #include "core/ui/frmDesigner.h"
 #include "platform/report/ReportLayoutReader.h"
 #include "platform/report/ReportSampleData.h"
@@ -72,11 +73,5 @@ BENCHMARK(BM_PreviewPageOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

@@ -9,6 +9,7 @@
 // first run logs every document before the last month as mailed to all three kinds of recipient,
 // as a laboratory that mails its reports has it, so that the pending lists look past the log.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
@@ -381,15 +382,9 @@ BENCHMARK(BM_MailOfTwentyReports)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    setUp();
-    setUpPrinting();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        setUp();
+        setUpPrinting();
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 //   bench_exchange_ftp [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "exchange/UploadListStore.h"
@@ -112,12 +113,8 @@ BENCHMARK(BM_Upload5MbInChunks)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        setUp();
+        return true;
+    });
 }

@@ -3,6 +3,7 @@
 // painted), on the shared generated installation.
 //   bench_patient_wise [--benchmark_...]       runs offscreen unless QT_QPA_PLATFORM says otherwise
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 
 #include "core/Connections.h"
 #include "masters/ui/ResultGrid.h"
@@ -66,11 +67,5 @@ BENCHMARK(BM_LoadPatientWithFifteenDocuments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 //   bench_print_runs [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "result_printing/PendingTestRegisterRows.h"
@@ -86,14 +87,10 @@ BENCHMARK(BM_PendingRegisterMonthToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        static QTemporaryDir dir;
+        workDir = &dir;
+        setUp();
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 //   grid benchmarks write, so they run on an installation of their own: fifteen pathology tests of
 //   twenty fields each (two of them formulas) and one patient with a document of each.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
@@ -151,16 +152,10 @@ BENCHMARK(BM_SaveQuickTab)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    LoginState &s = loginState();
-    s.gIsAdmin = true;
-    s.gUserName = QStringLiteral("admin");
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        LoginState &s = loginState();
+        s.gIsAdmin = true;
+        s.gUserName = QStringLiteral("admin");
+        return true;
+    });
 }

@@ -7,6 +7,7 @@
 //   ORVANE_BENCH_SERVER (each one again on that server database, filled from the file when empty)
 // Reads only: the shared benchmark installation, generated once and reused.
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
@@ -168,14 +169,10 @@ BENCHMARK_CAPTURE(BM_PatientListMonthFillAndSelectAll, server, datagen::Engine::
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        static QTemporaryDir dir;
+        workDir = &dir;
+        setUp();
+        return true;
+    });
 }

@@ -5,6 +5,7 @@
 //   when empty)
 // The saves add rows: the installation is generated once into its own folder (default
 // /tmp/orvane-bench-registration-N) and reused, never a folder that other benchmarks read.
+#include "bench/datagen/BenchMain.h"
 #include "bench/datagen/DataGenerator.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
@@ -423,12 +424,8 @@ BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    dataConnection();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] {
+        dataConnection();
+        return true;
+    });
 }

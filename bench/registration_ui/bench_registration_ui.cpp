@@ -3,6 +3,7 @@
 //   QT_QPA_PLATFORM=offscreen bench_registration_ui [--benchmark_...]
 //   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR (default /tmp/orvane-bench-N, generated once
 //   and only read here, as the shell benchmark does)
+#include "bench/datagen/BenchMain.h"
 #include "bench/datagen/DataGenerator.h"
 #include "core/Connections.h"
 #include "core/Installation.h"
@@ -107,14 +108,8 @@ BENCHMARK(BM_FetchPatientIntoScreen)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    openData();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        openData();
+        return true;
+    });
 }

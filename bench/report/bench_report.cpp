@@ -1,5 +1,6 @@
 // Times the engine's PDF output of a large register and of a one-page result against drawing its strings
 // bare.
+#include "bench/datagen/BenchMain.h"
 #include "platform/report/Report.h"
 
 #include <QDir>
@@ -194,13 +195,9 @@ BENCHMARK(BM_ResultReport)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QGuiApplication>(argc, argv, [] {
+        static QTemporaryDir dir;
+        workDir = &dir;
+        return true;
+    });
 }

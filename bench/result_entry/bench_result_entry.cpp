@@ -1,6 +1,7 @@
 // Loading a document of 40 fields (ranges, formulas, lists, text) into the single-test result
 // screen: the test laid out (FetchTest) and the document filled in (FillForm), on a data file.
 //   bench_result_entry [--benchmark_...]       runs offscreen unless QT_QPA_PLATFORM says otherwise
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "masters/clsTest.h"
@@ -113,11 +114,5 @@ BENCHMARK(BM_LoadFortyFieldDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

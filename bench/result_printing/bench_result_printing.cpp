@@ -1,5 +1,6 @@
 // Times PrintResultDocument to a PDF for a one-page blood count (14 fields, three histograms) and a
 // standard report of 25 fields, from real database files and the shipped layouts.
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "result_printing/ui/ResultReportPrinting.h"
@@ -138,14 +139,10 @@ BENCHMARK(BM_StandardReportToPdf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir dir;
-    workDir = &dir;
-    setUp();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        static QTemporaryDir dir;
+        workDir = &dir;
+        setUp();
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 //   bench_shell [--benchmark_...]     ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
 //   ORVANE_BENCH_SERVER (the numbers again on that server database, filled from the file when empty)
 // The installation is generated once into ORVANE_BENCH_DIR (default /tmp/orvane-bench-N) and reused.
+#include "bench/datagen/BenchMain.h"
 #include "bench/datagen/DataGenerator.h"
 #include "core/Connections.h"
 #include "core/Installation.h"
@@ -136,11 +137,8 @@ BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchFolder();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        benchFolder();
+        return true;
+    });
 }

@@ -2,6 +2,7 @@
 // and 1,000 ticked rows sent to a gateway on loopback that answers at once.
 //   bench_sms [--benchmark_...]       runs offscreen unless QT_QPA_PLATFORM says otherwise
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
 #include "support/LoopbackHttpServer.h"
 
 #include "core/Connections.h"
@@ -106,11 +107,5 @@ BENCHMARK(BM_ThousandMessagesToALoopbackGateway)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // with 10,000 vouchers into place, and reading a 1 MB import log into a multi-line box.
 //   bench_tally [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Nothing here writes to the database, so it reads the installation the read-only benchmarks share.
+#include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "exchange/TallyBillStore.h"
 #include "exchange/TallyFiles.h"
@@ -135,11 +136,5 @@ BENCHMARK(BM_TallyImportLog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return datagen::runBenchmarks<QApplication>(argc, argv);
 }

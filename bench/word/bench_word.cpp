@@ -1,4 +1,5 @@
 // Targets: a report built in under 50 ms; a conversion to PDF on a warm runner in under 3 s.
+#include "bench/datagen/BenchMain.h"
 #include "platform/word/LetterheadMerge.h"
 #include "platform/word/LibreOfficeRunner.h"
 
@@ -68,8 +69,5 @@ BENCHMARK(BM_ConvertToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -6,6 +6,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
@@ -49,10 +50,7 @@ frmAddPayment::frmAddPayment(QWidget *parent) : QDialog(parent)
 
     lblCaption = new QLabel(QStringLiteral("Add Payment"), this);
     lblCaption->setObjectName(QStringLiteral("lblCaption"));
-    QFont heading = lblCaption->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblCaption->setFont(heading);
+    setHeadingFont(lblCaption, 1.3);
 
     txtPatient = readOnlyBox(this, "txtPatient", false);
     txtLabno = readOnlyBox(this, "txtLabno", false);

@@ -7,7 +7,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
-#include "core/QuickSearch.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
@@ -286,20 +286,11 @@ void frmOutSource::cmdRefresh_Click()
 
 void frmOutSource::txtQs_Change()
 {
-    QStringList names;
-    names.reserve(grdPatientList->rowCount());
-    for (int r = 0; r < grdPatientList->rowCount(); ++r)
-        names << grdPatientList->item(r, ColName)->text();
-    const QuickSearchOutcome found = quickSearch(names, txtQs->text());
-    if (found.text != txtQs->text()) {
-        const QSignalBlocker block(txtQs);
-        txtQs->setText(found.text);
-        txtQs->setCursorPosition(int(found.text.size()));
-    }
-    if (found.row >= 0) {
+    const int row = quickSearchBox(txtQs, columnTexts(grdPatientList, ColName));
+    if (row >= 0) {
         grdPatientList->clearSelection();
-        grdPatientList->setCurrentCell(found.row, ColName);
-        grdPatientList->selectRow(found.row);
+        grdPatientList->setCurrentCell(row, ColName);
+        grdPatientList->selectRow(row);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
-#include "core/QuickSearch.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
 #include "core/ui/Seams.h"
@@ -59,10 +59,7 @@ frmPatientBillLIst::frmPatientBillLIst(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     lblHeading = new QLabel(QStringLiteral("List of Bills"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
-    QFont heading = lblHeading->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    lblHeading->setFont(heading);
+    setHeadingFont(lblHeading, 1.4);
     layout->addWidget(lblHeading);
 
     lstCP1 = new QTabWidget(this);
@@ -288,20 +285,11 @@ void frmPatientBillLIst::searchTab(int tab)
 {
     QTableWidget *grid = m_grids[tab];
     QLineEdit *box = m_searches[tab];
-    QStringList names;
-    names.reserve(grid->rowCount());
-    for (int r = 0; r < grid->rowCount(); ++r)
-        names << grid->item(r, ColName)->text();
-    const QuickSearchOutcome found = quickSearch(names, box->text());
-    if (found.text != box->text()) {
-        const QSignalBlocker block(box);
-        box->setText(found.text);
-        box->setCursorPosition(int(found.text.size()));
-    }
-    if (found.row >= 0) {
+    const int row = quickSearchBox(box, columnTexts(grid, ColName));
+    if (row >= 0) {
         grid->clearSelection();
-        grid->setCurrentCell(found.row, ColName);
-        grid->selectRow(found.row);
+        grid->setCurrentCell(row, ColName);
+        grid->selectRow(row);
     }
 }
 

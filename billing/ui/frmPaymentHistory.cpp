@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/Money.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "registration/RegistrationAmounts.h"
@@ -24,10 +25,7 @@ frmPaymentHistory::frmPaymentHistory(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Payment History"));
     lblPatientName = new QLabel(this);
     lblPatientName->setObjectName(QStringLiteral("lblPatientName"));
-    QFont heading = lblPatientName->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblPatientName->setFont(heading);
+    setHeadingFont(lblPatientName, 1.3);
 
     grdPayments = new QTableWidget(0, 3, this);
     grdPayments->setObjectName(QStringLiteral("grdPayments"));

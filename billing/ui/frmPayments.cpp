@@ -11,6 +11,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
@@ -23,8 +24,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -72,10 +71,7 @@ frmPayments::frmPayments(QWidget *parent) : QWidget(parent)
 
     lblTitle = new QLabel(QStringLiteral("Payment System"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont heading = lblTitle->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblTitle->setFont(heading);
+    setHeadingFont(lblTitle, 1.3);
 
     grdPatientList = new QTableView(this);
     grdPatientList->setObjectName(QStringLiteral("grdPatientList"));
@@ -180,10 +176,7 @@ QWidget *frmPayments::open(QWidget *, const QVariant &)
     frmPayments *screen = theScreen();
     if (!screen)
         return new frmPayments;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget()); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
-    screen->activateWindow();
-    screen->grdPatientList->setFocus();
+    bringScreenForward(screen, screen->grdPatientList);
     return nullptr;
 }
 

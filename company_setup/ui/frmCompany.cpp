@@ -56,10 +56,7 @@ frmCompany::frmCompany(QSqlDatabase db, orvane::frmSelect *picker, frmCompanyLis
 
     lblHeading = new QLabel(QStringLiteral("Company Information"), this);
     lblHeading->setObjectName(QStringLiteral("lblHeading"));
-    QFont headingFont = lblHeading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    lblHeading->setFont(headingFont);
+    orvane::setHeadingFont(lblHeading, 1.4);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

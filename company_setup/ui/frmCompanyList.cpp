@@ -4,6 +4,7 @@
 #include "core/ui/frmSelect.h"
 #include "frmCompany.h"
 
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QGridLayout>
@@ -25,10 +26,7 @@ frmCompanyList::frmCompanyList(QSqlDatabase db, QWidget *parent)
 
     Label1 = new QLabel(QStringLiteral("List of Companies "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont headingFont = Label1->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    Label1->setFont(headingFont);
+    orvane::setHeadingFont(Label1, 1.4);
 
     grdCompanyList = new QTableWidget(0, 2, this);
     grdCompanyList->setObjectName(QStringLiteral("grdCompanyList"));

@@ -6,6 +6,7 @@
 #include "core/Checks.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
+#include "core/QuickSearch.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -21,18 +22,22 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <algorithm>
@@ -330,6 +335,45 @@ Result<bool> CheckTestValidation(qint32 testId, const std::function<QString(int)
         showMessage(outcome.value().message, QMessageBox::Ok, MessageIcon::Critical,
                     QStringLiteral("Orvane"));
     return outcome.value().passed;
+}
+
+int quickSearchBox(QLineEdit *box, const QStringList &names)
+{
+    const QuickSearchOutcome found = quickSearch(names, box->text());
+    if (found.text != box->text()) {
+        const QSignalBlocker quiet(box);
+        box->setText(found.text);
+        box->setCursorPosition(int(found.text.size()));
+    }
+    return found.row;
+}
+
+QStringList columnTexts(const QTableWidget *grid, int column)
+{
+    QStringList texts;
+    texts.reserve(grid->rowCount());
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QTableWidgetItem *cell = grid->item(r, column);
+        texts.append(cell ? cell->text() : QString());
+    }
+    return texts;
+}
+
+void bringScreenForward(QWidget *screen, QWidget *focus)
+{
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    screen->activateWindow();
+    if (focus)
+        focus->setFocus();
+}
+
+void setHeadingFont(QWidget *label, qreal scale)
+{
+    QFont font = label->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
 }
 
 QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QProgressBar;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace orvane {
@@ -38,6 +40,20 @@ void setEnterAndEscapeButtons(QWidget *window, QPushButton *defaultButton, QAbst
 // A push button with its object name and tool tip that never turns into the dialog's default
 // button on its own (Enter is the window's, as setEnterAndEscapeButtons says).
 QPushButton *namedButton(const QString &text, const char *name, QWidget *parent, const QString &tip = {});
+
+// Runs the list screens' quick search (core/QuickSearch) of the box's text over `names`: the
+// box keeps what the rule leaves of the text (without sending its own change again) and the
+// row to select is returned, -1 for none.
+int quickSearchBox(QLineEdit *box, const QStringList &names);
+// The texts of a grid's column, top to bottom; an empty cell gives an empty text.
+QStringList columnTexts(const QTableWidget *grid, int column);
+
+// Brings a screen that is already open to the front of its frame (or of the desktop) and
+// puts the focus in `focus` when given.
+void bringScreenForward(QWidget *screen, QWidget *focus = nullptr);
+
+// A window's title line: the widget's own font, bold and `scale` times its size.
+void setHeadingFont(QWidget *label, qreal scale);
 
 // Selects the first entry whose item data equals the id; none (-1) when no entry has it.
 void SelectComboItem(QComboBox *box, qint32 id);

@@ -5,7 +5,6 @@
 #include "Help.h"
 #include "core/Connections.h"
 #include "core/ListRows.h"
-#include "core/QuickSearch.h"
 #include "core/SqlDialect.h"
 
 #include <QCloseEvent>
@@ -14,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -69,10 +67,7 @@ MasterList::MasterList(MasterListDeclaration declaration, QWidget *parent)
 
     Label1 = new QLabel(d.title, this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.4);
 
     m_grid = new QTableWidget(0, int(d.columns.size()), this);
     m_grid->setObjectName(d.gridName);
@@ -220,18 +215,8 @@ void MasterList::txtQs_Change()
         load();
         return;
     }
-    QStringList names;
-    names.reserve(m_grid->rowCount());
-    for (int r = 0; r < m_grid->rowCount(); ++r)
-        names.append(m_grid->item(r, 1) ? m_grid->item(r, 1)->text() : QString());
-    const QuickSearchOutcome found = quickSearch(names, txtQs->text());
-    if (found.text != txtQs->text()) {
-        const QSignalBlocker quiet(txtQs);
-        txtQs->setText(found.text);
-        txtQs->setCursorPosition(int(found.text.size()));
-    }
-    if (found.row >= 0)
-        selectRowBlock(found.row);
+    if (const int row = quickSearchBox(txtQs, columnTexts(m_grid, 1)); row >= 0)
+        selectRowBlock(row);
 }
 
 void MasterList::noRecordSelected()

@@ -6,7 +6,6 @@
 #include "Seams.h"
 #include "core/Connections.h"
 #include "core/LoginService.h"
-#include "core/QuickSearch.h"
 #include "core/UserStore.h"
 #include "frmMainform.h"
 
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTreeWidget>
@@ -173,15 +171,10 @@ void frmUserRights::txtSearch_Change()
     QStringList texts;
     for (const QTreeWidgetItem *node : std::as_const(nodes))
         texts.append(node->text(0));
-    const QuickSearchOutcome found = quickSearch(texts, txtSearch->text());
-    if (found.text != txtSearch->text()) {
-        const QSignalBlocker quiet(txtSearch);
-        txtSearch->setText(found.text);
-        txtSearch->setCursorPosition(int(found.text.size()));
-    }
-    if (found.row < 0)
+    const int row = quickSearchBox(txtSearch, texts);
+    if (row < 0)
         return;
-    QTreeWidgetItem *node = nodes.at(found.row);
+    QTreeWidgetItem *node = nodes.at(row);
     tvwDocuments->setCurrentItem(node);
     tvwDocuments->scrollToItem(node);
     tvwDocuments_NodeClick(node);

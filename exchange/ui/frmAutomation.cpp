@@ -8,6 +8,7 @@
 #include "core/DateFormat.h"
 #include "core/LinkConnection.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "exchange/CellCounterStore.h"
@@ -61,10 +62,7 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Automation Processing with Sysmex Poch - 100 i"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont big = Label1->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    Label1->setFont(big);
+    setHeadingFont(Label1, 1.4);
     layout->addWidget(Label1);
 
     auto *top = new QHBoxLayout;

@@ -36,10 +36,7 @@ frmCollectionCenter::frmCollectionCenter(QWidget *parent)
 {
     Label1 = new QLabel(QStringLiteral("Collection Center"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.3);
 
     txtCenterName = makeBox(this, "txtCenterName", 255);
     auto *nameLabel = new QLabel(QStringLiteral("&Center Name"), this);

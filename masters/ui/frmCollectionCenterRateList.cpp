@@ -59,10 +59,7 @@ frmCollectionCenterRateList::frmCollectionCenterRateList(QWidget *parent) : QDia
     setWindowTitle(QStringLiteral("Rate List"));
     Label1 = new QLabel(QStringLiteral("Rate List"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.4);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.4);
     Label2 = new QLabel(QStringLiteral("Collection Center"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     cboCollectionCenter = new QComboBox(this);

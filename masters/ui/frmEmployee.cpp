@@ -70,10 +70,7 @@ frmEmployee::frmEmployee(QWidget *parent)
 {
     Label1 = new QLabel(QStringLiteral("Employees"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.3);
 
     txtEmployeeName = makeBox("txtEmployeeName", 255, QStringLiteral("Enter the name of the Employee"));
     txtEmployeeName->setParent(this);

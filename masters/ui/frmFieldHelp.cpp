@@ -1,7 +1,6 @@
 // The field help window.
 #include "frmFieldHelp.h"
 
-#include "core/QuickSearch.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
@@ -13,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -143,15 +141,9 @@ void frmFieldHelp::txtQs_Change()
     names.reserve(grdFields->rowCount());
     for (const clsField &f : std::as_const(objTest.Fields))
         names.append(f.FieldName);
-    const QuickSearchOutcome found = quickSearch(names, txtQs->text());
-    if (found.text != txtQs->text()) {
-        const QSignalBlocker quiet(txtQs);
-        txtQs->setText(found.text);
-        txtQs->setCursorPosition(int(found.text.size()));
-    }
-    if (found.row >= 0) {
-        grdFields->setCurrentCell(found.row, 0);
-        grdFields->selectRow(found.row);
+    if (const int row = quickSearchBox(txtQs, names); row >= 0) {
+        grdFields->setCurrentCell(row, 0);
+        grdFields->selectRow(row);
     }
 }
 

@@ -61,10 +61,7 @@ frmFieldType::frmFieldType(clsTest *test, QStringList *groups, QWidget *parent)
     setWindowTitle(QStringLiteral("Fields"));
 
     lblTitle = named(new QLabel(QStringLiteral("Add Field"), this), "lblTitle");
-    QFont heading = lblTitle->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblTitle->setFont(heading);
+    setHeadingFont(lblTitle, 1.3);
     tlbField = named(new QTabWidget(this), "tlbField");
 
     // Field details.

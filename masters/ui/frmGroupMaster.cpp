@@ -6,6 +6,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QCheckBox>
@@ -23,10 +24,7 @@ frmGroupMaster::frmGroupMaster(QWidget *parent)
     : MasterEdit(QStringLiteral("frmGroupMaster"), QStringLiteral("Label Group Master"), 0, parent)
 {
     auto *heading = new QLabel(QStringLiteral("Label Group Master"), this);
-    QFont big = heading->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.3);
-    heading->setFont(big);
+    setHeadingFont(heading, 1.3);
     txtTestName = new QLineEdit(this);
     txtTestName->setObjectName(QStringLiteral("txtTestName"));
     txtTestName->setMaxLength(255);

@@ -10,6 +10,7 @@
 #include "masters/TemplateAttachRules.h"
 
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 #include "platform/word/LibreOfficeRunner.h"
 #include "platform/word/WordFiles.h"
@@ -68,10 +69,7 @@ frmTestConfigure::frmTestConfigure(QWidget *parent)
     : MasterEdit(QStringLiteral("frmTestConfigure"), QStringLiteral("Radiology Configure Test"), 1017, parent)
 {
     lblTitle = named(new QLabel(QStringLiteral("Test Master X-Ray / Sonography"), this), "lblTitle");
-    QFont big = lblTitle->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    lblTitle->setFont(big);
+    setHeadingFont(lblTitle, 1.4);
     SSTestDet = named(new QTabWidget(this), "SSTestDet");
 
     auto *details = new QWidget(SSTestDet);

@@ -4,6 +4,7 @@
 #include "ChildWindows.h"
 #include "frmPatientLIst.h"
 
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
@@ -94,10 +95,7 @@ frmPatient::frmPatient(QWidget *parent) : QWidget(parent)
 
     Label1 = new QLabel(QStringLiteral("Patient Entry Register"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.3);
     Label1->setAlignment(Qt::AlignCenter);
 
     panel = new RegistrationPanel(this);

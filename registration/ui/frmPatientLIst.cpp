@@ -9,6 +9,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/ScreenRegistry.h"
@@ -69,10 +70,7 @@ frmPatientLIst::frmPatientLIst(QWidget *parent) : QWidget(parent)
 
     Label1 = new QLabel(QStringLiteral("List of Patients"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont heading = Label1->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    Label1->setFont(heading);
+    setHeadingFont(Label1, 1.3);
 
     grdPatientList = new QTableView(this);
     grdPatientList->setObjectName(QStringLiteral("grdPatientList"));
@@ -176,10 +174,7 @@ QWidget *frmPatientLIst::open(QWidget *, const QVariant &)
     frmPatientLIst *list = theList();
     if (!list)
         return new frmPatientLIst;
-    if (auto *frame = qobject_cast<QMdiSubWindow *>(list->parentWidget()); frame && frame->mdiArea())
-        frame->mdiArea()->setActiveSubWindow(frame);
-    list->activateWindow();
-    list->grdPatientList->setFocus();
+    bringScreenForward(list, list->grdPatientList);
     return nullptr;
 }
 

@@ -56,10 +56,7 @@ RegisterFrame::RegisterFrame(const RegisterFrameDeclaration &declaration, QWidge
     if (!d.heading.isEmpty()) {
         m_heading = new QLabel(d.heading, this);
         m_heading->setObjectName(d.headingName);
-        QFont big = m_heading->font();
-        big.setBold(true);
-        big.setPointSizeF(big.pointSizeF() * 1.4);
-        m_heading->setFont(big);
+        setHeadingFont(m_heading, 1.4);
         m_heading->setAlignment(Qt::AlignCenter);
         layout->addWidget(m_heading);
     }

@@ -100,10 +100,7 @@ frmDocument::frmDocument(QWidget *parent) : QWidget(parent)
 
     lblname = new QLabel(this);
     lblname->setObjectName(QStringLiteral("lblname"));
-    QFont heading = lblname->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.25);
-    lblname->setFont(heading);
+    setHeadingFont(lblname, 1.25);
 
     fraPatient = new QGroupBox(QStringLiteral("Patient Details"), this);
     fraPatient->setObjectName(QStringLiteral("fraPatient"));

@@ -39,10 +39,7 @@ frmResultRegister::frmResultRegister(QWidget *parent) : QDialog(parent)
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(QStringLiteral("Result Register"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    QFont big = Label1->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    Label1->setFont(big);
+    setHeadingFont(Label1, 1.4);
     layout->addWidget(Label1);
 
     auto *body = new QHBoxLayout;

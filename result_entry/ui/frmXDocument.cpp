@@ -86,10 +86,7 @@ frmXDocument::frmXDocument(QWidget *parent) : QWidget(parent)
     lblname = new QLabel(QStringLiteral("#"), this);
     lblname->setObjectName(QStringLiteral("lblname"));
     lblname->setToolTip(QStringLiteral("Test name."));
-    QFont heading = lblname->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.25);
-    lblname->setFont(heading);
+    setHeadingFont(lblname, 1.25);
     cboFormat = new QComboBox(this);
     cboFormat->setObjectName(QStringLiteral("cboFormat"));
     cboFormat->setToolTip(QStringLiteral("Select format."));

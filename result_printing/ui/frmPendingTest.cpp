@@ -23,10 +23,7 @@ frmPendingTest::frmPendingTest(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     lblTitle = new QLabel(QStringLiteral("Pending Test List"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = lblTitle->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblTitle->setFont(big);
+    setHeadingFont(lblTitle, 1.4);
     lblTitle->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblTitle);
 

@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "result_printing/DocumentListStore.h"
@@ -47,10 +48,7 @@ frmReportSelection::frmReportSelection(QWidget *parent) : QDialog(parent), m_eng
 
     lblTitle = new QLabel(QStringLiteral("Report Selection Patient / Doctor Wise"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont heading = lblTitle->font();
-    heading.setBold(true);
-    heading.setPointSizeF(heading.pointSizeF() * 1.3);
-    lblTitle->setFont(heading);
+    setHeadingFont(lblTitle, 1.3);
     OptPatient = new QRadioButton(QStringLiteral("Patient wise"), this);
     OptPatient->setObjectName(QStringLiteral("OptPatient"));
     OptPatient->setToolTip(QStringLiteral("Select Patient wise to search by patient name."));

@@ -29,10 +29,7 @@ frmSmartReport::frmSmartReport(QWidget *parent) : PeriodDocumentScreen(parent)
     auto *layout = new QVBoxLayout(this);
     lblTitle = new QLabel(QStringLiteral("Report Selection Test Wise"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont big = lblTitle->font();
-    big.setBold(true);
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    lblTitle->setFont(big);
+    setHeadingFont(lblTitle, 1.4);
     layout->addWidget(lblTitle);
 
     layout->addLayout(periodRow());
