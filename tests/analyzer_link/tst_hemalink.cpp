@@ -8,6 +8,7 @@
 #include "support/TestServer.h"
 
 #include "analyzer_link/LinkSettingsFile.h"
+#include "analyzer_link/MekResultStore.h"
 #include "analyzer_link/ui/HemalinkStart.h"
 #include "analyzer_link/ui/frmAutomation.h"
 #include "core/Connections.h"
@@ -28,17 +29,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
-}
-
-void addDocument(TestInstallation &inst, qint32 id, const QString &date, qint32 labno)
-{
-    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
-                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, 1, ?, 94, 'N', ?)"),
-              {id, date + QStringLiteral(" 00:00:00"), labno});
-    for (int field = 1; field <= 24; ++field)
-        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', 94)"),
-                  {id, field});
 }
 
 } // namespace
@@ -146,7 +136,7 @@ void tst_Hemalink::recordsOverThePort()
     o.connections = DataConnection;
     TestInstallation inst(o);
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    addDocument(inst, 10, QStringLiteral("2015-09-02"), 1234);
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     // On a server run the settings name the server itself, as a workstation's file does.
@@ -215,7 +205,7 @@ void tst_Hemalink::peerKilledMidRecord()
     o.connections = DataConnection;
     TestInstallation inst(o);
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    addDocument(inst, 10, QStringLiteral("2015-09-02"), 1234);
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     writeFile(inst.filePath(QLatin1String(SettingsFileName)),

@@ -22,19 +22,6 @@ namespace {
 
 constexpr const char *Link = "hemalinkData";
 
-// A document of a test with result rows 1 to 24, all "-".
-void addDocument(TestInstallation &inst, qint32 id, qint32 test, const QString &date, qint32 labno,
-                 const char *complete = "N")
-{
-    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
-                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, ?, ?, ?, ?, ?)"),
-              {id, 500 + id, date + QStringLiteral(" 00:00:00"), test, QString::fromLatin1(complete), labno});
-    for (int field = 1; field <= 24; ++field)
-        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', ?)"),
-                  {id, field, test});
-}
-
 MekRecord record(qint32 labno = 1234, QDate date = QDate(2015, 9, 2))
 {
     MekSample sample;
@@ -101,7 +88,7 @@ void tst_MekWriter::cleanup()
 
 void tst_MekWriter::writesBloodCount()
 {
-    addDocument(*m_inst, 10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     QVERIFY(m_inst->ok());
     const Result<MekOutcome> stored = storeMekRecord(link(), record());
     QVERIFY2(stored, qPrintable(stored.message()));
@@ -117,7 +104,7 @@ void tst_MekWriter::writesBloodCount()
 
 void tst_MekWriter::writesHaemoglobinOnly()
 {
-    addDocument(*m_inst, 11, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(11, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
     QCOMPARE(storeMekRecord(link(), record()).value().write, MekWrite::Written);
     QCOMPARE(fields(11), QStringList({"1|13.2"}));
     QCOMPARE(complete(11), QStringLiteral("Y"));
@@ -141,7 +128,8 @@ void tst_MekWriter::notFound()
     QFETCH(QString, date);
     QFETCH(qint32, labno);
     QFETCH(QString, mark);
-    addDocument(*m_inst, 12, test, date, labno, mark == QLatin1String("Y") ? "Y" : "N");
+    m_inst->addWaitingDocument(12, test, date, labno,
+                               mark == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"));
     const QStringList before = m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2"));
     const Result<MekOutcome> stored = storeMekRecord(link(), record());
     QVERIFY(stored);
@@ -153,8 +141,8 @@ void tst_MekWriter::notFound()
 
 void tst_MekWriter::firstOpenDocumentByLowestId()
 {
-    addDocument(*m_inst, 31, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
-    addDocument(*m_inst, 30, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(31, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(30, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     QCOMPARE(storeMekRecord(link(), record()).value().documentId, 30);
     QCOMPARE(complete(31), QStringLiteral("N"));
     // The next record finds the other one.
@@ -163,7 +151,7 @@ void tst_MekWriter::firstOpenDocumentByLowestId()
 
 void tst_MekWriter::notMeasuredKeepsTheField()
 {
-    addDocument(*m_inst, 13, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(13, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     MekRecord r = record();
     r.shown[0] = QStringLiteral("*****");
     QCOMPARE(storeMekRecord(link(), r).value().write, MekWrite::Written);
@@ -172,7 +160,7 @@ void tst_MekWriter::notMeasuredKeepsTheField()
 
 void tst_MekWriter::failureLeavesNothing()
 {
-    addDocument(*m_inst, 14, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(14, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     // A trigger stands in for a write that fails half way (a full disk, a broken row).
     const bool server = dialectOf(link()).isServer();
     QSqlQuery direct(QSqlDatabase::database(QLatin1String(DataConnectionName)));
@@ -196,7 +184,7 @@ void tst_MekWriter::lockedDatabaseKeepsTheRecord()
 {
     if (dialectOf(link()).isServer())
         QSKIP("the server's writer lock has its own bound");
-    addDocument(*m_inst, 15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    m_inst->addWaitingDocument(15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
     QSqlQuery hold(other);
     QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
@@ -233,7 +221,7 @@ void tst_MekWriter::pendingByFieldLayout()
     QFETCH(qint32, setup);
     QFETCH(qint32, test);
     QFETCH(QStringList, written);
-    addDocument(*m_inst, 20, test, QStringLiteral("2025-06-30"), 77, "N");
+    m_inst->addWaitingDocument(20, test, QStringLiteral("2025-06-30"), 77, QStringLiteral("N"));
     PendingRow row;
     row.labNumber = 77;
     row.labDate = QDate(2025, 6, 30);
@@ -248,7 +236,7 @@ void tst_MekWriter::pendingByFieldLayout()
 
 void tst_MekWriter::pendingWithoutDocumentOrLayout()
 {
-    addDocument(*m_inst, 21, 162, QStringLiteral("2025-06-30"), 77, "Y");
+    m_inst->addWaitingDocument(21, 162, QStringLiteral("2025-06-30"), 77, QStringLiteral("Y"));
     PendingRow found{
         0, 77, QDate(2025, 6, 30), {}, QStringList(19, QStringLiteral("1'; DROP TABLE DOCDET; --"))};
     PendingRow missing{0, 78, QDate(2025, 6, 30), {}, QStringList(19, QStringLiteral("1"))};

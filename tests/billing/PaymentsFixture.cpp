@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -161,15 +160,6 @@ void PaymentsFixture::addData()
     exec(pay, {Obrien, day, 600, QStringLiteral("2025-04-27 09:30:00")});
     exec(pay, {Kiran, day, 350, QStringLiteral("2025-04-27 09:40:00")});
     exec(pay, {Asha, QStringLiteral("2025-04-29 00:00:00"), 900, QStringLiteral("2025-04-29 11:00:00")});
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace orvane::test

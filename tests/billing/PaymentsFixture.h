@@ -58,7 +58,4 @@ private:
     TestInstallation m_installation;
 };
 
-// Text of a PDF through pdftotext, blanks squeezed.
-QString pdfText(const QString &pdf);
-
 } // namespace orvane::test

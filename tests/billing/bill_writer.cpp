@@ -13,14 +13,11 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::test::useTestServerWhenSet();
     if (argc != 3)
         return 2;
-    const QString name = QStringLiteral("writer");
-    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
-        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
+    const QSqlDatabase db = orvane::test::openWriterDatabase(QStringLiteral("writer"), argv[1]);
+    if (!db.isValid())
         return 1;
-    }
     BillRequest r;
     r.patientId = 1;
     r.patientName = QStringLiteral("Asha Kulkarni");
@@ -28,7 +25,7 @@ int main(int argc, char **argv)
     r.patientDate = QDate(2025, 4, 27);
     r.category = 0;
     r.billDate = QDate(2025, 6, 15);
-    const BillMaker maker(QSqlDatabase::database(name));
+    const BillMaker maker(db);
     const int count = QByteArray(argv[2]).toInt();
     for (int i = 0; i < count; ++i) {
         const Result<MadeBill> made = maker.makeBill(r);

@@ -2,6 +2,7 @@
 // rows read back from the data file, receipts and bills read back from their PDFs.
 #include "PaymentsFixture.h"
 #include "installation/TestInstallation.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include "billing/BillMaker.h"
@@ -322,7 +323,7 @@ void PaymentsTest::paymentsAndRefunds()
              refund ? QStringLiteral("rptInvoice_Refund.rpt") : QStringLiteral("rptInvoice_Bal.rpt"));
     if (billQueueInstalled())
         QCOMPARE(f.shown[0].printer, QStringLiteral("Bill"));
-    const QString text = test::pdfText(f.shown[0].pdf);
+    const QString text = test::pdfPlainText(f.shown[0].pdf);
     for (const QString &t : receipt)
         QVERIFY2(text.contains(t), qPrintable(t + QStringLiteral(" not in: ") + text));
     // The list shows the new balance at once.
@@ -647,7 +648,7 @@ void PaymentsTest::makeBill()
     }
     QCOMPARE(f.shown.size(), 1);
     QCOMPARE(f.shown[0].file, QStringLiteral("rptPathalogyBill.rpt"));
-    const QString text = test::pdfText(f.shown[0].pdf);
+    const QString text = test::pdfPlainText(f.shown[0].pdf);
     QVERIFY2(text.contains(printed), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Bill No. %1").arg(billNo)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("CASHIER")), qPrintable(text));

@@ -15,15 +15,11 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::test::useTestServerWhenSet();
     if (argc != 4)
         return 2;
-    const QString name = QStringLiteral("workstation");
-    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
-        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
+    const QSqlDatabase db = orvane::test::openWriterDatabase(QStringLiteral("workstation"), argv[1]);
+    if (!db.isValid())
         return 1;
-    }
-    const QSqlDatabase db = QSqlDatabase::database(name);
     RegistrationStore store(db);
     const BillMaker maker(db);
     const int count = QByteArray(argv[2]).toInt();

@@ -2,6 +2,7 @@
 // id with its rate, a row written only when the choice changed, and the export read back.
 #include "BillFixture.h"
 #include "SheetReader.h"
+#include "support/GridText.h"
 #include "support/TestRunner.h"
 
 #include "billing/OutSourceStore.h"
@@ -23,18 +24,6 @@
 namespace orvane::test {
 
 namespace {
-
-QStringList gridRows(const QTableWidget *grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << grid->item(r, c)->text();
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
 
 // The rate cell of each row with that many decimals: printf() is SQLite's own.
 QStringList withRate(QStringList rows, int column, int decimals)

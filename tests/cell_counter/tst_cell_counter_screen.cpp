@@ -23,17 +23,6 @@ namespace orvane::test {
 
 namespace {
 
-void addBloodCount(TestInstallation &inst, qint32 id, const QString &date, qint32 labno)
-{
-    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
-                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, 7, ?, 94, 'N', ?)"),
-              {id, date + QStringLiteral(" 00:00:00"), labno});
-    for (int field = 1; field <= 24; ++field)
-        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', 94)"),
-                  {id, field});
-}
-
 // The link reads COMSETTING through the system connection and writes through its own.
 InstallationOptions linkInstallation()
 {
@@ -66,7 +55,7 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
 {
     TestInstallation inst(linkInstallation());
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     PtyPair pty;
     QVERIFY(pty.ok());
 
@@ -146,7 +135,7 @@ void tst_CellCounterScreen::counterLostMidRecord()
 {
     TestInstallation inst(linkInstallation());
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    addBloodCount(inst, 10, QStringLiteral("2013-03-05"), 12);
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     PtyPair pty;
     QVERIFY(pty.ok());
     inst.exec(QStringLiteral("INSERT INTO COMSETTING (Port, BitsPerSec, DataBits, Parity, StopBit) "

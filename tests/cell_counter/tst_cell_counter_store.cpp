@@ -19,18 +19,6 @@ namespace {
 
 constexpr const char *Link = "cellCounterData";
 
-void addDocument(TestInstallation &inst, qint32 id, qint32 test, const QString &date, qint32 labno,
-                 const char *complete = "N")
-{
-    inst.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
-                             "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, ?, ?, ?, ?, ?)"),
-              {id, 500 + id, date + QStringLiteral(" 00:00:00"), test, QString::fromLatin1(complete), labno});
-    for (int field = 1; field <= 24; ++field)
-        inst.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                                 "DOCDET_lTestCatId) VALUES (?, ?, '-', ?)"),
-                  {id, field, test});
-}
-
 PochRecord record(const PochSample &sample = {})
 {
     return *parsePochRecord(sample.bytes()).record;
@@ -89,7 +77,7 @@ void tst_CellCounterStore::cleanup()
 
 void tst_CellCounterStore::writesValuesAndHistograms()
 {
-    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     QVERIFY(m_inst->ok());
     const PochRecord r = record();
     const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
@@ -115,7 +103,7 @@ void tst_CellCounterStore::writesValuesAndHistograms()
 
 void tst_CellCounterStore::secondRecordReplacesHistograms()
 {
-    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     PochRecord r = record();
     QVERIFY(CellCounterStore::store(link(), r, charts(r)));
     PochSample other;
@@ -133,7 +121,7 @@ void tst_CellCounterStore::secondRecordReplacesHistograms()
 
 void tst_CellCounterStore::leadingZerosAndCompleteDocumentsMatch()
 {
-    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12, "Y");
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12, QStringLiteral("Y"));
     const PochRecord r = record(); // lab number "0012"
     const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
     QCOMPARE(stored.value().write, CellCounterWrite::Written);
@@ -155,7 +143,7 @@ void tst_CellCounterStore::notFound()
     QFETCH(qint32, test);
     QFETCH(QString, date);
     QFETCH(qint32, labno);
-    addDocument(*m_inst, 10, test, date, labno);
+    m_inst->addWaitingDocument(10, test, date, labno);
     const QStringList before = m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2"));
     const PochRecord r = record();
     const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
@@ -169,8 +157,8 @@ void tst_CellCounterStore::notFound()
 
 void tst_CellCounterStore::firstDocumentByLowestId()
 {
-    addDocument(*m_inst, 41, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
-    addDocument(*m_inst, 40, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(41, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(40, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     const PochRecord r = record();
     QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().documentId, 40);
     QVERIFY(fields(41).isEmpty());
@@ -178,7 +166,7 @@ void tst_CellCounterStore::firstDocumentByLowestId()
 
 void tst_CellCounterStore::failureLeavesNothing()
 {
-    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     // The histograms are written last: a refused DOCHISTO row must take the values back with it.
     QSqlQuery direct(QSqlDatabase::database(QLatin1String(DataConnectionName)));
     if (dialectOf(link()).isServer()) {
@@ -201,7 +189,7 @@ void tst_CellCounterStore::lockedDatabaseKeepsTheRecord()
 {
     if (dialectOf(link()).isServer())
         QSKIP("the server's writer lock has its own bound");
-    addDocument(*m_inst, 10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
     QSqlQuery hold(other);
     QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));

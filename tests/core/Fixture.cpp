@@ -3,7 +3,6 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
-#include "core/Passwords.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
 
@@ -81,15 +80,7 @@ QSqlDatabase Installation::system()
 
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
 {
-    QSqlQuery q(data());
-    q.prepare(
-        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
-    q.addBindValue(name);
-    q.addBindValue(hashPassword(password));
-    q.addBindValue(admin ? 1 : 0);
-    if (!q.exec())
-        qFatal("addUser: %s", qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0).toInt() : 0;
+    return test::addUser(data(), name, password, admin);
 }
 
 void Installation::grant(qint32 userId, const QStringList &menuNames)

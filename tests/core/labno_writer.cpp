@@ -17,15 +17,11 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::test::useTestServerWhenSet();
     if (argc != 3)
         return 2;
-    const QString name = QStringLiteral("writer");
-    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
-        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
+    QSqlDatabase db = orvane::test::openWriterDatabase(QStringLiteral("writer"), argv[1]);
+    if (!db.isValid())
         return 1;
-    }
-    QSqlDatabase db = QSqlDatabase::database(name);
     const int count = QByteArray(argv[2]).toInt();
     const QDate today(2025, 7, 1);
     for (int i = 0; i < count; ++i) {

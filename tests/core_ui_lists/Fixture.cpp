@@ -2,7 +2,6 @@
 #include "Fixture.h"
 
 #include "core/LoginState.h"
-#include "core/Passwords.h"
 #include "core/ui/frmLogin.h"
 
 #include <QComboBox>
@@ -43,15 +42,7 @@ QSqlDatabase Installation::data()
 
 qint32 Installation::addUser(const QString &name, const QString &password, bool admin)
 {
-    QSqlQuery q(data());
-    q.prepare(
-        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
-    q.addBindValue(name);
-    q.addBindValue(hashPassword(password));
-    q.addBindValue(admin ? 1 : 0);
-    if (!q.exec() || !q.next())
-        qFatal("addUser: %s", qPrintable(q.lastError().text()));
-    return q.value(0).toInt();
+    return test::addUser(data(), name, password, admin);
 }
 
 bool Installation::exec(const QString &sql, const QVariantList &values)

@@ -8,6 +8,7 @@
 #include "reports/ui/FrmDashBoard.h"
 #include "reports/ui/ReportScreens.h"
 
+#include "support/GridText.h"
 #include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
@@ -30,18 +31,6 @@ using namespace orvane;
 using namespace orvane::test;
 
 namespace {
-
-QStringList gridRows(const QTableWidget *grid)
-{
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
 
 QBarSeries *barsOf(QChartView *view)
 {

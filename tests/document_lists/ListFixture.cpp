@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -250,27 +249,12 @@ void ListFixture::addDay()
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString printedFolder()
 {
     return QDir::home().filePath(QStringLiteral("PDF"));
 }
 
 } // namespace
-
-QString pdfText(const QString &pdf)
-{
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")})
-        .simplified();
-}
 
 QStringList printedFiles()
 {

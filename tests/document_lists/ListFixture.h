@@ -86,8 +86,6 @@ private:
     TestInstallation m_installation;
 };
 
-// pdftotext's text with its blanks squeezed.
-QString pdfText(const QString &pdf);
 // The PDF files of ~/PDF now, to tell a new job's file from the ones before.
 QStringList printedFiles();
 // The new PDF of ~/PDF whose name holds `part`, waited for up to 30 s; empty when none came.

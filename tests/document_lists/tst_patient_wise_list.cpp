@@ -1,6 +1,7 @@
 // The patient-wise document list: the tree of the period, a patient's documents, Refresh and the
 // sort tick, Print All, and Print Together with its ticks checked first.
 #include "ListFixture.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include "core/ui/Help.h"
@@ -66,7 +67,7 @@ void tick(frmPatientSelection &screen, const QList<qint32> &documents)
 // The document ids a report over QER_TESTS rows shows, read back from its PDF.
 bool pdfShows(const QString &pdf, const QString &text)
 {
-    return pdfText(pdf).contains(text);
+    return pdfPlainText(pdf).contains(text);
 }
 
 } // namespace

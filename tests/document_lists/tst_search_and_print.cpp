@@ -1,6 +1,7 @@
 // Search and print: the registrations found by date range and name beginnings, the lab number
 // under "Lab No", and the preview run over the ticked registrations' documents.
 #include "ListFixture.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include "core/ui/Help.h"
@@ -192,9 +193,9 @@ void SearchAndPrintTest::previewPassesOverDocumentsWithoutPrintFormat()
     QCOMPARE(f.viewed.size(), 3);
     for (const ViewedReport &v : f.viewed)
         QCOMPARE(v.layout, QStringLiteral("FORMAT01.rpt"));
-    QVERIFY(pdfText(f.viewed[0].pdf).contains(QLatin1String("126")));
-    QVERIFY(pdfText(f.viewed[1].pdf).contains(QLatin1String("6.80")));
-    QVERIFY(pdfText(f.viewed[2].pdf).contains(QLatin1String("Chitra Nair")));
+    QVERIFY(pdfPlainText(f.viewed[0].pdf).contains(QLatin1String("126")));
+    QVERIFY(pdfPlainText(f.viewed[1].pdf).contains(QLatin1String("6.80")));
+    QVERIFY(pdfPlainText(f.viewed[2].pdf).contains(QLatin1String("Chitra Nair")));
     const QList<QPair<qint32, int>> counts{{ListFixture::AshaSugar, 1},
                                            {ListFixture::AshaThyroid, 0},
                                            {ListFixture::AshaXRay, office ? 1 : 0},
@@ -212,8 +213,8 @@ void SearchAndPrintTest::previewPassesOverDocumentsWithoutPrintFormat()
         QPointer<WordReportPreview> preview = screen->wordEngine().lastPreview();
         QVERIFY(preview && preview->isVisible());
         // The report as it stands: here the bare letterhead.
-        QVERIFY2(pdfText(preview->pdfPath()).contains(QLatin1String("Patient Name")),
-                 qPrintable(pdfText(preview->pdfPath())));
+        QVERIFY2(pdfPlainText(preview->pdfPath()).contains(QLatin1String("Patient Name")),
+                 qPrintable(pdfPlainText(preview->pdfPath())));
     }
     QVERIFY(screen->cmdOk->isEnabled());
     delete screen;

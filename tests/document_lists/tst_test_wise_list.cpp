@@ -2,6 +2,7 @@
 // documents of the period with their colours, Edit, Print and Print Preview of pathology and
 // radiology documents (report window PDFs, the CUPS queue, the Word preview), and the Delete key.
 #include "ListFixture.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include "core/ui/Help.h"
@@ -358,7 +359,7 @@ void TestWiseListTest::pathologyPreviewAndPrint()
     if (preview) {
         QCOMPARE(f.viewed.size(), 1);
         QCOMPARE(f.viewed.first().layout, QStringLiteral("FORMAT01.rpt"));
-        const QString text = pdfText(f.viewed.first().pdf);
+        const QString text = pdfPlainText(f.viewed.first().pdf);
         QVERIFY2(text.contains(QLatin1String("Asha Kulkarni")) && text.contains(QLatin1String("126")),
                  qPrintable(text));
     } else {
@@ -422,7 +423,7 @@ void TestWiseListTest::radiologyPreviewAndPrint()
         QVERIFY2(!pdf.isEmpty(), "no job of the report landed on the queue");
     }
     // The letterhead's merge values, then the template's text.
-    const QString text = pdfText(pdf);
+    const QString text = pdfPlainText(pdf);
     const qsizetype name = text.indexOf(QLatin1String("Asha Kulkarni"));
     const qsizetype finding = text.indexOf(QLatin1String("No significant abnormality"));
     QVERIFY2(name >= 0 && finding > name, qPrintable(text));

@@ -2,6 +2,7 @@
 #include "ftp_peer/FtpTestServer.h"
 #include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -48,14 +48,6 @@ InstallationOptions bare()
     o.connections = DataConnection | SystemConnection;
     o.logIn = false;
     return o;
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 // Two patients of two collection centres on one day, with the documents every rule of the list
@@ -430,12 +422,12 @@ void UploadTest::uploadOfADay()
     QCOMPARE(word.readAll(), QByteArray("the x-ray report"));
 
     // One biochemistry PDF with all three tests, every line; the haematology report on its own.
-    const QString bio = pdfText(server.pathOf(Uploaded.at(2)));
+    const QString bio = pdfPlainText(server.pathOf(Uploaded.at(2)), PdfOrder::Reading);
     for (const char *s : {"Blood Sugar Fasting", "Serum Creatinine", "Serum Urea", "5.101", "5.103"})
         QVERIFY2(bio.contains(QLatin1String(s)), qPrintable(QLatin1String(s) + QStringLiteral(" in ") + bio));
     QVERIFY(!bio.contains(QLatin1String("Haemogram")));
-    QVERIFY(pdfText(server.pathOf(Uploaded.at(0))).contains(QLatin1String("5.104")));
-    QVERIFY(pdfText(server.pathOf(Uploaded.at(3))).contains(QLatin1String("5.201")));
+    QVERIFY(pdfPlainText(server.pathOf(Uploaded.at(0)), PdfOrder::Reading).contains(QLatin1String("5.104")));
+    QVERIFY(pdfPlainText(server.pathOf(Uploaded.at(3)), PdfOrder::Reading).contains(QLatin1String("5.201")));
 
     // The local copies stay, for their owner and group only.
     const QString local =
@@ -569,7 +561,7 @@ void UploadTest::uploadScreen()
     QVERIFY(messages.verifyNoneUnexpected());
     QCOMPARE(screen.TxtTotalBytesQueued->text(), QStringLiteral("0"));
     QCOMPARE(screen.Text1->text(), QStringLiteral("0"));
-    const QString bio = pdfText(server.pathOf(Uploaded.at(2)));
+    const QString bio = pdfPlainText(server.pathOf(Uploaded.at(2)), PdfOrder::Reading);
     QVERIFY(bio.contains(QLatin1String("Serum Urea")));
     QVERIFY(!bio.contains(QLatin1String("Blood Sugar")));
     QVERIFY(!screen.running());

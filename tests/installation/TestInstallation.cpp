@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/LoginState.h"
+#include "core/Passwords.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmMainform.h"
 #include "support/EndGuard.h"
@@ -195,6 +196,19 @@ TestInstallation::TestInstallation(const InstallationOptions &options)
         openConnections();
     if (ok())
         logIn();
+}
+
+qint32 addUser(const QSqlDatabase &db, const QString &name, const QString &password, bool admin)
+{
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("INSERT INTO USERS (UserName, password, admin) VALUES (?, ?, ?) RETURNING userid"));
+    q.addBindValue(name);
+    q.addBindValue(hashPassword(password));
+    q.addBindValue(admin ? 1 : 0);
+    if (!q.exec() || !q.next())
+        qFatal("addUser: %s", qPrintable(q.lastError().text()));
+    return q.value(0).toInt();
 }
 
 void endSession()
@@ -395,6 +409,35 @@ QStringList TestInstallation::rows(const QString &sql, const QVariantList &value
 {
     ConnectionUse use(DataConnectionName);
     return rowsOf(use.database(), sql, values, null);
+}
+
+QMap<int, QString> TestInstallation::documentResults(qint32 documentId) const
+{
+    ConnectionUse use(DataConnectionName);
+    QSqlQuery q(use.database());
+    QMap<int, QString> map;
+    if (!prepared(q,
+                  QStringLiteral(
+                      "SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"),
+                  {documentId})) {
+        fail(q.lastError().text());
+        return map;
+    }
+    while (q.next())
+        map.insert(q.value(0).toInt(), q.value(1).toString());
+    return map;
+}
+
+void TestInstallation::addWaitingDocument(qint32 id, qint32 testId, const QString &date, qint32 labno,
+                                          const QString &complete) const
+{
+    exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                        "DOCHDR_TestCatID, MarkComplete, labno) VALUES (?, ?, ?, ?, ?, ?)"),
+         {id, 500 + id, date + QStringLiteral(" 00:00:00"), testId, complete, labno});
+    for (int field = 1; field <= 24; ++field)
+        exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                            "DOCDET_lTestCatId) VALUES (?, ?, '-', ?)"),
+             {id, field, testId});
 }
 
 QSqlDatabase TestInstallation::openOther(const QString &connectionName, Connection which)

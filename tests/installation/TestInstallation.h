@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -37,6 +38,10 @@ QVariant firstValue(const QSqlDatabase &db, const QString &sql, const QVariantLi
 QString addRefusingTrigger(const QSqlDatabase &db, const QString &name, const QString &timing,
                            const QString &table, const QString &message, const QString &when = {});
 QString dropTrigger(const QSqlDatabase &db, const QString &name, const QString &table);
+
+// A user of the data database with its password hashed as the login checks it; its userid. A row
+// that cannot be written ends the test program.
+qint32 addUser(const QSqlDatabase &db, const QString &name, const QString &password, bool admin);
 
 // Closes the main window (its end recorded, not carried out), drops the program's four connections,
 // clears the login state and any end the program asked for: what a logged-in session leaves. The
@@ -116,6 +121,12 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
     QStringList rows(const QString &sql, const QVariantList &values = {},
                      const QString &null = QStringLiteral("<null>")) const;
+    // A document's stored results (DOCDET): the value of each field by its number.
+    QMap<int, QString> documentResults(qint32 documentId) const;
+    // A document waiting for an analyzer: patient 500 + id, MarkComplete `complete` ("N" or "Y"), and
+    // result rows 1 to 24 of the test, each "-".
+    void addWaitingDocument(qint32 id, qint32 testId, const QString &date, qint32 labno,
+                            const QString &complete = QStringLiteral("N")) const;
 
     // A further connection (another workstation, a test's own); dropped at the end.
     QSqlDatabase openOther(const QString &connectionName, Connection which = DataConnection);

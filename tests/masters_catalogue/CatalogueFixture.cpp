@@ -5,8 +5,6 @@
 #include "core/LoginState.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QWidget>
 
 namespace orvane::test {
@@ -51,16 +49,7 @@ QVariant Catalogue::scalar(const QString &sql, const QVariantList &values) const
 
 QStringList Catalogue::column(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    QStringList list;
-    while (q.next())
-        list << q.value(0).toString();
-    return list;
+    return m_installation.rows(sql, values, QString());
 }
 
 clsField makeField(const QString &entry)
@@ -116,15 +105,7 @@ qint32 Catalogue::addDocument(qint32 testId, const QStringList &values)
 
 QMap<int, QString> Catalogue::results(qint32 documentId) const
 {
-    QMap<int, QString> map;
-    QSqlQuery q(db());
-    q.prepare(
-        QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
-    q.addBindValue(documentId);
-    q.exec();
-    while (q.next())
-        map.insert(q.value(0).toInt(), q.value(1).toString());
-    return map;
+    return m_installation.documentResults(documentId);
 }
 
 } // namespace orvane::test

@@ -2,6 +2,7 @@
 // editor with its attached Word templates, the template chooser, and the formatting pad with its
 // spell check over a real Hunspell dictionary.
 #include "CatalogueFixture.h"
+#include "support/GridText.h"
 #include "support/TestRunner.h"
 
 #include "core/LoginState.h"
@@ -44,12 +45,10 @@ using namespace orvane::test;
 
 namespace {
 
+// The name column of a master list.
 QStringList names(QTableWidget *grid)
 {
-    QStringList list;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        list << grid->item(r, 1)->text();
-    return list;
+    return columnTexts(grid, 1);
 }
 
 QString templateFolder()

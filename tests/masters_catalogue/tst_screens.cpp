@@ -1,5 +1,6 @@
 // The catalogue's screens driven offscreen through the message and modal-window seams.
 #include "CatalogueFixture.h"
+#include "support/GridText.h"
 #include "support/TestRunner.h"
 
 #include "masters/ui/frmFieldType.h"
@@ -27,12 +28,10 @@ using namespace orvane::test;
 
 namespace {
 
+// The name column of a master list.
 QStringList names(QTableWidget *grid)
 {
-    QStringList list;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        list << grid->item(r, 1)->text();
-    return list;
+    return columnTexts(grid, 1);
 }
 
 // A field editor filled and closed with Done.

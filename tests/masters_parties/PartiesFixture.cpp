@@ -124,14 +124,6 @@ qint32 PartiesFixture::addTest(const QString &name, const QString &type, const Q
                            {name, type, rate}));
 }
 
-QStringList columnTexts(const QTableWidget *grid, int column)
-{
-    QStringList texts;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        texts << (grid->item(r, column) ? grid->item(r, column)->text() : QString());
-    return texts;
-}
-
 ORVANE_TEST_SETUP
 {
     setProgramTitle(QStringLiteral("Orvane"));

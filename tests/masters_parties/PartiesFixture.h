@@ -4,6 +4,7 @@
 #include "installation/TestInstallation.h"
 
 #include "core/ui/Seams.h"
+#include "support/GridText.h"
 #include "support/MessageRecorder.h"
 #include "support/PdfText.h"
 #include "support/TestRunner.h"
@@ -16,8 +17,6 @@
 #include <QVariantList>
 
 #include <functional>
-
-class QTableWidget;
 
 namespace orvane::test {
 
@@ -61,8 +60,5 @@ private:
     TestInstallation m_installation;
     QString m_other;
 };
-
-// The texts of a grid's column, row by row.
-QStringList columnTexts(const QTableWidget *grid, int column);
 
 } // namespace orvane::test

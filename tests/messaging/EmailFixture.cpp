@@ -1,9 +1,6 @@
 // The e-mail fixture's rows, written straight into the data database.
 #include "EmailFixture.h"
 
-#include <QProcess>
-#include <QRegularExpression>
-
 namespace orvane::test {
 
 EmailFixture::EmailFixture(const SmtpSink::Options &sink)
@@ -99,15 +96,6 @@ void EmailFixture::addDay()
     addDocument(AshaProfile, Asha, 1, 1, 16, day, "Y", "");
     addDocument(RaviSugar, Ravi, 2, 1, 11, day, "Y", "101.2");
     addDocument(AshaEarlier, Asha, 1, 1, 10, QStringLiteral("2025-06-20 09:00:00"), "Y", "2.00");
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
 }
 
 } // namespace orvane::test

@@ -48,7 +48,4 @@ private:
     std::unique_ptr<SmtpSink> m_sink;
 };
 
-// pdftotext's text of a PDF, blanks squeezed.
-QString pdfText(const QString &pdf);
-
 } // namespace orvane::test

@@ -15,6 +15,7 @@
 #include "result_printing/ui/ResultReportPrinting.h"
 
 #include "support/MessageRecorder.h"
+#include "support/PdfText.h"
 #include "support/TestRunner.h"
 
 #include <QCheckBox>
@@ -310,11 +311,11 @@ void EmailReportsTest::patientWiseMailsAndLogs()
     // The patient's reports, then her biochemistry on one report.
     QCOMPARE(names(asha),
              QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
-    const QString thyroid = test::pdfText(asha.attachments.at(0).file);
+    const QString thyroid = test::pdfPlainText(asha.attachments.at(0).file);
     QVERIFY2(thyroid.contains(QLatin1String("Asha Kulkarni")) && thyroid.contains(QLatin1String("2.51")),
              qPrintable(thyroid));
     QVERIFY(!thyroid.contains(QLatin1String("93.4")));
-    const QString bioChem = test::pdfText(asha.attachments.at(1).file);
+    const QString bioChem = test::pdfPlainText(asha.attachments.at(1).file);
     QVERIFY2(bioChem.contains(QLatin1String("93.4")) && bioChem.contains(QLatin1String("0.87")),
              qPrintable(bioChem));
     const auto &ravi = mails.at(1);
@@ -363,7 +364,7 @@ void EmailReportsTest::doctorMailThroughTheScreen()
     QCOMPARE(mails.first().subject, QStringLiteral("Pathology Reports:  Dr. A. Mehta"));
     QCOMPARE(names(mails.first()),
              QStringList({"1-7-Asha Kulkarni-Thyroid Profile.pdf", "1-7-Asha Kulkarni-BioChem.pdf"}));
-    QVERIFY(!test::pdfText(mails.first().attachments.at(1).file).contains(QLatin1String("0.87")));
+    QVERIFY(!test::pdfPlainText(mails.first().attachments.at(1).file).contains(QLatin1String("0.87")));
     QCOMPARE(f.log(), QStringList({"101|D", "102|D"}));
     // The refill lists what is still pending, none of it ticked.
     QCOMPARE(ids(screen.listedRows()), QList<qint32>{103});
@@ -536,7 +537,7 @@ void EmailReportsTest::routinesNoControlReaches()
     QCOMPARE(mails.at(0).subject, QStringLiteral("Pathalogy Reports"));
     QCOMPARE(names(mails.at(0)), QStringList({"1_7_Asha Kulkarni_FASTIN.PDF", "1_7_Asha Kulkarni_CREATI.PDF",
                                               "1_7_Asha Kulkarni_THYROI.PDF"}));
-    const QString sugar = test::pdfText(mails.at(0).attachments.at(0).file);
+    const QString sugar = test::pdfPlainText(mails.at(0).attachments.at(0).file);
     QVERIFY2(sugar.contains(QLatin1String("93.4")) && !sugar.contains(QLatin1String("0.87")),
              qPrintable(sugar));
     QCOMPARE(mails.at(1).rcptTos, QStringList{"ravi@example.org"});
@@ -560,7 +561,7 @@ void EmailReportsTest::routinesNoControlReaches()
     QCOMPARE(mails.size(), 6);
     QCOMPARE(names(mails.at(4)),
              QStringList({"1_7_Asha Kulkarni_THYROI.PDF", "1_7_Asha Kulkarni_BIOCHEM.PDF"}));
-    const QString together = test::pdfText(mails.at(4).attachments.at(1).file);
+    const QString together = test::pdfPlainText(mails.at(4).attachments.at(1).file);
     QVERIFY2(together.contains(QLatin1String("93.4")) && together.contains(QLatin1String("0.87")),
              qPrintable(together));
     QCOMPARE(mails.at(5).subject, QStringLiteral("Pathology Reports of Ravi/Kumar"));
@@ -588,8 +589,8 @@ void EmailReportsTest::routinesNoControlReaches()
     mails = f.sink().mails();
     QCOMPARE(names(mails.last()),
              QStringList({"1_7_Asha Kulkarni_THYROI.PDF", "1_7_Asha Kulkarni_THYROI-110.PDF"}));
-    QVERIFY(test::pdfText(mails.last().attachments.at(0).file).contains(QLatin1String("2.51")));
-    QVERIFY(test::pdfText(mails.last().attachments.at(1).file).contains(QLatin1String("2.00")));
+    QVERIFY(test::pdfPlainText(mails.last().attachments.at(0).file).contains(QLatin1String("2.51")));
+    QVERIFY(test::pdfPlainText(mails.last().attachments.at(1).file).contains(QLatin1String("2.00")));
     QCOMPARE(run.MailTickedReports(ashaThyroids).sent, 1);
     QCOMPARE(names(f.sink().mails().last()), names(mails.last()));
     // None of them logs.
@@ -620,7 +621,7 @@ void EmailReportsTest::radiologyLayoutTakesItsNarration()
     QCOMPARE(messages.texts(), QStringList{"1 Emails Sent Successfully!"});
     const auto mails = f.sink().mails();
     QCOMPARE(names(mails.first()), QStringList{"1-7-Asha Kulkarni-X-Ray Chest.pdf"});
-    const QString text = test::pdfText(mails.first().attachments.first().file);
+    const QString text = test::pdfPlainText(mails.first().attachments.first().file);
     QVERIFY2(text.contains(QLatin1String("Both lung fields are clear.")) &&
                  text.contains(QLatin1String("X-Ray Chest")) &&
                  text.contains(QLatin1String("Asha Kulkarni")) && !text.contains(QLatin1String("rtf1")),
@@ -637,7 +638,7 @@ void EmailReportsTest::radiologyLayoutTakesItsNarration()
         o.output = ResultOutput::Pdf;
         o.pdfFile = out.filePath(QStringLiteral("xray.pdf"));
         QVERIFY(PrintResultDocument(EmailFixture::AshaXray, QStringLiteral("FORMATXRAY"), o));
-        const QString printed = test::pdfText(o.pdfFile);
+        const QString printed = test::pdfPlainText(o.pdfFile);
         QVERIFY2(printed.contains(narration), qPrintable(printed));
     }
     QVERIFY(!QFileInfo::exists(QDir(loginState().gReportLocation).filePath(QStringLiteral("Narration.doc"))));
@@ -646,7 +647,7 @@ void EmailReportsTest::radiologyLayoutTakesItsNarration()
     o.output = ResultOutput::Pdf;
     o.pdfFile = out.filePath(QStringLiteral("standard.pdf"));
     QVERIFY(PrintResultDocument(EmailFixture::AshaXray, QStringLiteral("FORMAT01"), o));
-    QVERIFY(!test::pdfText(o.pdfFile).contains(QLatin1String("Second narration.")));
+    QVERIFY(!test::pdfPlainText(o.pdfFile).contains(QLatin1String("Second narration.")));
     QCOMPARE(messages.texts().size(), 1);
 }
 

@@ -9,25 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane::test {
-
-namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 InstallationOptions PrintingFixture::options()
 {
@@ -192,18 +178,9 @@ void PrintingFixture::addData()
 
 QStringList scannedBarcodes(const QString &pdf)
 {
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
     QStringList codes;
-    const QStringList pages =
-        QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    for (const QString &page : pages) {
-        const QString out = run(QStringLiteral("zbarimg"),
-                                {QStringLiteral("--quiet"), QStringLiteral("--raw"), dir.filePath(page)});
-        codes << out.trimmed();
-    }
+    for (const QStringList &page : pdfBarcodes(pdf))
+        codes << page.join(QLatin1Char('\n'));
     return codes;
 }
 

@@ -150,16 +150,7 @@ qint32 PatientWiseFixture::addDocument(qint32 testId, qint32 patientId, const QM
 
 QMap<int, QString> PatientWiseFixture::results(qint32 documentId)
 {
-    QMap<int, QString> map;
-    ConnectionUse use(DataConnectionName);
-    QSqlQuery q(use.database());
-    q.prepare(
-        QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
-    q.addBindValue(documentId);
-    q.exec();
-    while (q.next())
-        map.insert(q.value(0).toInt(), q.value(1).toString());
-    return map;
+    return m_installation.documentResults(documentId);
 }
 
 int PatientWiseFixture::printCount(qint32 documentId)

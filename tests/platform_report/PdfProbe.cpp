@@ -1,35 +1,26 @@
 // poppler-utils and zbar-tools driven as child processes.
 #include "PdfProbe.h"
 
+#include "support/ToolOutput.h"
+
 #include <QDir>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 
-QString PdfProbe::run(const QString &program, const QStringList &arguments, int *exitCode)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using orvane::test::toolOutput;
 
 int PdfProbe::pageCount() const
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {m_pdf});
+    const QString info = toolOutput(QStringLiteral("pdfinfo"), {m_pdf});
     const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QSizeF PdfProbe::pageSize(int page) const
 {
-    const QString info = run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
-                                                         QStringLiteral("-l"), QString::number(page), m_pdf});
+    const QString info =
+        toolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QString::number(page),
+                                               QStringLiteral("-l"), QString::number(page), m_pdf});
     const auto m =
         QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+) pts").arg(page))
             .match(info);
@@ -43,15 +34,15 @@ QString PdfProbe::text(int page) const
         args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
              << QString::number(page);
     args << m_pdf << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), args);
+    return toolOutput(QStringLiteral("pdftotext"), args);
 }
 
 QList<PdfWord> PdfProbe::words(int page) const
 {
-    const QString html =
-        run(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-f"),
-             QString::number(page), QStringLiteral("-l"), QString::number(page), m_pdf, QStringLiteral("-")});
+    const QString html = toolOutput(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                     QString::number(page), m_pdf, QStringLiteral("-")});
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" xMax=\"([\\d.]+)\" "
                        "yMax=\"([\\d.]+)\">([^<]*)</word>"));
@@ -74,10 +65,10 @@ QRectF PdfProbe::wordBox(int page, const QString &text) const
 
 QList<PdfProbe::Run> PdfProbe::runs(int page) const
 {
-    const QString xml = run(QStringLiteral("pdftohtml"),
-                            {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-i"),
-                             QStringLiteral("-q"), QStringLiteral("-f"), QString::number(page),
-                             QStringLiteral("-l"), QString::number(page), m_pdf});
+    const QString xml = toolOutput(QStringLiteral("pdftohtml"),
+                                   {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-i"),
+                                    QStringLiteral("-q"), QStringLiteral("-f"), QString::number(page),
+                                    QStringLiteral("-l"), QString::number(page), m_pdf});
     static const QRegularExpression fontspec(
         QStringLiteral("<fontspec id=\"(\\d+)\"[^>]*color=\"(#[0-9a-fA-F]{6})\""));
     static const QRegularExpression text(QStringLiteral("<text [^>]*font=\"(\\d+)\"[^>]*>(.*)</text>"));
@@ -105,12 +96,12 @@ QList<PdfProbe::Run> PdfProbe::runs(int page) const
 QStringList PdfProbe::barcodes(int page, const QString &workFolder) const
 {
     const QString prefix = QDir(workFolder).filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"),
-         QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-         QString::number(page), m_pdf, prefix});
+    toolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-gray"), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), QStringLiteral("-f"), QString::number(page),
+                QStringLiteral("-l"), QString::number(page), m_pdf, prefix});
     const QString out =
-        run(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
+        toolOutput(QStringLiteral("zbarimg"), {QStringLiteral("-q"), prefix + QStringLiteral(".png")});
     QStringList codes = out.split(u'\n', Qt::SkipEmptyParts);
     codes.sort();
     return codes;

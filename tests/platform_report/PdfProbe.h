@@ -34,8 +34,6 @@ public:
     // Renders the page with pdftoppm and decodes the barcodes on it with zbarimg.
     QStringList barcodes(int page, const QString &workFolder) const;
 
-    static QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr);
-
 private:
     QString m_pdf;
 };

@@ -3,6 +3,7 @@
 #include "support/TestRunner.h"
 
 #include "PdfProbe.h"
+#include "support/ToolOutput.h"
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPaginator.h"
@@ -627,13 +628,13 @@ void TestReport::commandLine()
                                                     "formulas": {"Who": "Dr. \"A\" Rao"}, "paperSize": 11})");
     const QString out = m_dir.filePath("cli.pdf");
     int rc = -1;
-    PdfProbe::run(tool, {rpt, "--data", json, "--pdf", out}, &rc);
+    test::toolOutput(tool, {rpt, "--data", json, "--pdf", out}, &rc);
     QCOMPARE(rc, 0);
     PdfProbe pdf(out);
     QVERIFY(pdf.text().contains("Row02") && pdf.text().contains("Dr. \"A\" Rao"));
     QCOMPARE(qRound(pdf.pageSize(1).width()), 420);
 
-    PdfProbe::run(tool, {rpt, "--pdf", out}, &rc); // no data: empty tables
+    test::toolOutput(tool, {rpt, "--pdf", out}, &rc); // no data: empty tables
     QCOMPARE(rc, 0);
     QVERIFY(PdfProbe(out).text().contains("PAGEHEAD") && !PdfProbe(out).text().contains("Row01"));
 
@@ -644,7 +645,7 @@ void TestReport::commandLine()
     QVERIFY(QString::fromUtf8(missing.readAllStandardError()).contains("rptMissing.rpt"));
 
     const QString badJson = write("bad.json", R"({"formulas": {"Nobody": "x"}})");
-    PdfProbe::run(tool, {rpt, "--data", badJson, "--pdf", out}, &rc);
+    test::toolOutput(tool, {rpt, "--data", badJson, "--pdf", out}, &rc);
     QCOMPARE(rc, 1);
 }
 
@@ -695,7 +696,7 @@ void TestReport::pictures()
     QVERIFY(r.setDataSource(ReportTable({"WBC_HISTO"}, {{bmp}}), 3).ok());
     const QString pdf = pdfOf(r);
     const QString png = m_dir.filePath("pictures");
-    PdfProbe::run("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, png});
+    test::toolOutput("pdftoppm", {"-r", "72", "-png", "-singlefile", pdf, png});
     const QImage page(png + ".png");
     QCOMPARE(page.size(), QSize(300, 200));
     // Colours pass through the PDF's colour handling, so a channel may move by a step or two.
@@ -999,7 +1000,7 @@ void TestReport::growingTexts()
 
     // The column rule is drawn down to the grown row's bottom, the row rule under the last line.
     const QString png = m_dir.filePath("grown");
-    PdfProbe::run("pdftoppm", {"-r", "72", "-png", "-gray", "-singlefile", file, png});
+    test::toolOutput("pdftoppm", {"-r", "72", "-png", "-gray", "-singlefile", file, png});
     const QImage page(png + ".png");
     QVERIFY(!page.isNull());
     auto dark = [&page](qreal x, qreal y) { return qGray(page.pixel(qRound(x), qRound(y))) < 128; };

@@ -3,10 +3,10 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace orvane::test {
@@ -91,24 +91,11 @@ QString PrintRunFixture::wordReport(qint32 documentId) const
         .filePath(QStringLiteral("WORD REPORTS/%1.docx").arg(documentId, 8, 10, QLatin1Char('0')));
 }
 
-namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
-
 double firstWordTop(const QString &pdf)
 {
-    const QString html = run(QStringLiteral("pdftotext"),
-                             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
-                              QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QString html = toolOutput(QStringLiteral("pdftotext"),
+                                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                     QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral("<word [^>]*yMin=\"([0-9.]+)\""));
     double top = -1;
     for (auto it = word.globalMatch(html); it.hasNext();) {

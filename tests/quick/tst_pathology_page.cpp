@@ -12,6 +12,7 @@
 #include "registration/PathologyResultStore.h"
 #include "registration/RegistrationStore.h"
 #include "registration/ui/PatientTree.h"
+#include "support/SmsWindowStandIn.h"
 #include "support/TestRunner.h"
 
 #include <QLabel>
@@ -43,18 +44,6 @@ QTreeWidgetItem *nodeOf(QuickPathologyPage &page, qint32 patientId)
             return root->child(i);
     return nullptr;
 }
-
-// The SMS window as its table will bring it: a window that keeps the boxes it was given.
-QVariant smsBoxes;
-QWidget *makeSmsWindow(QWidget *, const QVariant &argument)
-{
-    smsBoxes = argument;
-    auto *w = new QWidget;
-    w->setObjectName(QStringLiteral("frmSMSMain"));
-    return w;
-}
-constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, &makeSmsWindow}};
-const ScreenTable smsTable{smsScreens, {}};
 
 } // namespace
 
@@ -314,7 +303,7 @@ private slots:
         QFETCH(QString, due);
         QuickFixture f;
         QVERIFY2(f.ok(), qPrintable(f.message()));
-        registerScreens(smsTable);
+        registerScreens(smsStandIn());
         loginState().gSmsSignature = QStringLiteral("Riverside Lab");
         const qint32 p = f.addPatient(QStringLiteral("Ravi"));
         const qint32 hb = f.addDocument(p, f.haemoglobin, f.today());
@@ -337,7 +326,7 @@ private slots:
         });
         page.cmdSaveNext->click();
         QCOMPARE(f.value(hb, 1), QStringLiteral("13"));
-        const QVariantMap boxes = smsBoxes.toMap();
+        const QVariantMap boxes = smsBoxes();
         QCOMPARE(boxes.value(QStringLiteral("lblname")).toString(), QStringLiteral("Ravi"));
         QCOMPARE(boxes.value(QStringLiteral("txtNumero")).toString(), QStringLiteral("9800000000"));
         QCOMPARE(boxes.value(QStringLiteral("txtMessaggio")).toString(),
@@ -394,7 +383,7 @@ private slots:
         QFETCH(QString, command);
         QuickFixture f;
         QVERIFY2(f.ok(), qPrintable(f.message()));
-        registerScreens(smsTable);
+        registerScreens(smsStandIn());
         const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
         const qint32 meera = f.addPatient(QStringLiteral("Meera"));
         const qint32 raviHb = f.addDocument(ravi, f.haemoglobin, f.today());
@@ -417,7 +406,7 @@ private slots:
         registerQuickReportRoutines(routines);
         f.windows.pass(QStringLiteral("frmProcess"));
         f.windows.pass(QStringLiteral("frmSMSMain"));
-        smsBoxes.clear();
+        smsBoxes().clear();
 
         QuickPathologyPage page;
         page.show();
@@ -430,7 +419,7 @@ private slots:
         registerQuickReportRoutines({});
         QCOMPARE(f.value(raviHb, 1), QStringLiteral("12.5"));
         if (command == QLatin1String("cmdSaveNext")) {
-            const QVariantMap boxes = smsBoxes.toMap();
+            const QVariantMap boxes = smsBoxes();
             QCOMPARE(boxes.value(QStringLiteral("lblname")).toString(), QStringLiteral("Ravi"));
             QCOMPARE(boxes.value(QStringLiteral("txtNumero")).toString(), QStringLiteral("9800000000"));
             QVERIFY2(

@@ -3,6 +3,7 @@
 // with several, the chooser's Cancel, missing files with their messages, and the print counts.
 #include "DocxFixture.h"
 #include "ReportFixture.h"
+#include "support/SmsWindowStandIn.h"
 #include "support/TestRunner.h"
 
 #include "core/LoginState.h"
@@ -114,26 +115,6 @@ std::function<int(QWidget *)> chooser(int choice, QStringList *listed = nullptr)
         list->cmdOK_Click();
         return 1;
     };
-}
-
-// The one-SMS window, as far as this page fills it.
-QVariantMap &smsBoxes()
-{
-    static QVariantMap boxes;
-    return boxes;
-}
-QWidget *makeSmsWindow(QWidget *parent, const QVariant &argument)
-{
-    smsBoxes() = argument.toMap();
-    auto *w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("frmSMSMain"));
-    return w;
-}
-constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, makeSmsWindow}};
-const ScreenTable &smsTable()
-{
-    static const ScreenTable table{smsScreens, {}};
-    return table;
 }
 
 } // namespace
@@ -496,7 +477,7 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, due);
         Radiology r;
-        registerScreens(smsTable());
+        registerScreens(smsStandIn());
         loginState().gSmsSignature = QStringLiteral("City Lab");
         const qint32 doc =
             r.f.addDocument(r.f.addTest(QStringLiteral("X"), {QStringLiteral("XRAY CHEST PA.docx")}), 61);

@@ -5,11 +5,11 @@
 #include "core/ui/Seams.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
+#include "support/ToolOutput.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace orvane::test {
@@ -22,14 +22,6 @@ InstallationOptions options()
     o.layOutOnce = true;
     o.now = QDateTime(RegisterFixture::end(), QTime(18, 0));
     return o;
-}
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -183,9 +175,9 @@ void keepPdf(const QString &pdf, const QString &name)
     const QString target = QDir(folder).filePath(name);
     QFile::remove(target + QStringLiteral(".pdf"));
     QFile::copy(pdf, target + QStringLiteral(".pdf"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, target});
+    toolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, target});
 }
 
 } // namespace orvane::test

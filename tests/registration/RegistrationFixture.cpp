@@ -6,9 +6,6 @@
 #include "registration/TestPricing.h"
 
 #include <QDir>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTest>
 
 namespace orvane::test {
@@ -86,20 +83,7 @@ QVariant RegistrationFixture::scalar(const QString &sql, const QVariantList &val
 
 QStringList RegistrationFixture::rows(const QString &sql, const QVariantList &values) const
 {
-    QSqlQuery q(db());
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    QStringList list;
-    while (q.next()) {
-        QStringList cells;
-        for (int c = 0; c < q.record().count(); ++c)
-            cells << (q.value(c).isNull() ? QStringLiteral("<null>") : q.value(c).toString());
-        list << cells.join(QLatin1Char('|'));
-    }
-    return list;
+    return m_installation.rows(sql, values);
 }
 
 QStringList RegistrationFixture::dump() const

@@ -13,15 +13,12 @@ using namespace orvane;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    orvane::test::useTestServerWhenSet();
     if (argc != 4)
         return 2;
-    const QString name = QStringLiteral("writer");
-    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(argv[1]), DatabaseKind::Data); !o) {
-        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
+    const QSqlDatabase db = orvane::test::openWriterDatabase(QStringLiteral("writer"), argv[1]);
+    if (!db.isValid())
         return 1;
-    }
-    RegistrationStore store(QSqlDatabase::database(name));
+    RegistrationStore store(db);
     const int count = QByteArray(argv[2]).toInt();
     int replaced = 0;
     for (int i = 0; i < count; ++i) {

@@ -3,24 +3,8 @@
 
 #include <QDir>
 #include <QPrinterInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTemporaryDir>
 
 namespace orvane::test {
-
-namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-} // namespace
 
 bool printQueuesInstalled()
 {
@@ -35,17 +19,9 @@ QStringList pdfFiles(const QString &folder)
 
 QStringList scannedBarcodes(const QString &pdf)
 {
-    QTemporaryDir dir;
-    const QString prefix = dir.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf, prefix});
     QStringList codes;
-    const QStringList pages =
-        QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
-    for (const QString &page : pages)
-        codes << run(QStringLiteral("zbarimg"),
-                     {QStringLiteral("--quiet"), QStringLiteral("--raw"), dir.filePath(page)})
-                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QStringList &page : pdfBarcodes(pdf))
+        codes << page;
     return codes;
 }
 

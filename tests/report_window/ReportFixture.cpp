@@ -6,9 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSizeF>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -94,31 +91,6 @@ void ReportFixture::writeLayout(const QString &fileName, const QString &xml)
     QFile f(QDir(reportFolder()).filePath(fileName));
     if (!f.open(QIODevice::WriteOnly) || f.write(xml.toUtf8()) < 0)
         qFatal("writeLayout: %s", qPrintable(f.errorString()));
-}
-
-QString pdfText(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfInfo(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    if (!p.waitForFinished(30000))
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QSizeF pdfPageSize(const QString &pdf)
-{
-    const QString out = pdfInfo(pdf);
-    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(out);
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
 } // namespace orvane::test

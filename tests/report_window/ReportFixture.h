@@ -50,11 +50,4 @@ private:
     TestInstallation m_installation;
 };
 
-// Text of a PDF through pdftotext, layout kept; empty when it cannot be read.
-QString pdfText(const QString &pdf);
-// What pdfinfo says of a PDF (title, pages, page size).
-QString pdfInfo(const QString &pdf);
-// "Page size:" of pdfinfo, in points.
-QSizeF pdfPageSize(const QString &pdf);
-
 } // namespace orvane::test

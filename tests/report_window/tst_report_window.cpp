@@ -1,5 +1,6 @@
 // The printing convention, the report window, the progress window and the employee list.
 #include "ReportFixture.h"
+#include "support/PdfText.h"
 #include "support/SeamGuard.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
@@ -558,7 +559,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     for (const QString &name : before)
         jobs.removeAll(name);
     for (const QString &job : jobs)
-        QVERIFY2(test::pdfInfo(QDir(out).filePath(job)).contains(QStringLiteral("Employee List")),
+        QVERIFY2(test::pdfTitle(QDir(out).filePath(job)).contains(QStringLiteral("Employee List")),
                  qPrintable(job));
 }
 

@@ -162,15 +162,7 @@ qint32 ResultFixture::addDocument(qint32 testId, qint32 patientId, const QMap<in
 
 QMap<int, QString> ResultFixture::results(qint32 documentId) const
 {
-    QMap<int, QString> map;
-    QSqlQuery q(db());
-    q.prepare(
-        QStringLiteral("SELECT DOCDET_lFieldNo, DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lHeaderId = ?"));
-    q.addBindValue(documentId);
-    q.exec();
-    while (q.next())
-        map.insert(q.value(0).toInt(), q.value(1).toString());
-    return map;
+    return m_installation.documentResults(documentId);
 }
 
 QVariant ResultFixture::header(qint32 documentId, const QString &column) const

@@ -2,6 +2,7 @@
 // texts, the save, the pickers, the question before another document or patient, printing and the
 // SMS, all through the message and modal-window seams.
 #include "ResultFixture.h"
+#include "support/SmsWindowStandIn.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -107,26 +108,6 @@ void pressF2(QLineEdit *box)
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
     QCoreApplication::sendEvent(box, &press);
-}
-
-// The one-SMS window of the messaging screens, as far as the result screens use it.
-QVariantMap &smsBoxes()
-{
-    static QVariantMap boxes;
-    return boxes;
-}
-QWidget *makeSmsWindow(QWidget *parent, const QVariant &argument)
-{
-    smsBoxes() = argument.toMap();
-    auto *w = new QWidget(parent);
-    w->setObjectName(QStringLiteral("frmSMSMain"));
-    return w;
-}
-constexpr ScreenEntry smsScreens[] = {{"frmSMSMain", ShowMode::Modal, makeSmsWindow}};
-const ScreenTable &smsTable()
-{
-    static const ScreenTable table{smsScreens, {}};
-    return table;
 }
 
 } // namespace
@@ -663,7 +644,7 @@ void tst_Document::smsThroughItsWindow()
     QFETCH(bool, paymentsRow);
     QFETCH(QString, balance);
 
-    registerScreens(smsTable());
+    registerScreens(smsStandIn());
     Laboratory lab;
     if (paid != 0)
         lab.f.addPayment(lab.patient, paid);

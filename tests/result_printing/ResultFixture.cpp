@@ -7,6 +7,7 @@
 #include "core/ui/Seams.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
+#include "support/ToolOutput.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -26,15 +26,6 @@
 namespace orvane::test {
 
 namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // A histogram as the cell counter saves it: a curve over a white ground, as BMP bytes.
 QByteArray histogram(QSize size, double peak, double width)
@@ -347,8 +338,9 @@ namespace {
 // pdftohtml marks a run set in a bold font with <b>.
 QStringList runs(const QString &pdf, bool bold)
 {
-    const QString xml = run(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-stdout"),
-                                                          QStringLiteral("-i"), QStringLiteral("-q"), pdf});
+    const QString xml =
+        toolOutput(QStringLiteral("pdftohtml"), {QStringLiteral("-xml"), QStringLiteral("-stdout"),
+                                                 QStringLiteral("-i"), QStringLiteral("-q"), pdf});
     static const QRegularExpression text(QStringLiteral("<text [^>]*>(.*)</text>"));
     QStringList out;
     for (auto it = text.globalMatch(xml); it.hasNext();) {
@@ -379,7 +371,8 @@ QStringList plainTexts(const QString &pdf)
 QList<QSize> pdfImages(const QString &pdf)
 {
     // page num type width height ...
-    const QStringList lines = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
+    const QStringList lines =
+        toolOutput(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n');
     QList<QSize> sizes;
     for (const QString &line : lines.mid(2)) {
         const QStringList parts = line.simplified().split(u' ');
@@ -391,7 +384,7 @@ QList<QSize> pdfImages(const QString &pdf)
 
 QStringList pdfFonts(const QString &pdf)
 {
-    const QStringList lines = run(QStringLiteral("pdffonts"), {pdf}).split(u'\n');
+    const QStringList lines = toolOutput(QStringLiteral("pdffonts"), {pdf}).split(u'\n');
     QStringList fonts;
     for (const QString &line : lines.mid(2))
         if (!line.trimmed().isEmpty())
@@ -402,7 +395,7 @@ QStringList pdfFonts(const QString &pdf)
 QList<PdfWord> pdfWords(const QString &pdf)
 {
     const QString html =
-        run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression item(QStringLiteral(
         R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     QList<PdfWord> words;

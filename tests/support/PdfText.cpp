@@ -1,37 +1,33 @@
 #include "PdfText.h"
 
-#include <QProcess>
+#include "ToolOutput.h"
+
+#include <QDir>
 #include <QRegularExpression>
-#include <QStringList>
+#include <QTemporaryDir>
 
 namespace orvane::test {
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 QString pdfInfo(const QString &pdf)
 {
-    return run(QStringLiteral("pdfinfo"), {pdf});
+    return toolOutput(QStringLiteral("pdfinfo"), {pdf});
 }
 
 } // namespace
 
-QString pdfText(const QString &pdf)
+QString pdfText(const QString &pdf, PdfOrder order)
 {
-    return run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QStringList arguments{pdf, QStringLiteral("-")};
+    if (order == PdfOrder::Layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    return toolOutput(QStringLiteral("pdftotext"), arguments);
 }
 
-QString pdfPlainText(const QString &pdf)
+QString pdfPlainText(const QString &pdf, PdfOrder order)
 {
-    return pdfText(pdf).simplified();
+    return pdfText(pdf, order).simplified();
 }
 
 QString pdfLines(const QString &pdf)
@@ -59,6 +55,23 @@ QString pdfTitle(const QString &pdf)
     static const QRegularExpression title(QStringLiteral("Title:\\s+\\(?([^)\\n]*)"));
     const auto m = title.match(pdfInfo(pdf));
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+QList<QStringList> pdfBarcodes(const QString &pdf)
+{
+    QTemporaryDir dir;
+    toolOutput(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), pdf,
+                dir.filePath(QStringLiteral("page"))});
+    QList<QStringList> codes;
+    // pdftoppm pads the page numbers, so the names sort in page order.
+    const QStringList pages =
+        QDir(dir.path()).entryList({QStringLiteral("page*.png")}, QDir::Files, QDir::Name);
+    for (const QString &page : pages)
+        codes << toolOutput(QStringLiteral("zbarimg"),
+                            {QStringLiteral("--quiet"), QStringLiteral("--raw"), dir.filePath(page)})
+                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return codes;
 }
 
 } // namespace orvane::test

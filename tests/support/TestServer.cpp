@@ -17,6 +17,8 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -171,6 +173,16 @@ void useTestServerWhenSet()
         setDataDatabaseRedirect([](const QString &path, bool fresh) {
             return recreate(databaseFor(path), fresh, Contents::Schema);
         });
+}
+
+QSqlDatabase openWriterDatabase(const QString &name, const char *path)
+{
+    useTestServerWhenSet();
+    if (Result<> o = openDatabaseFile(name, QString::fromLocal8Bit(path), DatabaseKind::Data); !o) {
+        std::fprintf(stderr, "%s\n", qPrintable(o.message()));
+        return {};
+    }
+    return QSqlDatabase::database(name);
 }
 
 void dropTestServerDatabases()

@@ -3,12 +3,17 @@
 // on that server instead, so the same tests check each store on both engines.
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 namespace orvane::test {
 
-// Called by the tests' main and by their second-writer programs before any database opens.
+// Called by the tests' main before any database opens.
 void useTestServerWhenSet();
+// For the tests' second-writer programs (another workstation in a child process): the data file at
+// `path` opened as connection `name`, on the test server in a server run; an invalid database, with
+// the failure on standard error, when it cannot open.
+QSqlDatabase openWriterDatabase(const QString &name, const char *path);
 // Drops the databases this process made on the test server, at the end of its tests, so that a
 // whole run does not fill the server's disk.
 void dropTestServerDatabases();

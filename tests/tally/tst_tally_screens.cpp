@@ -2,6 +2,7 @@
 // write and tell, Select All, Get Data's grid, the settings round trip and the log viewer.
 #include "TallyCheck.h"
 #include "TallyFixture.h"
+#include "support/GridText.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -52,14 +53,6 @@ void listJuly(frmExportToTally &screen)
     screen.dtpstartdate->setDate(QDate(2025, 7, 1));
     screen.dtpenddate->setDate(QDate(2025, 7, 31));
     screen.cmdGetData_Click();
-}
-
-QStringList column(const QTableWidget *grid, int c)
-{
-    QStringList cells;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        cells << grid->item(r, c)->text();
-    return cells;
 }
 
 int ticked(const QTableWidget *grid)
@@ -131,13 +124,14 @@ void TallyScreensTest::getDataFillsTheGrid()
     frmExportToTally screen;
     listJuly(screen);
     const QTableWidget *grid = screen.grdBills;
-    QCOMPARE(column(grid, frmExportToTally::ColBillNo), (QStringList{"1", "2", "2", "5"}));
-    QCOMPARE(column(grid, frmExportToTally::ColBillDate),
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColBillNo), (QStringList{"1", "2", "2", "5"}));
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColBillDate),
              (QStringList{"01-Jul-2025", "14-Jul-2025", "14-Jul-2025", "31-Jul-2025"}));
-    QCOMPARE(column(grid, frmExportToTally::ColPatientName),
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColPatientName),
              (QStringList{"Asha Rao", "Anil Joshi", "Ravi Kumar", "Kiran Patil"}));
-    QCOMPARE(column(grid, frmExportToTally::ColBillAmount), (QStringList{"450.25", "100", "500", "200"}));
-    QCOMPARE(column(grid, frmExportToTally::ColTallyDate),
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColBillAmount),
+             (QStringList{"450.25", "100", "500", "200"}));
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColTallyDate),
              (QStringList{"20250701", "20250714", "20250714", "20250731"}));
     QCOMPARE(grid->item(0, frmExportToTally::ColBillDetId)->text(), TallyFixture::keyOf("Asha Rao", "X"));
     QVERIFY(grid->isColumnHidden(frmExportToTally::ColBillDetId));
@@ -151,10 +145,10 @@ void TallyScreensTest::getDataFillsTheGrid()
     screen.optPath->click();
     QCOMPARE(grid->rowCount(), 0);
     screen.cmdGetData_Click();
-    QCOMPARE(column(grid, frmExportToTally::ColBillAmount), QStringList{"250"});
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColBillAmount), QStringList{"250"});
     screen.optallinone->click();
     screen.cmdGetData_Click();
-    QCOMPARE(column(grid, frmExportToTally::ColPatientName), QStringList{"Kiran Patil"});
+    QCOMPARE(columnTexts(grid, frmExportToTally::ColPatientName), QStringList{"Kiran Patil"});
     // A start after the end lists nothing.
     screen.dtpstartdate->setDate(QDate(2025, 8, 1));
     screen.cmdGetData_Click();

@@ -2,11 +2,11 @@
 #include "DocxFixture.h"
 
 #include "platform/word/DocxPackage.h"
+#include "support/ToolOutput.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace orvane::test {
@@ -25,14 +25,6 @@ const QString Decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" st
 QString escaped(const QString &text)
 {
     return text.toHtmlEscaped();
-}
-
-QString run(const QStringList &args)
-{
-    QProcess p;
-    p.start(args.first(), args.mid(1));
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -204,22 +196,19 @@ void DocxBuilder::write(const QString &path) const
 
 QString partOf(const QString &docx, const QString &part)
 {
-    return run({QStringLiteral("unzip"), QStringLiteral("-p"), docx, part});
+    return toolOutput(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part});
 }
 
 QByteArray partBytes(const QString &docx, const QString &part)
 {
-    QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part});
-    p.waitForFinished(60000);
-    return p.readAllStandardOutput();
+    return toolBytes(QStringLiteral("unzip"), {QStringLiteral("-p"), docx, part});
 }
 
 QStringList entriesOf(const QString &docx)
 {
     QStringList names;
     for (const QString &line :
-         run({QStringLiteral("unzip"), QStringLiteral("-Z1"), docx}).split(QLatin1Char('\n')))
+         toolOutput(QStringLiteral("unzip"), {QStringLiteral("-Z1"), docx}).split(QLatin1Char('\n')))
         if (!line.isEmpty())
             names << line;
     return names;
