@@ -10,6 +10,9 @@
 #include <memory>
 
 class QLabel;
+namespace orvane {
+class EventList;
+}
 class QPlainTextEdit;
 class QPushButton;
 
@@ -41,7 +44,7 @@ public:
     QPushButton *cmdSend = nullptr;
     QPushButton *CmdSetting = nullptr;
     QPushButton *cmdExit = nullptr;
-    QLabel *lblStatus = nullptr; // each record's time and outcome
+    EventList *lblStatus = nullptr; // the last events, each with its time and outcome
 
 protected:
     void closeEvent(QCloseEvent *event) override;
