@@ -10,7 +10,11 @@
 #include <array>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
+namespace orvane {
+class EventList;
+}
 class QPlainTextEdit;
 class QPushButton;
 
@@ -42,7 +46,8 @@ public:
     QPlainTextEdit *txtCapData = nullptr;
     QPushButton *cmdSend = nullptr;
     QPushButton *cmdClose = nullptr;
-    QLabel *lblStatus = nullptr; // each record's time and outcome
+    QGroupBox *Frame1 = nullptr;
+    EventList *lblStatus = nullptr; // the last events, each with its time and outcome
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +56,7 @@ private:
     void cmdSend_Click();
     void show(const HandledMekRecord &record);
     void setStatus(const QString &text);
+    void showReading();
 
     QString m_programFolder;
     serial::CaptureLink m_link;
