@@ -199,7 +199,7 @@ constexpr int StartLength = 52;
 constexpr int StartlessLimit = PochRecordLength + StartLength;
 
 // Whether a record begins at `p`: any character but D, then the D, and at the 45th character an
-// eight-digit date of this counter's years. Inside a record (`strict`) the first character must
+// eight-digit date of this century. Inside a record (`strict`) the first character must
 // also be no hexadecimal digit, so that a histogram cannot pass for a start.
 bool beginsRecord(const QByteArray &text, qsizetype p, bool strict)
 {
@@ -210,9 +210,8 @@ bool beginsRecord(const QByteArray &text, qsizetype p, bool strict)
     for (qsizetype i = p + 44; i < p + StartLength; ++i)
         if (text[i] < '0' || text[i] > '9')
             return false;
-    const QDate date =
-        QDate::fromString(QString::fromLatin1(text.mid(p + 44, 8)), QStringLiteral("yyyyMMdd"));
-    return date.isValid() && date.year() >= 2000 && date.year() < 2100;
+    // Not checked as a calendar date: a record with an impossible one is still a record, refused.
+    return text[p + 44] == '2' && text[p + 45] == '0';
 }
 
 // The first record start from `from` on; starts before `looseFrom` must pass the strict test.
