@@ -3,6 +3,7 @@
 
 #include "analyzer_link/LinkSettingsFile.h"
 #include "analyzer_link/MekLink.h"
+#include "core/ui/EventList.h"
 #include "platform/serial/CaptureLink.h"
 
 #include <QWidget>
@@ -12,9 +13,6 @@
 
 class QGroupBox;
 class QLabel;
-namespace orvane {
-class EventList;
-}
 class QPlainTextEdit;
 class QPushButton;
 

@@ -1,6 +1,7 @@
 // The cell counter link screen: the pocH-100i's records as they arrive, shown and written into documents.
 #pragma once
 
+#include "core/ui/EventList.h"
 #include "exchange/CellCounterLink.h"
 #include "platform/serial/CaptureLink.h"
 
@@ -10,9 +11,6 @@
 #include <memory>
 
 class QLabel;
-namespace orvane {
-class EventList;
-}
 class QPlainTextEdit;
 class QPushButton;
 
