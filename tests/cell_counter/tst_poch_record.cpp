@@ -65,7 +65,7 @@ void tst_PochRecord::parses_data()
     QTest::newRow("flag after the number") << withValue(0, "0640H").bytes() << 0 << "6.4";
     QTest::newRow("letter inside the number ends it") << withValue(4, "12a45").bytes() << 4 << "0.1";
     QTest::newRow("point in a field") << withValue(7, "250.5").bytes() << 7 << "25.05";
-    QTest::newRow("flagged RBC") << withValue(1, "4520L").bytes() << 1 << ".45";
+    QTest::newRow("flagged RBC") << withValue(1, "4520L").bytes() << 1 << "4.52";
     QTest::newRow("no number at all") << withValue(3, "H----").bytes() << 3 << "*****";
     QTest::newRow("a sign is no count") << withValue(3, "-0401").bytes() << 3 << "*****";
 
