@@ -86,7 +86,8 @@ QList<HandledPochRecord> CellCounterLink::tick(QByteArray &received, QStringList
     // A rest that stands still is a record the counter never finished.
     m_stillTicks = settled && !received.isEmpty() ? m_stillTicks + 1 : 0;
     if (m_stillTicks >= StaleTicks) {
-        fragments << keepFragment(received);
+        if (!received.trimmed().isEmpty() && received.count('\0') != received.size())
+            fragments << keepFragment(received);
         received.clear();
         m_stillTicks = 0;
     }
