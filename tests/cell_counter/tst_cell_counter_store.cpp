@@ -49,6 +49,7 @@ private slots:
     void lockedDatabaseKeepsTheRecord();
     void missingRawCopyIsSaid();
     void flaggedValuesStoreTheirNumbers();
+    void restThatStandsStill();
     void comSettingFirstRow();
 
 private:
@@ -240,6 +241,36 @@ void tst_CellCounterStore::flaggedValuesStoreTheirNumbers()
     QVERIFY2(stored.contains(QStringLiteral("8|6400")) && stored.contains(QStringLiteral("20|250500")),
              qPrintable(stored.join(QLatin1Char(' '))));
     QCOMPARE(m_inst->documentResults(10).value(3), QStringLiteral("-")); // left as it was
+}
+
+// A short record is taken once nothing more arrives; a half record that stands still goes to a
+// fragment file after a few ticks, so it never stands in front of the next record.
+void tst_CellCounterStore::restThatStandsStill()
+{
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    const QString folder = m_inst->filePath(QStringLiteral("Log"));
+    CellCounterLink cellCounter(QLatin1String(Link), folder);
+    const QByteArray record = PochSample().bytes();
+    QByteArray received = record.left(452);
+    QVERIFY(cellCounter.tick(received).isEmpty()); // it may still be arriving
+    const QList<HandledPochRecord> handled = cellCounter.tick(received);
+    QCOMPARE(handled.size(), 1);
+    QCOMPARE(handled[0].kind, AnalyzerRecordKind::Stored);
+    QVERIFY(received.isEmpty());
+
+    received = record.left(300);
+    QStringList fragments;
+    for (int tick = 0; tick <= CellCounterLink::StaleTicks - 1; ++tick) {
+        QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+        QCOMPARE(received.size(), 300);
+        QVERIFY(fragments.isEmpty());
+    }
+    QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+    QVERIFY(received.isEmpty());
+    QCOMPARE(fragments.size(), 1);
+    QFile kept(fragments[0]);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), record.left(300));
 }
 
 void tst_CellCounterStore::comSettingFirstRow()
