@@ -50,7 +50,11 @@ Result<LinkSettings> readLinkSettings(const QByteArray &content)
             const QString value = parts[1].trimmed();
             if (key == QLatin1String("BOUDRATE")) {
                 settings.gPortSettings = value;
-            } else if (value.startsWith(QLatin1Char('/'))) {
+                continue;
+            }
+            settings.comPortValue = value;
+            settings.hasComPort = true;
+            if (value.startsWith(QLatin1Char('/'))) {
                 settings.gComPort = 0;
                 settings.comDevice = value;
             } else {

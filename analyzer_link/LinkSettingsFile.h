@@ -18,6 +18,8 @@ struct LinkSettings
     QString gPortSettings;     // "9600,N,8,1"
     qint16 gComPort = 0;       // the number of an older setting
     QString comDevice;         // the device to open: the path given, or the number's /dev/ttyS
+    QString comPortValue;      // the COMPORT value as written, to name one that opens no port
+    bool hasComPort = false;   // whether a COMPORT line was there
 };
 
 // Reads the file's text: the keys "Provider", "BOUDRATE" and "COMPORT", compared with their case,

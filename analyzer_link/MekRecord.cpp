@@ -138,17 +138,10 @@ MekParse parseMekRecord(const QByteArray &bytes)
     record.labNumber = qint32(labNumber);
     record.date = parse.date;
     for (const ValueLine &value : ValueLines) {
-        const QString number = withoutSpacing(lines[value.line]);
-        if (number.isEmpty() || number.count(QLatin1Char('*')) == number.size()) {
-            record.shown[size_t(value.index)] = QStringLiteral("*****");
-            continue;
-        }
-        const QString shown = serial::decimalText(number, value.shift);
-        if (shown.isEmpty())
-            return refuse(parse, QStringLiteral("line %1 \"%2\" is not a number")
-                                     .arg(value.line)
-                                     .arg(trimmedLine(lines[value.line])));
-        record.shown[size_t(value.index)] = shown;
+        // A flag after the number ("7.6H") leaves the number; a line without one was not measured.
+        const QString number = serial::leadingDecimal(lines[value.line]);
+        record.shown[size_t(value.index)] =
+            number.isEmpty() ? QStringLiteral("*****") : serial::decimalText(number, value.shift);
     }
     record.shown[19] = hgbPercent(record.shown[2]);
     parse.record = record;

@@ -38,8 +38,8 @@ struct MekParse
 };
 
 // Takes one record (STX ... ETX) apart: bytes in, a record or a refusal out. It passes only with a
-// real date (no roll-over), a lab number of digits and numeric value lines (or "*****" or empty:
-// not measured).
+// real date (no roll-over) and a lab number of digits; a value line gives the number it begins
+// with, and one without a number is shown "*****" (not measured).
 MekParse parseMekRecord(const QByteArray &record);
 
 // Whether a value was read from the record and can be written (measured, a number).

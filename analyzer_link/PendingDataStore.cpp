@@ -156,7 +156,8 @@ Result<PendingUpdate> PendingDataStore::writeIntoDocuments(QSqlDatabase data, qi
         q.finish();
         for (int column = 4; column <= 14; ++column) {
             const int field = fieldOf(setupId, testId, column);
-            if (field == 0)
+            // A value the waiting row lacks leaves the document's own result alone.
+            if (field == 0 || row.values.value(column - 4).trimmed().isEmpty())
                 continue;
             if (Result<> o = execBound(q,
                                        QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE "

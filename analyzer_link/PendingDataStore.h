@@ -54,8 +54,8 @@ public:
     static int fieldOf(qint32 setupId, qint32 testId, int gridColumn);
 
     // Writes each row into the first document (lowest id) of test 162 or 164 of its date and lab
-    // number, complete or not, by the setup's map; one unit of work per row. The documents are not
-    // marked complete; the rows stay in UNMATCH.
+    // number, complete or not, by the setup's map; one unit of work per row. A value the row lacks
+    // leaves its field as it is. The documents are not marked complete; the rows stay in UNMATCH.
     static Result<PendingUpdate> writeIntoDocuments(QSqlDatabase data, qint32 setupId,
                                                     const QList<PendingRow> &rows);
 };

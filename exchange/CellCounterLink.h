@@ -6,11 +6,13 @@
 #include "PochRecord.h"
 
 #include "core/AnalyzerRecordStatus.h"
+#include "platform/serial/WaitingRecords.h"
 
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace orvane {
 
@@ -18,10 +20,14 @@ struct HandledPochRecord
 {
     using Kind = AnalyzerRecordKind;
     Kind kind = Kind::Refused;
+    QByteArray bytes; // the record as received
     PochParse parse;
     PochCharts charts;
     QString rawFile;
-    QString message; // the refusal's reason or the database's message
+    QString rawProblem;     // why the raw copy could not be kept
+    QString message;        // the refusal's reason or the database's message
+    QString waitingFile;    // the copy kept while the record waits for the data
+    QString waitingProblem; // why that copy could not be kept
     QDateTime at;
 
     // The status line's text: "10:30:05  Lab No 12: stored".
@@ -31,14 +37,19 @@ struct HandledPochRecord
 class CellCounterLink
 {
 public:
-    // The records are stored through the named connection; raw texts go into `logFolder`.
+    // Ticks without a byte after which a rest that is no record is kept apart.
+    static constexpr int StaleTicks = 3;
+
+    // The records are stored through the named connection; raw texts go into `logFolder`. Records
+    // that an earlier run left waiting for the data are tried first at the first tick.
     CellCounterLink(QString connectionName, QString logFolder);
 
-    // Below 450 characters nothing happens. From there the text is cut into records, and the
-    // received text is emptied: each record's raw text is kept, it is taken apart, and if it
-    // passes, stored. A rest that is no record is kept as a fragment file (`*fragmentFile`).
-    // Records that found the data locked are tried first at the next tick.
-    QList<HandledPochRecord> tick(QByteArray &received, QString *fragmentFile = nullptr);
+    // Takes every whole record out of `received`, keeps its raw text, takes it apart and, if it
+    // passes, stores it. A record still arriving stays in `received` for the next tick; a rest that
+    // grows no further for StaleTicks ticks, and bytes that belong to no record, are kept as
+    // fragment files (`*fragmentFiles`). Records that found the data locked are kept on disk and
+    // tried first at the next tick.
+    QList<HandledPochRecord> tick(QByteArray &received, QStringList *fragmentFiles = nullptr);
 
     // The line was lost: what arrived of a record can never be completed, since the counter
     // sends its next record from the first position. It is kept as a fragment file and the
@@ -55,7 +66,10 @@ private:
 
     QString m_connectionName;
     QString m_logFolder;
+    serial::WaitingRecords m_waitingFiles;
     QList<HandledPochRecord> m_waiting;
+    qsizetype m_lastSize = 0;
+    int m_stillTicks = 0;
 };
 
 } // namespace orvane

@@ -29,31 +29,51 @@ QString plainNumber(qint64 whole, qint64 tenths)
     return tenths == 0 ? QString::number(whole) : QStringLiteral("%1.%2").arg(whole).arg(tenths);
 }
 
-// n / 100 rounded to one decimal, a half to the even digit.
-QString hundredthsToOneDecimal(qint64 n)
+// A field's number is held in ten-thousandths: a five-character field has at most four decimals.
+constexpr qint64 FieldScale = 10000;
+
+// The number a value field begins with (a flag after it is ignored), in ten-thousandths; nothing
+// when the field holds no number. A count has no sign.
+std::optional<qint64> fieldNumber(const QByteArray &field)
 {
-    qint64 q = n / 10;
-    const qint64 r = n % 10;
-    if (r > 5 || (r == 5 && q % 2 == 1))
+    const QString number = serial::leadingDecimal(QString::fromLatin1(field));
+    if (number.isEmpty() || number.startsWith(QLatin1Char('-')) || number.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    QString scaled = serial::decimalText(number, 4);
+    scaled.truncate(scaled.indexOf(QLatin1Char('.')) < 0 ? scaled.size() : scaled.indexOf(QLatin1Char('.')));
+    bool ok = false;
+    const qint64 m = scaled.toLongLong(&ok);
+    return ok ? std::optional<qint64>(m) : std::nullopt;
+}
+
+// n / 100 rounded to one decimal, a half to the even digit.
+QString hundredthsToOneDecimal(qint64 m)
+{
+    constexpr qint64 Tenth = 10 * FieldScale;
+    qint64 q = m / Tenth;
+    const qint64 r = m % Tenth;
+    if (r > Tenth / 2 || (r == Tenth / 2 && q % 2 == 1))
         ++q;
     return plainNumber(q / 10, q % 10);
 }
 
 // n / 1000 in the picture "#.00": two decimals, a half away from zero, no zero before the point.
-QString thousandthsTwoDecimals(qint64 n)
+QString thousandthsTwoDecimals(qint64 m)
 {
-    const qint64 q = (n + 5) / 10;
+    constexpr qint64 Hundredth = 10 * FieldScale;
+    const qint64 q = (m + Hundredth / 2) / Hundredth;
     const QString whole = q / 100 == 0 ? QString() : QString::number(q / 100);
     return QStringLiteral("%1.%2").arg(whole).arg(q % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString shownValue(int index, qint64 n)
+// `m` is the field's number in ten-thousandths.
+QString shownValue(int index, qint64 m)
 {
     if (index == 1)
-        return thousandthsTwoDecimals(n);
+        return thousandthsTwoDecimals(m);
     if (index == 7)
-        return plainNumber(n / 10, n % 10);
-    return hundredthsToOneDecimal(n);
+        return serial::decimalText(QString::number(m), -5); // n / 10, every decimal kept
+    return hundredthsToOneDecimal(m);
 }
 
 // The heights of `points` two-character points; a pair past the end is 0 (height 150). False when
@@ -139,19 +159,9 @@ PochParse parsePochRecord(const QByteArray &received)
     if (values.size() < 5 * PochValueCount)
         return refuse(parse, QStringLiteral("the values are cut short (%1 characters)").arg(values.size()));
     for (int i = 0; i < PochValueCount; ++i) {
-        const QByteArray field = values.mid(5 * i, 5);
-        const QString digits = QString::fromLatin1(field).remove(QLatin1Char(' '));
-        if (digits.isEmpty() || digits.count(QLatin1Char('*')) == digits.size()) {
-            record.shown[i] = QStringLiteral("*****");
-            continue;
-        }
-        bool number = true;
-        for (const QChar c : digits)
-            number = number && c.isDigit() && c.unicode() < 128;
-        if (!number)
-            return refuse(parse, QStringLiteral("the %1 value \"%2\" is not a number")
-                                     .arg(QLatin1String(pochValueNames()[i]), QString::fromLatin1(field)));
-        record.shown[i] = shownValue(i, digits.toLongLong());
+        // A flagged value keeps its number; a field without one was not measured.
+        const std::optional<qint64> number = fieldNumber(values.mid(5 * i, 5));
+        record.shown[i] = number ? shownValue(i, *number) : QStringLiteral("*****");
     }
 
     const QByteArray wbcRbc = chopTrailingBlanks(text.mid(174, 200));
@@ -163,19 +173,134 @@ PochParse parsePochRecord(const QByteArray &received)
     return parse;
 }
 
-PochCut cutPochRecords(const QByteArray &received)
+namespace {
+
+bool isD(char c)
+{
+    return c == 'D' || c == 'd';
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+bool isBlank(const QByteArray &bytes)
+{
+    for (const char c : bytes)
+        if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\0')
+            return false;
+    return true;
+}
+
+// The characters from a record's first one to the end of its date.
+constexpr int StartLength = 52;
+// A text this long without a record start in it holds none in its head.
+constexpr int StartlessLimit = PochRecordLength + StartLength;
+
+// Whether a record begins at `p`: any character but D, then the D, and at the 45th character an
+// eight-digit date of this century. Inside a record (`strict`) the first character must
+// also be no hexadecimal digit, so that a histogram cannot pass for a start.
+bool beginsRecord(const QByteArray &text, qsizetype p, bool strict)
+{
+    if (p + StartLength > text.size() || isD(text[p]) || !isD(text[p + 1]))
+        return false;
+    if (strict && isHexDigit(text[p]))
+        return false;
+    for (qsizetype i = p + 44; i < p + StartLength; ++i)
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+    // Not checked as a calendar date: a record with an impossible one is still a record, refused.
+    return text[p + 44] == '2' && text[p + 45] == '0';
+}
+
+// The first record start from `from` on; starts before `looseFrom` must pass the strict test.
+qsizetype nextStart(const QByteArray &text, qsizetype from, qsizetype looseFrom)
+{
+    for (qsizetype p = from; p + StartLength <= text.size(); ++p)
+        if (isD(text[p + 1]) && beginsRecord(text, p, p < looseFrom))
+            return p;
+    return -1;
+}
+
+// Whether a record may begin in [from, to) whose date has not arrived yet: a character that is no
+// hexadecimal digit followed by a D, or standing last.
+bool startPending(const QByteArray &text, qsizetype from, qsizetype to)
+{
+    for (qsizetype q = from; q < to && q < text.size(); ++q) {
+        if (q + StartLength <= text.size() || isHexDigit(text[q]) || isD(text[q]))
+            continue;
+        if (q + 1 == text.size() || isD(text[q + 1]))
+            return true;
+    }
+    return false;
+}
+
+// A record's bytes without the line end the counter puts between records.
+QByteArray recordBytes(const QByteArray &text, qsizetype begin, qsizetype end)
+{
+    while (end > begin && (text[end - 1] == '\r' || text[end - 1] == '\n'))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+void keepJunk(PochCut &cut, const QByteArray &bytes)
+{
+    if (!isBlank(bytes))
+        cut.fragments.append(bytes);
+}
+
+} // namespace
+
+PochCut cutPochRecords(const QByteArray &text, bool settled)
 {
     PochCut cut;
-    QByteArray rest = received;
-    while (rest.size() >= PochRecordMinimum) {
-        const int length = PochRecordLength + (startsLate(rest) ? 1 : 0);
-        cut.records.append(rest.left(length));
-        rest = rest.mid(length);
-        while (rest.startsWith('\r') || rest.startsWith('\n'))
-            rest.remove(0, 1);
+    qsizetype done = 0; // everything before is a record or a fragment
+    qsizetype start = nextStart(text, 0, 0);
+    while (start >= 0) {
+        // A character before the first one that holds no D is the one the alignment removes.
+        qsizetype begin = start;
+        if (start > done && text[start - 1] != '\r' && text[start - 1] != '\n' && text[start - 1] != ' ' &&
+            !isD(text[start - 1]))
+            begin = start - 1;
+        keepJunk(cut, text.mid(done, begin - done));
+        done = begin;
+        const qsizetype end = start + PochRecordLength;
+        const qsizetype next = nextStart(text, start + 1, start + PochRecordMinimum);
+        if (next >= 0) {
+            // A record cut short, or damaged, ends where the next one begins.
+            const qsizetype stop = std::min(next, end);
+            cut.records.append(recordBytes(text, begin, stop));
+            done = stop;
+            start = next;
+            continue;
+        }
+        const bool whole = text.size() >= end && (text.size() >= end + StartLength ||
+                                                  !startPending(text, start + PochRecordMinimum, end));
+        if (whole) {
+            cut.records.append(recordBytes(text, begin, end));
+            done = end;
+            start = nextStart(text, end, end);
+            continue;
+        }
+        // Still arriving, unless nothing came since the last look and it is long enough.
+        if (settled && text.size() - start >= PochRecordMinimum) {
+            cut.records.append(recordBytes(text, begin, text.size()));
+            done = text.size();
+        }
+        break;
     }
-    if (!cut.records.isEmpty())
-        cut.fragment = rest;
+    QByteArray rest = text.mid(done);
+    if (start < 0) {
+        // No start in the rest: what lies before its last StartLength characters can begin no record.
+        while (!rest.isEmpty() && (rest[0] == '\r' || rest[0] == '\n'))
+            rest.remove(0, 1);
+        if (rest.size() >= StartlessLimit) {
+            keepJunk(cut, rest.left(rest.size() - StartLength + 1));
+            rest = rest.right(StartLength - 1);
+        }
+    }
+    cut.rest = rest;
     return cut;
 }
 

@@ -47,15 +47,18 @@ struct PochParse
 // hexadecimal histograms.
 PochParse parsePochRecord(const QByteArray &text);
 
-// The received text of one tick cut into records: from 450 characters on, the first 458 (after the
-// alignment on its D) are one record; a further one follows when at least 450 characters remain
-// after the line ends between them; any other rest is a fragment.
+// The received text cut into records. A record begins where the alignment's D stands second and
+// the date stands at its 45th character; it ends where the next one begins, or after 458
+// characters. The bytes that belong to no record are fragments. A record still arriving is the
+// rest, kept for the next look; once the text is `settled` (nothing came since the last look), a
+// rest of 450 characters or more is taken as a record.
 struct PochCut
 {
     QList<QByteArray> records;
-    QByteArray fragment;
+    QList<QByteArray> fragments;
+    QByteArray rest;
 };
-PochCut cutPochRecords(const QByteArray &received);
+PochCut cutPochRecords(const QByteArray &received, bool settled = false);
 
 // The stored text of a shown value for field numbers of test 94: WBC and PLT times 1000, the
 // others as shown (".45" is 0.45); empty for a value not measured.

@@ -9,6 +9,7 @@
 #include "core/LoginState.h"
 #include "core/ui/Seams.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace orvane::hemalink {
@@ -17,8 +18,13 @@ QWidget *startHemalink(const QString &programFolder)
 {
     QFile file(pathIn(programFolder, QLatin1String(SettingsFileName)));
     if (!file.exists()) {
-        showMessage(QStringLiteral("Torvik.dll Not Found, Contact Vender"), QMessageBox::Ok,
-                    MessageIcon::None, QStringLiteral("Contact Vender"));
+        showMessage(QStringLiteral("Torvik.dll Not Found, Contact Vender\n"
+                                   "Looked for %1. Put the installation's settings file there, or write "
+                                   "one with the lines Provider=Orvane;Data Source= followed by the path of "
+                                   "the laboratory's Quelvar.mdb, BOUDRATE=9600,N,8,1 and COMPORT= followed "
+                                   "by the serial port.")
+                        .arg(QDir::toNativeSeparators(file.fileName())),
+                    QMessageBox::Ok, MessageIcon::None, QStringLiteral("Contact Vender"));
         return nullptr;
     }
     if (!file.open(QIODevice::ReadOnly)) {

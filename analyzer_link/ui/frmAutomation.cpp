@@ -6,10 +6,12 @@
 #include "core/Clock.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/EventList.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,7 +65,7 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     layout->addWidget(Label1);
     layout->addWidget(Label2);
 
-    auto *Frame1 = new QGroupBox(QStringLiteral("Reading"), this);
+    Frame1 = new QGroupBox(QStringLiteral("Reading"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto *grid = new QGridLayout(Frame1);
     lblPatCap[0] = new QLabel(QStringLiteral("LAB NO :"), Frame1);
@@ -102,9 +104,8 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     txtCapData->setReadOnly(true);
     txtCapData->setMaximumHeight(txtCapData->fontMetrics().height() * 5);
     layout->addWidget(txtCapData);
-    lblStatus = new QLabel(this);
+    lblStatus = new EventList(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblStatus);
 
     auto *buttons = new QHBoxLayout;
@@ -126,19 +127,40 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     connect(&m_link, &serial::CaptureLink::tick, this, &frmAutomation::tmrKX21_Timer);
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
         setStatus(QStringLiteral("%1  port lost (%2); trying again at every tick").arg(now(), reason));
+        showReading();
     });
     connect(&m_link, &serial::CaptureLink::portBack, this, [this] {
         setStatus(QStringLiteral("%1  port %2 open again").arg(now(), m_link.port().device()));
+        showReading();
     });
 
     // Load: the RTS line stays off for this analyzer.
     m_link.start(TickMs);
     const Result<> opened = m_link.port().open(settings.comDevice, settings.gPortSettings, false);
-    if (!opened)
-        showMessage(opened.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
-    else
+    showReading();
+    if (!opened) {
+        if (m_link.port().isLost())
+            setStatus(QStringLiteral("%1  port %2 not open (%3); trying again at every tick")
+                          .arg(now(), settings.comDevice, opened.message()));
+        QString message = opened.message();
+        if (settings.comDevice.trimmed().isEmpty()) {
+            const QString file =
+                QDir::toNativeSeparators(pathIn(programFolder, QLatin1String(SettingsFileName)));
+            message += QLatin1Char('\n') +
+                       (settings.hasComPort
+                            ? QStringLiteral("The COMPORT value \"%1\" of %2 names no serial port: write "
+                                             "its number (COMPORT=3 opens /dev/ttyS2) or its device "
+                                             "(COMPORT=/dev/ttyUSB0).")
+                                  .arg(settings.comPortValue, file)
+                            : QStringLiteral("%1 has no COMPORT line: add one with the serial port's "
+                                             "number or device, for example COMPORT=/dev/ttyUSB0.")
+                                  .arg(file));
+        }
+        showMessage(message, QMessageBox::Ok, MessageIcon::None, {}, this);
+    } else {
         setStatus(
             QStringLiteral("%1  port %2 open, %3").arg(now(), settings.comDevice, settings.gPortSettings));
+    }
 }
 
 frmAutomation::~frmAutomation()
@@ -178,7 +200,14 @@ void frmAutomation::show(const HandledMekRecord &record)
 
 void frmAutomation::setStatus(const QString &text)
 {
-    lblStatus->setText(text);
+    lblStatus->add(text);
+}
+
+void frmAutomation::showReading()
+{
+    // The frame says "Reading" only while something can arrive.
+    Frame1->setTitle(m_link.port().isOpen() ? QStringLiteral("Reading")
+                                            : QStringLiteral("Not reading: the port is not open"));
 }
 
 void frmAutomation::cmdSend_Click()

@@ -3,6 +3,7 @@
 
 #include "analyzer_link/LinkSettingsFile.h"
 #include "analyzer_link/MekLink.h"
+#include "core/ui/EventList.h"
 #include "platform/serial/CaptureLink.h"
 
 #include <QWidget>
@@ -10,6 +11,7 @@
 #include <array>
 #include <memory>
 
+class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +44,8 @@ public:
     QPlainTextEdit *txtCapData = nullptr;
     QPushButton *cmdSend = nullptr;
     QPushButton *cmdClose = nullptr;
-    QLabel *lblStatus = nullptr; // each record's time and outcome
+    QGroupBox *Frame1 = nullptr;
+    EventList *lblStatus = nullptr; // the last events, each with its time and outcome
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -51,6 +54,7 @@ private:
     void cmdSend_Click();
     void show(const HandledMekRecord &record);
     void setStatus(const QString &text);
+    void showReading();
 
     QString m_programFolder;
     serial::CaptureLink m_link;

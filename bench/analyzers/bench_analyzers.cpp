@@ -94,6 +94,20 @@ void BM_ParsePochWithCharts(benchmark::State &state)
 }
 BENCHMARK(BM_ParsePochWithCharts)->Unit(benchmark::kMicrosecond);
 
+// A counter's whole store of samples arriving between two ticks: the records found by their start
+// in 200 records' text.
+void BM_CutPochBatch(benchmark::State &state)
+{
+    QByteArray batch;
+    for (int i = 0; i < 200; ++i)
+        batch += pochRecord() + "\r\n";
+    for (auto _ : state) {
+        const PochCut cut = cutPochRecords(batch);
+        benchmark::DoNotOptimize(cut.records.size());
+    }
+}
+BENCHMARK(BM_CutPochBatch)->Unit(benchmark::kMicrosecond);
+
 // One record into a blood count of the generated laboratory: the document lookup, 13 values, the
 // completion mark and the three histograms, in one unit of work.
 void BM_StorePochRecord(benchmark::State &state)

@@ -8,6 +8,7 @@
 #include "core/DateFormat.h"
 #include "core/LinkConnection.h"
 #include "core/LoginState.h"
+#include "core/ui/EventList.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
@@ -119,9 +120,8 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     }
     layout->addWidget(charts);
 
-    lblStatus = new QLabel(this);
+    lblStatus = new EventList(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(lblStatus);
 
     auto *buttons = new QHBoxLayout;
@@ -153,7 +153,7 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
         QString status = QStringLiteral("%1  port lost (%2); trying again at every tick")
                              .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), reason);
-        // Records are cut by position, so a half record left here would spoil the next one.
+        // The counter sends its next record afresh, so a half record left here would never end.
         const QString kept = m_records->keepCutOff(m_link.received());
         if (!kept.isEmpty()) {
             txtCapData->clear();
@@ -213,6 +213,11 @@ void frmAutomation::openPort()
         askForSetting();
         return;
     }
+    // A port held by another program, or refused for now, is tried again as a lost one is.
+    if (m_link.port().isLost())
+        setStatus(QStringLiteral("%1  port %2 not open (%3); trying again at every tick")
+                      .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), m_link.port().device(),
+                           opened.message()));
     showMessage(opened.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
 }
 
@@ -233,13 +238,14 @@ void frmAutomation::CmdSetting_Click()
 
 void frmAutomation::tmrKX21_Timer()
 {
-    QString fragment;
-    const QList<HandledPochRecord> handled = m_records->tick(m_link.received(), &fragment);
-    if (m_link.received().isEmpty())
-        txtCapData->clear();
+    QStringList fragments;
+    const qsizetype before = m_link.received().size();
+    const QList<HandledPochRecord> handled = m_records->tick(m_link.received(), &fragments);
+    if (m_link.received().size() != before)
+        txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
     for (const HandledPochRecord &record : handled)
         show(record);
-    if (!fragment.isEmpty())
+    for (const QString &fragment : fragments)
         setStatus(QStringLiteral("%1  characters that made no record were kept in %2")
                       .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), fragment));
 }
@@ -263,7 +269,7 @@ void frmAutomation::show(const HandledPochRecord &record)
 
 void frmAutomation::setStatus(const QString &text)
 {
-    lblStatus->setText(text);
+    lblStatus->add(text);
 }
 
 void frmAutomation::closeEvent(QCloseEvent *event)

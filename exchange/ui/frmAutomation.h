@@ -1,6 +1,7 @@
 // The cell counter link screen: the pocH-100i's records as they arrive, shown and written into documents.
 #pragma once
 
+#include "core/ui/EventList.h"
 #include "exchange/CellCounterLink.h"
 #include "platform/serial/CaptureLink.h"
 
@@ -41,7 +42,7 @@ public:
     QPushButton *cmdSend = nullptr;
     QPushButton *CmdSetting = nullptr;
     QPushButton *cmdExit = nullptr;
-    QLabel *lblStatus = nullptr; // each record's time and outcome
+    EventList *lblStatus = nullptr; // the last events, each with its time and outcome
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -56,4 +56,24 @@ QString decimalText(const QString &text, int shift)
     return number == QLatin1String("0") ? number : sign + number;
 }
 
+QString leadingDecimal(const QString &text)
+{
+    QString number;
+    bool digits = false;
+    bool point = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+            c == QLatin1Char('\n'))
+            continue;
+        if (c.isDigit() && c.unicode() < 128)
+            digits = true;
+        else if (c == QLatin1Char('.') && !point)
+            point = true;
+        else if (!((c == QLatin1Char('-') || c == QLatin1Char('+')) && number.isEmpty()))
+            break;
+        number += c;
+    }
+    return digits ? number : QString();
+}
+
 } // namespace orvane::serial

@@ -13,4 +13,10 @@ bool isDecimalText(const QString &text);
 // gives 7600, ".45" gives 0.45). An empty text when `text` is not a plain decimal number.
 QString decimalText(const QString &text, int shift = 0);
 
+// The number a text begins with, as an analyzer's flagged value ("7.6H", "0640*") holds it: blanks,
+// tabs, CR and LF are skipped wherever they stand, then an optional sign, digits and at most one
+// point, up to the first character that cannot continue the number. Empty when no digit comes
+// before that character.
+QString leadingDecimal(const QString &text);
+
 } // namespace orvane::serial

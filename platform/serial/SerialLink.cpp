@@ -21,9 +21,11 @@ SerialLink::~SerialLink()
 Result<> SerialLink::open(const QString &device, const QString &settingsText, bool requestToSend,
                           OpenFault *fault)
 {
-    auto failWith = [fault](OpenFault kind, const QString &message) {
+    auto failWith = [this, fault](OpenFault kind, const QString &message) {
         if (fault)
             *fault = kind;
+        // A port that is missing or held now may come (back) later: the ticks try it as a lost one.
+        m_lost = kind != OpenFault::BadSettings && !m_device.trimmed().isEmpty();
         return Result<>::refused(message);
     };
     if (fault)
@@ -81,6 +83,7 @@ Result<> SerialLink::reopen()
 
 void SerialLink::close()
 {
+    m_lost = false;
     if (m_port.isOpen())
         m_port.close();
 }

@@ -29,7 +29,8 @@ public:
     Result<> reopen();
     void close();
     bool isOpen() const;
-    // True from a lost port to the next successful open.
+    // True from a lost port, or an open that failed on a port that may come later, to the next
+    // successful open or close.
     bool isLost() const { return m_lost; }
     const QString &device() const { return m_device; }
 

@@ -14,6 +14,7 @@
 #include "core/Connections.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -42,6 +43,7 @@ private slots:
     void setupWritesTheSettingsFile();
     void recordsOverThePort();
     void peerKilledMidRecord();
+    void portMissingAtStartIsTriedAgain();
 };
 
 void tst_Hemalink::start_data()
@@ -51,8 +53,11 @@ void tst_Hemalink::start_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("no settings file") << QByteArray("-") << false << "Torvik.dll Not Found, Contact Vender"
-                                      << "Contact Vender";
+    QTest::newRow("no settings file")
+        << QByteArray("-") << false
+        << "Torvik.dll Not Found, Contact Vender\nLooked for FOLDER/Torvik.dll. Put the installation's "
+           "settings file there"
+        << "Contact Vender";
     QTest::newRow("no Provider line")
         << QByteArray("BOUDRATE=9600,N,8,1\r\nCOMPORT=1\r\n") << false << "has no Provider line"
         << "hemalink";
@@ -80,7 +85,12 @@ void tst_Hemalink::start_data()
         << true << "The serial port /dev/orvane-none does not exist."
         << "hemalink";
     QTest::newRow("COM3 is no port") << QByteArray("Provider=Orvane;Data Source=DATA\r\nCOMPORT=COM3\r\n")
-                                     << true << "No serial port is set."
+                                     << true
+                                     << "No serial port is set.\nThe COMPORT value \"COM3\" of "
+                                        "FOLDER/Torvik.dll names no serial port: write its number"
+                                     << "hemalink";
+    QTest::newRow("no COMPORT line") << QByteArray("Provider=Orvane;Data Source=DATA\r\n") << true
+                                     << "No serial port is set.\nFOLDER/Torvik.dll has no COMPORT line"
                                      << "hemalink";
 }
 
@@ -104,6 +114,7 @@ void tst_Hemalink::start()
     std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
     QCOMPARE(bool(shown), window);
     QCOMPARE(messages.shown.size(), 1);
+    message.replace(QLatin1String("FOLDER"), inst.folder());
     QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
     QCOMPARE(messages.shown[0].title, title);
     shown.reset();
@@ -239,6 +250,53 @@ void tst_Hemalink::peerKilledMidRecord()
     const QStringList files = QDir(inst.filePath(QStringLiteral("Data"))).entryList(QDir::Files, QDir::Name);
     QCOMPARE(files.size(), 2);
     QVERIFY(files[1].startsWith(QLatin1String("fragment_")));
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+void tst_Hemalink::portMissingAtStartIsTriedAgain()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    pty.stop(); // the analyzer's cable is not plugged in yet
+    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
+              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
+                  .arg(inst.dataFile(), pty.programEnd())
+                  .toUtf8());
+    MessageRecorder messages;
+    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("The serial port %1 does not exist.").arg(pty.programEnd())});
+    QVERIFY(!window->link().port().isOpen());
+    QCOMPARE(window->Frame1->title(), QStringLiteral("Not reading: the port is not open"));
+    QVERIFY2(window->lblStatus->text().contains(QLatin1String("not open")) &&
+                 window->lblStatus->text().contains(QLatin1String("trying again at every tick")),
+             qPrintable(window->lblStatus->text()));
+    window->link().tickNow();
+    QVERIFY(!window->link().port().isOpen());
+
+    pty.start();
+    QVERIFY(pty.ok());
+    window->link().tickNow();
+    QVERIFY(window->link().port().isOpen());
+    QCOMPARE(window->Frame1->title(), QStringLiteral("Reading"));
+    QVERIFY(pty.send(MekSample().bytes()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), MekSample().bytes().size(), 5000);
+    window->link().tickNow();
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    // Every event of the run is still listed, each with its time.
+    QVERIFY2(window->lblStatus->text().contains(QLatin1String("open again")) &&
+                 window->lblStatus->text().contains(QLatin1String("Lab No 1234: stored")),
+             qPrintable(window->lblStatus->text()));
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));
 }

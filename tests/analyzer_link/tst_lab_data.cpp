@@ -28,6 +28,7 @@ private slots:
     void init();
     void cleanup();
     void refreshUpdateDelete();
+    void updateKeepsResultsTheRowLacks();
     void missingSettingsDatabaseIsSaid();
 
 private:
@@ -128,6 +129,30 @@ void tst_LabData::refreshUpdateDelete()
     while (left.next())
         labs << left.value(0).toString();
     QCOMPARE(labs, QStringList({"77", "78"}));
+}
+
+void tst_LabData::updateKeepsResultsTheRowLacks()
+{
+    // Results entered by hand where the waiting row has no WBC and no PLT.
+    QSqlQuery q(settings());
+    QVERIFY(q.exec(QStringLiteral("UPDATE UNMATCH SET WBC = '', PLT = ' ' WHERE LABNO = 77")));
+    m_inst->exec(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = '6100' WHERE DOCDET_lFieldNo = 9"));
+    m_inst->exec(QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = '240000' WHERE DOCDET_lFieldNo = 8"));
+
+    frmLabData screen(m_inst->folder());
+    screen.cmdUploadUpdatedData_Click();
+    for (int row = 0; row < screen.fpPendingData->rowCount(); ++row)
+        if (screen.fpPendingData->item(row, 1)->text() == QLatin1String("77"))
+            screen.fpPendingData->item(row, 0)->setCheckState(Qt::Checked);
+    MessageRecorder messages;
+    screen.cmdUpdate_Click();
+    QCOMPARE(messages.texts(),
+             QStringList{QStringLiteral("1 written into their documents, 0 found no document.")});
+    const QMap<int, QString> results = m_inst->documentResults(20);
+    QCOMPARE(results.value(9), QStringLiteral("6100"));   // WBC kept
+    QCOMPARE(results.value(8), QStringLiteral("240000")); // PLT kept
+    QCOMPARE(results.value(2), QStringLiteral("4.5"));    // RBC written
+    QCOMPARE(results.value(10), QStringLiteral("62"));    // GRAN% written
 }
 
 void tst_LabData::missingSettingsDatabaseIsSaid()

@@ -53,6 +53,12 @@ void tst_MekRecord::parses_data()
     QTest::newRow("blanks inside a number") << withLine(31, " 4 0.1 ").bytes() << 3 << "40.1";
     QTest::newRow("empty line: not measured") << withLine(32, "").bytes() << 4 << "*****";
     QTest::newRow("asterisks: not measured") << withLine(33, "*****").bytes() << 5 << "*****";
+    // A flagged value keeps the number it begins with; a line without one is not measured.
+    QTest::newRow("WBC flagged high") << withLine(18, "7.6H").bytes() << 0 << "7600";
+    QTest::newRow("value with a letter") << withLine(29, "4.5x").bytes() << 1 << "4.5";
+    QTest::newRow("value with two points") << withLine(36, "2.5.0").bytes() << 7 << "2500";
+    QTest::newRow("flag before the number") << withLine(31, "H40.1").bytes() << 3 << "*****";
+    QTest::newRow("dashes: not measured") << withLine(32, "----").bytes() << 4 << "*****";
     QTest::newRow("P-LCR is not in the record") << MekSample().bytes() << 18 << "";
     MekSample crlf;
     crlf.lineEnd = "\r\n";
@@ -102,9 +108,6 @@ void tst_MekRecord::refuses_data()
                                     << "the lab number \"12A\" is not a number";
     QTest::newRow("empty lab number") << withLine(17, "  ").bytes() << "the lab number \"\" is not a number";
     QTest::newRow("lab number past 32 bits") << withLine(17, "4294967296").bytes() << "is not a number";
-    QTest::newRow("value with a letter")
-        << withLine(29, "4.5x").bytes() << "line 29 \"4.5x\" is not a number";
-    QTest::newRow("value with two points") << withLine(36, "2.5.0").bytes() << "line 36";
 }
 
 void tst_MekRecord::refuses()

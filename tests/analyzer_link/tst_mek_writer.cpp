@@ -4,12 +4,14 @@
 #include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
+#include "analyzer_link/MekLink.h"
 #include "analyzer_link/MekResultStore.h"
 #include "analyzer_link/PendingDataStore.h"
 #include "core/Connections.h"
 #include "core/LinkConnection.h"
 #include "core/SqlDialect.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
@@ -48,6 +50,8 @@ private slots:
     void notMeasuredKeepsTheField();
     void failureLeavesNothing();
     void lockedDatabaseKeepsTheRecord();
+    void waitingRecordsOutliveTheLink();
+    void flaggedValuesStoreTheirNumbers();
     void pendingByFieldLayout_data();
     void pendingByFieldLayout();
     void pendingWithoutDocumentOrLayout();
@@ -196,6 +200,54 @@ void tst_MekWriter::lockedDatabaseKeepsTheRecord()
     QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     QVERIFY(fields(15).isEmpty());
     QCOMPARE(storeMekRecord(link(), record()).value().write, MekWrite::Written);
+}
+
+// A record that found the data locked is kept beside the raw files: a link made afresh (the window
+// closed and opened again) stores it.
+void tst_MekWriter::waitingRecordsOutliveTheLink()
+{
+    if (dialectOf(link()).isServer())
+        QSKIP("the server's writer lock has its own bound");
+    m_inst->addWaitingDocument(15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    const QString folder = m_inst->filePath(QStringLiteral("Data"));
+    QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
+    QSqlQuery hold(other);
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    {
+        MekLink closing(QLatin1String(Link), folder);
+        QByteArray received = MekSample().bytes();
+        const QList<HandledMekRecord> handled = closing.tick(received);
+        QCOMPARE(handled.size(), 1);
+        QCOMPARE(handled[0].kind, AnalyzerRecordKind::Waiting);
+        QVERIFY(!handled[0].waitingFile.isEmpty());
+    }
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    MekLink opened(QLatin1String(Link), folder);
+    QCOMPARE(opened.waiting(), 1);
+    QByteArray nothing;
+    const QList<HandledMekRecord> handled = opened.tick(nothing);
+    QCOMPARE(handled.size(), 1);
+    QCOMPARE(handled[0].kind, AnalyzerRecordKind::Stored);
+    QCOMPARE(complete(15), QStringLiteral("Y"));
+    QCOMPARE(QDir(folder).entryList({QStringLiteral("waiting_*")}, QDir::Files), QStringList());
+    QCOMPARE(MekLink(QLatin1String(Link), folder).waiting(), 0);
+}
+
+void tst_MekWriter::flaggedValuesStoreTheirNumbers()
+{
+    m_inst->addWaitingDocument(15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    MekSample flagged;
+    flagged.lines[18] = "7.6H";  // WBC
+    flagged.lines[36] = "250 L"; // PLT
+    flagged.lines[31] = "+++";   // HCT: no number
+    const MekParse parse = parseMekRecord(flagged.bytes());
+    QVERIFY2(parse.record, qPrintable(parse.refusal));
+    QCOMPARE(storeMekRecord(link(), *parse.record).value().write, MekWrite::Written);
+    const QMap<int, QString> results = m_inst->documentResults(15);
+    QCOMPARE(results.value(8), QStringLiteral("7600"));
+    QCOMPARE(results.value(14), QStringLiteral("250000"));
+    QCOMPARE(results.value(3), QStringLiteral("-")); // left as it was
+    QCOMPARE(complete(15), QStringLiteral("Y"));
 }
 
 void tst_MekWriter::pendingByFieldLayout_data()

@@ -8,6 +8,7 @@
 #include "support/WindowDriver.h"
 
 #include "core/Connections.h"
+#include "core/SqlDialect.h"
 #include "exchange/CellCounterStore.h"
 #include "exchange/ui/frmAutomation.h"
 #include "exchange/ui/frmAutomationSetting.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace orvane::test {
@@ -32,6 +34,41 @@ InstallationOptions linkInstallation()
     return o;
 }
 
+// The link's setting names the pair's program end.
+void setPort(const TestInstallation &inst, const PtyPair &pty)
+{
+    inst.exec(QStringLiteral("INSERT INTO COMSETTING (Port, BitsPerSec, DataBits, Parity, StopBit) "
+                             "VALUES (?, '9600', '8', 'None', '1')"),
+              {pty.programEnd()});
+}
+
+// Sends bytes and waits until the screen has them all.
+bool sendAndWait(PtyPair &pty, frmAutomation &screen, const QByteArray &bytes)
+{
+    const qsizetype expected = screen.link().received().size() + bytes.size();
+    if (!pty.send(bytes))
+        return false;
+    QDeadlineTimer deadline(5000);
+    while (!deadline.hasExpired() && screen.link().received().size() < expected)
+        QTest::qWait(10);
+    return screen.link().received().size() == expected;
+}
+
+// Five stored samples as the counter sends them one after another; the third is one of the short
+// records of 452 characters.
+QList<QByteArray> storedBatch()
+{
+    QList<QByteArray> records;
+    for (int i = 0; i < 5; ++i) {
+        PochSample s;
+        s.labNumber = QByteArray::number(21 + i).rightJustified(4, '0');
+        s.values[7] = QByteArray::number(2501 + i).rightJustified(5, '0');      // PLT
+        s.values[2] = QByteArray::number(1310 + 10 * i).rightJustified(5, '0'); // HGB
+        records << (i == 2 ? s.bytes().left(452) : s.bytes());
+    }
+    return records;
+}
+
 } // namespace
 
 class tst_CellCounterScreen : public QObject
@@ -41,6 +78,9 @@ private slots:
     void initTestCase();
     void settingIsAskedForThenRecordsArrive();
     void counterLostMidRecord();
+    void batchStraddlingTicks_data();
+    void batchStraddlingTicks();
+    void waitingRecordsOutliveTheWindow();
     void settingRefusals_data();
     void settingRefusals();
 };
@@ -173,6 +213,96 @@ void tst_CellCounterScreen::counterLostMidRecord()
              qPrintable(screen.lblStatus->text()));
     QCOMPARE(screen.lblCapVal[7]->text(), QStringLiteral("250.5"));
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+}
+
+void tst_CellCounterScreen::batchStraddlingTicks_data()
+{
+    // Where the ticks fall in the batch: the characters sent before each tick.
+    QTest::addColumn<QList<int>>("ticks");
+    // Each record is followed by CR LF: record k starts at 460 k (the short third one ends at 1372).
+    QTest::newRow("record 1 and 200 characters of record 2") << QList<int>{658};
+    QTest::newRow("every 300 characters") << QList<int>{300, 600, 900, 1200, 1500, 1800, 2100};
+    QTest::newRow("inside the dates") << QList<int>{460 + 47, 920 + 50, 1834 + 45};
+    QTest::newRow("one character into each next record") << QList<int>{461, 921, 1375, 1835};
+    QTest::newRow("just after the short record") << QList<int>{1372, 1374};
+    QTest::newRow("inside the last PLT histogram") << QList<int>{2294 - 5};
+}
+
+void tst_CellCounterScreen::batchStraddlingTicks()
+{
+    QFETCH(QList<int>, ticks);
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    for (int i = 0; i < 5; ++i)
+        inst.addWaitingDocument(10 + i, CellCounterTestId, QStringLiteral("2013-03-05"), 21 + i);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    setPort(inst, pty);
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmAutomation screen;
+    QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
+
+    QByteArray batch;
+    for (const QByteArray &record : storedBatch())
+        batch += record + "\r\n";
+    int sent = 0;
+    for (const int at : ticks) {
+        QVERIFY(sendAndWait(pty, screen, batch.mid(sent, at - sent)));
+        sent = at;
+        screen.tmrKX21_Timer();
+    }
+    QVERIFY(sendAndWait(pty, screen, batch.mid(sent)));
+    screen.tmrKX21_Timer();
+    screen.tmrKX21_Timer(); // the counter has stopped: a short last record would go now
+
+    for (int i = 0; i < 5; ++i) {
+        const QMap<int, QString> results = inst.documentResults(10 + i);
+        QCOMPARE(results.value(20), QString::number(250100 + 100 * i)); // PLT
+        QCOMPARE(results.value(1), QStringLiteral("13.%1").arg(i + 1)); // HGB
+        QVERIFY2(screen.lblStatus->text().contains(
+                     QStringLiteral("Lab No %1: stored").arg(21 + i, 4, 10, QLatin1Char('0'))),
+                 qPrintable(screen.lblStatus->text()));
+    }
+    QCOMPARE(inst.rows(QStringLiteral("SELECT DISTINCT MarkComplete FROM DOCHDR")), QStringList{"Y"});
+    QCOMPARE(
+        QDir(inst.filePath(QStringLiteral("Log"))).entryList({QStringLiteral("fragment_*")}, QDir::Files),
+        QStringList());
+    QVERIFY(screen.link().received().isEmpty());
+    QVERIFY(screen.txtCapData->toPlainText().isEmpty());
+}
+
+void tst_CellCounterScreen::waitingRecordsOutliveTheWindow()
+{
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    if (dialectOf(QSqlDatabase::database(QLatin1String(DataConnectionName))).isServer())
+        QSKIP("the server's writer lock has its own bound");
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    setPort(inst, pty);
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    QSqlDatabase other = inst.openOther(QStringLiteral("otherProgram"));
+    QSqlQuery hold(other);
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    const QDir log(inst.filePath(QStringLiteral("Log")));
+    {
+        frmAutomation screen;
+        QVERIFY(sendAndWait(pty, screen, PochSample().bytes()));
+        screen.tmrKX21_Timer();
+        QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: the data is locked")),
+                 qPrintable(screen.lblStatus->text()));
+        QCOMPARE(log.entryList({QStringLiteral("waiting_*")}, QDir::Files).size(), 1);
+    }
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("N"));
+
+    frmAutomation again;
+    again.tmrKX21_Timer();
+    QVERIFY2(again.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
+             qPrintable(again.lblStatus->text()));
+    QCOMPARE(inst.documentResults(10).value(20), QStringLiteral("250500"));
+    QCOMPARE(log.entryList({QStringLiteral("waiting_*")}, QDir::Files), QStringList());
 }
 
 void tst_CellCounterScreen::settingRefusals_data()

@@ -7,8 +7,10 @@
 #include "core/Connections.h"
 #include "core/LinkConnection.h"
 #include "core/SqlDialect.h"
+#include "exchange/CellCounterLink.h"
 #include "exchange/CellCounterStore.h"
 
+#include <QFile>
 #include <QImage>
 #include <QSqlQuery>
 #include <QTest>
@@ -45,6 +47,9 @@ private slots:
     void firstDocumentByLowestId();
     void failureLeavesNothing();
     void lockedDatabaseKeepsTheRecord();
+    void missingRawCopyIsSaid();
+    void flaggedValuesStoreTheirNumbers();
+    void restThatStandsStill();
     void comSettingFirstRow();
 
 private:
@@ -200,6 +205,72 @@ void tst_CellCounterStore::lockedDatabaseKeepsTheRecord()
     QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     QVERIFY(fields(10).isEmpty());
     QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().write, CellCounterWrite::Written);
+}
+
+void tst_CellCounterStore::missingRawCopyIsSaid()
+{
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    // A file stands where the raw copies' folder should be.
+    const QString blocked = m_inst->filePath(QStringLiteral("LogBlocked"));
+    QFile file(blocked);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    CellCounterLink cellCounter(QLatin1String(Link), blocked);
+    QByteArray received = PochSample().bytes();
+    const QList<HandledPochRecord> handled = cellCounter.tick(received);
+    QCOMPARE(handled.size(), 1);
+    QCOMPARE(handled[0].kind, AnalyzerRecordKind::Stored);
+    QVERIFY2(
+        handled[0].statusText().contains(
+            QStringLiteral("Lab No 0012: stored; the raw copy was not kept: The folder %1 cannot be made.")
+                .arg(blocked)),
+        qPrintable(handled[0].statusText()));
+    QCOMPARE(fields(10).size(), 13);
+}
+
+void tst_CellCounterStore::flaggedValuesStoreTheirNumbers()
+{
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PochSample flagged;
+    flagged.values[0] = "0640H"; // WBC
+    flagged.values[7] = "2505*"; // PLT
+    flagged.values[3] = "H----"; // HCT: no number
+    const PochRecord r = record(flagged);
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().write, CellCounterWrite::Written);
+    const QStringList stored = fields(10);
+    QVERIFY2(stored.contains(QStringLiteral("8|6400")) && stored.contains(QStringLiteral("20|250500")),
+             qPrintable(stored.join(QLatin1Char(' '))));
+    QCOMPARE(m_inst->documentResults(10).value(3), QStringLiteral("-")); // left as it was
+}
+
+// A short record is taken once nothing more arrives; a half record that stands still goes to a
+// fragment file after a few ticks, so it never stands in front of the next record.
+void tst_CellCounterStore::restThatStandsStill()
+{
+    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    const QString folder = m_inst->filePath(QStringLiteral("Log"));
+    CellCounterLink cellCounter(QLatin1String(Link), folder);
+    const QByteArray record = PochSample().bytes();
+    QByteArray received = record.left(452);
+    QVERIFY(cellCounter.tick(received).isEmpty()); // it may still be arriving
+    const QList<HandledPochRecord> handled = cellCounter.tick(received);
+    QCOMPARE(handled.size(), 1);
+    QCOMPARE(handled[0].kind, AnalyzerRecordKind::Stored);
+    QVERIFY(received.isEmpty());
+
+    received = record.left(300);
+    QStringList fragments;
+    for (int tick = 0; tick <= CellCounterLink::StaleTicks - 1; ++tick) {
+        QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+        QCOMPARE(received.size(), 300);
+        QVERIFY(fragments.isEmpty());
+    }
+    QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+    QVERIFY(received.isEmpty());
+    QCOMPARE(fragments.size(), 1);
+    QFile kept(fragments[0]);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), record.left(300));
 }
 
 void tst_CellCounterStore::comSettingFirstRow()

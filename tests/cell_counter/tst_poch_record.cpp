@@ -61,6 +61,13 @@ void tst_PochRecord::parses_data()
     QTest::newRow("leading blanks of the block stay in the first field")
         << withValue(0, "  640").bytes() << 0 << "6.4";
     QTest::newRow("five asterisks: not measured") << withValue(3, "*****").bytes() << 3 << "*****";
+    // A flagged value keeps the number it begins with; a field without one is not measured.
+    QTest::newRow("flag after the number") << withValue(0, "0640H").bytes() << 0 << "6.4";
+    QTest::newRow("letter inside the number ends it") << withValue(4, "12a45").bytes() << 4 << "0.1";
+    QTest::newRow("point in a field") << withValue(7, "250.5").bytes() << 7 << "25.05";
+    QTest::newRow("flagged RBC") << withValue(1, "4520L").bytes() << 1 << "4.52";
+    QTest::newRow("no number at all") << withValue(3, "H----").bytes() << 3 << "*****";
+    QTest::newRow("a sign is no count") << withValue(3, "-0401").bytes() << 3 << "*****";
 
     PochSample late;
     late.lead = "\x02\x02";
@@ -115,9 +122,6 @@ void tst_PochRecord::refuses_data()
     QTest::newRow("lab number with a letter")
         << with([](PochSample &s) { s.labNumber = "12A "; }) << "the lab number \"12A\" is not a number";
     QTest::newRow("blank lab number") << with([](PochSample &s) { s.labNumber = "    "; }) << "lab number";
-    QTest::newRow("letter in a value")
-        << with([](PochSample &s) { s.values[4] = "12a45"; }) << "the MCV value \"12a45\" is not a number";
-    QTest::newRow("point in a value") << with([](PochSample &s) { s.values[4] = "12.45"; }) << "MCV";
     QTest::newRow("values cut short") << with([](PochSample &s) {
         s.values[2] = "\r\n\r\n\r";
         s.valuesTail = "";
@@ -187,30 +191,73 @@ void tst_PochRecord::storedValues()
 void tst_PochRecord::cuts_data()
 {
     QTest::addColumn<QByteArray>("received");
-    QTest::addColumn<int>("records");
-    QTest::addColumn<QByteArray>("fragment");
+    QTest::addColumn<bool>("settled");       // nothing arrived since the last look
+    QTest::addColumn<QList<int>>("records"); // the length of each record cut
+    QTest::addColumn<int>("refused");        // how many of them the parser refuses
+    QTest::addColumn<QByteArrayList>("fragments");
+    QTest::addColumn<QByteArray>("rest");
 
     const QByteArray one = PochSample().bytes();
-    PochSample late;
-    late.lead = "\x02\x02";
-    QTest::newRow("449 characters wait") << one.left(449) << 0 << QByteArray();
-    QTest::newRow("450 characters are a record") << one.left(450) << 1 << QByteArray();
-    QTest::newRow("one record") << one << 1 << QByteArray();
-    QTest::newRow("late D takes one more") << late.bytes() << 1 << QByteArray();
-    QTest::newRow("two records with a line end between") << one + "\r\n" + one << 2 << QByteArray();
-    QTest::newRow("a record and a stray rest") << one + "\r\nnoise" << 1 << QByteArray("noise");
+    PochSample lateSample;
+    lateSample.lead = "\x02\x02";
+    const QByteArray late = lateSample.bytes();
+    PochSample second;
+    second.labNumber = "0013";
+    const QByteArray two = second.bytes();
+    const QList<int> none;
+    QTest::newRow("449 characters wait")
+        << one.left(449) << true << none << 0 << QByteArrayList() << one.left(449);
+    QTest::newRow("450 characters still arriving wait")
+        << one.left(450) << false << none << 0 << QByteArrayList() << one.left(450);
+    QTest::newRow("450 characters that stay are a record")
+        << one.left(450) << true << QList<int>{450} << 0 << QByteArrayList() << QByteArray();
+    QTest::newRow("one record") << one << false << QList<int>{458} << 0 << QByteArrayList() << QByteArray();
+    QTest::newRow("late D takes one more")
+        << late << false << QList<int>{459} << 0 << QByteArrayList() << QByteArray();
+    QTest::newRow("two late records")
+        << late + late << false << QList<int>{459, 459} << 0 << QByteArrayList() << QByteArray();
+    QTest::newRow("two records with a line end between")
+        << one + "\r\n" + two << false << QList<int>{458, 458} << 0 << QByteArrayList() << QByteArray();
+    QTest::newRow("a record and the start of the next")
+        << one + "\r\n" + two.left(200) << false << QList<int>{458} << 0 << QByteArrayList() << two.left(200);
+    QTest::newRow("the next cut inside its date")
+        << one + "\r\n" + two.left(48) << false << QList<int>{458} << 0 << QByteArrayList() << two.left(48);
+    QTest::newRow("a short record ends where the next begins")
+        << one.left(452) + "\r\n" + two << false << QList<int>{452, 458} << 0 << QByteArrayList()
+        << QByteArray();
+    QTest::newRow("a short record waits for what follows it")
+        << one.left(452) + "\r\n\x02" << false << none << 0 << QByteArrayList() << one.left(452) + "\r\n\x02";
+    QTest::newRow("a damaged record costs only itself")
+        << one.left(300) + two + "\r\n" + one << false << QList<int>{300, 458, 458} << 1 << QByteArrayList()
+        << QByteArray();
+    QTest::newRow("noise before a record")
+        << "noise\r\n" + one << false << QList<int>{458} << 0 << QByteArrayList{"noise\r\n"} << QByteArray();
+    QTest::newRow("a record and a stray rest")
+        << one + "\r\nnoise" << false << QList<int>{458} << 0 << QByteArrayList() << QByteArray("noise");
+    const QByteArray noise = QByteArray("0123456789").repeated(60);
+    QTest::newRow("long noise keeps only what may start a record")
+        << noise << false << none << 0 << QByteArrayList{noise.left(noise.size() - 51)} << noise.right(51);
 }
 
 void tst_PochRecord::cuts()
 {
     QFETCH(QByteArray, received);
-    QFETCH(int, records);
-    QFETCH(QByteArray, fragment);
-    const PochCut cut = cutPochRecords(received);
-    QCOMPARE(cut.records.size(), records);
-    QCOMPARE(cut.fragment, fragment);
-    for (const QByteArray &record : cut.records)
-        QVERIFY2(parsePochRecord(record).record, qPrintable(parsePochRecord(record).refusal));
+    QFETCH(bool, settled);
+    QFETCH(QList<int>, records);
+    QFETCH(int, refused);
+    QFETCH(QByteArrayList, fragments);
+    QFETCH(QByteArray, rest);
+    const PochCut cut = cutPochRecords(received, settled);
+    QList<int> lengths;
+    int refusals = 0;
+    for (const QByteArray &record : cut.records) {
+        lengths << int(record.size());
+        refusals += parsePochRecord(record).record ? 0 : 1;
+    }
+    QCOMPARE(lengths, records);
+    QCOMPARE(refusals, refused);
+    QCOMPARE(cut.fragments, fragments);
+    QCOMPARE(cut.rest, rest);
 }
 
 // Random damage to good records: the parser never crashes, and whatever it lets through holds only
