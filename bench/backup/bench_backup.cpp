@@ -1,6 +1,7 @@
 // The backup of the generated laboratory's data file (about 2.7 GB at 1,000,000 patients) into a
 // zip archive, beside its floor: the same VACUUM INTO copy, then zlib's level 6 over the copy's
-// bytes into a file, nothing else. The ratio of the two is the backup's own cost.
+// bytes into a file, nothing else. The ratio of the two is the backup's own cost. The day's
+// second backup, which replaces the entry, is measured beside the first.
 //   bench_backup [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Only reads the installation the read-only benchmarks share; writes under the temporary folder.
 #include "bench/datagen/BenchMain.h"
@@ -57,6 +58,42 @@ void BM_Backup(benchmark::State &state)
     state.counters["last_percent"] = lastPercent;
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The day's second backup replaces the entry of the archive the first one wrote; it should cost
+// what the first did. Only the second is timed; both are reported.
+void BM_BackupSecondOfTheDay(benchmark::State &state)
+{
+    QTemporaryDir target;
+    double firstSeconds = 0;
+    double secondSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        const Result<QString> first = BackupDatabase(dataFile(), target.path());
+        firstSeconds = double(clock.nsecsElapsed()) / 1e9;
+        state.ResumeTiming();
+        if (!first) {
+            state.SkipWithError(qPrintable(first.message()));
+            return;
+        }
+        clock.restart();
+        const Result<QString> second = BackupDatabase(dataFile(), target.path());
+        secondSeconds = double(clock.nsecsElapsed()) / 1e9;
+        if (!second) {
+            state.SkipWithError(qPrintable(second.message()));
+            return;
+        }
+        state.PauseTiming();
+        state.counters["archive_MB"] = double(QFileInfo(second.value()).size()) / 1e6;
+        QFile::remove(second.value());
+        state.ResumeTiming();
+    }
+    state.counters["first_s"] = firstSeconds;
+    state.counters["second_s"] = secondSeconds;
+    state.counters["second_to_first"] = firstSeconds > 0 ? secondSeconds / firstSeconds : 0;
+}
+BENCHMARK(BM_BackupSecondOfTheDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // zlib at level 6 over a file into another, in 1 MiB blocks; false on a failure.
 bool deflateFile(const QString &from, const QString &to, qint64 *written)
