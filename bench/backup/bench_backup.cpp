@@ -23,6 +23,8 @@
 
 #include <vector>
 
+#include <time.h>
+
 using namespace orvane;
 
 namespace {
@@ -59,27 +61,41 @@ void BM_Backup(benchmark::State &state)
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
+// The process's CPU seconds: the backup runs on one thread, so this holds on a busy machine too.
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // The day's second backup replaces the entry of the archive the first one wrote; it should cost
-// what the first did. Only the second is timed; both are reported.
+// what the first did. Only the second is timed; both are reported, in real and CPU seconds.
 void BM_BackupSecondOfTheDay(benchmark::State &state)
 {
     QTemporaryDir target;
     double firstSeconds = 0;
     double secondSeconds = 0;
+    double firstCpu = 0;
+    double secondCpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         QElapsedTimer clock;
         clock.start();
+        double cpu = cpuSeconds();
         const Result<QString> first = BackupDatabase(dataFile(), target.path());
         firstSeconds = double(clock.nsecsElapsed()) / 1e9;
+        firstCpu = cpuSeconds() - cpu;
         state.ResumeTiming();
         if (!first) {
             state.SkipWithError(qPrintable(first.message()));
             return;
         }
         clock.restart();
+        cpu = cpuSeconds();
         const Result<QString> second = BackupDatabase(dataFile(), target.path());
         secondSeconds = double(clock.nsecsElapsed()) / 1e9;
+        secondCpu = cpuSeconds() - cpu;
         if (!second) {
             state.SkipWithError(qPrintable(second.message()));
             return;
@@ -92,6 +108,9 @@ void BM_BackupSecondOfTheDay(benchmark::State &state)
     state.counters["first_s"] = firstSeconds;
     state.counters["second_s"] = secondSeconds;
     state.counters["second_to_first"] = firstSeconds > 0 ? secondSeconds / firstSeconds : 0;
+    state.counters["first_cpu_s"] = firstCpu;
+    state.counters["second_cpu_s"] = secondCpu;
+    state.counters["second_to_first_cpu"] = firstCpu > 0 ? secondCpu / firstCpu : 0;
 }
 BENCHMARK(BM_BackupSecondOfTheDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
