@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -334,6 +335,25 @@ QString compactCopyOf(const QString &databasePath)
     return QFileInfo(databasePath).absoluteDir().filePath(QStringLiteral("chngMe.mdb"));
 }
 
+// The copy and what SQLite keeps beside it: a journal outliving its copy would be played back
+// into the next compact's copy of the same name.
+QStringList compactCopyFiles(const QString &databasePath)
+{
+    const QString copy = compactCopyOf(databasePath);
+    return {copy, copy + QStringLiteral("-journal"), copy + QStringLiteral("-wal"),
+            copy + QStringLiteral("-shm")};
+}
+
+// True when none is left.
+bool removeCompactCopy(const QString &databasePath)
+{
+    bool gone = true;
+    for (const QString &file : compactCopyFiles(databasePath))
+        if (QFileInfo::exists(file) && !QFile::remove(file))
+            gone = false;
+    return gone;
+}
+
 // A compact holds a lock on the data folder while "chngMe.mdb" may exist: never one on the
 // database file or the copy, whose SQLite locks a close of another descriptor would drop.
 RunLock compactLock(const QString &databasePath, int waitMs)
@@ -353,12 +373,13 @@ RunLock compactLock(const QString &databasePath, int waitMs)
 
 void removeLeftoverCompactCopy(const QString &databasePath)
 {
-    const QString copy = compactCopyOf(databasePath);
-    if (!QFileInfo(copy).isFile())
+    const QStringList files = compactCopyFiles(databasePath);
+    if (std::none_of(files.begin(), files.end(),
+                     [](const QString &file) { return QFileInfo(file).isFile(); }))
         return;
     const RunLock lock = compactLock(databasePath, 0);
     if (lock.held())
-        QFile::remove(copy);
+        removeCompactCopy(databasePath);
 }
 
 bool isDamagedDatabaseError(const QString &nativeErrorCode)
@@ -500,7 +521,7 @@ CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutM
     if (running.state() == RunLock::State::HeldByOther)
         return inUse(QStringLiteral("The database is being compacted by another program."));
     // A copy left by a failed or killed compact is stale: the original was never given up for it.
-    if (QFileInfo::exists(temporary) && !QFile::remove(temporary))
+    if (!removeCompactCopy(databasePath))
         return failed(QStringLiteral("Could not remove the old %1.").arg(QDir::toNativeSeparators(temporary)),
                       EEXIST);
 
@@ -516,7 +537,7 @@ CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutM
         }
     }
     if (!outcome.ok())
-        QFile::remove(temporary);
+        removeCompactCopy(databasePath);
     // SQLite's text alone does not say which file, nor what to do.
     const int code = outcome.errorNumber & 0xff;
     if (outcome.kind == CompactOutcome::Kind::Failed && (code == 11 || code == 26) &&

@@ -19,12 +19,13 @@ struct CompactOutcome
 // Compacts the file into "chngMe.mdb" beside it, checks the copy's integrity and puts it in
 // place with one atomic rename. The file must be closed by every other connection: one that
 // is still open, or another compact of the same folder, gives DatabaseInUse. On any failure
-// the original keeps its content. A "chngMe.mdb" that a killed compact left is removed first;
-// the file it left in rollback-journal mode is back in WAL mode at its next open.
+// the original keeps its content. A "chngMe.mdb" that a killed compact left is removed first,
+// with its journal; the file it left in rollback-journal mode is back in WAL mode at its next
+// open.
 CompactOutcome compactDatabaseFile(const QString &databasePath, int busyTimeoutMs = 3000);
 
-// Removes the "chngMe.mdb" that a killed compact left beside the file; one that a live compact
-// (of any program on this machine) is writing stays.
+// Removes the "chngMe.mdb" that a killed compact left beside the file, with its journal, WAL and
+// shared-memory files; one that a live compact (of any program on this machine) is writing stays.
 void removeLeftoverCompactCopy(const QString &databasePath);
 
 // The same, reduced to success or the description.

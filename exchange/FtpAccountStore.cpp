@@ -30,9 +30,10 @@ Result<FtpAccount> FtpAccountStore::load() const
     account.url = columnText(q, 1);
     account.userName = columnText(q, 2);
     const Result<QString> plain = FtpPassword(StoredSecret::dataFolderOf(m_db)).reveal(columnText(q, 3));
-    if (!plain)
-        return plain.outcome();
-    account.password = plain.value();
+    if (plain)
+        account.password = plain.value();
+    else
+        account.passwordProblem = plain.message();
     return account;
 }
 

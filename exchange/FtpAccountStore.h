@@ -15,6 +15,9 @@ struct FtpAccount
     QString url;   // host name or address, optionally ":port"
     QString userName;
     QString password; // plain, in memory only
+    // Why the stored password cannot be read (its key file is gone); empty when it was read.
+    // The rest of the row is there, and saving a password again replaces the unreadable one.
+    QString passwordProblem;
 };
 
 // The FTP password under the key of the company's data folder.
@@ -29,7 +32,8 @@ class FtpAccountStore
 public:
     explicit FtpAccountStore(QSqlDatabase db) : m_db(db) {}
 
-    // The first row, its password revealed (a plain legacy value as it stands).
+    // The first row, its password revealed (a plain legacy value as it stands); a password that
+    // cannot be revealed leaves it empty and says why in passwordProblem.
     Result<FtpAccount> load() const;
     // Writes the row of `account.id`, or a new row when the table has none; the password is
     // stored protected. Returns the row's id.

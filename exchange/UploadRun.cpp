@@ -62,6 +62,7 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
         return prepared;
     }
     prepared.loggedIn = true;
+    m_readyFolders.clear();
     m_ftp.SetFTPDirectory(QStringLiteral("/"));
     if (ticked.isEmpty()) {
         prepared.nothingTicked = true;
@@ -88,6 +89,8 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
             rowDone(++done);
     }
     finishBatch(prepared);
+    // Back at the root, as after login: the session sits in no centre's folder while it waits.
+    m_ftp.SetFTPDirectory(QStringLiteral("/"));
     return prepared;
 }
 
@@ -136,21 +139,22 @@ void UploadRun::finishBatch(Prepared &prepared)
 
 void UploadRun::queueOnServer(const QString &centre, const QString &localPath, const QString &name)
 {
-    const QString folder = safeFileName(centre);
-    // An existing folder is refused quietly.
-    m_ftp.CreateFTPDirectory(u'/' + folder);
-    m_ftp.SetFTPDirectory(QStringLiteral("/"));
-    m_ftp.SetFTPDirectory(folder);
-    QueueFile(localPath, name);
-    m_ftp.SetFTPDirectory(QStringLiteral("/"));
+    const QString folder = u'/' + safeFileName(centre);
+    // Entered first and made only when missing, once a run. A folder that cannot be made still
+    // queues the file for that folder, never another: the send names it.
+    if (!m_readyFolders.contains(folder) &&
+        (m_ftp.SetFTPDirectory(folder) ||
+         (m_ftp.CreateFTPDirectory(folder) && m_ftp.SetFTPDirectory(folder))))
+        m_readyFolders.insert(folder);
+    QueueFile(localPath, name, folder);
 }
 
-void UploadRun::QueueFile(const QString &localPath, const QString &name)
+void UploadRun::QueueFile(const QString &localPath, const QString &name, const QString &remoteFolder)
 {
     UploadQueueEntry entry;
     entry.name = name;
     entry.localPath = localPath;
-    entry.remotePath = m_ftp.GetFTPDirectory();
+    entry.remotePath = remoteFolder;
     entry.size = QFileInfo(localPath).size();
     // A file left queued by a failed run is queued once: it is sent whole, as it stands now.
     for (UploadQueueEntry &queued : m_queue) {
@@ -178,16 +182,27 @@ UploadRun::SendOutcome UploadRun::ProcessQueue(const std::function<void(int, int
         return outcome;
     const int total = int(m_queue.size());
     int sent = 0;
-    while (!m_queue.isEmpty()) {
-        const UploadQueueEntry entry = m_queue.first();
+    qsizetype at = 0; // entries before it stay queued for their folder
+    while (at < m_queue.size()) {
+        const UploadQueueEntry entry = m_queue.at(at);
         m_ftp.SetTransferBinary();
-        if (entry.remotePath != m_ftp.GetFTPDirectory())
-            m_ftp.SetFTPDirectory(entry.remotePath);
-        bool ok = m_ftp.FTPUploadFile(entry.localPath, entry.name);
+        if (entry.remotePath != m_ftp.GetFTPDirectory() && !m_ftp.SetFTPDirectory(entry.remotePath)) {
+            if (!m_ftp.refused()) {
+                outcome.sent = Sent::Failed;
+                outcome.error = m_ftp.GetLastErrorMessage();
+                return outcome;
+            }
+            outcome.held << entry.remotePath + u'/' + entry.name + QStringLiteral(": ") +
+                                m_ftp.GetLastErrorMessage();
+            ++at;
+            continue;
+        }
+        // The whole path: the file cannot land in whatever folder happens to be current.
+        const QString remote = entry.remotePath + u'/' + entry.name;
+        bool ok = m_ftp.FTPUploadFile(entry.localPath, remote);
         if (!ok && !m_passive && m_ftp.activeModeFailed() && reconnectPassively()) {
             m_ftp.SetTransferBinary();
-            m_ftp.SetFTPDirectory(entry.remotePath);
-            ok = m_ftp.FTPUploadFile(entry.localPath, entry.name);
+            ok = m_ftp.SetFTPDirectory(entry.remotePath) && m_ftp.FTPUploadFile(entry.localPath, remote);
         }
         if (!ok) {
             outcome.sent = Sent::Failed;
@@ -197,12 +212,12 @@ UploadRun::SendOutcome UploadRun::ProcessQueue(const std::function<void(int, int
             return outcome;
         }
         m_bytesQueued -= entry.size;
-        m_queue.removeFirst();
+        m_queue.removeAt(at);
         ++sent;
         if (fileSent)
             fileSent(sent, total);
     }
-    outcome.sent = Sent::Completed;
+    outcome.sent = outcome.held.isEmpty() ? Sent::Completed : Sent::Held;
     return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ftp/FtpClient.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,15 +55,20 @@ public:
     Prepared PrepareUploadQueue(const FtpAccount &account, const QList<UploadRow> &ticked,
                                 const std::function<void(int)> &rowDone = {});
 
-    enum class Sent { NothingQueued, Completed, Failed };
+    // Held: everything else was sent, but files whose folder the server refused stay queued.
+    enum class Sent { NothingQueued, Completed, Held, Failed };
     struct SendOutcome
     {
         Sent sent = Sent::NothingQueued;
         QString error; // the client's text of the failed transfer
+        // Files left queued because their folder could not be entered: "<folder>/<name>: <reply>".
+        QStringList held;
     };
     // Sends the queue from its first entry; a failure stops with that entry and the rest queued.
-    // Active mode first; when the server cannot make the data connection actively, the file is
-    // sent again passively and later ones stay passive. `fileSent` is told after each file.
+    // A file goes only into its own centre's folder: when the server refuses that folder the file
+    // stays queued and the others go on. Active mode first; when the server cannot make the data
+    // connection actively, the file is sent again passively and later ones stay passive.
+    // `fileSent` is told after each file.
     SendOutcome ProcessQueue(const std::function<void(int sent, int total)> &fileSent = {});
 
     const QList<UploadQueueEntry> &queue() const { return m_queue; }
@@ -84,7 +90,7 @@ private:
     void oneDocument(const UploadRow &row, Prepared &prepared);
     void finishBatch(Prepared &prepared);
     void queueOnServer(const QString &centre, const QString &localPath, const QString &name);
-    void QueueFile(const QString &localPath, const QString &name);
+    void QueueFile(const QString &localPath, const QString &name, const QString &remoteFolder);
     bool reconnectPassively();
 
     ftp::cFTP &m_ftp;
@@ -95,6 +101,7 @@ private:
     qint64 m_bytesQueued = 0;
     Batch m_batch;
     bool m_passive = false;
+    QSet<QString> m_readyFolders; // the server's centre folders known to exist in this run
 };
 
 } // namespace orvane

@@ -44,9 +44,10 @@ Result<MailServerSettings> MailServerStore::read() const
     s.security = mail::securityText(mail::securityFromText(columnText(q, 2)));
     s.userName = columnText(q, 3);
     const Result<QString> password = mailPassword(m_db).reveal(columnText(q, 4));
-    if (!password)
-        return R::failed(password.message());
-    s.password = password.value();
+    if (password)
+        s.password = password.value();
+    else
+        s.passwordProblem = password.message();
     s.fromAddress = columnText(q, 5).trimmed();
     s.fromName = columnText(q, 6);
     return s;
@@ -84,6 +85,8 @@ Result<mail::Server> MailServerStore::server(MailServerSettings *settings) const
     const MailServerSettings &s = read.value();
     if (s.host.isEmpty())
         return Result<mail::Server>::refused(QLatin1String(NoMailServerMessage));
+    if (!s.passwordProblem.isEmpty())
+        return Result<mail::Server>::failed(s.passwordProblem);
     mail::Server server;
     server.host = s.host;
     server.port = s.port;

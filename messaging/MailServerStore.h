@@ -18,6 +18,8 @@ struct MailServerSettings
     QString password; // plain, in memory only
     QString fromAddress;
     QString fromName;
+    // Why the stored password cannot be read (its key file is gone); empty when it was read.
+    QString passwordProblem;
 };
 
 class MailServerStore
@@ -25,6 +27,8 @@ class MailServerStore
 public:
     explicit MailServerStore(QSqlDatabase db);
 
+    // A password that cannot be revealed leaves it empty and says why in passwordProblem; the
+    // other settings are read as stored.
     Result<MailServerSettings> read() const;
     // Checks the settings first (check()); writes the row, the password protected.
     Result<> save(const MailServerSettings &settings) const;

@@ -1,6 +1,7 @@
 // The backup of the generated laboratory's data file (about 2.7 GB at 1,000,000 patients) into a
 // zip archive, beside its floor: the same VACUUM INTO copy, then zlib's level 6 over the copy's
-// bytes into a file, nothing else. The ratio of the two is the backup's own cost.
+// bytes into a file, nothing else. The ratio of the two is the backup's own cost. The day's
+// second backup, which replaces the entry, is measured beside the first.
 //   bench_backup [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
 // Only reads the installation the read-only benchmarks share; writes under the temporary folder.
 #include "bench/datagen/BenchMain.h"
@@ -21,6 +22,8 @@
 #include <zlib.h>
 
 #include <vector>
+
+#include <time.h>
 
 using namespace orvane;
 
@@ -57,6 +60,59 @@ void BM_Backup(benchmark::State &state)
     state.counters["last_percent"] = lastPercent;
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The process's CPU seconds: the backup runs on one thread, so this holds on a busy machine too.
+double cpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The day's second backup replaces the entry of the archive the first one wrote; it should cost
+// what the first did. Only the second is timed; both are reported, in real and CPU seconds.
+void BM_BackupSecondOfTheDay(benchmark::State &state)
+{
+    QTemporaryDir target;
+    double firstSeconds = 0;
+    double secondSeconds = 0;
+    double firstCpu = 0;
+    double secondCpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        double cpu = cpuSeconds();
+        const Result<QString> first = BackupDatabase(dataFile(), target.path());
+        firstSeconds = double(clock.nsecsElapsed()) / 1e9;
+        firstCpu = cpuSeconds() - cpu;
+        state.ResumeTiming();
+        if (!first) {
+            state.SkipWithError(qPrintable(first.message()));
+            return;
+        }
+        clock.restart();
+        cpu = cpuSeconds();
+        const Result<QString> second = BackupDatabase(dataFile(), target.path());
+        secondSeconds = double(clock.nsecsElapsed()) / 1e9;
+        secondCpu = cpuSeconds() - cpu;
+        if (!second) {
+            state.SkipWithError(qPrintable(second.message()));
+            return;
+        }
+        state.PauseTiming();
+        state.counters["archive_MB"] = double(QFileInfo(second.value()).size()) / 1e6;
+        QFile::remove(second.value());
+        state.ResumeTiming();
+    }
+    state.counters["first_s"] = firstSeconds;
+    state.counters["second_s"] = secondSeconds;
+    state.counters["second_to_first"] = firstSeconds > 0 ? secondSeconds / firstSeconds : 0;
+    state.counters["first_cpu_s"] = firstCpu;
+    state.counters["second_cpu_s"] = secondCpu;
+    state.counters["second_to_first_cpu"] = firstCpu > 0 ? secondCpu / firstCpu : 0;
+}
+BENCHMARK(BM_BackupSecondOfTheDay)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // zlib at level 6 over a file into another, in 1 MiB blocks; false on a failure.
 bool deflateFile(const QString &from, const QString &to, qint64 *written)

@@ -89,10 +89,13 @@ void frmConfigureFTP::Form_Load()
         showMessage(account.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
+    // Only the password may be lost: the rest is shown, and Save writes the same row again.
     m_id = account.value().id;
     txtURL->setText(account.value().url);
     txtusername->setText(account.value().userName);
     txtpassword->setText(account.value().password);
+    if (!account.value().passwordProblem.isEmpty())
+        showMessage(account.value().passwordProblem, QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
 }
 
 void frmConfigureFTP::btnSubmitt_Click()

@@ -31,6 +31,8 @@ namespace orvane {
 namespace {
 
 constexpr const char *NotSentTitle = "These reports were not uploaded:";
+constexpr const char *HeldTitle =
+    "These files were not sent and stay queued: the server refused their centre's folder.";
 
 QDateEdit *datePicker(QWidget *parent, const char *name, const char *tip)
 {
@@ -148,10 +150,12 @@ frmUploadFTP::frmUploadFTP(QWidget *parent) : QDialog(parent)
                                         QDir(programFolder()).filePath(QStringLiteral("PDF")));
     const Result<FtpAccount> account =
         withData([&](QSqlDatabase db) { return FtpAccountStore(db).load(); }, AfterData::LeaveOpen);
-    if (account)
-        m_account = account.value();
-    else
+    if (!account)
         showMessage(account.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
+    else if (!account.value().passwordProblem.isEmpty())
+        showMessage(account.value().passwordProblem, QMessageBox::Ok, MessageIcon::None, {}, this);
+    else
+        m_account = account.value();
 }
 
 frmUploadFTP::~frmUploadFTP()
@@ -302,12 +306,17 @@ void frmUploadFTP::cmdPrint_Click()
                     MessageIcon::Information, QStringLiteral("Brantoft Data Inc"), this);
         Text1->setText(QStringLiteral("0"));
         break;
+    case UploadRun::Sent::Held:
+        break;
     case UploadRun::Sent::Failed:
         showMessage(QStringLiteral("Check Internet Connection Unable To Complete Request.") + u'\n' +
                         sent.error,
                     QMessageBox::Ok, MessageIcon::None, {}, this);
         break;
     }
+    if (!sent.held.isEmpty())
+        showMessage(QLatin1String(HeldTitle) + u'\n' + sent.held.join(u'\n'), QMessageBox::Ok,
+                    MessageIcon::Exclamation, {}, this);
     if (!prepared.skipped.isEmpty())
         showMessage(QLatin1String(NotSentTitle) + u'\n' + prepared.skipped.join(u'\n'), QMessageBox::Ok,
                     MessageIcon::Information, {}, this);

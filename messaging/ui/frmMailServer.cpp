@@ -85,6 +85,9 @@ void frmMailServer::LoadSettings()
     txtFromAddress->setText(s.fromAddress);
     txtFromName->setText(s.fromName);
     txtTestAddress->setText(s.fromAddress);
+    // Only the password is lost: typing it again and saving replaces it.
+    if (!s.passwordProblem.isEmpty())
+        showMessage(s.passwordProblem, QMessageBox::Ok, MessageIcon::Exclamation);
 }
 
 MailServerSettings frmMailServer::settings() const

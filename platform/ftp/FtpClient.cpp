@@ -11,6 +11,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
 
 namespace orvane::ftp {
@@ -223,7 +224,8 @@ void cFTP::recordError(int code, const char *operation)
     m_activeModeFailed =
         c == CURLE_FTP_PORT_FAILED || c == CURLE_FTP_ACCEPT_FAILED || c == CURLE_FTP_ACCEPT_TIMEOUT;
     QString text;
-    if (isRefusal(c) && (m_lastReply.startsWith(u'4') || m_lastReply.startsWith(u'5')))
+    m_refused = isRefusal(c) && (m_lastReply.startsWith(u'4') || m_lastReply.startsWith(u'5'));
+    if (m_refused)
         text = m_lastReply;
     else
         text = QString::fromLatin1(operation) + QStringLiteral(" error code: ") + QString::number(code) +
@@ -238,6 +240,7 @@ bool cFTP::connectedFor(const char *operation)
 {
     if (m_busy) {
         // A call from an event handled during a transfer would re-enter the handle.
+        m_refused = false;
         m_lastError = QString::fromLatin1(operation) + QStringLiteral(" error code: ") +
                       QString::number(CURLE_RECURSIVE_API_CALL) + QStringLiteral(" Message: ") +
                       QString::fromUtf8(curl_easy_strerror(CURLE_RECURSIVE_API_CALL));
@@ -257,6 +260,7 @@ int cFTP::perform(const std::function<void(void *)> &setUp, bool fresh)
     curl_easy_reset(h);
     m_lastReply.clear();
     m_activeModeFailed = false;
+    m_refused = false;
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERNAME, m_user.constData());
@@ -362,23 +366,76 @@ bool cFTP::OpenConnection(const QString &sServer, const QString &sPort, const QS
     return true;
 }
 
+namespace {
+
+// The server's final reply to each command of a quote list, in order: libcurl tells the lines
+// it sends and receives to its debug function.
+struct QuoteReplies
+{
+    QList<QByteArray> commands;
+    QList<QString> replies;
+    bool awaiting = false;
+};
+
+int watchQuote(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    auto *watch = static_cast<QuoteReplies *>(user);
+    const QByteArray text(data, qsizetype(size));
+    if (type == CURLINFO_HEADER_OUT) {
+        const qsizetype next = watch->replies.size();
+        watch->awaiting = next < watch->commands.size() && text.trimmed() == watch->commands.at(next);
+    } else if (type == CURLINFO_HEADER_IN && watch->awaiting) {
+        for (const QByteArray &line : text.split('\n')) {
+            const QByteArray reply = line.trimmed();
+            // "550-..." continues a reply; "550 ..." ends it.
+            if (reply.size() >= 4 && reply.at(3) == ' ' && std::isdigit(uchar(reply.at(0)))) {
+                watch->replies << QString::fromUtf8(reply);
+                watch->awaiting = false;
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 bool cFTP::quote(const QList<QByteArray> &commands, const char *operation)
 {
     if (!connectedFor(operation))
         return false;
+    // "*": libcurl goes on after a refusal instead of closing the control connection, which would
+    // cost a new login for every existing folder asked for again; the replies tell the outcome.
+    QuoteReplies watch;
+    watch.commands = commands;
     curl_slist *list = nullptr;
     for (const QByteArray &c : commands)
-        list = curl_slist_append(list, c.constData());
+        list = curl_slist_append(list, ('*' + c).constData());
     const QByteArray url = urlOf(QStringLiteral("/"), true);
     const int code = perform([&](void *h) {
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(h, CURLOPT_QUOTE, list);
+        curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, watchQuote);
+        curl_easy_setopt(h, CURLOPT_DEBUGDATA, &watch);
+        curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     });
     curl_slist_free_all(list);
     if (code != CURLE_OK) {
         recordError(code, operation);
         return false;
+    }
+    for (int i = 0; i < commands.size(); ++i) {
+        const QString reply = i < watch.replies.size() ? watch.replies.at(i) : QString();
+        if (reply.startsWith(u'4') || reply.startsWith(u'5')) {
+            m_lastReply = reply;
+            recordError(CURLE_QUOTE_ERROR, operation);
+            return false;
+        }
+        if (reply.isEmpty()) {
+            recordError(CURLE_WEIRD_SERVER_REPLY, operation);
+            return false;
+        }
     }
     return true;
 }

@@ -66,6 +66,9 @@ public:
     // The last failure was the data connection of active mode (the server or a firewall
     // refused PORT, or the server never connected back): passive mode may still work.
     bool activeModeFailed() const { return m_activeModeFailed; }
+    // The last failure was the server refusing what was asked (its reply is the error text); the
+    // connection is still good.
+    bool refused() const { return m_refused; }
     // Time-outs: connecting (and, in active mode, the server's connection back), a reply of
     // the server, and a transfer that moves nothing.
     void setTimeouts(int connectMs, int replySeconds, int stalledSeconds);
@@ -103,6 +106,7 @@ private:
     bool m_passiveAsked = false;
     bool m_passiveInUse = false;
     bool m_activeModeFailed = false;
+    bool m_refused = false;
     int m_connectMs = 15000;
     int m_replySeconds = 30;
     int m_stalledSeconds = 30;

@@ -133,8 +133,19 @@ Result<> addFile(const QString &archivePath, const QString &entryName, const QSt
         zip_discard(archive);
         return Result<>::failed(QStringLiteral("Could not read %1: %2").arg(sourcePath, message));
     }
-    const zip_int64_t index =
-        zip_file_add(archive, entryName.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    // An entry replaced in place keeps its old compression method, and libzip then drops the
+    // level asked for and deflates at its highest (several times slower): the old entry goes and
+    // the file comes in as a new one, compressed like the first backup's.
+    const QByteArray name = entryName.toUtf8();
+    const zip_int64_t existing = zip_name_locate(archive, name.constData(), ZIP_FL_ENC_UTF_8);
+    if (existing >= 0 && zip_delete(archive, zip_uint64_t(existing)) != 0) {
+        const QString message = archiveError(archive);
+        zip_source_free(source);
+        zip_discard(archive);
+        return Result<>::failed(QStringLiteral("Could not replace %1 in the archive %2: %3")
+                                    .arg(entryName, archivePath, message));
+    }
+    const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         const QString message = archiveError(archive);
         zip_source_free(source);

@@ -12,7 +12,8 @@
 namespace orvane::zip {
 
 // Puts a file into an archive as one entry (no folder names), creating the archive when it
-// does not exist and replacing an entry of the same name when it does; other entries stay.
+// does not exist and replacing an entry of the same name when it does (the new one comes last); other entries
+// stay.
 // The archive is rewritten through a temporary file, so a failure leaves an existing archive
 // as it was.
 // `progress`, when given, is told the share of the file's bytes compressed so far (0 to 1)

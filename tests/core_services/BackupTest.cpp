@@ -113,6 +113,58 @@ int journalModeInHeader(const QString &path)
     return header.size() == 20 ? int(header[18]) : -1;
 }
 
+// How an entry is compressed, from the archive's central directory: libzip's method and the
+// deflate level's two bits of the entry's flags (0 normal, 1 maximum, 2 fast, 3 super fast).
+struct Compression
+{
+    int method = -1;
+    int levelBits = -1;
+    bool operator==(const Compression &) const = default;
+};
+
+char *toString(const Compression &c)
+{
+    return qstrdup(qPrintable(QStringLiteral("method %1, level bits %2").arg(c.method).arg(c.levelBits)));
+}
+
+Compression compressionOf(const QString &archive, const QString &entry)
+{
+    Compression found;
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        return found;
+    zip_stat_t st;
+    if (zip_stat(za, entry.toUtf8().constData(), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD))
+        found.method = st.comp_method;
+    zip_discard(za);
+
+    QFile f(archive);
+    if (!f.open(QIODevice::ReadOnly))
+        return found;
+    const QByteArray bytes = f.readAll();
+    const auto u16 = [&](qsizetype at) { return int(quint8(bytes[at])) | int(quint8(bytes[at + 1])) << 8; };
+    const auto u32 = [&](qsizetype at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    const qsizetype end = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    if (end < 0 || end + 22 > bytes.size())
+        return found;
+    qsizetype at = qsizetype(u32(end + 16));
+    for (int i = 0, n = u16(end + 10); i < n && at + 46 <= bytes.size() && u32(at) == 0x02014b50; ++i) {
+        const int nameLength = u16(at + 28);
+        if (bytes.mid(at + 46, nameLength) == entry.toUtf8())
+            found.levelBits = (u16(at + 8) >> 1) & 3;
+        at += 46 + nameLength + u16(at + 30) + u16(at + 32);
+    }
+    return found;
+}
+
+// The compact's copy and every file SQLite keeps beside it.
+QStringList compactLeftovers(const QString &folder)
+{
+    return QDir(folder).entryList(QStringList{QStringLiteral("chngMe.mdb*")},
+                                  QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 QString runner()
 {
     return QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/backup_runner");
@@ -199,6 +251,8 @@ private slots:
                                                "aLiveBackupsPartialIsLeftAlone",
                                                "progressRisesThroughTheArchive",
                                                "aKilledCompactsLeftoversGo",
+                                               "aKilledCompactsJournalGoesWithItsCopy",
+                                               "aSecondBackupOfTheDayIsCompressedLikeTheFirst",
                                                "compactRemovesFreeSpaceAndKeepsTheData",
                                                "compactRefusesADatabaseInUse"};
         if (orvane::test::onTestServer() && fileOnly.contains(QTest::currentTestFunction()))
@@ -258,6 +312,33 @@ private slots:
         QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{QStringLiteral("01052026_Brantoft.zip"), QStringLiteral("a.mdb"),
                               QStringLiteral("b.mdb")}));
+    }
+
+    // The day's second backup replaces the entry: at the same method and level as the first,
+    // not libzip's slowest.
+    void aSecondBackupOfTheDayIsCompressedLikeTheFirst()
+    {
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(data.exec(QStringLiteral("BEGIN")));
+        for (int id = 1; id <= 300; ++id)
+            QVERIFY(addPatient(data, id, QStringLiteral("Patient %1 of the morning list").arg(id)));
+        QVERIFY(data.exec(QStringLiteral("COMMIT")));
+        QTemporaryDir target;
+        const QString entry = QStringLiteral("Quelvar.mdb");
+
+        const Result<QString> first = BackupDatabase(data.path(), target.path());
+        QVERIFY2(first.ok(), qPrintable(first.message()));
+        const Compression before = compressionOf(first.value(), entry);
+        QCOMPARE(before, (Compression{ZIP_CM_DEFLATE, 0}));
+
+        QVERIFY(addPatient(data, 301, QStringLiteral("Afternoon")));
+        const Result<QString> second = BackupDatabase(data.path(), target.path());
+        QVERIFY2(second.ok(), qPrintable(second.message()));
+        QCOMPARE(second.value(), first.value());
+        QCOMPARE(zip::listEntries(second.value()).valueOr({}), QStringList{entry});
+        QCOMPARE(compressionOf(second.value(), entry), before);
+        QVERIFY(extractEntry(second.value(), entry, target.filePath(QStringLiteral("b.mdb"))));
+        QCOMPARE(namesIn(target.filePath(QStringLiteral("b.mdb"))).size(), 301);
     }
 
     void backupFailuresAreReported_data()
@@ -628,6 +709,58 @@ private slots:
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         QCOMPARE(journalModeInHeader(path), 2);
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM PATIENT")), 1);
+        QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM filler")), 48 * 1024);
+    }
+
+    // A compact killed while SQLite's journal of its copy exists: whatever removes the copy next
+    // (a backup, or the next compact) removes the journal with it, before a new copy of the same
+    // name could have it played back.
+    void aKilledCompactsJournalGoesWithItsCopy_data()
+    {
+        QTest::addColumn<bool>("byBackup");
+        QTest::newRow("next backup") << true;
+        QTest::newRow("next compact") << false;
+    }
+    void aKilledCompactsJournalGoesWithItsCopy()
+    {
+        QFETCH(bool, byBackup);
+        TemporaryFolder temporary;
+        DataDatabase data(QStringLiteral("live"));
+        QVERIFY(addPatient(data, 1, QStringLiteral("First")));
+        QVERIFY(addFiller(data, 48 * 1024));
+        const QString path = data.path();
+        dropConnection(QStringLiteral("live"));
+        const QString journal = QDir(data.folder()).filePath(QStringLiteral("chngMe.mdb-journal"));
+
+        bool killedWithJournal = false;
+        for (int attempt = 0; attempt < 10 && !killedWithJournal; ++attempt) {
+            QProcess compact;
+            compact.start(runner(), {QStringLiteral("compact"), path});
+            QVERIFY(compact.waitForStarted());
+            QElapsedTimer clock;
+            clock.start();
+            while (!QFileInfo::exists(journal) && compact.state() == QProcess::Running &&
+                   clock.elapsed() < 60000)
+                QThread::usleep(100);
+            compact.kill();
+            QVERIFY(compact.waitForFinished(10000));
+            killedWithJournal = compact.exitStatus() == QProcess::CrashExit && QFileInfo::exists(journal);
+        }
+        QVERIFY(killedWithJournal);
+        QVERIFY(compactLeftovers(data.folder()).contains(QStringLiteral("chngMe.mdb")));
+
+        if (byBackup) {
+            QTemporaryDir target;
+            QVERIFY(BackupDatabase(path, target.path()).ok());
+        } else {
+            QVERIFY(compactDatabaseFile(path, 100).ok());
+        }
+        QCOMPARE(compactLeftovers(data.folder()), QStringList());
+        QVERIFY(compactDatabaseFile(path, 100).ok());
+        QCOMPARE(compactLeftovers(data.folder()), QStringList());
+
+        QVERIFY(openDatabaseFile(QStringLiteral("live"), path, DatabaseKind::Data));
         QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM PATIENT")), 1);
         QCOMPARE(data.count(QStringLiteral("SELECT COUNT(*) FROM filler")), 48 * 1024);
     }

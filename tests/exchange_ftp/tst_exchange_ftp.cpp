@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QSqlError>
@@ -31,6 +32,9 @@
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -220,10 +224,15 @@ private slots:
     void loginRefused_data();
     void loginRefused();
     void activeRefusedGoesPassive();
+    void centreFolderRefused_data();
+    void centreFolderRefused();
+    void refusedFolderIsNamedOnTheScreen();
+    void oneSessionForManyReports();
     void uploadScreen();
     void accountAtRest();
     void settingsScreen_data();
     void settingsScreen();
+    void settingsWithoutTheirKey();
     void menuOpensTheScreens();
 };
 
@@ -526,6 +535,147 @@ void UploadTest::activeRefusedGoesPassive()
     QVERIFY(QFileInfo(server.pathOf(Uploaded.at(3))).isFile());
 }
 
+// Every file on the server, by its path from the root.
+QStringList serverFiles(const FtpTestServer &server)
+{
+    QStringList files;
+    QDirIterator it(server.root(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(server.root().size());
+    files.sort();
+    return files;
+}
+
+// A centre's folder that is gone by the time of sending, or cannot be made at all (a file holds its
+// name): the file goes nowhere else, stays queued and is named; the rest is sent.
+void UploadTest::centreFolderRefused_data()
+{
+    QTest::addColumn<bool>("vanishes");
+    QTest::newRow("removed before sending") << true;
+    QTest::newRow("cannot be made") << false;
+}
+
+void UploadTest::centreFolderRefused()
+{
+    QFETCH(bool, vanishes);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    const QString blocked = QStringLiteral("/North_East Clinic");
+    if (!vanishes) {
+        QFile file(server.pathOf(blocked));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    ftp::cFTP ftp;
+    UploadRun run(ftp, uploadExports(), f.pdfFolder());
+    QVERIFY(run.PrepareUploadQueue(accountOf(server), f.listed()).loggedIn);
+    QCOMPARE(names(run.queue()), Uploaded);
+    if (vanishes)
+        QVERIFY(QDir(server.pathOf(blocked)).removeRecursively());
+
+    const UploadRun::SendOutcome sent = run.ProcessQueue();
+    QVERIFY2(sent.sent == UploadRun::Sent::Held, qPrintable(sent.error));
+    QCOMPARE(names(run.queue()), QStringList{Uploaded.at(3)});
+    QCOMPARE(run.bytesQueued(), run.queue().first().size);
+    QCOMPARE(sent.held.size(), 1);
+    QVERIFY2(sent.held.first().startsWith(Uploaded.at(3) + QStringLiteral(": 550")),
+             qPrintable(sent.held.first()));
+    QStringList others = Uploaded.mid(0, 3);
+    if (!vanishes)
+        others << blocked;
+    others.sort();
+    QCOMPARE(serverFiles(server), others);
+
+    // Once the folder is there, the next send takes the file into it.
+    if (!vanishes)
+        QVERIFY(QFile::remove(server.pathOf(blocked)));
+    QVERIFY(QDir().mkdir(server.pathOf(blocked)));
+    QCOMPARE(int(run.ProcessQueue().sent), int(UploadRun::Sent::Completed));
+    QStringList all = Uploaded;
+    all.sort();
+    QCOMPARE(serverFiles(server), all);
+    QVERIFY(run.queue().isEmpty());
+}
+
+void UploadTest::refusedFolderIsNamedOnTheScreen()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    {
+        QFile file(server.pathOf(QStringLiteral("North_East Clinic")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(FtpAccountStore(f.db()).save(accountOf(server)).ok());
+    MessageRecorder messages;
+    frmUploadFTP screen;
+    screen.dtpstartdate->setDate(Day);
+    screen.dtpenddate->setDate(Day);
+    screen.Combo1->setEditText(QStringLiteral("North/East Clinic"));
+    screen.Command1_Click();
+    screen.chkSelectAll->setChecked(true);
+    screen.chkSelectAll_Click();
+    screen.cmdPrint_Click();
+    const QStringList texts = messages.texts();
+    QVERIFY2(!texts.contains(QStringLiteral("Synchronize Completed Successfully")),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                         [](const QString &t) {
+                             return t.startsWith(
+                                        QLatin1String("These files were not sent and stay queued")) &&
+                                    t.contains(Uploaded.at(3));
+                         }),
+             qPrintable(texts.join(u'|')));
+    QCOMPARE(screen.ListView3->topLevelItemCount(), 1);
+    QCOMPARE(screen.ListView3->topLevelItem(0)->text(0), QFileInfo(Uploaded.at(3)).fileName());
+    QCOMPARE(serverFiles(server), QStringList{QStringLiteral("/North_East Clinic")});
+}
+
+// Many reports into existing centre folders: one login for the run, every file in its folder.
+void UploadTest::oneSessionForManyReports()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    QVERIFY(QDir().mkdir(server.pathOf(QStringLiteral("City Centre"))));
+    const QList<UploadRow> listed = f.listed();
+    const auto haemogram =
+        std::find_if(listed.begin(), listed.end(), [](const UploadRow &r) { return r.documentId == 104; });
+    QVERIFY(haemogram != listed.end());
+    QList<UploadRow> ticked;
+    for (int i = 1; i <= 200; ++i) {
+        UploadRow row = *haemogram;
+        row.documentId = 1000 + i;
+        row.patientId = 1000 + i;
+        row.labNo = QString::number(i);
+        ticked << row;
+    }
+    UploadExports exports;
+    exports.document = [](const UploadRow &row, const QString &stem) -> Result<QString> {
+        QFile file(stem + QStringLiteral(".pdf"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray::number(row.documentId)) < 0)
+            return Result<QString>::failed(file.errorString());
+        return file.fileName();
+    };
+    exports.bioChem = [](const QList<qint32> &, const QString &) {
+        return Result<>::failed(QStringLiteral("unused"));
+    };
+    ftp::cFTP ftp;
+    UploadRun run(ftp, exports, f.pdfFolder());
+    const UploadRun::Prepared prepared = run.PrepareUploadQueue(accountOf(server), ticked);
+    QVERIFY(prepared.skipped.isEmpty());
+    QCOMPARE(run.queue().size(), 200);
+    QCOMPARE(int(run.ProcessQueue().sent), int(UploadRun::Sent::Completed));
+    QCOMPARE(server.logins(), 1);
+    const QStringList files = serverFiles(server);
+    QCOMPARE(files.size(), 200);
+    for (const QString &file : files)
+        QVERIFY2(file.startsWith(QLatin1String("/City Centre/")), qPrintable(file));
+}
+
 void UploadTest::uploadScreen()
 {
     UploadFixture f;
@@ -645,6 +795,48 @@ void UploadTest::settingsScreen()
     }
     for (const MessageRequest &m : messages.shown)
         QVERIFY(!m.text.contains(QLatin1String("pw-2")));
+}
+
+// The key file gone: the password cannot be read, but the rest of the row is shown; saving it
+// again replaces the unreadable one in the same row, and the upload account is whole again.
+void UploadTest::settingsWithoutTheirKey()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpAccount account;
+    account.id = FtpAccountStore(f.db()).load().value().id;
+    account.url = QStringLiteral("ftp.example.org");
+    account.userName = QStringLiteral("lab");
+    account.password = QStringLiteral("first-pw");
+    account.id = FtpAccountStore(f.db()).save(account).valueOr(0);
+    QVERIFY(account.id > 0);
+    QVERIFY(QFile::remove(StoredSecret::keyFilePath(StoredSecret::dataFolderOf(f.db()))));
+    const int rows = f.scalar("SELECT COUNT(*) FROM FTP").toInt();
+    {
+        MessageRecorder messages;
+        frmConfigureFTP screen;
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().contains(QLatin1String("Set FTP Detail")),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(screen.txtURL->text(), account.url);
+        QCOMPARE(screen.txtusername->text(), account.userName);
+        QCOMPARE(screen.txtpassword->text(), QString());
+        screen.txtpassword->setText(QStringLiteral("second-pw"));
+        screen.txtConfirmPassword->setText(QStringLiteral("second-pw"));
+        screen.btnSubmitt_Click();
+        QCOMPARE(messages.texts().last(), QStringLiteral("Record Saved"));
+    }
+    QCOMPARE(f.scalar("SELECT COUNT(*) FROM FTP").toInt(), rows);
+    const FtpAccount back = FtpAccountStore(f.db()).load().value();
+    QCOMPARE(back.id, account.id);
+    QCOMPARE(back.url, account.url);
+    QCOMPARE(back.userName, account.userName);
+    QCOMPARE(back.password, QStringLiteral("second-pw"));
+    QVERIFY(back.passwordProblem.isEmpty());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmConfigureFTP again;
+    QCOMPARE(again.txtpassword->text(), QStringLiteral("second-pw"));
+    QVERIFY(messages.verifyNoneUnexpected());
 }
 
 void UploadTest::menuOpensTheScreens()

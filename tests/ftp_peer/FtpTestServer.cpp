@@ -2,6 +2,7 @@
 #include "FtpTestServer.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <csignal>
 
@@ -9,7 +10,7 @@ namespace orvane::test {
 
 FtpTestServer::FtpTestServer(const QStringList &options)
 {
-    if (!m_root.isValid()) {
+    if (!m_root.isValid() || !m_logs.isValid()) {
         m_error = QStringLiteral("no temporary folder for the server's root");
         return;
     }
@@ -18,7 +19,8 @@ FtpTestServer::FtpTestServer(const QStringList &options)
     m_process.start(QStringLiteral("/usr/bin/python3"),
                     QStringList{QStringLiteral(ORVANE_FTP_SERVER_SCRIPT), QStringLiteral("--root"),
                                 m_root.path(), QStringLiteral("--user"), QLatin1String(User),
-                                QStringLiteral("--password"), QLatin1String(Password)} +
+                                QStringLiteral("--password"), QLatin1String(Password),
+                                QStringLiteral("--logins"), m_logs.filePath(QStringLiteral("logins"))} +
                         options);
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("the FTP server did not start: ") + m_process.errorString();
@@ -50,6 +52,14 @@ QString FtpTestServer::address() const
 QString FtpTestServer::pathOf(const QString &remote) const
 {
     return QDir(m_root.path()).filePath(remote.startsWith(u'/') ? remote.mid(1) : remote);
+}
+
+int FtpTestServer::logins() const
+{
+    QFile log(m_logs.filePath(QStringLiteral("logins")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(log.readAll().count('\n'));
 }
 
 void FtpTestServer::kill()

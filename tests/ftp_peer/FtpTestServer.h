@@ -31,9 +31,12 @@ public:
     QString pathOf(const QString &remote) const;
     // Ends the server at once (a server that dies in mid-transfer).
     void kill();
+    // The successful logins so far: each is a session.
+    int logins() const;
 
 private:
     QTemporaryDir m_root;
+    QTemporaryDir m_logs;
     QProcess m_process;
     int m_port = 0;
     QString m_error;

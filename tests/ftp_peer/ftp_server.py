@@ -1,7 +1,8 @@
 """A loopback FTP server for the tests: one user, a root folder, a port of the system's choice.
 
 Prints the port on the first line of standard output once it listens. --no-active refuses PORT and
-EPRT, as a server behind a firewall does; --no-mlsd answers MLSD as an unknown command.
+EPRT, as a server behind a firewall does; --no-mlsd answers MLSD as an unknown command. --logins FILE
+gets a line for every successful login.
 """
 import argparse
 import logging
@@ -19,6 +20,7 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--no-active", action="store_true")
     parser.add_argument("--no-mlsd", action="store_true")
+    parser.add_argument("--logins")
     args = parser.parse_args()
 
     logging.basicConfig(level=logging.CRITICAL)
@@ -26,7 +28,10 @@ def main():
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
-        pass
+        def on_login(self, username):
+            if args.logins:
+                with open(args.logins, "a") as log:
+                    log.write(username + "\n")
 
     Handler.authorizer = authorizer
     Handler.banner = "test server ready."

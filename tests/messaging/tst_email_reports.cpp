@@ -4,13 +4,16 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/StoredSecret.h"
 #include "core/ui/Seams.h"
 #include "messaging/EmailAttachmentNames.h"
 #include "messaging/EmailReportStore.h"
 #include "messaging/MailScratchFolder.h"
+#include "messaging/MailServerStore.h"
 #include "messaging/ui/EmailReportRun.h"
 #include "messaging/ui/frmEmailSmartReport.h"
 #include "messaging/ui/frmEmailSmartReportRadio.h"
+#include "messaging/ui/frmMailServer.h"
 #include "result_printing/WordReportFiles.h"
 #include "result_printing/ui/ResultReportPrinting.h"
 
@@ -23,6 +26,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -100,6 +104,7 @@ private slots:
     void killedRunsLeftoversGo();
     void routinesNoControlReaches();
     void radiologyLayoutTakesItsNarration();
+    void mailSettingsWithoutTheirKey();
 };
 
 void EmailReportsTest::listing_data()
@@ -649,6 +654,58 @@ void EmailReportsTest::radiologyLayoutTakesItsNarration()
     QVERIFY(PrintResultDocument(EmailFixture::AshaXray, QStringLiteral("FORMAT01"), o));
     QVERIFY(!test::pdfPlainText(o.pdfFile).contains(QLatin1String("Second narration.")));
     QCOMPARE(messages.texts().size(), 1);
+}
+
+// The key file gone: only the password is lost. The screen shows every other setting as stored
+// and says where to type the password; saving it again makes the server usable.
+void EmailReportsTest::mailSettingsWithoutTheirKey()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MailServerSettings stored;
+    stored.host = QStringLiteral("mail.riverside.example");
+    stored.port = 2525;
+    stored.security = QStringLiteral("SSL/TLS");
+    stored.userName = QStringLiteral("lab");
+    stored.password = QStringLiteral("first-pw");
+    stored.fromAddress = QStringLiteral("reports@riverside.example");
+    stored.fromName = QStringLiteral("Riverside Pathology");
+    {
+        ConnectionUse use(DataConnectionName);
+        QVERIFY(MailServerStore(use.database()).save(stored).ok());
+        QVERIFY(QFile::remove(StoredSecret::keyFilePath(StoredSecret::dataFolderOf(use.database()))));
+        const Result<mail::Server> server = MailServerStore(use.database()).server();
+        QVERIFY(server.isFailed());
+        QVERIFY2(server.message().contains(QLatin1String("Set Mail Server")), qPrintable(server.message()));
+    }
+    {
+        MessageRecorder messages;
+        frmMailServer screen;
+        QCOMPARE(messages.texts().size(), 1);
+        QVERIFY2(messages.texts().first().contains(QLatin1String("Set Mail Server")),
+                 qPrintable(messages.texts().first()));
+        QCOMPARE(screen.txtHost->text(), stored.host);
+        QCOMPARE(screen.txtPort->text(), QStringLiteral("2525"));
+        QCOMPARE(screen.cboSecurity->currentText(), stored.security);
+        QCOMPARE(screen.txtUserName->text(), stored.userName);
+        QCOMPARE(screen.txtFromAddress->text(), stored.fromAddress);
+        QCOMPARE(screen.txtFromName->text(), stored.fromName);
+        QCOMPARE(screen.txtPassword->text(), QString());
+        screen.txtPassword->setText(QStringLiteral("second-pw"));
+        screen.cmdSave_Click();
+        QCOMPARE(messages.texts().last(), QStringLiteral("Record Saved"));
+    }
+    ConnectionUse use(DataConnectionName);
+    const MailServerSettings back = MailServerStore(use.database()).read().value();
+    QVERIFY(back.passwordProblem.isEmpty());
+    QCOMPARE(back.password, QStringLiteral("second-pw"));
+    QCOMPARE(back.host, stored.host);
+    QCOMPARE(back.port, stored.port);
+    QCOMPARE(back.security, stored.security);
+    QCOMPARE(back.userName, stored.userName);
+    QCOMPARE(back.fromAddress, stored.fromAddress);
+    QCOMPARE(back.fromName, stored.fromName);
+    QVERIFY(MailServerStore(use.database()).server().ok());
 }
 
 ORVANE_TEST(EmailReportsTest)

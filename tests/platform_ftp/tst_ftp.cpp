@@ -210,8 +210,15 @@ void FtpClientTest::existingFolderIsRefusedQuietly()
     QVERIFY(!ftp.CreateFTPDirectory(QStringLiteral("Centre")));
     QVERIFY2(ftp.GetLastErrorMessage().startsWith(QLatin1String("550")),
              qPrintable(ftp.GetLastErrorMessage()));
-    // The connection carries on.
+    // The connection carries on, on the same session; so after any other refused command.
     QVERIFY(ftp.SetFTPDirectory(QStringLiteral("Centre")));
+    QVERIFY(!ftp.DeleteFTPFile(QStringLiteral("missing.pdf")));
+    QVERIFY2(ftp.GetLastErrorMessage().startsWith(QLatin1String("550")),
+             qPrintable(ftp.GetLastErrorMessage()));
+    QVERIFY(!ftp.RenameFTPFile(QStringLiteral("missing.pdf"), QStringLiteral("other.pdf")));
+    QVERIFY(ftp.CreateFTPDirectory(QStringLiteral("/Other")));
+    QVERIFY(QFileInfo(server.pathOf(QStringLiteral("Other"))).isDir());
+    QCOMPARE(server.logins(), 1);
 }
 
 void FtpClientTest::modeIsTakenAtTheNextConnection()
