@@ -67,16 +67,17 @@ QString safeFileName(const QString &name, const QString &fallback)
         --end;
     out = out.mid(begin, end - begin);
 
+    if (out.isEmpty())
+        return fallback.isEmpty() ? QStringLiteral("Untitled") : safeFileName(fallback);
+    // The device name's "_" counts against the limit too; the cut keeps the name's start.
+    if (isDeviceName(out))
+        out.prepend(u'_');
     // Cut whole characters only, then trim what the cut left at the end.
     while (out.toUtf8().size() > MaxNameBytes) {
         out.chop(out.size() >= 2 && out.at(out.size() - 1).isLowSurrogate() ? 2 : 1);
         while (!out.isEmpty() && isTrimmed(out.back()))
             out.chop(1);
     }
-    if (out.isEmpty())
-        return fallback.isEmpty() ? QStringLiteral("Untitled") : safeFileName(fallback);
-    if (isDeviceName(out))
-        out.prepend(u'_');
     return out;
 }
 

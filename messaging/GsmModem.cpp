@@ -16,6 +16,29 @@ QString withoutLineEnds(QString text)
     return text.remove(u'\r').remove(u'\n');
 }
 
+// Ctrl-Z ends a message and ESC cancels it, so neither may come from the text, or what follows
+// would reach the modem as commands.
+QString withoutMessageEnds(QString text)
+{
+    return text.remove(QChar(0x1a)).remove(QChar(0x1b));
+}
+
+// The text in the modem's character set: UTF-8, or ASCII with "?" for the rest.
+QByteArray modemText(const QString &text, bool utf8)
+{
+    if (utf8)
+        return text.toUtf8();
+    QByteArray ascii;
+    ascii.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        ascii += c < 0x80 ? char(c) : '?';
+    }
+    return ascii;
+}
+
 } // namespace
 
 std::optional<SerialSettings> SerialSettings::parse(const QString &text)
@@ -159,8 +182,9 @@ bool GsmModem::command(const QString &text, int timeoutMs)
     return complete && !m_reply.contains(QLatin1String("ERROR"));
 }
 
-GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &message)
+GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &typed)
 {
+    const QString message = withoutMessageEnds(typed);
     const QString failed = QStringLiteral("Err.non inviato");
     m_log.clear();
     WriteLog(QStringLiteral("Inizializza Cellulare"));
@@ -186,9 +210,13 @@ GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &message)
         WriteLog(QStringLiteral("Errori nell'invio del messaggio"));
         return {failed, {}};
     }
-    command(QStringLiteral("AT+CSCS=\"UTF-8\""), wait);
+    // The text goes in the character set the modem took; a modem without UTF-8 gets plain ASCII.
+    const bool utf8 = command(QStringLiteral("AT+CSCS=\"UTF-8\""), wait);
+    if (!utf8)
+        command(QStringLiteral("AT+CSCS=\"IRA\""), wait);
     command(QStringLiteral("AT+CSCS?"), wait);
     command(QStringLiteral("AT+CSMP=17,167,0,0"), wait);
+    const QByteArray text = modemText(message, utf8);
 
     // 145: an international number with "+"; 129 any other.
     const QString type = cleaned.value().startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129");
@@ -206,7 +234,7 @@ GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &message)
         return {failed, {}};
     }
     WriteLog(QStringLiteral("Invio messaggio :\r\n") + message);
-    m_port.write(message.toLatin1() + '\x1a');
+    m_port.write(text + '\x1a');
     m_port.waitForBytesWritten(wait);
     // "+CMGS: <reference>" then OK is success whatever the reference.
     m_reply = readUntil({QStringLiteral("OK\r\n"), QStringLiteral("ERROR")}, m_timeouts.submitMs, &complete);

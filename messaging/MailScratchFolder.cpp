@@ -39,7 +39,16 @@ Result<> privateBase(const QString &base)
     return {};
 }
 
-void removeLeftovers(const QString &base)
+bool isPrivateFolder(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+}
+
+void removeDeadRuns(const QString &base)
 {
     const QFileInfoList runs = QDir(base).entryInfoList({QLatin1String(RunPrefix) + QLatin1Char('*')},
                                                         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -68,12 +77,19 @@ QString MailScratchFolder::base()
     return QDir(QDir::tempPath()).filePath(QStringLiteral("orvane-mail-%1").arg(::getuid()));
 }
 
+void MailScratchFolder::removeLeftovers()
+{
+    const QString root = base();
+    if (isPrivateFolder(root))
+        removeDeadRuns(root);
+}
+
 Result<std::unique_ptr<MailScratchFolder>> MailScratchFolder::make()
 {
     const QString root = base();
     if (Result<> o = privateBase(root); !o)
         return o;
-    removeLeftovers(root);
+    removeDeadRuns(root);
     for (int attempt = 0; attempt < 8; ++attempt) {
         const QString name = QStringLiteral("%1%2-%3")
                                  .arg(QLatin1String(RunPrefix))

@@ -26,6 +26,8 @@ public:
 
     // The user's base folder for mail runs.
     static QString base();
+    // Removes the folders of runs that died; nothing when the base folder is not the user's own.
+    static void removeLeftovers();
 
 private:
     MailScratchFolder(QString path, RunLock lock);

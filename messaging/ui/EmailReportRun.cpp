@@ -53,7 +53,16 @@ QString EmailRunSummary::failures() const
 
 QString EmailRunSummary::text() const
 {
+    // A run that sent nothing must not read as a success.
+    if (sent == 0)
+        return QStringLiteral("No mail was sent.") + failures();
     return QString::number(sent) + QStringLiteral(" Emails Sent Successfully!") + failures();
+}
+
+MessageIcon EmailRunSummary::icon() const
+{
+    return sent > 0 && notSent.isEmpty() && skipped.isEmpty() ? MessageIcon::Information
+                                                              : MessageIcon::Exclamation;
 }
 
 EmailReportRun::EmailReportRun(ReportFamily family, MailGrouping grouping, MailState state)
@@ -190,7 +199,7 @@ EmailRunSummary EmailReportRun::run(const QList<EmailReportRow> &ticked)
     }
     EmailRunSummary summary = send(mails(ticked), m_state == MailState::Pending);
     if (summary.started)
-        showMessage(summary.text(), QMessageBox::Ok, MessageIcon::Information);
+        showMessage(summary.text(), QMessageBox::Ok, summary.icon());
     return summary;
 }
 
@@ -212,9 +221,11 @@ EmailRunSummary EmailReportRun::MailPatientReports(const QList<EmailReportRow> &
         QStringList addresses;
         for (const Mail &m : list)
             addresses << m.to;
-        showMessage(QString::number(summary.sent) + QStringLiteral(" Emails Sent Successfully!\n") +
-                        addresses.join(QLatin1Char(',')) + summary.failures(),
-                    QMessageBox::Ok | QMessageBox::Cancel, MessageIcon::Information);
+        const QString count =
+            summary.sent == 0 ? QStringLiteral("No mail was sent.")
+                              : QString::number(summary.sent) + QStringLiteral(" Emails Sent Successfully!");
+        showMessage(count + QLatin1Char('\n') + addresses.join(QLatin1Char(',')) + summary.failures(),
+                    QMessageBox::Ok | QMessageBox::Cancel, summary.icon());
     }
     return summary;
 }
@@ -248,10 +259,11 @@ EmailRunSummary EmailReportRun::mailByAddress(const QList<EmailReportRow> &rows,
             ++i;
     }
     EmailRunSummary summary = send(list, false, Naming::RoutineBioChemAlone);
-    if (summary.started)
-        showMessage(summary.sent > 0 && summary.notSent.isEmpty() ? QStringLiteral("Email Sent Sucecessfully")
-                                                                  : summary.text(),
-                    QMessageBox::Ok, MessageIcon::Information);
+    if (summary.started) {
+        const bool whole = summary.sent > 0 && summary.notSent.isEmpty();
+        showMessage(whole ? QStringLiteral("Email Sent Sucecessfully") : summary.text(), QMessageBox::Ok,
+                    whole ? MessageIcon::Information : summary.icon());
+    }
     return summary;
 }
 
@@ -293,7 +305,13 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming n
     summary.started = true;
     WaitCursor wait;
     const QString body = QLatin1Char('\'') + m_mailBody + QStringLiteral("'\r\r");
-    for (const Mail &m : list) {
+    // After a stop every mail not tried is named too, so the user knows all that did not go.
+    auto notTried = [&](qsizetype from) {
+        for (qsizetype j = from; j < list.size(); ++j)
+            summary.notSent << list.at(j).recipient + QStringLiteral(": not sent; the run stopped.");
+    };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const Mail &m = list.at(i);
         if (!mail::IsEmailAddress(m.to)) {
             summary.notSent << m.recipient + QStringLiteral(": no e-mail address.");
             continue;
@@ -303,6 +321,7 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming n
             attachments(m, *folder.value(), attached, summary, naming);
         if (!files) {
             summary.stopped = true;
+            notTried(i);
             break;
         }
         if (files->isEmpty()) {
@@ -325,6 +344,7 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming n
             summary.notSent << m.recipient + QStringLiteral(": ") + sent.message();
             if (refusal.serverUnusable) {
                 summary.stopped = true;
+                notTried(i + 1);
                 break;
             }
             continue;
@@ -340,6 +360,7 @@ EmailRunSummary EmailReportRun::send(const QList<Mail> &list, bool log, Naming n
             summary.notSent << m.recipient + QStringLiteral(": sent, but not noted as sent: ") +
                                    logged.message();
             summary.stopped = true;
+            notTried(i + 1);
             break;
         }
     }

@@ -2,6 +2,7 @@
 // folder, mailed per patient or to one doctor or centre, logged once the server took them.
 #pragma once
 
+#include "core/ui/Seams.h"
 #include "messaging/EmailReportStore.h"
 #include "platform/base/Result.h"
 #include "platform/mail/SmtpMail.h"
@@ -26,6 +27,8 @@ struct EmailRunSummary
     bool started = false; // the server and the scratch folder were there: a closing message is due
     QStringList subjects; // of the mails sent, in order
     QString text() const; // the closing message
+    // Information when every mail went out whole, else a warning.
+    MessageIcon icon() const;
     // The closing message's lines after the count, each after a line break.
     QString failures() const;
 };

@@ -6,6 +6,7 @@
 #include "core/Connections.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
+#include "messaging/MailScratchFolder.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,6 +33,8 @@ frmEmailSmartReport::frmEmailSmartReport(QWidget *parent, ReportFamily family)
     setWindowTitle(QStringLiteral("Email Smart Report Expert"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    // A killed run's patient files go now, not at the next run that mails.
+    MailScratchFolder::removeLeftovers();
 }
 
 frmEmailSmartReport::~frmEmailSmartReport() = default;
@@ -90,6 +93,13 @@ void frmEmailSmartReport::build()
     openOnToday();
     for (QRadioButton *o : {Option1, Option2, Option3})
         connect(o, &QRadioButton::clicked, this, &frmEmailSmartReport::optionClicked);
+    // A list stays only while it is what the options show: another kind or state empties it
+    // until GO lists again.
+    for (QRadioButton *o : {Option1, Option2, Option3, Option4, Option5})
+        connect(o, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                clearList();
+        });
     connect(Command1, &QPushButton::clicked, this, &frmEmailSmartReport::Command1_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmEmailSmartReport::cmdPrint_Click);
 }
@@ -109,11 +119,26 @@ MailState frmEmailSmartReport::state() const
 void frmEmailSmartReport::optionClicked()
 {
     Combo1->setVisible(!Option1->isChecked());
+    // The names of one kind are no names of another: a doctor's id is not a centre's.
+    if (grouping() != m_namesGrouping) {
+        Combo1->clear();
+        m_namesGrouping = grouping();
+    }
+}
+
+void frmEmailSmartReport::clearList()
+{
+    if (m_rows.isEmpty() && grdTests->rowCount() == 0)
+        return;
+    m_rows.clear();
+    grdTests->setRowCount(0);
+    chkSelectAll->setChecked(false);
 }
 
 void frmEmailSmartReport::Combo1_DropDown()
 {
     Combo1->clear();
+    m_namesGrouping = grouping();
     if (grouping() == MailGrouping::Patients)
         return;
     Result<QList<MailParty>> parties = withData(
@@ -140,9 +165,11 @@ void frmEmailSmartReport::Command1_Click()
 
 void frmEmailSmartReport::LoadReportList(const QDate &startDate, const QDate &endDate)
 {
-    const qint32 party = Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : 0;
+    const MailGrouping kind = grouping();
+    const qint32 party =
+        kind == m_namesGrouping && Combo1->currentIndex() >= 0 ? Combo1->currentData().toInt() : 0;
     const Result<QList<EmailReportRow>> rows = withData([&](QSqlDatabase db) {
-        return EmailReportStore(db).LoadReportList(m_family, grouping(), state(), party, startDate, endDate);
+        return EmailReportStore(db).LoadReportList(m_family, kind, state(), party, startDate, endDate);
     });
     // Every refill starts without ticks: a tick stays with the document it was given to, or goes.
     m_rows.clear();
@@ -153,6 +180,8 @@ void frmEmailSmartReport::LoadReportList(const QDate &startDate, const QDate &en
         return;
     }
     m_rows = std::move(rows).value();
+    m_listedGrouping = kind;
+    m_listedState = state();
     grdTests->setUpdatesEnabled(false);
     grdTests->setRowCount(int(m_rows.size()));
     for (int r = 0; r < m_rows.size(); ++r) {
@@ -189,9 +218,9 @@ void frmEmailSmartReport::cmdPrint_Click()
 {
     if (running())
         return;
-    const MailGrouping kind = grouping();
+    const MailGrouping kind = m_listedGrouping;
     m_strMailType = QString(kindLetter(kind));
-    EmailReportRun run(m_family, kind, state());
+    EmailReportRun run(m_family, kind, m_listedState);
     run.setMailBody(m_mailBody);
     run.setYield([] { QApplication::processEvents(); });
     setRunning(true);

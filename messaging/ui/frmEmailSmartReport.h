@@ -57,10 +57,16 @@ private:
     MailGrouping grouping() const;
     MailState state() const;
     void optionClicked();
+    void clearList();
     QList<EmailReportRow> tickedRows() const;
 
     ReportFamily m_family;
     QList<EmailReportRow> m_rows;
+    // What the rows were listed for: the Email run mails and logs them as that, whatever the
+    // options show since.
+    MailGrouping m_listedGrouping = MailGrouping::Doctor;
+    MailState m_listedState = MailState::Pending;
+    MailGrouping m_namesGrouping = MailGrouping::Doctor; // of Combo1's names
     QString m_strMailType;
     QString m_mailBody;
     EmailRunSummary m_lastRun;

@@ -2,6 +2,8 @@
 // and the header texts made from them.
 #pragma once
 
+#include "platform/base/Result.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -16,8 +18,11 @@ bool IsEmailAddress(const QString &text);
 // An address field may list several addresses, split at ";" or ","; blanks around each go and
 // empty pieces are dropped.
 QStringList splitAddresses(const QString &field);
-// The addresses of a field when every one holds an "@" (and no line break); empty otherwise,
-// also for a field without any address.
+// An address a mailbox can hold and SMTP can carry as it stands: printable ASCII without blanks,
+// quotes, brackets or separators, one "@" between a local part and a domain, at most 254 octets.
+bool isMailboxAddress(const QString &address);
+// The addresses of a field when every one is a mailbox address; empty otherwise, also for a field
+// without any address.
 QStringList checkedAddresses(const QString &field);
 
 struct Attachment
@@ -38,13 +43,17 @@ struct Message
 
 // A header value made safe: a CR or LF from data becomes a blank, so no data can add a header.
 QString headerSafe(const QString &text);
-// RFC 2047 encoded words ("=?UTF-8?B?...?=") when the text is not plain ASCII, folded so that
-// no line of the header grows past 78 characters; the text itself otherwise.
-QByteArray encodedHeaderText(const QString &text);
+// Header values are folded as RFC 5322 asks: at blanks, so that no line passes 78 characters
+// where that can be helped and none ever passes 998. `used` is what the header's first line holds
+// before the value ("Subject: " is 9).
+
+// The text folded at its blanks when it is plain ASCII of short words; RFC 2047 encoded words
+// ("=?UTF-8?B?...?=") otherwise.
+QByteArray encodedHeaderText(const QString &text, qsizetype used = 0);
 // "Name <address>", the name quoted or encoded as it needs.
-QByteArray mailbox(const QString &name, const QString &address);
-// The value of Content-Disposition for a file: filename="..." for ASCII names, RFC 2231's
-// filename*=UTF-8''... otherwise.
+QByteArray mailbox(const QString &name, const QString &address, qsizetype used = 0);
+// The value of Content-Disposition for a file, after "Content-Disposition: ": filename="..." for
+// ASCII names, RFC 2231's filename*=UTF-8''... otherwise, in RFC 2231 continuations when long.
 QByteArray attachmentDisposition(const QString &fileName);
 // Content-Type by the file name's extension; application/octet-stream for one not known.
 QByteArray contentTypeOf(const QString &fileName);
@@ -54,5 +63,17 @@ QByteArray bodyText(const QString &body);
 QByteArray dateHeader(const QDateTime &moment);
 // A new Message-ID, "<random@domain of the sender>".
 QByteArray newMessageId(const QString &fromAddress);
+
+// What goes on the wire before the body: the checked sender and recipients and the header lines
+// (each may hold folds).
+struct Envelope
+{
+    QString from;
+    QStringList recipients;
+    QByteArrayList headers; // From, To, Subject, Date, Message-ID
+};
+// Refused, naming the field, when the sender or a recipient is not a mailbox address or there is
+// no recipient.
+Result<Envelope> envelopeOf(const Message &message, const QDateTime &date);
 
 } // namespace orvane::mail

@@ -116,20 +116,10 @@ Result<> sendMail(const Server &server, const Message &message, Refusal *refusal
         return Result<>::refused(QStringLiteral("Please set the mail server first."));
     if (!isHostName(host) || server.port < 1 || server.port > 65535)
         return Result<>::refused(QStringLiteral("The mail server's name or port is not valid."));
-    const QStringList from = checkedAddresses(message.fromAddress);
-    if (from.size() != 1)
-        return Result<>::refused(
-            QStringLiteral("The sender's address \"%1\" is not valid.").arg(headerSafe(message.fromAddress)));
-    QStringList recipients;
-    for (const QString &field : message.to) {
-        const QStringList addresses = checkedAddresses(field);
-        if (addresses.isEmpty())
-            return Result<>::refused(
-                QStringLiteral("The address \"%1\" is not an e-mail address.").arg(headerSafe(field)));
-        recipients << addresses;
-    }
-    if (recipients.isEmpty())
-        return Result<>::refused(QStringLiteral("The mail has no recipient."));
+    const Result<Envelope> envelope = envelopeOf(message, QDateTime::currentDateTime());
+    if (!envelope)
+        return envelope.outcome();
+    const QStringList &recipients = envelope.value().recipients;
     for (const Attachment &a : message.attachments)
         if (!QFileInfo(a.path).isFile())
             return Result<>::refused(
@@ -166,22 +156,16 @@ Result<> sendMail(const Server &server, const Message &message, Refusal *refusal
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
     }
 
-    const QByteArray mailFrom = "<" + from.first().toUtf8() + ">";
+    const QByteArray mailFrom = "<" + envelope.value().from.toLatin1() + ">";
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
     Slist rcpt;
     for (const QString &r : recipients)
-        append(rcpt, "<" + r.toUtf8() + ">");
+        append(rcpt, "<" + r.toLatin1() + ">");
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
 
     Slist headers;
-    append(headers, "From: " + mailbox(message.fromName, from.first()));
-    QByteArrayList to;
-    for (const QString &r : recipients)
-        to << r.toUtf8();
-    append(headers, "To: " + to.join(", "));
-    append(headers, "Subject: " + encodedHeaderText(message.subject));
-    append(headers, "Date: " + dateHeader(QDateTime::currentDateTime()));
-    append(headers, "Message-ID: " + newMessageId(from.first()));
+    for (const QByteArray &line : envelope.value().headers)
+        append(headers, line);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     std::unique_ptr<curl_mime, decltype(&curl_mime_free)> mime(curl_mime_init(h), curl_mime_free);

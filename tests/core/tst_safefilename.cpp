@@ -103,6 +103,10 @@ void SafeFileNameTest::longNamesAreCutOnWholeCharacters()
     const QString emoji = orvane::safeFileName(QStringLiteral("x") + QStringLiteral("😀").repeated(100));
     QVERIFY(!emoji.back().isHighSurrogate());
     QVERIFY(emoji.toUtf8().size() <= 200);
+    // A device name's "_" is within the limit, not added after the cut.
+    const QString device = orvane::safeFileName(QStringLiteral("CON.") + QString(196, u'a'));
+    QCOMPARE(device.toUtf8().size(), 200);
+    QVERIFY(device.startsWith(QLatin1String("_CON.aaa")));
 }
 
 // Two names that differ only in refused characters become one file name; the second gets a number.

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace orvane;
 using namespace orvane::mail;
 using orvane::test::SmtpSink;
@@ -68,6 +70,8 @@ private slots:
     void addressFields_data();
     void addressFields();
     void headerTexts();
+    void headerLinesWithinTheLimits_data();
+    void headerLinesWithinTheLimits();
     void mailWithAttachmentsArrivesWhole();
     void securedConnections_data();
     void securedConnections();
@@ -87,6 +91,16 @@ void MailTest::addressFields_data()
     QTest::newRow("one without @") << "a@x.org; reception" << QStringList{};
     QTest::newRow("empty") << " ; " << QStringList{};
     QTest::newRow("line break") << "a@x.org\r\nBcc: e@evil.org" << QStringList{};
+    // Bytes a mailbox cannot hold, checked whole and not cut where libcurl would read them.
+    QTest::newRow("8-bit") << "r\u0101ma@example.org" << QStringList{};
+    QTest::newRow("NUL") << QStringLiteral("victim@example.com").append(QChar(0)).append(u"@other.org")
+                         << QStringList{};
+    QTest::newRow("control character") << "a\x01"
+                                          "b@x.org"
+                                       << QStringList{};
+    QTest::newRow("two @") << "a@b@x.org" << QStringList{};
+    QTest::newRow("nothing before @") << "@x.org" << QStringList{};
+    QTest::newRow("255 octets") << QString(243, u'a') + "@example.org" << QStringList{};
 }
 
 void MailTest::addressFields()
@@ -118,6 +132,91 @@ void MailTest::headerTexts()
         QStringLiteral("^[A-Z][a-z]{2}, \\d{2} [A-Z][a-z]{2} \\d{4} \\d{2}:\\d{2}:\\d{2} [+-]\\d{4}$"));
     QVERIFY(date.match(QString::fromLatin1(dateHeader(QDateTime(QDate(2025, 7, 1), QTime(10, 30), Qt::UTC))))
                 .hasMatch());
+}
+
+void MailTest::headerLinesWithinTheLimits_data()
+{
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("fromName");
+    QTest::addColumn<QStringList>("to");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("refused"); // the address named when the message is refused
+    const QString subject = QStringLiteral("Pathology Reports of Asha Kulkarni");
+    const QString name = QStringLiteral("Riverside Pathology");
+    const QStringList one{QStringLiteral("patient@example.org")};
+    const QString file = QStringLiteral("1-7-Asha Kulkarni-CBC.pdf");
+    QTest::newRow("long ASCII subject")
+        << QStringLiteral("Pathology Reports of ") + QStringLiteral("Asha Kulkarni ").repeated(70) << name
+        << one << file << "";
+    QTest::newRow("subject of one long word") << QString(990, u'x') << name << one << file << "";
+    QTest::newRow("long non-ASCII subject")
+        << QStringLiteral("Zo\u00eb \u00c5ngstr\u00f6m ").repeated(60) << name << one << file << "";
+    QTest::newRow("long name") << subject << QStringLiteral("Riverside Pathology ").repeated(50) << one
+                               << file << "";
+    QTest::newRow("long file name") << subject << name << one << QString(996, u'f') + ".pdf"
+                                    << "";
+    QTest::newRow("long non-ASCII file name")
+        << subject << name << one << QStringLiteral("Zo\u00eb-\u0936-").repeated(60) + ".pdf"
+        << "";
+    QStringList fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty << QStringLiteral("recipient.number%1@example.org").arg(i);
+    QTest::newRow("50 recipients") << subject << name << QStringList{fifty.join(u"; ")} << file << "";
+    QTest::newRow("8-bit address") << subject << name << QStringList{"r\u0101ma@example.org"} << file
+                                   << "r\u0101ma@example.org";
+    QTest::newRow("NUL in the address")
+        << subject << name
+        << QStringList{QStringLiteral("victim@example.com").append(QChar(0)).append(u"@other.org")} << file
+        << "victim@example.com @other.org";
+}
+
+// Every line of the header at most 998 octets and 7-bit, and the server's parser reads the
+// folded values back as they were.
+void MailTest::headerLinesWithinTheLimits()
+{
+    QFETCH(QString, subject);
+    QFETCH(QString, fromName);
+    QFETCH(QStringList, to);
+    QFETCH(QString, fileName);
+    QFETCH(QString, refused);
+    Message m = simpleMessage();
+    m.subject = subject;
+    m.fromName = fromName;
+    m.to = to;
+    const Result<Envelope> envelope = envelopeOf(m, QDateTime::currentDateTime());
+    if (!refused.isEmpty()) {
+        QVERIFY(envelope.isRefused());
+        QVERIFY2(envelope.message().contains(refused), qPrintable(envelope.message()));
+        return;
+    }
+    QVERIFY2(envelope.ok(), qPrintable(envelope.message()));
+    QByteArrayList headers = envelope.value().headers;
+    headers << "Content-Disposition: " + attachmentDisposition(fileName);
+    for (const QByteArray &header : headers)
+        for (const QByteArray &line : header.split('\n')) {
+            QVERIFY2(line.size() <= 998, line.left(40).constData());
+            QVERIFY2(std::all_of(line.cbegin(), line.cend(), [](char c) { return uchar(c) < 0x80; }),
+                     line.left(40).constData());
+            QVERIFY2(!line.isEmpty() && !line.trimmed().isEmpty(), header.left(40).constData());
+        }
+
+    SmtpSink sink;
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    QTemporaryDir dir;
+    m.attachments = {{writeFile(dir, QStringLiteral("report.pdf"), "%PDF-1.4\n"), fileName}};
+    const Result<> sent = sendMail(serverOf(sink), m);
+    QVERIFY2(sent.ok(), qPrintable(sent.message()));
+    const auto mails = sink.mails();
+    QCOMPARE(mails.size(), 1);
+    const auto &got = mails.first();
+    for (const QByteArray &line : got.raw.split('\n'))
+        QVERIFY2(line.size() <= 999, line.left(40).constData()); // 998 and the CR
+    QCOMPARE(got.subject.trimmed(), headerSafe(subject).trimmed());
+    QVERIFY2(got.from.contains(fromName.trimmed()), qPrintable(got.from));
+    QCOMPARE(got.rcptTos, envelope.value().recipients);
+    QCOMPARE(got.to.count(u'@'), envelope.value().recipients.size());
+    QCOMPARE(got.attachments.size(), 1);
+    QCOMPARE(got.attachments.first().name, fileName);
 }
 
 void MailTest::mailWithAttachmentsArrivesWhole()

@@ -96,6 +96,9 @@ private slots:
     void attachmentNames();
     void patientWiseMailsAndLogs();
     void doctorMailThroughTheScreen();
+    void mailsWhatTheListListed_data();
+    void mailsWhatTheListListed();
+    void nameListFollowsTheOption();
     void failedMails_data();
     void failedMails();
     void runsThatSendNothing_data();
@@ -377,31 +380,147 @@ void EmailReportsTest::doctorMailThroughTheScreen()
     QVERIFY(screen.Command1->isEnabled() && screen.cmdPrint->isEnabled());
 }
 
+// What the options say when Email is pressed against what the list was made for: a changed
+// option empties the list until GO, and a run mails and logs only as its listing listed.
+void EmailReportsTest::mailsWhatTheListListed_data()
+{
+    QTest::addColumn<QString>("logged"); // EMAILLOG rows before: "id:TYPE,..."
+    QTest::addColumn<int>("kind");       // Option1 to Option3 of the first listing
+    QTest::addColumn<int>("state");      // Option4 or Option5
+    QTest::addColumn<int>("switchTo");   // the option clicked after GO
+    QTest::addColumn<bool>("goAgain");
+    QTest::addColumn<QStringList>("message");
+    QTest::addColumn<QStringList>("recipients"); // of the mails the peer got, in order
+    QTest::addColumn<QStringList>("log");
+    const QStringList none{"No Record Selected"};
+    QTest::newRow("doctor, then centre")
+        << "" << 2 << 4 << 3 << false << none << QStringList{} << QStringList{};
+    QTest::newRow("doctor, then centre and GO")
+        << "" << 2 << 4 << 3 << true << QStringList{"1 Emails Sent Successfully!"}
+        << QStringList{"main@centre.example"} << QStringList{"101|C", "102|C", "103|C", "107|C", "109|C"};
+    QTest::newRow("centre, then patients")
+        << "" << 3 << 4 << 1 << false << none << QStringList{} << QStringList{};
+    QTest::newRow("centre, then patients and GO")
+        << "" << 3 << 4 << 1 << true << QStringList{"2 Emails Sent Successfully!"}
+        << QStringList{"asha@example.org", "ravi@example.org"}
+        << QStringList{"101|P", "102|P", "103|P", "104|P", "109|P"};
+    QTest::newRow("patients, then doctor")
+        << "" << 1 << 4 << 2 << false << none << QStringList{} << QStringList{};
+    QTest::newRow("patients, then doctor and GO")
+        << "" << 1 << 4 << 2 << true << QStringList{"1 Emails Sent Successfully!"}
+        << QStringList{"mehta@clinic.example"} << QStringList{"101|D", "102|D", "103|D"};
+    QTest::newRow("pending, then already sent")
+        << "101:D" << 2 << 4 << 5 << false << none << QStringList{} << QStringList{"101|D"};
+    QTest::newRow("pending, then already sent and GO")
+        << "101:D" << 2 << 4 << 5 << true << QStringList{"1 Emails Sent Successfully!"}
+        << QStringList{"mehta@clinic.example"} << QStringList{"101|D"};
+    QTest::newRow("already sent, then pending")
+        << "101:D" << 2 << 5 << 4 << false << none << QStringList{} << QStringList{"101|D"};
+    QTest::newRow("already sent, then pending and GO")
+        << "101:D" << 2 << 5 << 4 << true << QStringList{"1 Emails Sent Successfully!"}
+        << QStringList{"mehta@clinic.example"} << QStringList{"101|D", "102|D", "103|D"};
+}
+
+void EmailReportsTest::mailsWhatTheListListed()
+{
+    QFETCH(QString, logged);
+    QFETCH(int, kind);
+    QFETCH(int, state);
+    QFETCH(int, switchTo);
+    QFETCH(bool, goAgain);
+    QFETCH(QStringList, message);
+    QFETCH(QStringList, recipients);
+    QFETCH(QStringList, log);
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    for (const QString &entry : logged.split(u',', Qt::SkipEmptyParts))
+        f.installation().exec(QStringLiteral("INSERT INTO EMAILLOG (DOCID, TYPE) VALUES (?, ?)"),
+                              {entry.section(u':', 0, 0).toInt(), entry.section(u':', 1)});
+    MessageRecorder messages;
+    frmEmailSmartReport screen;
+    auto option = [&](int n) { return screen.findChild<QRadioButton *>(QStringLiteral("Option%1").arg(n)); };
+    // Lists for the checked options, the first name of the drop-down, everything ticked.
+    auto listAll = [&] {
+        screen.Combo1_DropDown();
+        screen.Combo1->setCurrentIndex(0);
+        screen.Command1_Click();
+        for (int r = 0; r < screen.grdTests->rowCount(); ++r)
+            screen.grdTests->item(r, frmEmailSmartReport::TickColumn)->setCheckState(Qt::Checked);
+    };
+    option(kind)->click();
+    option(state)->click();
+    listAll();
+    QVERIFY(!screen.listedRows().isEmpty());
+    option(switchTo)->click();
+    if (goAgain)
+        listAll();
+    else
+        QCOMPARE(screen.grdTests->rowCount(), 0);
+    screen.cmdPrint_Click();
+    QCOMPARE(messages.texts(), message);
+    QStringList got;
+    for (const auto &mail : f.sink().mails())
+        got << mail.rcptTos;
+    QCOMPARE(got, recipients);
+    QCOMPARE(f.log(), log);
+}
+
+// The drop-down's names are of the kind chosen: a doctor's id never lists a centre's documents.
+void EmailReportsTest::nameListFollowsTheOption()
+{
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages;
+    frmEmailSmartReport screen;
+    screen.Combo1_DropDown();
+    QCOMPARE(screen.Combo1->count(), 2);
+    screen.Combo1->setCurrentIndex(0);
+    screen.Option3->click();
+    QCOMPARE(screen.Combo1->count(), 0);
+    QVERIFY(screen.Combo1->currentText().isEmpty());
+    // GO without a centre chosen lists no centre.
+    screen.Command1_Click();
+    QVERIFY(screen.listedRows().isEmpty());
+    screen.Combo1_DropDown();
+    QCOMPARE(screen.Combo1->itemText(0), QStringLiteral("Main Centre"));
+    screen.Option1->click();
+    QVERIFY(screen.Combo1->isHidden());
+    screen.Option2->click();
+    QCOMPARE(screen.Combo1->count(), 0);
+    QVERIFY(messages.texts().isEmpty());
+}
+
 void EmailReportsTest::failedMails_data()
 {
     QTest::addColumn<QString>("refuse");
+    QTest::addColumn<bool>("unreachable"); // the settings name a port nobody listens on
     QTest::addColumn<QString>("login");    // what the server requires
     QTest::addColumn<QString>("password"); // what the settings hold
     QTest::addColumn<int>("sent");
     QTest::addColumn<QStringList>("log");
     QTest::addColumn<QString>("saying");
-    QTest::newRow("refused recipient")
-        << "asha@example.org"
-        << ""
-        << "" << 1 << QStringList({"104|P", "109|P"}) << "Recipient address rejected";
-    QTest::newRow("refused login") << ""
-                                   << "lab:right-one"
-                                   << "Wrong-Pass-42" << 0 << QStringList{} << "refused the login";
+    QTest::addColumn<QStringList>("named"); // every mail not sent, tried or not
+    QTest::newRow("refused recipient") << "asha@example.org" << false << ""
+                                       << "" << 1 << QStringList({"104|P", "109|P"})
+                                       << "Recipient address rejected" << QStringList{"Asha Kulkarni"};
+    QTest::newRow("refused login") << "" << false << "lab:right-one"
+                                   << "Wrong-Pass-42" << 0 << QStringList{} << "refused the login"
+                                   << QStringList{"Asha Kulkarni", "Ravi/Kumar"};
+    QTest::newRow("unreachable server") << "" << true << ""
+                                        << "" << 0 << QStringList{} << "Could not reach the mail server"
+                                        << QStringList{"Asha Kulkarni", "Ravi/Kumar"};
 }
 
 void EmailReportsTest::failedMails()
 {
     QFETCH(QString, refuse);
+    QFETCH(bool, unreachable);
     QFETCH(QString, login);
     QFETCH(QString, password);
     QFETCH(int, sent);
     QFETCH(QStringList, log);
     QFETCH(QString, saying);
+    QFETCH(QStringList, named);
     SmtpSink::Options o;
     if (!refuse.isEmpty())
         o.refuse = {refuse};
@@ -410,7 +529,15 @@ void EmailReportsTest::failedMails()
         o.startTls = true;
     EmailFixture f(o);
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    if (!login.isEmpty()) {
+    if (unreachable) {
+        int port = 0;
+        {
+            SmtpSink gone; // a port nobody listens on once it is gone
+            port = gone.port();
+        }
+        QTest::qWait(200);
+        f.setMailServer(QStringLiteral("127.0.0.1"), port);
+    } else if (!login.isEmpty()) {
         f.setMailServer(QStringLiteral("127.0.0.1"), f.sink().port(), QStringLiteral("STARTTLS"),
                         QStringLiteral("lab"), password);
         qputenv("ORVANE_MAIL_CA_FILE", f.sink().certificate().toLocal8Bit());
@@ -423,10 +550,16 @@ void EmailReportsTest::failedMails()
     QCOMPARE(f.log(), log);
     QCOMPARE(messages.texts().size(), 1);
     const QString text = messages.texts().first();
-    QVERIFY2(text.startsWith(QString::number(sent) + QStringLiteral(" Emails Sent Successfully!\n")),
+    // Nothing sent never reads as a success; anything not sent is a warning.
+    QVERIFY2(text.startsWith(sent == 0
+                                 ? QStringLiteral("No mail was sent.\n")
+                                 : QString::number(sent) + QStringLiteral(" Emails Sent Successfully!\n")),
              qPrintable(text));
+    QCOMPARE(messages.shown.first().icon, MessageIcon::Exclamation);
     QVERIFY2(text.contains(saying), qPrintable(text));
-    QVERIFY(text.contains(QLatin1String("Asha Kulkarni")));
+    for (const QString &who : named)
+        QVERIFY2(text.contains(who), qPrintable(text));
+    QCOMPARE(text.count(u'\n'), named.size());
     if (!password.isEmpty())
         QVERIFY(!text.contains(password));
     // What was not sent stays pending.
@@ -509,10 +642,21 @@ void EmailReportsTest::killedRunsLeftoversGo()
     // A run folder whose process is gone, with a patient's file in it.
     const QString dead = MailScratchFolder::base() +
                          QStringLiteral("/run-999999-dead%1").arg(QCoreApplication::applicationPid());
-    QVERIFY(QDir().mkpath(dead));
-    QFile left(dead + QStringLiteral("/1-7-x.pdf"));
-    QVERIFY(left.open(QIODevice::WriteOnly));
-    left.close();
+    auto leave = [&] {
+        QVERIFY(QDir().mkpath(dead));
+        QFile left(dead + QStringLiteral("/1-7-x.pdf"));
+        QVERIFY(left.open(QIODevice::WriteOnly));
+        left.close();
+    };
+    leave();
+    {
+        // Opening the screen is enough: no run has to mail first.
+        EmailFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        frmEmailSmartReport screen;
+        QVERIFY(!QFileInfo::exists(dead));
+    }
+    leave();
     {
         Result<std::unique_ptr<MailScratchFolder>> folder = MailScratchFolder::make();
         QVERIFY2(folder.ok(), qPrintable(folder.message()));

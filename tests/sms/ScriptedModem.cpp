@@ -71,8 +71,11 @@ QByteArray ScriptedModem::answer(const QByteArray &command, bool message)
         return "\r\nERROR\r\n";
     case Mode::Answers:
     case Mode::SilentAfterPrompt:
+    case Mode::WithoutUtf8:
+        if (m_mode == Mode::WithoutUtf8 && command == "AT+CSCS=\"UTF-8\"")
+            return "\r\nERROR\r\n";
         if (message)
-            return m_mode == Mode::Answers
+            return m_mode != Mode::SilentAfterPrompt
                        ? "\r\n+CMGS: " + QByteArray::number(m_reference) + "\r\n\r\nOK\r\n"
                        : QByteArray();
         if (command.startsWith("AT+CMGS=")) {

@@ -17,10 +17,11 @@ class ScriptedModem
 {
 public:
     enum class Mode {
-        Answers,          // OK to every command, "> " to AT+CMGS, "+CMGS: <n>" and OK to the message
-        Errors,           // ERROR to everything
-        Silent,           // never a word
-        SilentAfterPrompt // as Answers, but nothing after the message
+        Answers,           // OK to every command, "> " to AT+CMGS, "+CMGS: <n>" and OK to the message
+        Errors,            // ERROR to everything
+        Silent,            // never a word
+        SilentAfterPrompt, // as Answers, but nothing after the message
+        WithoutUtf8        // as Answers, but ERROR to the UTF-8 character set
     };
 
     explicit ScriptedModem(Mode mode, int reference = 17);

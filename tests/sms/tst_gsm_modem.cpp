@@ -155,6 +155,44 @@ private slots:
         QCOMPARE(entry.mid(190, 15), QByteArray("Mess. inviato  "));
     }
 
+    // The modem reads the text in the set it was told, and nothing in the text ends it early.
+    void sendsmsWritesTheTextTheModemReads_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("arrived");
+        QTest::newRow("UTF-8") << int(ScriptedModem::Mode::Answers) << QStringLiteral("R\u0101m\u00e9 ok")
+                               << QByteArray("AT+CSCS=\"UTF-8\"") << QByteArray("R\xc4\x81m\xc3\xa9 ok");
+        QTest::newRow("Ctrl-Z and ESC")
+            << int(ScriptedModem::Mode::Answers)
+            << QStringLiteral("Dear X\x1a"
+                              "ATD5551234;\r\x1b"
+                              "end")
+            << QByteArray("AT+CSCS=\"UTF-8\"") << QByteArray("Dear XATD5551234;\rend");
+        QTest::newRow("no UTF-8 in the modem")
+            << int(ScriptedModem::Mode::WithoutUtf8) << QStringLiteral("R\u0101m\u00e9 ok")
+            << QByteArray("AT+CSCS=\"IRA\"") << QByteArray("R?m? ok");
+    }
+    void sendsmsWritesTheTextTheModemReads()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, arrived);
+        ScriptedModem modem{ScriptedModem::Mode(mode)};
+        QVERIFY(modem.isReady());
+        GsmModem link(ModemTimeouts{500, 500, 1000});
+        QVERIFY(link.probe(modem.device(), QStringLiteral("9600,n,8,1")));
+        const GsmModem::Sent sent = link.sendsms(QStringLiteral("98450"), message);
+        QCOMPARE(sent.status, QStringLiteral("Mess. inviato"));
+        const QList<QByteArray> received = modem.received();
+        QVERIFY(received.contains(charset));
+        // The message is the last thing the modem heard, whole.
+        QCOMPARE(received.last(), arrived);
+        QCOMPARE(received.at(received.size() - 2), QByteArray("AT+CMGS=\"98450\",129"));
+    }
+
     void sendsmsWaitsWithTimeOuts_data()
     {
         QTest::addColumn<int>("mode");
