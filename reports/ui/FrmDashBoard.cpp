@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/ui/GridKeys.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmProcess.h"
@@ -18,11 +19,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace orvane {
 
@@ -84,6 +88,42 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text, bool 
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->setItem(row, column, item);
 }
+
+// A name cell: a name cut to the column's width is read whole in its tool tip.
+void setNameCell(QTableWidget *grid, int row, int column, const QString &name)
+{
+    setCell(grid, row, column, name);
+    grid->item(row, column)->setToolTip(name);
+}
+
+// Enter on a grid's row does what a double click on it does.
+class EnterOnRow : public QObject
+{
+public:
+    EnterOnRow(QTableWidget *grid, std::function<void(int row)> open)
+        : QObject(grid), m_grid(grid), m_open(std::move(open))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (m_grid->currentRow() >= 0)
+            m_open(m_grid->currentRow());
+        return true;
+    }
+
+private:
+    QTableWidget *m_grid;
+    std::function<void(int row)> m_open;
+};
 
 // The last row of a grid as its total: the tool-tip background, red bold text; made current.
 void markTotalRow(QTableWidget *grid, int row)
@@ -334,6 +374,14 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     connect(FGridDoctorTest->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int) { FGridDoctorTest_DblClick(0); });
 
+    // The balance details open from the keyboard too; the focus goes with them and comes back.
+    new EnterOnRow(FGridPend_Bal, [this](int row) { openDetailsByKey(FGridPend_Bal, row + 1); });
+    new EnterOnRow(FGridDoctorTest, [this](int row) { openDetailsByKey(FGridDoctorTest, row + 1); });
+    // Tab rests once on each grid and goes on.
+    for (QTableWidget *grid :
+         {FgridTestCount, FGridCollectionCenter, FGridDoctorTest, FGridPend_Bal, FGridPatientDetails})
+        setGridTabKeys(grid, GridCells::Listed);
+
     installHelp(this, 1042);
     Form_Load();
 }
@@ -449,7 +497,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         FGridCollectionCenter->setRowCount(int(f.centres.size()) + 1);
         int r = 0;
         for (const CentreFigures &c : f.centres) {
-            setCell(FGridCollectionCenter, r, 0, c.name);
+            setNameCell(FGridCollectionCenter, r, 0, c.name);
             setCell(FGridCollectionCenter, r, 1, cellText(c.amount), true);
             setCell(FGridCollectionCenter, r, 2, cellText(c.paid), true);
             setCell(FGridCollectionCenter, r, 3, cellText(c.balance()), true);
@@ -474,7 +522,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         int r = 0;
         for (const DoctorFigures &d : f.doctors) {
             setCell(FGridDoctorTest, r, 0, QString::number(d.doctorId), true);
-            setCell(FGridDoctorTest, r, 1, d.name);
+            setNameCell(FGridDoctorTest, r, 1, d.name);
             setCell(FGridDoctorTest, r, 2, QString::number(d.patients), true);
             setCell(FGridDoctorTest, r, 3, QString::number(d.tests), true);
             setCell(FGridDoctorTest, r, 4, cellText(d.amount), true);
@@ -499,7 +547,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         int r = 0;
         for (const PendingDoctor &d : f.pending) {
             setCell(FGridPend_Bal, r, 0, QString::number(d.doctorId), true);
-            setCell(FGridPend_Bal, r, 1, d.name);
+            setNameCell(FGridPend_Bal, r, 1, d.name);
             setCell(FGridPend_Bal, r, 2, BillListStore::totalText(d.balance), true);
             ++r;
         }
@@ -534,7 +582,7 @@ void FrmDashBoard::FillPendingBalances()
     double total = 0;
     for (const PendingDoctor &d : rows.value()) {
         setCell(FGridPend_Bal, r, 0, QString::number(d.doctorId), true);
-        setCell(FGridPend_Bal, r, 1, d.name);
+        setNameCell(FGridPend_Bal, r, 1, d.name);
         setCell(FGridPend_Bal, r, 2, BillListStore::totalText(d.balance), true);
         total += d.balance;
         ++r;
@@ -567,6 +615,21 @@ void FrmDashBoard::FGridDoctorTest_DblClick(int row)
 void FrmDashBoard::LvClose_Click()
 {
     FramePatientDetails->hide();
+    if (m_detailsFrom)
+        m_detailsFrom->setFocus(Qt::OtherFocusReason);
+    m_detailsFrom = nullptr;
+}
+
+void FrmDashBoard::openDetailsByKey(QTableWidget *grid, int row)
+{
+    if (grid == FGridPend_Bal)
+        FGridPend_Bal_DblClick(row);
+    else
+        FGridDoctorTest_DblClick(row);
+    if (FramePatientDetails->isVisible()) {
+        m_detailsFrom = grid;
+        FGridPatientDetails->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FrmDashBoard::ShowBalanceDetails(int row, const QString &source, QTableWidget *grid)
@@ -602,7 +665,7 @@ void FrmDashBoard::ShowBalanceDetails(int row, const QString &source, QTableWidg
     int r = 0;
     for (const PendingPatient &p : patients.value()) {
         setCell(FGridPatientDetails, r, 0, QString::number(p.patientId), true);
-        setCell(FGridPatientDetails, r, 1, p.name);
+        setNameCell(FGridPatientDetails, r, 1, p.name);
         setCell(FGridPatientDetails, r, 2, formatShortDate(p.date));
         setCell(FGridPatientDetails, r, 3, p.labNo, true);
         setCell(FGridPatientDetails, r, 4, BillListStore::totalText(p.balance), true);
