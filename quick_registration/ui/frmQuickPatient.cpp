@@ -2,6 +2,7 @@
 #include "frmQuickPatient.h"
 
 #include "QuickPathologyPage.h"
+#include "masters/ui/ResultGrid.h"
 #include "registration/ui/ChildWindows.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/RegistrationPanel.h"

@@ -23,9 +23,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace orvane {
@@ -145,13 +148,81 @@ void markTotalRow(QTableWidget *grid, int row)
     grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-// The name column takes the room left; the others fit their contents.
+// The other columns fit their contents; the name column takes the room left, but never less than
+// its longest name needs (up to a long doctor's name with degrees): a narrow grid scrolls sideways
+// rather than cutting every name to "Dr ...".
+class NameColumn : public QObject
+{
+public:
+    NameColumn(QTableWidget *grid, int column) : QObject(grid), m_grid(grid), m_column(column)
+    {
+        QHeaderView *h = grid->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        grid->setTextElideMode(Qt::ElideRight);
+        grid->viewport()->installEventFilter(this);
+        // Once after a fill, not for every cell written.
+        m_later.setSingleShot(true);
+        m_later.setInterval(0);
+        connect(&m_later, &QTimer::timeout, this, &NameColumn::fit);
+        const auto later = [this] { m_later.start(); };
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, later);
+        connect(grid->model(), &QAbstractItemModel::rowsInserted, this, later);
+        connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, later);
+        connect(grid->model(), &QAbstractItemModel::dataChanged, this, later);
+    }
+
+    void fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        int others = 0;
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            if (c == m_column || m_grid->isColumnHidden(c))
+                continue;
+            const int width = contentWidth(c);
+            m_grid->setColumnWidth(c, width);
+            others += width;
+        }
+        const int cap = m_grid->fontMetrics().averageCharWidth() * 44;
+        const int room = m_grid->viewport()->width() - others;
+        m_grid->setColumnWidth(m_column, std::max(std::min(contentWidth(m_column), cap), room));
+        m_fitting = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    // The widest of the column's heading and cells, each in its own font.
+    int contentWidth(int column) const
+    {
+        const int padding =
+            2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 12;
+        int widest = m_grid->horizontalHeader()->sectionSizeHint(column);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (const QTableWidgetItem *item = m_grid->item(r, column))
+                widest =
+                    std::max(widest, QFontMetrics(item->font()).horizontalAdvance(item->text()) + padding);
+        return widest;
+    }
+
+    QTableWidget *m_grid;
+    int m_column;
+    bool m_fitting = false;
+    QTimer m_later;
+};
+
 void stretchNames(QTableWidget *grid, int nameColumn)
 {
-    QHeaderView *h = grid->horizontalHeader();
-    h->setStretchLastSection(false);
-    h->setSectionResizeMode(QHeaderView::ResizeToContents);
-    h->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    new NameColumn(grid, nameColumn);
 }
 
 QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title)

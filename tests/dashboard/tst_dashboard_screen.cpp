@@ -75,6 +75,7 @@ private slots:
     void drillDown();
     void drillDownSizes_data();
     void drillDownSizes();
+    void longNamesAreReadable();
     void enterOpensTheDetails_data();
     void enterOpensTheDetails();
     void charts();
@@ -306,6 +307,42 @@ void DashboardScreenTest::drillDown()
     screen.FGridPend_Bal_DblClick(2);
     screen.cmdOK->click();
     QVERIFY(!screen.FramePatientDetails->isHidden());
+}
+
+// A doctor's name with degrees and a centre's long name: the name columns are wide enough for
+// them, however narrow the grid (it scrolls sideways then), and the tool tip holds the whole name.
+void DashboardScreenTest::longNamesAreReadable()
+{
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString doctor = QStringLiteral("Dr Sunita Deshpande (MD Pathology, DNB)");
+    const QString centre = QStringLiteral("Shivaji Nagar Collection Centre Annexe");
+    f.exec(QStringLiteral("UPDATE DOCTOR SET DOCTOR_Name = ? WHERE DOCTOR_id = ?"),
+           {doctor, DashboardFixture::Asha});
+    f.exec(QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Name = ? WHERE CENTER_id = 1"), {centre});
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows(WindowDriver::closeWith(0));
+    FrmDashBoard screen;
+    screen.resize(1024, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    showPeriod(screen);
+    const struct
+    {
+        QTableWidget *grid;
+        int column;
+        QString name;
+    } names[] = {{screen.FGridDoctorTest, 1, doctor},
+                 {screen.FGridPend_Bal, 1, doctor},
+                 {screen.FGridCollectionCenter, 0, centre}};
+    for (const auto &n : names) {
+        const QList<QTableWidgetItem *> found = n.grid->findItems(n.name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(n.grid->objectName()));
+        QCOMPARE(found.first()->column(), n.column);
+        QCOMPARE(found.first()->toolTip(), n.name);
+        const int needed = n.grid->fontMetrics().horizontalAdvance(n.name);
+        QTRY_VERIFY2(n.grid->columnWidth(n.column) > needed, qPrintable(n.grid->objectName()));
+    }
 }
 
 void DashboardScreenTest::enterOpensTheDetails_data()
