@@ -536,8 +536,8 @@ void EmailReportsTest::theKeyboardLeavesTheList()
     screen->grdTests->setCurrentCell(rows - 1, frmEmailSmartReport::TestNameColumn);
     const QStringList round{"grdTests", "chkSelectAll", "cmdPrint",   "cmdCancel", "Option1",
                             "Option4",  "dtpstartdate", "dtpenddate", "Command1"};
-    QCOMPARE(tabWalk(screen->grdTests), round);
-    QCOMPARE(tabWalk(screen->grdTests, false).mid(0, 2), (QStringList{"grdTests", "Command1"}));
+    QCOMPARE(test::tabWalk(screen->grdTests), round);
+    QCOMPARE(test::tabWalk(screen->grdTests, false).mid(0, 2), (QStringList{"grdTests", "Command1"}));
     QCOMPARE(screen->grdTests->currentRow(), rows - 1);
 
     QCOMPARE(screen->chkSelectAll->text(), QStringLiteral("Select &All"));

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orvane;
