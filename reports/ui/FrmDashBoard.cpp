@@ -186,7 +186,7 @@ public:
             m_grid->setColumnWidth(c, width);
             others += width;
         }
-        const int cap = m_grid->fontMetrics().averageCharWidth() * 44;
+        const int cap = m_grid->fontMetrics().averageCharWidth() * 64;
         const int room = m_grid->viewport()->width() - others;
         m_grid->setColumnWidth(m_column, std::max(std::min(contentWidth(m_column), cap), room));
         m_fitting = false;
