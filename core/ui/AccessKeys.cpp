@@ -1,6 +1,8 @@
 // The access key rule as an application-wide event filter.
 #include "AccessKeys.h"
 
+#include "GridKeys.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -126,7 +128,8 @@ protected:
     {
         if (event->type() == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            return turnsTabPage(watched, key) || swallowsUnownedAltKey(watched, key);
+            return leavesTabKeepingGrid(watched, key) || turnsTabPage(watched, key) ||
+                   swallowsUnownedAltKey(watched, key);
         }
         if (event->type() != QEvent::Shortcut)
             return false;
@@ -169,6 +172,26 @@ protected:
     }
 
 private:
+    // Tab moves among the cells of a grid that is typed into; Ctrl+Tab is the way out of it, also
+    // on a tab page (Ctrl+PgDn still turns the page there).
+    static bool leavesTabKeepingGrid(QObject *watched, const QKeyEvent *key)
+    {
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (!(modifiers & Qt::ControlModifier) || (modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier)))
+            return false;
+        if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+            return false;
+        QAbstractItemView *grid = tabKeepingGridOf(qobject_cast<QWidget *>(watched));
+        if (!grid)
+            return false;
+        const bool forward = key->key() == Qt::Key_Tab && !(modifiers & Qt::ShiftModifier);
+        QWidget *next = controlBesideGrid(grid, forward);
+        if (!next)
+            return false;
+        next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+
     static bool turnsTabPage(QObject *watched, const QKeyEvent *key)
     {
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;

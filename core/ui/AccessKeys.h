@@ -20,7 +20,8 @@ namespace orvane {
 //
 // Ctrl+Tab and Ctrl+PgDn (with Shift, or Ctrl+PgUp, backwards) turn the page of the tab control the
 // keyboard is in, to its next page that is open; outside a tab control Ctrl+Tab goes on to the main
-// window's next screen.
+// window's next screen. In a grid that keeps Tab among its cells (core/ui/GridKeys.h) Ctrl+Tab and
+// Ctrl+Shift+Tab instead leave the grid for the control after or before it.
 void installAccessKeyRule(QApplication *application);
 
 // Application event filters run last installed first, and a QMdiArea installs one that takes Ctrl+Tab

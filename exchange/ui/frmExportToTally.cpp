@@ -127,7 +127,7 @@ frmExportToTally::frmExportToTally(QWidget *parent) : QDialog(parent)
     layout->addWidget(fraPrg);
 
     auto *bottom = new QHBoxLayout;
-    chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     chkSelectAll->setToolTip(QStringLiteral("Select/Unselect all bill no. to export to tally."));
     bottom->addWidget(chkSelectAll);

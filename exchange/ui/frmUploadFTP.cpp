@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/FormUtilities.h"
 #include "core/ui/Seams.h"
 #include "exchange/FtpAccountStore.h"
 #include "exchange/UploadListStore.h"
@@ -87,7 +88,7 @@ frmUploadFTP::frmUploadFTP(QWidget *parent) : QDialog(parent)
     grdTests->setColumnWidth(PatientName, int(24.25 * em));
     grdTests->setColumnWidth(Date, int(11 * em));
 
-    chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     cmdPrint = new QPushButton(QStringLiteral("&Upload To FTP"), this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
@@ -145,6 +146,8 @@ frmUploadFTP::frmUploadFTP(QWidget *parent) : QDialog(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmUploadFTP::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmUploadFTP::reject);
     connect(dtpenddate, &QDateEdit::dateChanged, this, &frmUploadFTP::dtpenddate_Change);
+    // Tab goes through the list as one stop, on to Select All and the buttons.
+    setTabOrderByLayout(this);
 
     m_run = std::make_unique<UploadRun>(m_ftp, uploadExports(),
                                         QDir(programFolder()).filePath(QStringLiteral("PDF")));

@@ -65,7 +65,7 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
     SSGrid->setColumnWidth(BulkSmsListModel::Name, 170);
     SSGrid->setColumnWidth(BulkSmsListModel::Contact, 140);
     SSGrid->setColumnWidth(BulkSmsListModel::Sms, 330);
-    chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     chkSelectAll->setToolTip(QStringLiteral("Select / Unselect all patient from list."));
     Check1 = new QCheckBox(QStringLiteral("Show All"), this);
@@ -116,6 +116,8 @@ frmBulkSMS::frmBulkSMS(QWidget *parent) : QDialog(parent)
     connect(cmdPrint, &QPushButton::clicked, this, &frmBulkSMS::cmdPrint_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmBulkSMS::cmdCancel_Click);
     installHelp(this, 1034);
+    // Tab goes through the list as one stop, on to Send and Cancel.
+    setTabOrderByLayout(this);
 }
 
 void frmBulkSMS::LoadSmsList(const QDate &start, const QDate &end)

@@ -177,6 +177,12 @@ void QuickPathologyPage::clearPatient()
     hidePatientLabels();
 }
 
+bool QuickPathologyPage::hasUnsavedValues() const
+{
+    grdFields->commitOpenEditor();
+    return !grdFields->resultModel()->unsavedRows().isEmpty();
+}
+
 void QuickPathologyPage::hidePatientLabels()
 {
     LblDoctor->hide();

@@ -57,6 +57,8 @@ public:
     qint32 patientId() const { return m_patientId; }
     // Empties the grid and forgets its patient, its name and its contact.
     void clearPatient();
+    // True when the grid holds a value typed since the last save (an open cell editor's too).
+    bool hasUnsavedValues() const;
 
     // Event handling, callable as the events would call them.
     void tvwDocument_NodeClick(QTreeWidgetItem *node);

@@ -2,6 +2,7 @@
 #include "frmQuickPatient.h"
 
 #include "QuickPathologyPage.h"
+#include "masters/ui/ResultGrid.h"
 #include "registration/ui/ChildWindows.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/RegistrationPanel.h"
@@ -297,6 +298,13 @@ void frmQuickPatient::QuickPatientTab_Click()
         pathology->tvwDocument->setFocus();
         return;
     }
+    if (!mayLeaveResults()) {
+        // Back to the values as they were typed; the page is not filled again.
+        const QSignalBlocker quiet(QuickPatientTab);
+        QuickPatientTab->setCurrentIndex(ResultEntryPage);
+        pathology->grdFields->setFocus();
+        return;
+    }
     pathology->tvwDocument->clear();
     // The grid goes with the tree: the next patient's registration never meets the last
     // patient's values.
@@ -304,6 +312,18 @@ void frmQuickPatient::QuickPatientTab_Click()
     putNextLabNumber();
     if (panel->txtPatientName->isVisible())
         panel->txtPatientName->setFocus();
+}
+
+bool frmQuickPatient::mayLeaveResults()
+{
+    if (!pathology->hasUnsavedValues())
+        return true;
+    const QMessageBox::StandardButton answer = showMessage(
+        QStringLiteral("The result values are not saved. Do you want to save them ?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MessageIcon::Question, {}, this);
+    if (answer == QMessageBox::Yes)
+        return pathology->SavePathologyValues(); // a failure has been shown; the values stay
+    return answer == QMessageBox::No;
 }
 
 void frmQuickPatient::ResultEntryTab_Click()

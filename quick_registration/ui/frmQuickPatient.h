@@ -75,6 +75,8 @@ protected:
 
 private:
     void putNextLabNumber();
+    // Leaving the result page with typed values: saved, dropped or stayed with, as the user answers.
+    bool mayLeaveResults();
     void closeAndReloadList();
 
     bool m_leaveUnsaved = false;

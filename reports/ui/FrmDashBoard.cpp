@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/ui/GridKeys.h"
 #include "core/ui/Help.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmProcess.h"
@@ -18,11 +19,17 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 namespace orvane {
 
@@ -85,6 +92,42 @@ void setCell(QTableWidget *grid, int row, int column, const QString &text, bool 
     grid->setItem(row, column, item);
 }
 
+// A name cell: a name cut to the column's width is read whole in its tool tip.
+void setNameCell(QTableWidget *grid, int row, int column, const QString &name)
+{
+    setCell(grid, row, column, name);
+    grid->item(row, column)->setToolTip(name);
+}
+
+// Enter on a grid's row does what a double click on it does.
+class EnterOnRow : public QObject
+{
+public:
+    EnterOnRow(QTableWidget *grid, std::function<void(int row)> open)
+        : QObject(grid), m_grid(grid), m_open(std::move(open))
+    {
+        grid->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_grid || event->type() != QEvent::KeyPress)
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        if (m_grid->currentRow() >= 0)
+            m_open(m_grid->currentRow());
+        return true;
+    }
+
+private:
+    QTableWidget *m_grid;
+    std::function<void(int row)> m_open;
+};
+
 // The last row of a grid as its total: the tool-tip background, red bold text; made current.
 void markTotalRow(QTableWidget *grid, int row)
 {
@@ -105,13 +148,81 @@ void markTotalRow(QTableWidget *grid, int row)
     grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-// The name column takes the room left; the others fit their contents.
+// The other columns fit their contents; the name column takes the room left, but never less than
+// its longest name needs (up to a long doctor's name with degrees): a narrow grid scrolls sideways
+// rather than cutting every name to "Dr ...".
+class NameColumn : public QObject
+{
+public:
+    NameColumn(QTableWidget *grid, int column) : QObject(grid), m_grid(grid), m_column(column)
+    {
+        QHeaderView *h = grid->horizontalHeader();
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(QHeaderView::Interactive);
+        grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        grid->setTextElideMode(Qt::ElideRight);
+        grid->viewport()->installEventFilter(this);
+        // Once after a fill, not for every cell written.
+        m_later.setSingleShot(true);
+        m_later.setInterval(0);
+        connect(&m_later, &QTimer::timeout, this, &NameColumn::fit);
+        const auto later = [this] { m_later.start(); };
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, later);
+        connect(grid->model(), &QAbstractItemModel::rowsInserted, this, later);
+        connect(grid->model(), &QAbstractItemModel::rowsRemoved, this, later);
+        connect(grid->model(), &QAbstractItemModel::dataChanged, this, later);
+    }
+
+    void fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        int others = 0;
+        for (int c = 0; c < m_grid->columnCount(); ++c) {
+            if (c == m_column || m_grid->isColumnHidden(c))
+                continue;
+            const int width = contentWidth(c);
+            m_grid->setColumnWidth(c, width);
+            others += width;
+        }
+        const int cap = m_grid->fontMetrics().averageCharWidth() * 64;
+        const int room = m_grid->viewport()->width() - others;
+        m_grid->setColumnWidth(m_column, std::max(std::min(contentWidth(m_column), cap), room));
+        m_fitting = false;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return false;
+    }
+
+private:
+    // The widest of the column's heading and cells, each in its own font.
+    int contentWidth(int column) const
+    {
+        const int padding =
+            2 * m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 12;
+        int widest = m_grid->horizontalHeader()->sectionSizeHint(column);
+        for (int r = 0; r < m_grid->rowCount(); ++r)
+            if (const QTableWidgetItem *item = m_grid->item(r, column))
+                widest =
+                    std::max(widest, QFontMetrics(item->font()).horizontalAdvance(item->text()) + padding);
+        return widest;
+    }
+
+    QTableWidget *m_grid;
+    int m_column;
+    bool m_fitting = false;
+    QTimer m_later;
+};
+
 void stretchNames(QTableWidget *grid, int nameColumn)
 {
-    QHeaderView *h = grid->horizontalHeader();
-    h->setStretchLastSection(false);
-    h->setSectionResizeMode(QHeaderView::ResizeToContents);
-    h->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
+    new NameColumn(grid, nameColumn);
 }
 
 QGroupBox *makeGroup(QWidget *parent, const char *name, const QString &title)
@@ -334,6 +445,14 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     connect(FGridDoctorTest->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int) { FGridDoctorTest_DblClick(0); });
 
+    // The balance details open from the keyboard too; the focus goes with them and comes back.
+    new EnterOnRow(FGridPend_Bal, [this](int row) { openDetailsByKey(FGridPend_Bal, row + 1); });
+    new EnterOnRow(FGridDoctorTest, [this](int row) { openDetailsByKey(FGridDoctorTest, row + 1); });
+    // Tab rests once on each grid and goes on.
+    for (QTableWidget *grid :
+         {FgridTestCount, FGridCollectionCenter, FGridDoctorTest, FGridPend_Bal, FGridPatientDetails})
+        setGridTabKeys(grid, GridCells::Listed);
+
     installHelp(this, 1042);
     Form_Load();
 }
@@ -449,7 +568,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         FGridCollectionCenter->setRowCount(int(f.centres.size()) + 1);
         int r = 0;
         for (const CentreFigures &c : f.centres) {
-            setCell(FGridCollectionCenter, r, 0, c.name);
+            setNameCell(FGridCollectionCenter, r, 0, c.name);
             setCell(FGridCollectionCenter, r, 1, cellText(c.amount), true);
             setCell(FGridCollectionCenter, r, 2, cellText(c.paid), true);
             setCell(FGridCollectionCenter, r, 3, cellText(c.balance()), true);
@@ -474,7 +593,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         int r = 0;
         for (const DoctorFigures &d : f.doctors) {
             setCell(FGridDoctorTest, r, 0, QString::number(d.doctorId), true);
-            setCell(FGridDoctorTest, r, 1, d.name);
+            setNameCell(FGridDoctorTest, r, 1, d.name);
             setCell(FGridDoctorTest, r, 2, QString::number(d.patients), true);
             setCell(FGridDoctorTest, r, 3, QString::number(d.tests), true);
             setCell(FGridDoctorTest, r, 4, cellText(d.amount), true);
@@ -499,7 +618,7 @@ void FrmDashBoard::showFigures(const DashboardFigures &f)
         int r = 0;
         for (const PendingDoctor &d : f.pending) {
             setCell(FGridPend_Bal, r, 0, QString::number(d.doctorId), true);
-            setCell(FGridPend_Bal, r, 1, d.name);
+            setNameCell(FGridPend_Bal, r, 1, d.name);
             setCell(FGridPend_Bal, r, 2, BillListStore::totalText(d.balance), true);
             ++r;
         }
@@ -534,7 +653,7 @@ void FrmDashBoard::FillPendingBalances()
     double total = 0;
     for (const PendingDoctor &d : rows.value()) {
         setCell(FGridPend_Bal, r, 0, QString::number(d.doctorId), true);
-        setCell(FGridPend_Bal, r, 1, d.name);
+        setNameCell(FGridPend_Bal, r, 1, d.name);
         setCell(FGridPend_Bal, r, 2, BillListStore::totalText(d.balance), true);
         total += d.balance;
         ++r;
@@ -567,6 +686,21 @@ void FrmDashBoard::FGridDoctorTest_DblClick(int row)
 void FrmDashBoard::LvClose_Click()
 {
     FramePatientDetails->hide();
+    if (m_detailsFrom)
+        m_detailsFrom->setFocus(Qt::OtherFocusReason);
+    m_detailsFrom = nullptr;
+}
+
+void FrmDashBoard::openDetailsByKey(QTableWidget *grid, int row)
+{
+    if (grid == FGridPend_Bal)
+        FGridPend_Bal_DblClick(row);
+    else
+        FGridDoctorTest_DblClick(row);
+    if (FramePatientDetails->isVisible()) {
+        m_detailsFrom = grid;
+        FGridPatientDetails->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void FrmDashBoard::ShowBalanceDetails(int row, const QString &source, QTableWidget *grid)
@@ -602,7 +736,7 @@ void FrmDashBoard::ShowBalanceDetails(int row, const QString &source, QTableWidg
     int r = 0;
     for (const PendingPatient &p : patients.value()) {
         setCell(FGridPatientDetails, r, 0, QString::number(p.patientId), true);
-        setCell(FGridPatientDetails, r, 1, p.name);
+        setNameCell(FGridPatientDetails, r, 1, p.name);
         setCell(FGridPatientDetails, r, 2, formatShortDate(p.date));
         setCell(FGridPatientDetails, r, 3, p.labNo, true);
         setCell(FGridPatientDetails, r, 4, BillListStore::totalText(p.balance), true);

@@ -4,6 +4,7 @@
 
 #include "reports/DashboardStore.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QChartView;
@@ -95,10 +96,14 @@ private:
     void emptyGrids();
     int pixels(int twips) const;
     void placeDetails();
+    // Enter on a row of a doctor grid: its double click, then the focus in the details.
+    void openDetailsByKey(QTableWidget *grid, int row);
 
     int m_gridTwips = 900;
     int m_panelTwips = 0;
     int m_closeTopTwips = 0;
+    // The grid the details were opened from by key, which gets the focus back on Close.
+    QPointer<QTableWidget> m_detailsFrom;
 };
 
 } // namespace orvane

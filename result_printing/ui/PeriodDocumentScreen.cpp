@@ -82,7 +82,7 @@ void PeriodDocumentScreen::makeGrid(int columns)
 QHBoxLayout *PeriodDocumentScreen::buttonRow(const QString &runCaption)
 {
     auto *bottom = new QHBoxLayout;
-    chkSelectAll = new QCheckBox(QStringLiteral("Select All"), this);
+    chkSelectAll = new QCheckBox(QStringLiteral("Select &All"), this);
     chkSelectAll->setObjectName(QStringLiteral("chkSelectAll"));
     cmdPrint = new QPushButton(runCaption, this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));

@@ -2,6 +2,7 @@
 #include "support/TestRunner.h"
 
 #include "core/ui/AccessKeys.h"
+#include "core/ui/GridKeys.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -21,6 +24,8 @@ private slots:
     void initTestCase();
     void sharedKey_data();
     void sharedKey();
+    void gridTabKeys_data();
+    void gridTabKeys();
 };
 
 void AccessKeysTest::initTestCase()
@@ -92,6 +97,79 @@ void AccessKeysTest::sharedKey()
         QCOMPARE(QApplication::focusWidget()->objectName(), focus);
     else
         QVERIFY(QApplication::focusWidget() != name); // Qt moved on to one of them
+}
+
+void AccessKeysTest::gridTabKeys_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("editorOpen");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QString>("focus"); // object name of the focus afterwards
+    QTest::addColumn<int>("column");    // the grid's current column afterwards
+    const int ctrl = int(Qt::ControlModifier);
+    QTest::newRow("listed: Tab leaves") << false << false << 0 << true << "after" << 0;
+    QTest::newRow("listed: Shift+Tab leaves") << false << false << 0 << false << "before" << 0;
+    QTest::newRow("typed: Tab goes to the next cell") << true << false << 0 << true << "grid" << 1;
+    QTest::newRow("typed: Ctrl+Tab leaves") << true << false << ctrl << true << "after" << 0;
+    QTest::newRow("typed: Ctrl+Shift+Tab leaves backwards")
+        << true << false << ctrl << false << "before" << 0;
+    QTest::newRow("typed, editing: Ctrl+Tab leaves") << true << true << ctrl << true << "after" << 0;
+}
+
+// A grid on a tab page, between two boxes: listed, Tab passes it; typed, Tab stays among its cells
+// and Ctrl+Tab is the way out, though the page has a neighbour Ctrl+Tab would otherwise turn to.
+void AccessKeysTest::gridTabKeys()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, editorOpen);
+    QFETCH(int, modifiers);
+    QFETCH(bool, forward);
+    QFETCH(QString, focus);
+    QFETCH(int, column);
+    QDialog window;
+    auto *tabs = new QTabWidget(&window);
+    auto *page = new QWidget;
+    auto *before = new QLineEdit(page);
+    before->setObjectName(QStringLiteral("before"));
+    auto *grid = new QTableWidget(2, 3, page);
+    grid->setObjectName(QStringLiteral("grid"));
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(QStringLiteral("x"));
+            if (!typed)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            grid->setItem(r, c, item);
+        }
+    auto *after = new QLineEdit(page);
+    after->setObjectName(QStringLiteral("after"));
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(before);
+    layout->addWidget(grid);
+    layout->addWidget(after);
+    tabs->addTab(page, QStringLiteral("One"));
+    tabs->addTab(new QLineEdit, QStringLiteral("Two"));
+    (new QVBoxLayout(&window))->addWidget(tabs);
+    setGridTabKeys(grid, typed ? GridCells::Typed : GridCells::Listed);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    if (editorOpen) {
+        grid->editItem(grid->item(0, 0));
+        QVERIFY(QApplication::focusWidget() != grid);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    }
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    Qt::KeyboardModifiers(modifiers) | (forward ? Qt::NoModifier : Qt::ShiftModifier));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(tabs->currentIndex(), 0);
+    QCOMPARE(grid->currentColumn(), column);
+    if (editorOpen)
+        QCOMPARE(grid->item(0, 0)->text(), QStringLiteral("x7"));
 }
 
 ORVANE_TEST(AccessKeysTest)

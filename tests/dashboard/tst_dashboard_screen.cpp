@@ -13,6 +13,7 @@
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -74,6 +75,9 @@ private slots:
     void drillDown();
     void drillDownSizes_data();
     void drillDownSizes();
+    void longNamesAreReadable();
+    void enterOpensTheDetails_data();
+    void enterOpensTheDetails();
     void charts();
     void droppedViewKeepsTheFigures();
 };
@@ -303,6 +307,96 @@ void DashboardScreenTest::drillDown()
     screen.FGridPend_Bal_DblClick(2);
     screen.cmdOK->click();
     QVERIFY(!screen.FramePatientDetails->isHidden());
+}
+
+// A doctor's name with degrees and a centre's long name: the name columns are wide enough for
+// them, however narrow the grid (it scrolls sideways then), and the tool tip holds the whole name.
+void DashboardScreenTest::longNamesAreReadable()
+{
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString doctor = QStringLiteral("Dr Sunita Deshpande (MD Pathology, DNB)");
+    const QString centre = QStringLiteral("Shivaji Nagar Collection Centre Annexe");
+    f.exec(QStringLiteral("UPDATE DOCTOR SET DOCTOR_Name = ? WHERE DOCTOR_id = ?"),
+           {doctor, DashboardFixture::Asha});
+    f.exec(QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Name = ? WHERE CENTER_id = 1"), {centre});
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows(WindowDriver::closeWith(0));
+    FrmDashBoard screen;
+    screen.resize(1024, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    showPeriod(screen);
+    const struct
+    {
+        QTableWidget *grid;
+        int column;
+        QString name;
+    } names[] = {{screen.FGridDoctorTest, 1, doctor},
+                 {screen.FGridPend_Bal, 1, doctor},
+                 {screen.FGridCollectionCenter, 0, centre}};
+    for (const auto &n : names) {
+        const QList<QTableWidgetItem *> found = n.grid->findItems(n.name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(n.grid->objectName()));
+        QCOMPARE(found.first()->column(), n.column);
+        QCOMPARE(found.first()->toolTip(), n.name);
+        const int needed = n.grid->fontMetrics().horizontalAdvance(n.name);
+        QTRY_VERIFY2(n.grid->columnWidth(n.column) > needed, qPrintable(n.grid->objectName()));
+    }
+}
+
+void DashboardScreenTest::enterOpensTheDetails_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QStringList>("details");
+    const QStringList both{"2|Gita Patil|05-Jan-2026|102|600", "6|After Window|07-Jan-2026|106|150"};
+    QTest::newRow("pending, Return") << "FGridPend_Bal" << int(Qt::Key_Return) << 0 << both;
+    QTest::newRow("pending, keypad Enter")
+        << "FGridPend_Bal" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << both;
+    QTest::newRow("doctors, Return") << "FGridDoctorTest" << int(Qt::Key_Return) << 0
+                                     << QStringList{"2|Gita Patil|05-Jan-2026|102|600"};
+}
+
+void DashboardScreenTest::enterOpensTheDetails()
+{
+    QFETCH(QString, grid);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QStringList, details);
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows(WindowDriver::closeWith(0));
+    FrmDashBoard screen;
+    showPeriod(screen);
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    auto *doctors = screen.findChild<QTableWidget *>(grid);
+    QVERIFY(doctors);
+
+    // Dr. Rao's row, reached from the keyboard as a clerk would: the details as a double click shows them.
+    doctors->setFocus();
+    doctors->setCurrentCell(1, 1);
+    QTest::keyClick(doctors, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!screen.FramePatientDetails->isHidden());
+    QCOMPARE(gridRows(screen.FGridPatientDetails), details);
+    QCOMPARE(QApplication::focusWidget(), screen.FGridPatientDetails);
+    // Tab reaches Close, and the focus goes back to the row it came from.
+    QTest::keyClick(screen.FGridPatientDetails, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen.LvClose);
+    QTest::keyClick(screen.LvClose, Qt::Key_Space);
+    QTRY_VERIFY(screen.FramePatientDetails->isHidden());
+    QCOMPARE(QApplication::focusWidget(), doctors);
+    QCOMPARE(doctors->currentRow(), 1);
+
+    // Enter on the total row is its double click too: nothing to show.
+    doctors->setCurrentCell(doctors->rowCount() - 1, 1);
+    QTest::keyClick(doctors, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(screen.FramePatientDetails->isHidden());
+    QCOMPARE(QApplication::focusWidget(), doctors);
 }
 
 void DashboardScreenTest::drillDownSizes_data()

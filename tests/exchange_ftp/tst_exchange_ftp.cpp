@@ -3,12 +3,14 @@
 #include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/PdfText.h"
+#include "support/TabWalk.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/StoredSecret.h"
+#include "core/ui/AccessKeys.h"
 #include "exchange/FtpAccountStore.h"
 #include "exchange/UploadListStore.h"
 #include "exchange/UploadRun.h"
@@ -229,6 +231,7 @@ private slots:
     void refusedFolderIsNamedOnTheScreen();
     void oneSessionForManyReports();
     void uploadScreen();
+    void theKeyboardLeavesTheList();
     void accountAtRest();
     void settingsScreen_data();
     void settingsScreen();
@@ -674,6 +677,38 @@ void UploadTest::oneSessionForManyReports()
     QCOMPARE(files.size(), 200);
     for (const QString &file : files)
         QVERIFY2(file.startsWith(QLatin1String("/City Centre/")), qPrintable(file));
+}
+
+// The document list is one Tab stop: Tab goes on to Select All and the buttons after it; Alt+A
+// ticks every document.
+void UploadTest::theKeyboardLeavesTheList()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    installAccessKeyRule(qApp); // as the program has it
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmUploadFTP screen;
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    screen.dtpstartdate->setDate(Day);
+    screen.dtpenddate->setDate(Day);
+    screen.Combo1->setEditText(QStringLiteral("ALL"));
+    screen.Command1_Click();
+    QCOMPARE(screen.model()->rowCount(), 7);
+    screen.grdTests->setCurrentIndex(screen.model()->index(3, frmUploadFTP::TestName));
+    QCOMPARE(tabWalk(screen.grdTests),
+             (QStringList{"grdTests", "chkSelectAll", "cmdPrint", "cmdCancel", "TxtTotalBytesQueued", "Text1",
+                          "ListView3", "dtpstartdate", "dtpenddate", "Combo1", "Command1"}));
+    QCOMPARE(tabWalk(screen.grdTests, false).mid(0, 2), (QStringList{"grdTests", "Command1"}));
+    QCOMPARE(screen.grdTests->currentIndex().row(), 3);
+
+    QCOMPARE(screen.chkSelectAll->text(), QStringLiteral("Select &All"));
+    QTest::keyClick(screen.grdTests, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(screen.chkSelectAll->isChecked());
+    for (int r = 0; r < screen.model()->rowCount(); ++r)
+        QCOMPARE(screen.model()->text(r, frmUploadFTP::Tick), QStringLiteral("1"));
+    QVERIFY(messages.verifyNoneUnexpected());
 }
 
 void UploadTest::uploadScreen()

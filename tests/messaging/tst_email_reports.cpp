@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/StoredSecret.h"
+#include "core/ui/AccessKeys.h"
 #include "core/ui/Seams.h"
 #include "messaging/EmailAttachmentNames.h"
 #include "messaging/EmailReportStore.h"
@@ -19,6 +20,7 @@
 
 #include "support/MessageRecorder.h"
 #include "support/PdfText.h"
+#include "support/TabWalk.h"
 #include "support/TestRunner.h"
 
 #include <QCheckBox>
@@ -32,6 +34,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace orvane;
 using orvane::test::EmailFixture;
@@ -108,6 +112,8 @@ private slots:
     void routinesNoControlReaches();
     void radiologyLayoutTakesItsNarration();
     void mailSettingsWithoutTheirKey();
+    void theKeyboardLeavesTheList_data();
+    void theKeyboardLeavesTheList();
 };
 
 void EmailReportsTest::listing_data()
@@ -635,6 +641,49 @@ void EmailReportsTest::radiologyAttachesWordReports()
     QVERIFY(received.open(QIODevice::ReadOnly));
     QCOMPARE(received.readAll(), QByteArray("PK\x03\x04 the chest report"));
     QCOMPARE(f.log(), QStringList{"106|P"});
+}
+
+void EmailReportsTest::theKeyboardLeavesTheList_data()
+{
+    QTest::addColumn<bool>("radiology");
+    QTest::newRow("pathology") << false;
+    QTest::newRow("radiology") << true;
+}
+
+// The document list is one Tab stop: Tab goes on to Select All and the buttons after it, round to
+// the list again; Alt+A ticks every document.
+void EmailReportsTest::theKeyboardLeavesTheList()
+{
+    QFETCH(bool, radiology);
+    EmailFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    installAccessKeyRule(qApp); // as the program has it
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    std::unique_ptr<frmEmailSmartReport> screen;
+    if (radiology)
+        screen = std::make_unique<frmEmailSmartReportRadio>();
+    else
+        screen = std::make_unique<frmEmailSmartReport>();
+    screen->show();
+    screen->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    screen->Option1->click();
+    screen->Command1_Click();
+    const int rows = screen->grdTests->rowCount();
+    QVERIFY(rows > 0);
+    screen->grdTests->setCurrentCell(rows - 1, frmEmailSmartReport::TestNameColumn);
+    const QStringList round{"grdTests", "chkSelectAll", "cmdPrint",   "cmdCancel", "Option1",
+                            "Option4",  "dtpstartdate", "dtpenddate", "Command1"};
+    QCOMPARE(test::tabWalk(screen->grdTests), round);
+    QCOMPARE(test::tabWalk(screen->grdTests, false).mid(0, 2), (QStringList{"grdTests", "Command1"}));
+    QCOMPARE(screen->grdTests->currentRow(), rows - 1);
+
+    QCOMPARE(screen->chkSelectAll->text(), QStringLiteral("Select &All"));
+    QTest::keyClick(screen->grdTests, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(screen->chkSelectAll->isChecked());
+    for (int r = 0; r < rows; ++r)
+        QCOMPARE(screen->grdTests->item(r, frmEmailSmartReport::TickColumn)->checkState(), Qt::Checked);
+    QVERIFY(messages.verifyNoneUnexpected());
 }
 
 void EmailReportsTest::killedRunsLeftoversGo()

@@ -2,12 +2,14 @@
 // their question, the paid amount that follows the bill, and its commands.
 #include "QuickFixture.h"
 
+#include "masters/ui/ResultGrid.h"
 #include "quick_registration/ui/QuickPathologyPage.h"
 #include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/RegistrationPanel.h"
 #include "support/TestRunner.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -364,6 +366,75 @@ private slots:
         QVERIFY(w->pathology->strPatientName.isEmpty());
         w->pathology->LVButtonSave_Print->click();
         QCOMPARE(f.messages.texts(), QStringList{QStringLiteral("No Record Selected")});
+    }
+
+    // Result values typed and not saved are not dropped unasked when the clerk goes back to the
+    // registration tab: saved, dropped or kept on the result tab, as answered.
+    void leavingTypedResultsAsks_data()
+    {
+        QTest::addColumn<int>("answer");       // 0: nothing typed, nothing asked
+        QTest::addColumn<bool>("typedByKeys"); // the value still in the open cell editor
+        QTest::addColumn<int>("tab");          // the tab shown afterwards
+        QTest::addColumn<QString>("stored");
+        const int registration = frmQuickPatient::RegistrationTab;
+        QTest::newRow("nothing typed") << 0 << false << registration << "";
+        QTest::newRow("Yes saves") << int(QMessageBox::Yes) << false << registration << "13.5";
+        QTest::newRow("Yes saves the open editor's value")
+            << int(QMessageBox::Yes) << true << registration << "13.5";
+        QTest::newRow("No drops") << int(QMessageBox::No) << false << registration << "";
+        QTest::newRow("Cancel stays")
+            << int(QMessageBox::Cancel) << true << int(frmQuickPatient::ResultEntryPage) << "";
+    }
+    void leavingTypedResultsAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, typedByKeys);
+        QFETCH(int, tab);
+        QFETCH(QString, stored);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 hb = f.addDocument(ravi, f.haemoglobin, f.today());
+        QPointer<frmQuickPatient> w = newWindow();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::ResultEntryPage);
+        QTreeWidgetItem *node = w->pathology->tvwDocument->root()->child(0);
+        QVERIFY(node);
+        w->pathology->tvwDocument_NodeClick(node);
+        if (answer && typedByKeys) {
+            w->pathology->grdFields->setFocus();
+            w->pathology->grdFields->setActiveCell(1, QuickPathologyPage::ValueColumn);
+            QTest::keyClick(w->pathology->grdFields, Qt::Key_1);
+            QWidget *editor = QApplication::focusWidget();
+            QVERIFY(editor && editor != w->pathology->grdFields);
+            QTest::keyClicks(editor, QStringLiteral("3.5"));
+        } else if (answer) {
+            w->pathology->grdFields->resultModel()->editValue(1, QStringLiteral("13.5"));
+        }
+        if (answer)
+            f.messages.answers << QMessageBox::StandardButton(answer);
+
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::RegistrationTab);
+        QCOMPARE(f.messages.texts(), answer
+                                         ? QStringList{QStringLiteral(
+                                               "The result values are not saved. Do you want to save them ?")}
+                                         : QStringList{});
+        QCOMPARE(w->QuickPatientTab->currentIndex(), tab);
+        QCOMPARE(f.value(hb, 1), stored);
+        if (tab == frmQuickPatient::ResultEntryPage) {
+            // Stayed with: the patient and the typed value are still there, and leaving asks again.
+            QCOMPARE(w->pathology->patientId(), ravi);
+            QCOMPARE(w->pathology->grdFields->resultModel()->valueText(1), QStringLiteral("13.5"));
+            f.messages.answers << QMessageBox::No;
+            w->QuickPatientTab->setCurrentIndex(frmQuickPatient::RegistrationTab);
+            QCOMPARE(f.messages.shown.size(), 2);
+            QCOMPARE(w->QuickPatientTab->currentIndex(), int(frmQuickPatient::RegistrationTab));
+            QCOMPARE(f.value(hb, 1), QString());
+        } else {
+            QCOMPARE(w->pathology->gridRowCount(), 0);
+        }
+        delete w.data();
     }
 
     // The title bar and Escape close the window; with a registration begun they ask first, as the

@@ -2,18 +2,21 @@
 #include "SmsFixture.h"
 
 #include "core/LoginState.h"
+#include "core/ui/AccessKeys.h"
 #include "core/ui/ScreenRegistry.h"
 #include "messaging/BulkSmsRun.h"
 #include "messaging/BulkSmsStore.h"
 #include "messaging/ui/BulkSmsListModel.h"
 #include "messaging/ui/frmBulkSMS.h"
 #include "support/MessageRecorder.h"
+#include "support/TabWalk.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace orvane;
@@ -225,6 +228,37 @@ private slots:
         openScreen(QStringLiteral("frmBulkSMS"), nullptr);
         QCOMPARE(counts, (QList<int>{4, 4}));
         QCOMPARE(messages.shown.size(), 1);
+    }
+
+    // The list is one Tab stop: from it Tab goes on to the buttons after it and round to Select All;
+    // Alt+A ticks every row.
+    void theKeyboardLeavesTheList()
+    {
+        SmsFixture lab;
+        addFourPatients(lab);
+        installAccessKeyRule(qApp); // as the program has it
+        MessageRecorder messages(MessageRecorder::Mode::Strict);
+        frmBulkSMS s;
+        s.show();
+        s.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        s.LoadSmsList(Start, End);
+        QCOMPARE(s.model()->rowCount(), 4);
+        s.SSGrid->setCurrentIndex(s.model()->index(1, 1));
+        const QStringList round{"SSGrid",     "cmdSendSMS", "cmdCancel",   "dtpstartdate",
+                                "dtpenddate", "Command1",   "chkSelectAll"};
+        QCOMPARE(tabWalk(s.SSGrid), round);
+        QCOMPARE(tabWalk(s.SSGrid, false), (QStringList{"SSGrid", "chkSelectAll", "Command1", "dtpenddate",
+                                                        "dtpstartdate", "cmdCancel", "cmdSendSMS"}));
+        // The list kept its row while the focus went round.
+        QCOMPARE(s.SSGrid->currentIndex().row(), 1);
+
+        QCOMPARE(s.chkSelectAll->text(), QStringLiteral("Select &All"));
+        QTest::keyClick(s.SSGrid, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(s.chkSelectAll->isChecked());
+        for (int row = 0; row < s.model()->rowCount(); ++row)
+            QVERIFY(s.model()->isTicked(row));
+        QVERIFY(messages.verifyNoneUnexpected());
     }
 
     void theEndDateBeforeTheStartIsTold()

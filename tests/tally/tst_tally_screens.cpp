@@ -3,9 +3,11 @@
 #include "TallyCheck.h"
 #include "TallyFixture.h"
 #include "support/GridText.h"
+#include "support/TabWalk.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
+#include "core/ui/AccessKeys.h"
 #include "core/ui/Help.h"
 #include "core/ui/frmSelect.h"
 #include "exchange/TallySettingStore.h"
@@ -74,6 +76,7 @@ private slots:
     void getDataFillsTheGrid();
     void newListClearsTicks();
     void selectAll();
+    void theKeyboardLeavesTheGrid();
     void exportWritesTheTickedBills();
     void exportWithNothingTicked();
     void exportWithEmptyGridDoesNothing();
@@ -191,6 +194,33 @@ void TallyScreensTest::selectAll()
     QCOMPARE(f.messages.shown.last().icon, MessageIcon::Information);
     QCOMPARE(f.messages.shown.last().title, QStringLiteral("Orvane"));
     QCOMPARE(ticked(screen.grdBills), 1);
+}
+
+// The bill grid is one Tab stop: Tab goes on to Select All and the buttons after it, and Alt+A
+// ticks every bill.
+void TallyScreensTest::theKeyboardLeavesTheGrid()
+{
+    TallyFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    installAccessKeyRule(qApp); // as the program has it
+    frmExportToTally screen;
+    screen.show();
+    screen.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    listJuly(screen);
+    QCOMPARE(screen.grdBills->rowCount(), 4);
+    screen.grdBills->setCurrentCell(1, 2);
+    const QStringList round = tabWalk(screen.grdBills);
+    QCOMPARE(round, (QStringList{"grdBills", "chkSelectAll", "cmdExport", "cmdMaster", "cmdExit", "optXray",
+                                 "dtpstartdate", "dtpenddate", "cmdGetData"}));
+    QCOMPARE(tabWalk(screen.grdBills, false).mid(0, 3),
+             (QStringList{"grdBills", "cmdGetData", "dtpenddate"}));
+    QCOMPARE(screen.grdBills->currentRow(), 1);
+
+    QCOMPARE(screen.chkSelectAll->text(), QStringLiteral("Select &All"));
+    QTest::keyClick(screen.grdBills, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(ticked(screen.grdBills), 4);
+    QVERIFY(f.messages.shown.isEmpty());
 }
 
 void TallyScreensTest::exportWritesTheTickedBills()

@@ -75,6 +75,14 @@ bool ResultGridView::currentIsValueCell() const
     return m_rows && at.isValid() && at.column() == m_rows->valueColumn();
 }
 
+void ResultGridView::commitOpenEditor()
+{
+    if (state() != EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex()))
+        commitData(editor);
+}
+
 void ResultGridView::keyPressEvent(QKeyEvent *event)
 {
     const QModelIndex at = currentIndex();

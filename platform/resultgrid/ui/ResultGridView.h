@@ -28,6 +28,8 @@ public:
     // The value cell of the first field row becomes active.
     void activateFirstValue();
     bool currentIsValueCell() const;
+    // What is typed into an open cell editor goes into the rows (the editor stays open).
+    void commitOpenEditor();
 
 signals:
     void lastRowEntered();
