@@ -130,8 +130,9 @@ orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QStr
     if (!hasStepTable(db)) {
         if (!q.exec(
                 QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-                               "AND c.relkind IN ('r', 'v')")) ||
+                               "ON n.oid = c.relnamespace WHERE n.nspname NOT IN ('pg_catalog', "
+                               "'information_schema') AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname "
+                               "NOT LIKE 'pg\\_temp\\_%' AND c.relkind IN ('r', 'v')")) ||
             !q.next())
             return R::failed(q.lastError().text());
         if (q.value(0).toLongLong() > 0)
