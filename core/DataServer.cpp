@@ -271,8 +271,17 @@ Result<> startSession(QSqlDatabase db)
     return {};
 }
 
+// The location of each open server connection by its driver, for the messages of statements
+// that know only their driver (read from any thread without asking QSqlDatabase for a connection).
+QHash<const QSqlDriver *, QString> &locationsByDriver()
+{
+    static QHash<const QSqlDriver *, QString> byDriver;
+    return byDriver;
+}
+
 Result<> openAndStart(QSqlDatabase db, const Names &n)
 {
+    locationsByDriver().insert(db.driver(), locations().value(db.connectionName()));
     if (!db.open())
         return fromConnectError(db.lastError(), n);
     if (const Result<> started = startSession(db); !started) {
@@ -453,16 +462,10 @@ QString lostConnectionMessage(const QString &server)
 
 QString serverOfConnection(const QSqlDriver *driver)
 {
-    QString fallback;
-    for (auto it = locations().cbegin(); it != locations().cend(); ++it) {
-        if (!QSqlDatabase::contains(it.key()))
-            continue;
-        if (driver && QSqlDatabase::database(it.key(), false).driver() == driver)
-            return describeServer(it.value());
-        if (it.key() == QLatin1String(DataConnectionName) || fallback.isEmpty())
-            fallback = describeServer(it.value());
-    }
-    return fallback;
+    if (const auto it = locationsByDriver().constFind(driver); driver && it != locationsByDriver().cend())
+        return describeServer(it.value());
+    const QString data = locations().value(QLatin1String(DataConnectionName));
+    return data.isEmpty() ? QString() : describeServer(data);
 }
 
 bool serverConnectionLost(const QString &connectionName)
