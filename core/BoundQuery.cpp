@@ -6,6 +6,8 @@
 #include "SqlDialect.h"
 #include "StoredDay.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 
 #include <algorithm>
@@ -15,10 +17,14 @@ namespace orvane {
 bool isBusyError(const QSqlError &error)
 {
     // SQLite's primary code: extended codes (BUSY_SNAPSHOT, LOCKED_SHAREDCACHE ...) say the same.
-    // A server's SQLSTATE is five characters and never read as one.
+    // A server's SQLSTATE is five characters: 55P03 is a lock waited for longer than lock_timeout.
     const QString native = error.nativeErrorCode();
+    if (error.type() == QSqlError::NoError)
+        return false;
+    if (native.size() == 5)
+        return native == QLatin1String("55P03");
     const int code = native.toInt() & 0xff;
-    return error.type() != QSqlError::NoError && native.size() < 5 && (code == 5 || code == 6);
+    return code == 5 || code == 6;
 }
 
 bool isLostConnectionError(const QSqlError &error)
@@ -29,19 +35,50 @@ bool isLostConnectionError(const QSqlError &error)
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
         code == QLatin1String("57P02") || code == QLatin1String("57P03"))
         return true;
-    const QString text = error.databaseText();
+    const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
     return text.contains(QLatin1String("server closed the connection unexpectedly")) ||
            text.contains(QLatin1String("no connection to the server")) ||
-           text.contains(QLatin1String("terminating connection"));
+           text.contains(QLatin1String("terminating connection")) ||
+           text.contains(QLatin1String("connection to server was lost"));
 }
 
-QString failureText(const QSqlError &error)
+namespace {
+
+// The first statement that failed in the open transaction of each connection (by its driver): a
+// server refuses every later statement of the transaction without saying why.
+QHash<const QSqlDriver *, QString> &firstFailures()
+{
+    static QHash<const QSqlDriver *, QString> byDriver;
+    return byDriver;
+}
+
+QString failed(const QSqlQuery &q)
+{
+    // The driver closes a server connection that it found lost; what follows fails without a word.
+    const QSqlDriver *driver = q.driver();
+    if (driver && driver->dbmsType() == QSqlDriver::PostgreSQL && !driver->isOpen())
+        return lostConnectionMessage(serverOfConnection(driver));
+    const QString text = failureText(q.lastError(), q.driver());
+    if (q.driver() && q.lastError().nativeErrorCode() != QLatin1String("25P02") &&
+        !firstFailures().contains(q.driver()))
+        firstFailures().insert(q.driver(), text);
+    return text;
+}
+
+} // namespace
+
+QString failureText(const QSqlError &error, const QSqlDriver *driver)
 {
     if (isBusyError(error))
         return QString::fromUtf8(BusyMessage);
     if (isLostConnectionError(error))
-        return QString::fromUtf8(LostConnectionMessage);
+        return lostConnectionMessage(serverOfConnection(driver));
     return error.text();
+}
+
+QString takeFirstFailure(const QSqlDriver *driver)
+{
+    return firstFailures().take(driver);
 }
 
 QVariant boundValue(const QVariant &value)
@@ -55,7 +92,7 @@ QVariant boundValue(const QVariant &value)
 Result<> prepareBound(QSqlQuery &q, const QString &sql)
 {
     if (!q.prepare(sql))
-        return Result<>::failed(failureText(q.lastError()));
+        return Result<>::failed(failed(q));
     return {};
 }
 
@@ -64,7 +101,7 @@ Result<> runBound(QSqlQuery &q, const QVariantList &values)
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(int(i), boundValue(values.at(i)));
     if (!q.exec())
-        return Result<>::failed(failureText(q.lastError()));
+        return Result<>::failed(failed(q));
     return {};
 }
 
@@ -121,7 +158,7 @@ Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
 Result<> whileDoing(const QString &doing, Result<> outcome)
 {
     if (!outcome.isFailed() || outcome.message() == QLatin1String(BusyMessage) ||
-        outcome.message() == QLatin1String(LostConnectionMessage))
+        outcome.message().startsWith(QLatin1String(LostConnectionPrefix)))
         return outcome;
     return Result<>::failed(doing + QStringLiteral(": ") + outcome.message());
 }

@@ -49,13 +49,22 @@ template <typename T> Result<T> whileDoing(const QString &doing, Result<T> outco
     return Result<T>(whileDoing(doing, outcome.outcome()));
 }
 
-// A statement that failed on another program's lock (SQLite's BUSY or LOCKED).
+// A statement that failed on another program's lock (SQLite's BUSY or LOCKED, or a server's lock
+// waited for longer than its bound).
 bool isBusyError(const QSqlError &error);
 // What the user is told then: what happened and what to do.
 inline constexpr const char *BusyMessage =
     "Another program is writing to the laboratory's data; nothing was saved, try again.";
-// The error's text for the user: BusyMessage for a lock, else the driver's text.
-QString failureText(const QSqlError &error);
+// The error's text for the user: BusyMessage for a lock, the lost-connection message naming the
+// server of `driver`'s connection, else the driver's text.
+QString failureText(const QSqlError &error, const QSqlDriver *driver = nullptr);
+inline QString failureText(const QSqlQuery &q)
+{
+    return failureText(q.lastError(), q.driver());
+}
+// The failure of the first statement run through execBound (and its kin) that failed on the
+// connection of `driver` since the last call, taken out: what spoiled a server's transaction.
+QString takeFirstFailure(const QSqlDriver *driver);
 
 // A column of the current row with a Null read as "" or 0, as stored rows from older programs have them.
 QString columnText(const QSqlQuery &q, int column);

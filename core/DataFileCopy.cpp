@@ -96,12 +96,15 @@ private:
     QSqlDatabase m_db;
 };
 
-// Anything of ours or another program's: tables, views, sequences, functions of the schema.
+// Anything of ours or another program's: tables, views and sequences of any schema but the server's
+// own (another program may keep its tables in a schema of its own), functions of ours.
 Result<qint64> objectsIn(ServerSide &server)
 {
     return server.count(QStringLiteral(
         "SELECT (SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
-        "c.relnamespace WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'S', 'p', 'f')) "
+        "c.relnamespace WHERE n.nspname NOT IN ('pg_catalog', 'information_schema') AND n.nspname NOT LIKE "
+        "'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp\\_%' AND c.relkind IN ('r', 'v', 'm', 'S', 'p', "
+        "'f')) "
         "+ "
         "(SELECT count(*) FROM pg_catalog.pg_proc p JOIN pg_catalog.pg_namespace n ON n.oid = "
         "p.pronamespace WHERE n.nspname = current_schema())"));

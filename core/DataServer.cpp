@@ -2,18 +2,22 @@
 #include "DataServer.h"
 
 #include "Connections.h"
+#include "DateFormat.h"
 #include "schema/SchemaSteps.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
-#include <QUrlQuery>
 
 #include <libpq-fe.h>
+
+#include <optional>
 
 namespace orvane {
 
@@ -22,9 +26,10 @@ namespace {
 struct ServerTarget
 {
     QString host;
-    int port = -1;
+    QString port;
     QString database;
     QString user;
+    QString service;
     QStringList options; // key=value pairs of libpq, values quoted
 };
 
@@ -41,47 +46,102 @@ bool isUri(const QString &text)
     return text.startsWith(QLatin1String("postgresql://")) || text.startsWith(QLatin1String("postgres://"));
 }
 
+// libpq's key=value form: it starts with a keyword and "=".
+bool isKeywordForm(const QString &text)
+{
+    static const QRegularExpression keyword(QStringLiteral("^\\s*[A-Za-z_]+\\s*="));
+    return keyword.match(text).hasMatch();
+}
+
+const QString &passwordMessage()
+{
+    static const QString m =
+        QStringLiteral("The server setting holds a password. Remove it: the password belongs in the "
+                       "password file of libpq (~/.pgpass or the file PGPASSFILE names).");
+    return m;
+}
+
+// The secrets a setting may spell, found without libpq (which may not read the setting at all):
+// the password of a URI's user part and every password or sslpassword value.
+QStringList secretsOf(const QString &setting)
+{
+    static const QRegularExpression uriPassword(QStringLiteral("^postgres(?:ql)?://([^@/?#]*)@"));
+    static const QRegularExpression option(
+        QStringLiteral("(?:^|[\\s&?])(?:ssl)?password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|[^\\s&#]*)"));
+    QStringList secrets;
+    if (const auto m = uriPassword.match(setting); m.hasMatch()) {
+        const QString userInfo = m.captured(1);
+        if (const qsizetype colon = userInfo.indexOf(QLatin1Char(':')); colon >= 0)
+            secrets << userInfo.mid(colon + 1);
+    }
+    for (auto it = option.globalMatch(setting); it.hasNext();) {
+        QString value = it.next().captured(1);
+        if (value.startsWith(QLatin1Char('\'')))
+            value = value.mid(1).chopped(value.endsWith(QLatin1Char('\'')) && value.size() > 1 ? 1 : 0);
+        secrets << value;
+    }
+    QStringList found;
+    for (const QString &s : std::as_const(secrets))
+        if (!s.isEmpty()) {
+            found << s;
+            const QString decoded = QUrl::fromPercentEncoding(s.toUtf8());
+            if (decoded != s)
+                found << decoded;
+        }
+    return found;
+}
+
+// A text that libpq wrote about the setting, with the setting's secrets blanked out.
+QString withoutSecrets(QString text, const QString &setting)
+{
+    for (const QString &secret : secretsOf(setting))
+        text.replace(secret, QStringLiteral("****"));
+    return text;
+}
+
+// The setting as libpq reads it, so that every form libpq takes is checked the same way.
 Result<ServerTarget> parse(const QString &location)
 {
-    static const QRegularExpression key(QStringLiteral("^[a-z_]+$"));
+    using R = Result<ServerTarget>;
+    const QByteArray utf8 = location.toUtf8();
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(utf8.constData(), &error);
+    if (!options) {
+        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(error);
+        if (!secretsOf(location).isEmpty())
+            return R::failed(passwordMessage());
+        return R::failed(QStringLiteral("The server setting is not one that libpq can read (%1). Write it as "
+                                        "postgresql://host:port/database?option=value, as "
+                                        "host=... dbname=... user=..., or as the name of a service.")
+                             .arg(withoutSecrets(why, location)));
+    }
     ServerTarget t;
-    if (location.startsWith(QLatin1String("service="))) {
-        t.options << QStringLiteral("service=") + quoted(location.mid(8));
-        return t;
-    }
-    const QUrl url(location, QUrl::StrictMode);
-    if (!url.isValid())
-        return Result<ServerTarget>::failed(
-            QStringLiteral("The server setting \"%1\" is not a valid address: %2")
-                .arg(location, url.errorString()));
-    if (!url.password().isEmpty())
-        return Result<ServerTarget>::failed(
-            QStringLiteral("The server setting holds a password. Remove it: the password belongs in the "
-                           "password file of libpq (~/.pgpass or the file PGPASSFILE names)."));
-    t.host = url.host();
-    t.port = url.port();
-    t.database = url.path().mid(1);
-    t.user = url.userName();
-    const QUrlQuery query(url);
-    for (const auto &[name, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (!key.match(name).hasMatch())
-            return Result<ServerTarget>::failed(
-                QStringLiteral("The server setting names an unknown option \"%1\".").arg(name));
-        if (name == QLatin1String("password"))
-            return Result<ServerTarget>::failed(
-                QStringLiteral("The server setting holds a password. Remove it: the password belongs in the "
-                               "password file of libpq (~/.pgpass or the file PGPASSFILE names)."));
-        if (name == QLatin1String("host") && t.host.isEmpty())
+    bool holdsPassword = false;
+    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QLatin1String key(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("password") || key == QLatin1String("sslpassword"))
+            holdsPassword = holdsPassword || !value.isEmpty();
+        else if (key == QLatin1String("host"))
             t.host = value;
-        else if (name == QLatin1String("port") && t.port < 0)
-            t.port = value.toInt();
-        else if (name == QLatin1String("dbname") && t.database.isEmpty())
+        else if (key == QLatin1String("port"))
+            t.port = value;
+        else if (key == QLatin1String("dbname"))
             t.database = value;
-        else if (name == QLatin1String("user") && t.user.isEmpty())
+        else if (key == QLatin1String("user"))
             t.user = value;
-        else
-            t.options << name + QLatin1Char('=') + quoted(value);
+        else {
+            if (key == QLatin1String("service"))
+                t.service = value;
+            t.options << QString(key) + QLatin1Char('=') + quoted(value);
+        }
     }
+    PQconninfoFree(options);
+    if (holdsPassword)
+        return R::failed(passwordMessage());
     return t;
 }
 
@@ -96,12 +156,13 @@ Names namesOf(const QString &location)
 {
     const Result<ServerTarget> t = parse(location);
     if (!t)
-        return {location, QString()};
-    if (t.value().host.isEmpty() && t.value().database.isEmpty())
-        return {QStringLiteral("of the service %1").arg(location.mid(8)), QStringLiteral("(of the service)")};
+        return {QStringLiteral("(a setting libpq cannot read)"), QString()};
+    if (t.value().host.isEmpty() && t.value().database.isEmpty() && !t.value().service.isEmpty())
+        return {QStringLiteral("of the service %1").arg(t.value().service),
+                QStringLiteral("(of the service)")};
     QString server = t.value().host.isEmpty() ? QStringLiteral("localhost") : t.value().host;
-    if (t.value().port > 0)
-        server += QLatin1Char(':') + QString::number(t.value().port);
+    if (!t.value().port.isEmpty())
+        server += QLatin1Char(':') + t.value().port;
     return {server, t.value().database.isEmpty() ? QStringLiteral("(the user's own)") : t.value().database};
 }
 
@@ -118,12 +179,15 @@ QSqlDatabase addServer(const QString &connectionName, const ServerTarget &t)
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     if (!t.host.isEmpty())
         db.setHostName(t.host);
-    if (t.port > 0)
-        db.setPort(t.port);
+    QStringList options = t.options;
+    bool portIsNumber = false;
+    if (const int port = t.port.toInt(&portIsNumber); portIsNumber && port > 0)
+        db.setPort(port);
+    else if (!t.port.isEmpty())
+        options << QStringLiteral("port=") + quoted(t.port); // one per host of a list
     db.setDatabaseName(t.database);
     db.setUserName(t.user);
     // A server that does not answer is reported after a while rather than hanging the window.
-    QStringList options = t.options;
     if (!std::any_of(options.cbegin(), options.cend(),
                      [](const QString &o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
         options << QStringLiteral("connect_timeout=10");
@@ -158,6 +222,20 @@ Result<> fromConnectError(const QSqlError &error, const Names &n)
             QStringLiteral("The database %2 does not exist on the server %1. Create it on the server "
                            "(createdb), or correct the company's server setting.")
                 .arg(n.server, n.database));
+    // The server runs and answers; it only will not encrypt the connection the setting asks for.
+    if (oneLine.contains(QLatin1String("does not support SSL")))
+        return Result<>::failed(
+            QStringLiteral("The server %1 does not offer encrypted connections (TLS), which the company's "
+                           "server setting asks for (sslmode). Turn TLS on at the server (ssl = on, with its "
+                           "certificate), or ask its administrator; do not lower sslmode unless the network "
+                           "between this workstation and the server is trusted.")
+                .arg(n.server));
+    if (oneLine.contains(QLatin1String("certificate")) || oneLine.contains(QLatin1String("SSL")))
+        return Result<>::failed(
+            QStringLiteral("The encrypted connection to the server %1 could not be made (%2). Check the "
+                           "certificate settings of the company's server setting with the server's "
+                           "administrator.")
+                .arg(n.server, oneLine));
     return Result<>::failed(
         QStringLiteral("The server %1 cannot be reached for the database %2 (%3). Check that "
                        "the server is running and that this workstation reaches it over "
@@ -165,19 +243,95 @@ Result<> fromConnectError(const QSqlError &error, const Names &n)
             .arg(n.server, n.database, oneLine));
 }
 
+// Who a connection's server session is: the unit whose COMMIT was lost asks after it.
+struct ServerSession
+{
+    int pid = 0;
+    QString started;
+};
+
+QHash<QString, ServerSession> &sessions()
+{
+    static QHash<QString, ServerSession> byConnection;
+    return byConnection;
+}
+
+// Every statement of a session waits for another session's lock for a bounded time, reads as
+// writes; the unit of work sets the same bound for its transaction.
+Result<> startSession(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1s', false), pg_backend_pid(), "
+                               "(SELECT CAST(backend_start AS TEXT) FROM pg_catalog.pg_stat_activity "
+                               "WHERE pid = pg_backend_pid())")
+                    .arg(ServerLockTimeoutSeconds)) ||
+        !q.next())
+        return Result<>::failed(q.lastError().text());
+    sessions().insert(db.connectionName(), {q.value(1).toInt(), q.value(2).toString()});
+    return {};
+}
+
+// The location of each open server connection by its driver, for the messages of statements
+// that know only their driver (read from any thread without asking QSqlDatabase for a connection).
+QHash<const QSqlDriver *, QString> &locationsByDriver()
+{
+    static QHash<const QSqlDriver *, QString> byDriver;
+    return byDriver;
+}
+
+Result<> openAndStart(QSqlDatabase db, const Names &n)
+{
+    locationsByDriver().insert(db.driver(), locations().value(db.connectionName()));
+    if (!db.open())
+        return fromConnectError(db.lastError(), n);
+    if (const Result<> started = startSession(db); !started) {
+        db.close();
+        return fromConnectError(db.lastError().isValid() ? db.lastError() : QSqlError(started.message()), n);
+    }
+    return {};
+}
+
+// What the database holds besides the laboratory's tables: the relations of every schema but
+// the server's own, so that another program's tables in a schema of their own count.
+constexpr const char *UserRelationsSql =
+    "SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+    "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') AND n.nspname NOT IN ('pg_catalog', 'information_schema') "
+    "AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname NOT LIKE 'pg\\_temp\\_%'";
+
+enum class Contents { Laboratory, Empty, Foreign, Unknown };
+
+Contents contentsOf(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT to_regclass('schema_step') IS NOT NULL, (%1)")
+                    .arg(QLatin1String(UserRelationsSql))) ||
+        !q.next())
+        return Contents::Unknown;
+    if (q.value(0).toBool())
+        return Contents::Laboratory;
+    return q.value(1).toLongLong() == 0 ? Contents::Empty : Contents::Foreign;
+}
+
+void dropQuietly(QSqlDatabase &db, const QString &connectionName)
+{
+    db = QSqlDatabase(); // no handle may outlive the connection's removal
+    dropConnection(connectionName);
+}
+
 } // namespace
 
 QString serverLocation(const QString &companySetting)
 {
     const QString s = companySetting.trimmed();
-    if (s.isEmpty() || isUri(s) || s.startsWith(QLatin1String("service=")))
+    if (s.isEmpty() || isUri(s) || isKeywordForm(s))
         return s;
-    return QStringLiteral("service=") + s;
+    static const QRegularExpression plain(QStringLiteral("^[^\\s'\\\\]+$"));
+    return QStringLiteral("service=") + (plain.match(s).hasMatch() ? s : quoted(s));
 }
 
 bool isServerLocation(const QString &location)
 {
-    return isUri(location) || location.startsWith(QLatin1String("service="));
+    return isUri(location) || isKeywordForm(location);
 }
 
 QString describeServer(const QString &location)
@@ -201,10 +355,9 @@ Result<> connectServerDatabase(const QString &connectionName, const QString &loc
         return Result<>::failed(t.message());
     QSqlDatabase db = addServer(connectionName, t.value());
     locations().insert(connectionName, location);
-    if (!db.open()) {
-        const Result<> why = fromConnectError(db.lastError(), namesOf(location));
-        dropConnection(connectionName);
-        return why;
+    if (const Result<> opened = openAndStart(db, namesOf(location)); !opened) {
+        dropQuietly(db, connectionName);
+        return opened;
     }
     return {};
 }
@@ -216,21 +369,36 @@ Result<> openServerDatabase(const QString &connectionName, const QString &locati
     const Names n = namesOf(location);
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     auto refuse = [&](const Result<> &why) {
-        dropConnection(connectionName);
+        dropQuietly(db, connectionName);
         return why;
     };
+    const Contents found = contentsOf(db);
+    if (found == Contents::Empty)
+        return refuse(Result<>::failed(
+            QStringLiteral("The database %2 on the server %1 is empty: nobody could log in to it. %3")
+                .arg(n.server, n.database, QLatin1String(EmptyDatabaseRoute))));
+    if (found == Contents::Foreign)
+        return refuse(Result<>::failed(
+            QStringLiteral("The database %2 on the server %1 holds the tables of another program. Give the "
+                           "company a database of its own, or correct its server setting.")
+                .arg(n.server, n.database)));
     if (const Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data); !upgraded) {
         if (upgraded.message().contains(QLatin1String(schema::ForeignDatabaseMessage)))
             return refuse(Result<>::failed(
                 QStringLiteral(
                     "The database %2 on the server %1 holds the tables of another program. Give the "
-                    "company an empty database of its own (createdb), or correct its server setting.")
+                    "company a database of its own, or correct its server setting.")
                     .arg(n.server, n.database)));
         return refuse(
             Result<>::failed(QStringLiteral("The database %2 on the server %1 could not be brought up "
                                             "to date: %3")
                                  .arg(n.server, n.database, upgraded.message())));
     }
+    // Tokens of units whose programs ended without clearing them; a week is long past any doubt.
+    QSqlQuery old(db);
+    old.prepare(QStringLiteral("DELETE FROM UNITOUTCOME WHERE Written < ?"));
+    old.addBindValue(isoDateTime(QDateTime::currentDateTime().addDays(-7)));
+    old.exec();
     return {};
 }
 
@@ -248,7 +416,7 @@ Result<QString> testServerDatabase(const QString &companySetting)
     QSqlDatabase db = addServer(name, t.value());
     if (!db.open()) {
         const Result<> why = fromConnectError(db.lastError(), n);
-        dropConnection(name);
+        dropQuietly(db, name);
         return Result<QString>::failed(why.message());
     }
     QString found;
@@ -257,35 +425,47 @@ Result<QString> testServerDatabase(const QString &companySetting)
         QString version;
         if (q.exec(QStringLiteral("SHOW server_version")) && q.next())
             version = q.value(0).toString();
-        const int step = schema::currentVersion(db);
-        qint64 tables = 0;
-        if (q.exec(QStringLiteral(
-                "SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()")) &&
-            q.next())
-            tables = q.value(0).toLongLong();
+        const Contents contents = contentsOf(db);
+        const int step = contents == Contents::Laboratory ? schema::currentVersion(db) : 0;
         qint64 patients = -1;
         if (step > 0 && q.exec(QStringLiteral("SELECT count(*) FROM PATIENT")) && q.next())
             patients = q.value(0).toLongLong();
-        if (step > 0)
+        if (contents == Contents::Laboratory)
             found = QStringLiteral(
                         "Connected to the database %1 on the server %2 (PostgreSQL %3): a laboratory's "
                         "data, schema step %4, %5 patients.")
                         .arg(n.database, n.server, version)
                         .arg(step)
                         .arg(patients);
-        else if (tables == 0)
+        else if (contents == Contents::Empty)
             found =
-                QStringLiteral("Connected to the database %1 on the server %2 (PostgreSQL %3): it is empty; "
-                               "the first login makes the laboratory's tables.")
-                    .arg(n.database, n.server, version);
+                QStringLiteral("Connected to the database %1 on the server %2 (PostgreSQL %3): it is empty. "
+                               "%4")
+                    .arg(n.database, n.server, version, QLatin1String(EmptyDatabaseRoute));
         else
-            found = QStringLiteral(
-                        "Connected to the database %1 on the server %2 (PostgreSQL %3), but it holds "
-                        "the tables of another program: give the company an empty database of its own.")
-                        .arg(n.database, n.server, version);
+            found =
+                QStringLiteral("Connected to the database %1 on the server %2 (PostgreSQL %3), but it holds "
+                               "the tables of another program: give the company a database of its own.")
+                    .arg(n.database, n.server, version);
     }
-    dropConnection(name);
+    dropQuietly(db, name);
     return found;
+}
+
+QString lostConnectionMessage(const QString &server)
+{
+    return QStringLiteral("%1%2 was lost; nothing of this action was saved. Check that the server is running "
+                          "and this workstation reaches it, then try again.")
+        .arg(QLatin1String(LostConnectionPrefix),
+             server.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(server));
+}
+
+QString serverOfConnection(const QSqlDriver *driver)
+{
+    if (const auto it = locationsByDriver().constFind(driver); driver && it != locationsByDriver().cend())
+        return describeServer(it.value());
+    const QString data = locations().value(QLatin1String(DataConnectionName));
+    return data.isEmpty() ? QString() : describeServer(data);
 }
 
 bool serverConnectionLost(const QString &connectionName)
@@ -318,9 +498,59 @@ Result<> reopenServerConnection(const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     db.close();
-    if (db.open())
+    return openAndStart(db, namesOf(locations().value(connectionName)));
+}
+
+Result<> outcomeOfLostCommit(const QString &connectionName, const QString &token)
+{
+    const QString server = describeServer(locations().value(connectionName));
+    const ServerSession lost = sessions().value(connectionName);
+    const QString unknown =
+        QStringLiteral(
+            "%1 (%2) was lost while this action was being saved, and the server could not be "
+            "asked whether it was stored. Once the server answers again, look the action up on its "
+            "screen (for example the patient in the day's list) before doing it again.")
+            .arg(QLatin1String(LostConnectionPrefix), server);
+    QElapsedTimer waited;
+    waited.start();
+    Result<> back = reopenServerConnection(connectionName);
+    while (!back && waited.elapsed() < LostCommitReconnectMs) {
+        QThread::msleep(250);
+        back = reopenServerConnection(connectionName);
+    }
+    if (!back)
+        return Result<>::failed(unknown);
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    auto stored = [&]() -> std::optional<bool> {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT 1 FROM UNITOUTCOME WHERE Token = ?"));
+        q.addBindValue(token);
+        if (!q.exec())
+            return std::nullopt;
+        return q.next();
+    };
+    std::optional<bool> saved = stored();
+    if (saved && *saved)
         return {};
-    return fromConnectError(db.lastError(), namesOf(locations().value(connectionName)));
+    // Not found yet: the lost session may still be running the COMMIT, or still wait for it.
+    // Ended (and waited for), its transaction is committed or rolled back for good.
+    if (saved && lost.pid > 0) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_catalog.pg_stat_activity "
+                                 "WHERE pid = ? AND CAST(backend_start AS TEXT) = ?"));
+        q.addBindValue(lost.pid);
+        q.addBindValue(lost.started);
+        const bool asked = q.exec();
+        const bool ended = asked && (!q.next() || q.value(0).toBool());
+        if (!ended)
+            return Result<>::failed(unknown);
+        saved = stored();
+        if (saved && *saved)
+            return {};
+    }
+    if (!saved || lost.pid <= 0)
+        return Result<>::failed(unknown);
+    return Result<>::failed(lostConnectionMessage(server));
 }
 
 } // namespace orvane

@@ -4,21 +4,24 @@
 #include "platform/base/Result.h"
 
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QString>
 
 namespace orvane {
 
 // The company's server setting in libpq's own form: a URI ("postgresql://host:port/dbname?sslmode=..."),
-// "service=NAME" or a bare service name of pg_service.conf. Empty: the SQLite file of the data folder.
-// What openDatabaseFile takes for a server: the setting with a bare service name made "service=NAME".
+// key=value pairs ("host=db1 dbname=lab user=lab", "service=NAME ...") or a bare service name of
+// pg_service.conf. Empty: the SQLite file of the data folder. What openDatabaseFile takes for a
+// server: the setting with a bare service name made "service=NAME".
 QString serverLocation(const QString &companySetting);
 bool isServerLocation(const QString &location);
 
 // The setting read back for messages, "database lab on server db1:5432" (never a password).
 QString describeServer(const QString &location);
 
-// A setting the program accepts: a password in it is refused (libpq's password file holds it).
+// A setting the program accepts: one that libpq cannot read, or that holds a password in any of
+// its forms, is refused (libpq's password file holds it); the refusal never repeats a secret.
 Result<> checkServerSetting(const QString &companySetting);
 
 // Opens the server database under a connection name (replacing one of that name) and brings its
@@ -30,16 +33,36 @@ Result<> openServerDatabase(const QString &connectionName, const QString &locati
 // The same connection without touching the schema (the copy of a data file makes it itself).
 Result<> connectServerDatabase(const QString &connectionName, const QString &location);
 
-// The company program's "Test": connects aside and says what it found.
+// The company program's "Test": connects aside and says what it found. An empty database is
+// filled from a data file (orvane-setup, then orvane-dbcopy); no login lays one out.
+inline constexpr const char *EmptyDatabaseRoute =
+    "A laboratory's data comes from a data file that has its users: lay one out with orvane-setup "
+    "(its first administrator), then copy it into this database with orvane-dbcopy.";
 Result<QString> testServerDatabase(const QString &companySetting);
 
 // A statement that failed because the connection to the data server went away (server stopped or
 // restarted, the session ended by its administrator, the network cut). failureText (BoundQuery.h)
-// then gives LostConnectionMessage: the server rolled the action back, the next one connects again.
+// then gives lostConnectionMessage: the server rolled the action back, the next one connects again.
 bool isLostConnectionError(const QSqlError &error);
-inline constexpr const char *LostConnectionMessage =
-    "The connection to the laboratory's data server was lost; nothing of this action was saved. Check "
-    "that the server is running and this workstation reaches it, then try again.";
+inline constexpr const char *LostConnectionPrefix = "The connection to the laboratory's data server";
+// `server` as describeServer gives it; empty when unknown.
+QString lostConnectionMessage(const QString &server);
+// The server of an open connection for messages (describeServer), found by its driver; without one,
+// or for a driver of no server connection, the server of the data connection; empty when none.
+QString serverOfConnection(const QSqlDriver *driver = nullptr);
+
+// A server statement that waited for another session's lock longer than the bound every
+// statement on the server has (lock_timeout); SQLite's busy time-out plays that part on a file.
+inline constexpr int ServerLockTimeoutSeconds = 15;
+
+// What became of a unit whose COMMIT lost the connection: the unit wrote `token` into
+// UNITOUTCOME inside its transaction. Connects again (for a while, as a restarting server takes
+// a moment) and looks for it: ok when it is there (the action was saved); the lost-connection
+// message when it is certainly not (its session gone too); otherwise a message that says the
+// outcome is unknown and what to check.
+Result<> outcomeOfLostCommit(const QString &connectionName, const QString &token);
+// How long outcomeOfLostCommit tries to reach the server again.
+inline constexpr int LostCommitReconnectMs = 10000;
 
 // Whether a failed statement on a server connection lost the connection itself.
 bool serverConnectionLost(const QString &connectionName);

@@ -61,5 +61,8 @@ QString dataDatabaseOf(const LoginState &state);
 // folder, so each running program gets a session file of its own (made on first use) and work
 // tables of two workstations printing at once never mix.
 QString sessionDatabaseOf(const LoginState &state);
+// Removes the session folders that programs of this user left in the temporary folder when they
+// were killed (their process is gone); at the start of the program. How many went.
+int removeAbandonedSessionFolders();
 
 } // namespace orvane

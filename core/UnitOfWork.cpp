@@ -4,11 +4,13 @@
 #include "BoundQuery.h"
 #include "Connections.h"
 #include "DataServer.h"
+#include "DateFormat.h"
 #include "SqlDialect.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 
 namespace orvane {
 
@@ -58,12 +60,29 @@ Result<> beginWriting(QSqlDatabase db)
     for (const QString &statement : dialect.afterBegin()) {
         QSqlQuery step(db);
         if (!step.exec(statement)) {
-            const QSqlError error = step.lastError();
+            const QString message =
+                lostToAnotherWriter(step.lastError()) ? anotherWriterMessage() : failureText(step);
             QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return Result<>::failed(lostToAnotherWriter(error) ? anotherWriterMessage() : error.text());
+            return Result<>::failed(message);
         }
     }
     return {};
+}
+
+// The token a server unit writes inside its transaction, so that a COMMIT whose answer was lost
+// can be found out; the connection's previous one, whose outcome is known, goes in the same step.
+QHash<QString, QString> &lastTokens()
+{
+    static QHash<QString, QString> byConnection;
+    return byConnection;
+}
+
+QString spoiledMessage(const QString &cause)
+{
+    return cause.isEmpty() ? QStringLiteral("A step of this action failed; nothing was saved.")
+                           : QStringLiteral("A step of this action failed; nothing was saved. The step's "
+                                            "failure: %1")
+                                 .arg(cause);
 }
 
 } // namespace
@@ -91,6 +110,7 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(db)
         m_message = m_db.lastError().text();
         return;
     }
+    (void)takeFirstFailure(m_db.driver()); // what failed before this unit is not its cause
     if (const Result<> begun = beginWriting(m_db); !begun) {
         m_message = begun.message();
         return;
@@ -120,22 +140,51 @@ Result<> UnitOfWork::commit()
         return {};
     }
     if (openUnits().value(name).spoiled) {
+        const QString cause = takeFirstFailure(m_db.driver());
         rollback();
-        return Result<>::failed(QStringLiteral("A step of this action failed; nothing was saved."));
+        return Result<>::failed(spoiledMessage(cause));
+    }
+    QString token;
+    if (dialectOf(m_db).isServer()) {
+        // The token's insert is also the check that the transaction still stands: a server ends
+        // one in which a statement failed with a rollback that COMMIT reports as success.
+        token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        Result<> written;
+        QString code;
+        {
+            // Gone before the COMMIT: a statement prepared on a connection made again would not be found.
+            QSqlQuery t(m_db);
+            written = execBound(t,
+                                QStringLiteral("WITH known AS (DELETE FROM UNITOUTCOME WHERE Token = ?) "
+                                               "INSERT INTO UNITOUTCOME (Token, Written) VALUES (?, ?)"),
+                                {lastTokens().value(name), token, isoDateTime(QDateTime::currentDateTime())});
+            code = t.lastError().nativeErrorCode();
+        }
+        if (!written) {
+            const QString cause = takeFirstFailure(m_db.driver());
+            rollback();
+            if (written.message().startsWith(QLatin1String(LostConnectionPrefix)))
+                return written; // the COMMIT was never sent
+            return Result<>::failed(
+                spoiledMessage(code == QLatin1String("25P02") ? cause : written.message()));
+        }
     }
     QSqlQuery q(m_db);
-    // A server ends a transaction in which a statement failed with a rollback that COMMIT
-    // reports as success: ask first whether it still stands.
-    if (dialectOf(m_db).isServer() && !q.exec(QStringLiteral("SELECT 1"))) {
-        rollback();
-        return Result<>::failed(QStringLiteral("A step of this action failed; nothing was saved."));
-    }
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        const QString message =
-            lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : failureText(q.lastError());
+        if (!token.isEmpty() && isLostConnectionError(q.lastError())) {
+            // The server may have committed before the connection went: ask it.
+            const Result<> found = outcomeOfLostCommit(name, token);
+            if (found)
+                lastTokens().insert(name, token);
+            finish(found.ok());
+            return found;
+        }
+        const QString message = lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : failureText(q);
         rollback();
         return Result<>::failed(message);
     }
+    if (!token.isEmpty())
+        lastTokens().insert(name, token);
     finish(true);
     return {};
 }

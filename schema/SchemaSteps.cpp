@@ -33,11 +33,12 @@ Engine engineOf(const QSqlDatabase &db)
     return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
 }
 
-QList<Step> steps(DatabaseFile file, Engine engine)
+namespace {
+
+QList<Step> stepsIn(const QString &folder)
 {
     static const QRegularExpression stepName(QStringLiteral("^(\\d{4})_[A-Za-z0-9_]+\\.sql$"));
-    QDir dir(QStringLiteral(":/schema/") + folderOf(file) +
-             (engine == Engine::PostgreSQL ? QStringLiteral("/postgresql") : QString()));
+    const QDir dir(folder);
     QList<Step> result;
     const QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString &name : names) {
@@ -49,6 +50,26 @@ QList<Step> steps(DatabaseFile file, Engine engine)
         if (!f.open(QIODevice::ReadOnly))
             continue;
         result.append({match.captured(1).toInt(), name, QString::fromUtf8(f.readAll())});
+    }
+    return result;
+}
+
+} // namespace
+
+QList<Step> steps(DatabaseFile file, Engine engine)
+{
+    const QString folder = QStringLiteral(":/schema/") + folderOf(file);
+    QList<Step> result = stepsIn(folder);
+    if (engine == Engine::PostgreSQL) {
+        // The server's own text of a step replaces the common one; a step only the server has is added.
+        for (const Step &own : stepsIn(folder + QStringLiteral("/postgresql"))) {
+            const auto common = std::find_if(result.begin(), result.end(),
+                                             [&](const Step &s) { return s.number == own.number; });
+            if (common != result.end())
+                *common = own;
+            else
+                result.append(own);
+        }
     }
     std::sort(result.begin(), result.end(), [](const Step &a, const Step &b) { return a.number < b.number; });
     return result;
@@ -109,8 +130,9 @@ orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QStr
     if (!hasStepTable(db)) {
         if (!q.exec(
                 QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-                               "AND c.relkind IN ('r', 'v')")) ||
+                               "ON n.oid = c.relnamespace WHERE n.nspname NOT IN ('pg_catalog', "
+                               "'information_schema') AND n.nspname NOT LIKE 'pg\\_toast%' AND n.nspname "
+                               "NOT LIKE 'pg\\_temp\\_%' AND c.relkind IN ('r', 'v')")) ||
             !q.next())
             return R::failed(q.lastError().text());
         if (q.value(0).toLongLong() > 0)

@@ -29,8 +29,9 @@ struct Step
     QString sql;
 };
 
-// Steps of one file in ascending order, in the engine's own dialect (schema/<folder>/postgresql/
-// holds the server form of each step, under the same number).
+// Steps of one file in ascending order, as the engine takes them: a step is written once in
+// schema/<folder>/ for both engines; schema/<folder>/postgresql/ holds the server's own text of a
+// step, under the same number and name, only where it differs, and the steps only the server takes.
 QList<Step> steps(DatabaseFile file, Engine engine = Engine::SQLite);
 int latestVersion(DatabaseFile file);
 

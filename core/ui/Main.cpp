@@ -15,6 +15,7 @@ namespace orvane {
 bool Main()
 {
     loginState().gLabNoSeries = QStringLiteral("M");
+    removeAbandonedSessionFolders();
     const QString systemFile = pathIn(programFolder(), QLatin1String(SystemDatabaseName));
     if (!QFileInfo(systemFile).isFile()) {
         showMessage(QStringLiteral("Incomplete Setup \nFew important files are missing"), QMessageBox::Ok,

@@ -791,7 +791,8 @@ void PaymentsTest::aSaveWhoseConnectionDiesLeavesNothing()
     delete killer;
     QCOMPARE(ended, QStringLiteral("ended"));
     QVERIFY(!cut.ok());
-    QCOMPARE(cut.message(), QString::fromUtf8(LostConnectionMessage));
+    QCOMPARE(cut.message(), lostConnectionMessage(serverOfConnection(gDataConnection().driver())));
+    QVERIFY2(cut.message().contains(QLatin1String(" on server ")), qPrintable(cut.message()));
     QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     // Read from the other workstation: this one's connection is gone until its next unit.
     QCOMPARE(orvane::test::rowsOf(

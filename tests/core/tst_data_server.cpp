@@ -3,6 +3,7 @@
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/DataServer.h"
 #include "core/DatabaseBackup.h"
@@ -19,6 +20,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace orvane;
 
@@ -37,6 +51,197 @@ QString serverPort()
     if (!test::onTestServer())                                                                               \
     QSKIP("needs the test server (ORVANE_TEST_PG)")
 
+// A relay of the test's own between the program and the test server (its socket, so trusted) that
+// cuts the connection inside COMMIT: before the server has it, or after the server committed and
+// before its answer reaches the program. After a cut it may refuse every later connection.
+class CommitCutter
+{
+public:
+    enum class Cut { BeforeCommit, AfterCommit };
+
+    CommitCutter()
+    {
+        const QString where = qEnvironmentVariable("ORVANE_TEST_PG");
+        const qsizetype at = where.indexOf(QLatin1String("host="));
+        m_upstream =
+            (where.mid(at + 5).section(QLatin1Char(' '), 0, 0) + QStringLiteral("/.s.PGSQL.") + serverPort())
+                .toLocal8Bit();
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), size) != 0 || ::listen(m_listener, 8) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0)
+            qFatal("the relay cannot listen");
+        m_port = ntohs(a.sin_port);
+        ::pipe(m_wake);
+        m_thread = std::thread([this] { run(); });
+    }
+    ~CommitCutter()
+    {
+        m_stop = true;
+        (void)::write(m_wake[1], "x", 1);
+        m_thread.join();
+        for (int fd : {m_listener, m_wake[0], m_wake[1]})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    // The next COMMIT that passes is cut this way; `refuseAfter`: no connection is let through again.
+    void arm(Cut cut, bool refuseAfter)
+    {
+        m_cut = cut;
+        m_refuseAfter = refuseAfter;
+        m_armed = true;
+    }
+    bool cutDone() const { return m_done; }
+    // The location of `database` reached through the relay.
+    QString location(const QString &database) const
+    {
+        return QStringLiteral("postgresql://127.0.0.1:%1/%2?user=postgres&sslmode=disable&connect_timeout=3")
+            .arg(m_port)
+            .arg(database);
+    }
+
+private:
+    struct Pair
+    {
+        int client = -1;
+        int server = -1;
+        bool swallowAnswer = false; // the COMMIT went through; its answer is not passed on
+    };
+
+    void closePair(Pair &p)
+    {
+        ::close(p.client);
+        ::close(p.server);
+        p.client = p.server = -1;
+    }
+
+    void run()
+    {
+        std::vector<Pair> pairs;
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}};
+            if (m_listener >= 0)
+                fds.push_back({m_listener, POLLIN, 0});
+            for (const Pair &p : pairs)
+                fds.push_back({p.client, POLLIN, 0}), fds.push_back({p.server, POLLIN, 0});
+            if (::poll(fds.data(), fds.size(), 1000) <= 0)
+                continue;
+            if (m_listener >= 0 && (fds[1].revents & POLLIN)) {
+                Pair p;
+                p.client = ::accept(m_listener, nullptr, nullptr);
+                p.server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un u = {};
+                u.sun_family = AF_UNIX;
+                std::strncpy(u.sun_path, m_upstream.constData(), sizeof u.sun_path - 1);
+                if (::connect(p.server, reinterpret_cast<sockaddr *>(&u), sizeof u) != 0)
+                    closePair(p);
+                else
+                    pairs.push_back(p);
+            }
+            const size_t first = m_listener >= 0 ? 2 : 1;
+            for (size_t i = 0; i < pairs.size() && first + 2 * i + 1 < fds.size(); ++i) {
+                Pair &p = pairs[i];
+                char buffer[65536];
+                if (fds[first + 2 * i].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = ::read(p.client, buffer, sizeof buffer);
+                    if (n <= 0) {
+                        closePair(p);
+                        continue;
+                    }
+                    const bool commit = QByteArray::fromRawData(buffer, n).contains(QByteArray("COMMIT", 7));
+                    if (commit && m_armed) {
+                        m_armed = false;
+                        if (m_refuseAfter) {
+                            ::close(m_listener);
+                            m_listener = -1;
+                        }
+                        if (m_cut == Cut::BeforeCommit) {
+                            closePair(p);
+                            m_done = true;
+                            continue;
+                        }
+                        p.swallowAnswer = true;
+                    }
+                    (void)::write(p.server, buffer, n);
+                }
+                if (fds[first + 2 * i + 1].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = ::read(p.server, buffer, sizeof buffer);
+                    if (n <= 0 || p.swallowAnswer) {
+                        if (p.swallowAnswer)
+                            m_done = true;
+                        closePair(p);
+                        continue;
+                    }
+                    (void)::write(p.client, buffer, n);
+                }
+            }
+            std::erase_if(pairs, [](const Pair &p) { return p.client < 0; });
+        }
+        for (Pair &p : pairs)
+            closePair(p);
+    }
+
+    QByteArray m_upstream;
+    int m_listener = -1;
+    int m_wake[2] = {-1, -1};
+    quint16 m_port = 0;
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_done{false};
+    std::atomic<Cut> m_cut{Cut::BeforeCommit};
+    std::atomic<bool> m_refuseAfter{false};
+};
+
+// Ends, from a session of its own (a copy of connection `connectionName`'s), the sessions of the
+// database that wait for an advisory lock; whether one was.
+class LockWaitEnder
+{
+public:
+    explicit LockWaitEnder(const QString &connectionName)
+    {
+        m_thread = std::thread([this, connectionName] {
+            const QString name = QStringLiteral("test:lock-wait-ender");
+            {
+                QSqlDatabase db = QSqlDatabase::cloneDatabase(connectionName, name);
+                if (db.open()) {
+                    QSqlQuery q(db);
+                    for (int tries = 0; tries < 1000 && !m_ended; ++tries) {
+                        if (q.exec(QStringLiteral(
+                                "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = "
+                                "current_database() AND pid <> pg_backend_pid() AND wait_event_type = 'Lock' "
+                                "AND wait_event = 'advisory'")) &&
+                            q.next())
+                            m_ended = true;
+                        else
+                            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                }
+            }
+            QSqlDatabase::removeDatabase(name);
+        });
+    }
+    bool ended()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_ended;
+    }
+    ~LockWaitEnder() { ended(); }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_ended{false};
+};
+
+QString databaseOf(const QString &location)
+{
+    return QUrl(location).path().mid(1);
+}
+
 } // namespace
 
 class DataServerTest : public QObject
@@ -46,11 +251,17 @@ private slots:
     void cleanup() { dropConnection(QLatin1String(Name)); }
     void settingForms_data();
     void settingForms();
-    void freshDatabaseGetsTheSchema();
+    void laboratoryDatabaseOpens();
     void failuresNameServerAndDatabase_data();
     void failuresNameServerAndDatabase();
     void passwordComesFromThePasswordFile();
     void saveCutByTheServerLeavesNothing();
+    void lostCommitIsFoundOut_data();
+    void lostCommitIsFoundOut();
+    void spoiledUnitSaysWhatFailed();
+    void lockedDataGivesTheBusyMessage_data();
+    void lockedDataGivesTheBusyMessage();
+    void serverGoneWhileWaitingForTheWriter();
     void idleSessionEndedByTheServerIsOpenedAgain();
     void sessionIsKeptBetweenActions();
     void backupCompactAndRepairOnTheServer();
@@ -60,42 +271,79 @@ void DataServerTest::settingForms_data()
 {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("location");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("refusal"); // empty: accepted
+    const QString passwordFile = QStringLiteral("password file");
     QTest::newRow("empty is the file") << ""
-                                       << "" << true;
+                                       << ""
+                                       << "";
     QTest::newRow("uri") << "postgresql://db1:5433/lab?sslmode=require"
-                         << "postgresql://db1:5433/lab?sslmode=require" << true;
+                         << "postgresql://db1:5433/lab?sslmode=require"
+                         << "";
     QTest::newRow("service name") << " lab "
-                                  << "service=lab" << true;
+                                  << "service=lab"
+                                  << "";
+    QTest::newRow("service name with a blank") << "main lab"
+                                               << "service='main lab'"
+                                               << "";
     QTest::newRow("service form") << "service=lab"
-                                  << "service=lab" << true;
-    QTest::newRow("password in the address") << "postgresql://u:secret@db1/lab"
-                                             << "postgresql://u:secret@db1/lab" << false;
-    QTest::newRow("password option") << "postgresql://db1/lab?password=secret"
-                                     << "postgresql://db1/lab?password=secret" << false;
+                                  << "service=lab"
+                                  << "";
+    QTest::newRow("key=value form") << "host=db1 port=5433 dbname=lab user=lab"
+                                    << "host=db1 port=5433 dbname=lab user=lab"
+                                    << "";
+    QTest::newRow("password in the address") << "postgresql://u:s3cret@db1/lab"
+                                             << "postgresql://u:s3cret@db1/lab" << passwordFile;
+    QTest::newRow("password option") << "postgresql://db1/lab?password=s3cret"
+                                     << "postgresql://db1/lab?password=s3cret" << passwordFile;
+    QTest::newRow("password among key=value") << "host=db1 user=lab password=s3cret"
+                                              << "host=db1 user=lab password=s3cret" << passwordFile;
+    QTest::newRow("password after a service") << "service=lab password=s3cret"
+                                              << "service=lab password=s3cret" << passwordFile;
+    QTest::newRow("quoted password") << "host=db1 password = 's3cret x'"
+                                     << "host=db1 password = 's3cret x'" << passwordFile;
+    QTest::newRow("password of the client key") << "host=db1 sslpassword=s3cret"
+                                                << "host=db1 sslpassword=s3cret" << passwordFile;
+    QTest::newRow("unreadable address with a password") << "postgresql://u:s3cret@[db1/lab"
+                                                        << "postgresql://u:s3cret@[db1/lab" << passwordFile;
+    QTest::newRow("unknown option beside a password")
+        << "postgresql://db1/lab?password=s3cret&nosuch=1"
+        << "postgresql://db1/lab?password=s3cret&nosuch=1" << passwordFile;
+    QTest::newRow("unknown option") << "host=db1 nosuch=1"
+                                    << "host=db1 nosuch=1"
+                                    << "not one that libpq can read";
+    QTest::newRow("unknown address option") << "postgresql://db1/lab?nosuch=1"
+                                            << "postgresql://db1/lab?nosuch=1"
+                                            << "not one that libpq can read";
 }
 
 void DataServerTest::settingForms()
 {
     QFETCH(QString, setting);
     QFETCH(QString, location);
-    QFETCH(bool, accepted);
+    QFETCH(QString, refusal);
     QCOMPARE(serverLocation(setting), location);
     const Result<> checked = checkServerSetting(setting);
-    QCOMPARE(checked.ok(), accepted);
-    if (!accepted)
-        QVERIFY(checked.message().contains(QLatin1String("password file")));
+    QCOMPARE(checked.ok(), refusal.isEmpty());
+    if (refusal.isEmpty())
+        return;
+    QVERIFY2(checked.message().contains(refusal), qPrintable(checked.message()));
+    // Neither the refusal nor what "Test" and the other messages say of the setting repeats its secret.
+    const Result<QString> tested = testServerDatabase(setting);
+    QVERIFY(!tested.ok());
+    for (const QString &shown : {checked.message(), tested.message(), describeServer(location)})
+        QVERIFY2(!shown.contains(QLatin1String("s3cret")), qPrintable(shown));
 }
 
-void DataServerTest::freshDatabaseGetsTheSchema()
+void DataServerTest::laboratoryDatabaseOpens()
 {
     NEED_SERVER();
-    const QString location = test::freshServerDatabase(QStringLiteral("schema"));
+    const QString location = test::laidOutServerDatabase(QStringLiteral("schema"));
     const Result<> opened = openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
     QVERIFY2(opened.ok(), qPrintable(opened.message()));
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name));
     QCOMPARE(db.driverName(), QStringLiteral("QPSQL"));
     // Opening again finds every step applied and does nothing.
+    db = QSqlDatabase();
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     db = QSqlDatabase::database(QLatin1String(Name));
     QSqlQuery q(db);
@@ -134,8 +382,19 @@ void DataServerTest::failuresNameServerAndDatabase_data()
                                   << "refused the login to the database postgres";
     QTest::newRow("nobody listens") << QStringLiteral("postgresql://127.0.0.1:1/lab?connect_timeout=3")
                                     << "The server 127.0.0.1:1 cannot be reached for the database lab";
-    const QString foreign = test::freshServerDatabase(QStringLiteral("foreign"));
+    QTest::newRow("encryption the server does not offer")
+        << QStringLiteral("postgresql://127.0.0.1:%1/postgres?sslmode=require&connect_timeout=5")
+               .arg(serverPort())
+        << QStringLiteral("The server 127.0.0.1:%1 does not offer encrypted connections (TLS)")
+               .arg(serverPort());
+    const QString foreign = test::laidOutServerDatabase(QStringLiteral("foreign"));
     QTest::newRow("another program's database") << foreign << "holds the tables of another program";
+    QTest::newRow("another program's schema")
+        << test::freshServerDatabase(QStringLiteral("schema")) << "holds the tables of another program";
+    QTest::newRow("empty database")
+        << test::freshServerDatabase(QStringLiteral("empty"))
+        << "is empty: nobody could log in to it. A laboratory's data comes from a "
+           "data file that has its users: lay one out with orvane-setup";
 }
 
 void DataServerTest::failuresNameServerAndDatabase()
@@ -149,11 +408,32 @@ void DataServerTest::failuresNameServerAndDatabase()
         QVERIFY(q.exec(QStringLiteral("DROP TABLE SCHEMA_STEP")));
         dropConnection(QLatin1String(Name));
     }
+    if (QString(QTest::currentDataTag()) == QLatin1String("another program's schema")) {
+        // The other program keeps its tables out of the default schema: not an empty database.
+        QVERIFY(connectServerDatabase(QLatin1String(Name), location).ok());
+        QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+        QVERIFY(q.exec(QStringLiteral("CREATE SCHEMA stock")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE stock.item (id INTEGER PRIMARY KEY)")));
+        q = QSqlQuery();
+        dropConnection(QLatin1String(Name));
+        const Result<QString> tested = testServerDatabase(location);
+        QVERIFY2(tested.ok() && tested.value().contains(expected), qPrintable(tested.value()));
+    }
     const Result<> opened = openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
     QVERIFY(!opened.ok());
     QVERIFY2(opened.message().contains(expected), qPrintable(opened.message()));
     // Nothing is left half-connected.
     QVERIFY(!QSqlDatabase::contains(QLatin1String(Name)));
+    if (QString(QTest::currentDataTag()).contains(QLatin1String("schema")) ||
+        QString(QTest::currentDataTag()) == QLatin1String("empty database")) {
+        // Nothing was laid out in it: a login makes no tables nobody can log in to.
+        QVERIFY(connectServerDatabase(QLatin1String(Name), location).ok());
+        QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'")) &&
+            q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
 }
 
 // Over TCP the test server asks for a password; it comes from libpq's password file only.
@@ -192,7 +472,7 @@ void DataServerTest::passwordComesFromThePasswordFile()
 void DataServerTest::saveCutByTheServerLeavesNothing()
 {
     NEED_SERVER();
-    const QString location = test::freshServerDatabase(QStringLiteral("cut"));
+    const QString location = test::laidOutServerDatabase(QStringLiteral("cut"));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name));
     {
@@ -208,7 +488,8 @@ void DataServerTest::saveCutByTheServerLeavesNothing()
             QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (2, 'Second')")));
         const Result<> committed = unit.commit();
         QVERIFY(!committed.ok());
-        QVERIFY2(committed.message().contains(QLatin1String("nothing was saved")),
+        QVERIFY2(committed.message().startsWith(QLatin1String(LostConnectionPrefix)) &&
+                     committed.message().contains(QLatin1String("nothing of this action was saved")),
                  qPrintable(committed.message()));
     }
     {
@@ -226,12 +507,174 @@ void DataServerTest::saveCutByTheServerLeavesNothing()
     QCOMPARE(q.value(0).toString(), QStringLiteral("Third"));
 }
 
+// The connection goes inside COMMIT. The program connects again and looks for the unit's token:
+// the clerk is told it was saved (the action goes on as saved), that nothing was saved, or, when
+// the server cannot be reached again, that nobody can tell yet and what to check.
+void DataServerTest::lostCommitIsFoundOut_data()
+{
+    QTest::addColumn<int>("cut");
+    QTest::addColumn<bool>("refuseAfter");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("told"); // empty: the save succeeds
+    QTest::newRow("committed, answer lost") << int(CommitCutter::Cut::AfterCommit) << false << true << "";
+    QTest::newRow("never reached the server")
+        << int(CommitCutter::Cut::BeforeCommit) << false << false
+        << "The connection to the laboratory's data server (%1) was lost; nothing of this action was saved.";
+    QTest::newRow("server gone for good")
+        << int(CommitCutter::Cut::BeforeCommit) << true << false
+        << "The connection to the laboratory's data server (%1) was lost while "
+           "this action was being saved, and the server could not be asked whether it was stored. Once the "
+           "server answers again, look the action up on its screen";
+}
+
+void DataServerTest::lostCommitIsFoundOut()
+{
+    NEED_SERVER();
+    QFETCH(int, cut);
+    QFETCH(bool, refuseAfter);
+    QFETCH(bool, stored);
+    QFETCH(QString, told);
+    const QString direct = test::laidOutServerDatabase(QStringLiteral("lost-commit"));
+    CommitCutter relay;
+    const QString location = relay.location(databaseOf(direct));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    for (const char *name : {"First", "Second"}) {
+        UnitOfWork unit(Name);
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        QVERIFY(execStatement(unit.database(),
+                              QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                              {QLatin1String(name)}));
+        if (qstrcmp(name, "Second") == 0)
+            relay.arm(CommitCutter::Cut(cut), refuseAfter);
+        const Result<> committed = unit.commit();
+        if (qstrcmp(name, "First") == 0 || told.isEmpty()) {
+            QVERIFY2(committed.ok(), qPrintable(committed.message()));
+            continue;
+        }
+        QVERIFY(!committed.ok());
+        QVERIFY2(committed.message().startsWith(told.arg(describeServer(location))),
+                 qPrintable(committed.message()));
+        QVERIFY2(committed.message().contains(QLatin1String("on server 127.0.0.1:")),
+                 qPrintable(committed.message()));
+    }
+    QVERIFY(relay.cutDone());
+    // What the server holds, read past the relay.
+    QVERIFY(connectServerDatabase(QStringLiteral("test:direct"), direct).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:direct")));
+        QVERIFY(q.exec(QStringLiteral(
+                    "SELECT string_agg(EMPLOYEE_Name, ',' ORDER BY EMPLOYEE_id) FROM EMPLOYEE")) &&
+                q.next());
+        QCOMPARE(q.value(0).toString(), stored ? QStringLiteral("First,Second") : QStringLiteral("First"));
+    }
+    dropConnection(QStringLiteral("test:direct"));
+    if (refuseAfter)
+        return;
+    // The program goes on over the connection it made again.
+    UnitOfWork next(Name);
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+    QVERIFY(execStatement(next.database(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                          {QStringLiteral("Third")}));
+    QVERIFY(next.commit().ok());
+}
+
+// A statement of the unit failed and the store went on: the commit refuses, naming that failure.
+void DataServerTest::spoiledUnitSaysWhatFailed()
+{
+    NEED_SERVER();
+    QVERIFY(openDatabaseFile(QLatin1String(Name), test::laidOutServerDatabase(QStringLiteral("spoiled")),
+                             DatabaseKind::Data)
+                .ok());
+    UnitOfWork unit(Name);
+    QVERIFY(unit.ok());
+    QSqlQuery q(unit.database());
+    QVERIFY(execBound(q, QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)"),
+                      {1, QStringLiteral("Once")}));
+    const Result<> twice =
+        execBound(q, QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)"),
+                  {1, QStringLiteral("Twice")});
+    QVERIFY(!twice.ok());
+    QVERIFY(!execBound(q, QStringLiteral("SELECT count(*) FROM EMPLOYEE")).ok()); // the server ignores it now
+    const Result<> committed = unit.commit();
+    QVERIFY(!committed.ok());
+    QVERIFY2(
+        committed.message().startsWith(QLatin1String("A step of this action failed; nothing was saved.")),
+        qPrintable(committed.message()));
+    QVERIFY2(committed.message().contains(twice.message()), qPrintable(committed.message()));
+}
+
+// Another workstation holds a table locked: a read and a write each wait for the server's bound,
+// then say the data is busy, without the statement.
+void DataServerTest::lockedDataGivesTheBusyMessage_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("read") << false;
+    QTest::newRow("write") << true;
+}
+
+void DataServerTest::lockedDataGivesTheBusyMessage()
+{
+    NEED_SERVER();
+    QFETCH(bool, writing);
+    const QString location = test::laidOutServerDatabase(QStringLiteral("locked"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QVERIFY(connectServerDatabase(QStringLiteral("test:other"), location).ok());
+    {
+        QSqlQuery hold(QSqlDatabase::database(QStringLiteral("test:other")));
+        QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+        QVERIFY(hold.exec(QStringLiteral("LOCK TABLE PATIENT IN ACCESS EXCLUSIVE MODE")));
+        Result<> outcome;
+        if (writing) {
+            UnitOfWork unit(Name);
+            QVERIFY(unit.ok());
+            outcome =
+                execStatement(unit.database(),
+                              QStringLiteral("INSERT INTO PATIENT (PATIENT_Name, labno, PATIENT_Date) VALUES "
+                                             "(?, 1, '2025-07-01 00:00:00')"),
+                              {QStringLiteral("Waits")});
+        } else {
+            QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+            outcome = readBound(q, QStringLiteral("SELECT count(*) FROM PATIENT WHERE labno = ?"), {1});
+        }
+        QVERIFY(!outcome.ok());
+        QCOMPARE(outcome.message(), QString::fromUtf8(BusyMessage));
+        QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    }
+    dropConnection(QStringLiteral("test:other"));
+}
+
+// The server ends the session while a unit waits for another workstation's writer lock: the
+// program's own message, naming the server, in place of the driver's texts.
+void DataServerTest::serverGoneWhileWaitingForTheWriter()
+{
+    NEED_SERVER();
+    const QString location = test::laidOutServerDatabase(QStringLiteral("gone"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QVERIFY(connectServerDatabase(QStringLiteral("test:other"), location).ok());
+    {
+        QSqlQuery hold(QSqlDatabase::database(QStringLiteral("test:other")));
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('orvane data writer'))")));
+        LockWaitEnder ender(QStringLiteral("test:other"));
+        UnitOfWork unit(Name);
+        QVERIFY(ender.ended());
+        QVERIFY(!unit.ok());
+        QCOMPARE(unit.message(), lostConnectionMessage(describeServer(location)));
+        QVERIFY2(unit.message().contains(QStringLiteral("database %1 on server").arg(databaseOf(location))),
+                 qPrintable(unit.message()));
+        QVERIFY(hold.exec(QStringLiteral("SELECT pg_advisory_unlock_all()")));
+    }
+    dropConnection(QStringLiteral("test:other"));
+    // The next action connects again.
+    UnitOfWork next(Name);
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+}
+
 // A screen keeps its connection while it is open; the server restarts meanwhile. The next use
 // connects again instead of failing once with the server's farewell.
 void DataServerTest::idleSessionEndedByTheServerIsOpenedAgain()
 {
     NEED_SERVER();
-    const QString location = test::freshServerDatabase(QStringLiteral("idle"));
+    const QString location = test::laidOutServerDatabase(QStringLiteral("idle"));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name));
     QString pid;
@@ -254,7 +697,7 @@ void DataServerTest::idleSessionEndedByTheServerIsOpenedAgain()
 void DataServerTest::sessionIsKeptBetweenActions()
 {
     NEED_SERVER();
-    const QString location = test::freshServerDatabase(QStringLiteral("kept"));
+    const QString location = test::laidOutServerDatabase(QStringLiteral("kept"));
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), location, DatabaseKind::Data).ok());
     const auto backend = [] {
         return withData([](QSqlDatabase db) -> Result<QString> {
@@ -284,7 +727,7 @@ void DataServerTest::sessionIsKeptBetweenActions()
 void DataServerTest::backupCompactAndRepairOnTheServer()
 {
     NEED_SERVER();
-    const QString location = test::freshServerDatabase(QStringLiteral("backup"));
+    const QString location = test::laidOutServerDatabase(QStringLiteral("backup"));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     {
         QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));

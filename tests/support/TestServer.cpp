@@ -226,6 +226,13 @@ QString freshServerDatabase(const QString &label)
     return recreate(databaseFor(label + QUuid::createUuid().toString()), true, Contents::Empty);
 }
 
+QString laidOutServerDatabase(const QString &label)
+{
+    if (!onTestServer())
+        return {};
+    return recreate(databaseFor(label + QUuid::createUuid().toString()), true, Contents::Schema);
+}
+
 QString onServerAdmin(const QString &sql)
 {
     QSqlQuery q(admin());

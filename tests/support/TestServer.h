@@ -22,6 +22,9 @@ bool onTestServer();
 // A fresh, empty database on the test server and its location (for tests of the server itself);
 // empty when no server is set.
 QString freshServerDatabase(const QString &label);
+// A fresh database on the test server with the laboratory's schema laid out, as a data file
+// copied there has it; empty when no server is set.
+QString laidOutServerDatabase(const QString &label);
 // Where the server run keeps the data file at `path`, as a company row or a link's settings name
 // a server; the path itself in a file run.
 QString dataLocationOf(const QString &path);
