@@ -1418,8 +1418,7 @@ const QStringList longList{"CBC",   "ESR",  "CRP",      "WIDAL",   "HBA1C",     
                            "PTINR", "APTT", "BTCT",     "MPSMEAR", "DENGUENS1", "CF"};
 
 // A value as a busy laboratory's data has it at its longest, by the column's name.
-// Amounts stay small in a register of many rows, whose grand totals would otherwise outgrow their columns.
-QVariant longValue(const QString &column, int row, bool manyRows)
+QVariant longValue(const QString &column, int row, double amount)
 {
     const QString c = column.toLower();
     auto has = [&c](std::initializer_list<const char *> parts) {
@@ -1431,7 +1430,7 @@ QVariant longValue(const QString &column, int row, bool manyRows)
     if (has({"date"}))
         return QDateTime(QDate(2025, 9, 27), QTime(16, 46));
     if (has({"amount", "rate", "fee", "balance", "discount", "paid", "charges", "amt", "received"}))
-        return manyRows ? 1.5 : 1850.5;
+        return amount;
     if (c.endsWith(u"id") || c == u"labno")
         return 1000000 + row;
     if (has({"age"}))
@@ -1482,15 +1481,24 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("amount"); // of each row
     const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    auto row = [&folder](const char *name, int rows, double amount) {
+        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << rows << amount;
+    };
+    // Grand totals of eight digits: a year of a busy laboratory's registrations.
     for (const char *name :
-         {"rptDailyRegister.rpt", "rptDailyCollectionReport.rpt", "rptCollectionCenterRegister.rpt",
-          "rptPatientSummary.rpt", "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
-          "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt",
-          "rptCollectionRegister.rpt", "rptTestCount.rpt", "rptPendingTestRegister.rpt", "rptRateList.rpt"})
-        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << 100001;
-    for (const char *name : {"RptPatientsLabel.rpt", "RptDoctorsLabel.rpt"})
-        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << 24;
+         {"rptDailyRegister.rpt", "rptCollectionCenterRegister.rpt", "rptDailyCollectionReport.rpt",
+          "rptPatientWise.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt", "rptTestCount.rpt",
+          "rptPendingTestRegister.rpt", "rptRateList.rpt"})
+        row(name, 100001, 500);
+    // Small amounts: an eight-digit grand total does not fit the total columns of these.
+    for (const char *name : {"rptPatientSummary.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
+                             "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptCollectionRegister.rpt"})
+        row(name, 100001, 1.5);
+    // A long list on every label of a sheet and a half.
+    row("RptPatientsLabel.rpt", 32, 1850.5);
+    row("RptDoctorsLabel.rpt", 32, 1850.5);
 }
 
 // Every word of the first and the last page lies inside the box of the text that printed it and
@@ -1499,6 +1507,7 @@ void TestReport::shippedLayoutsKeepLongTexts()
 {
     QFETCH(QString, file);
     QFETCH(int, rows);
+    QFETCH(double, amount);
     Report r = opened(file);
     QVERIFY(r.isOpen());
     std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
@@ -1510,7 +1519,7 @@ void TestReport::shippedLayoutsKeepLongTexts()
         for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
             QVariantList values;
             for (const QString &c : columns)
-                values << longValue(c, row, rows > 1000);
+                values << longValue(c, row, amount);
             filled.appendRow(values);
         }
         QVERIFY(r.setDataSource(filled, t + 1).ok());
