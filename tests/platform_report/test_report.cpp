@@ -1489,12 +1489,12 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     // Grand totals of eight digits: a year of a busy laboratory's registrations.
     for (const char *name :
          {"rptDailyRegister.rpt", "rptCollectionCenterRegister.rpt", "rptDailyCollectionReport.rpt",
-          "rptPatientWise.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt", "rptTestCount.rpt",
+          "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt", "rptDoctorSummary.rpt",
+          "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt", "rptTestCount.rpt",
           "rptPendingTestRegister.rpt", "rptRateList.rpt"})
         row(name, 100001, 500);
     // Small amounts: an eight-digit grand total does not fit the total columns of these.
-    for (const char *name : {"rptPatientSummary.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
-                             "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptCollectionRegister.rpt"})
+    for (const char *name : {"rptPatientSummary.rpt", "rptCollectionRegister.rpt"})
         row(name, 100001, 1.5);
     // A long list on every label of a sheet and a half.
     row("RptPatientsLabel.rpt", 32, 1850.5);
