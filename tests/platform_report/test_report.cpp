@@ -1488,14 +1488,11 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     };
     // Grand totals of eight digits: a year of a busy laboratory's registrations.
     for (const char *name :
-         {"rptDailyRegister.rpt", "rptCollectionCenterRegister.rpt", "rptDailyCollectionReport.rpt",
-          "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt", "rptDoctorSummary.rpt",
-          "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt", "rptTestCount.rpt",
-          "rptPendingTestRegister.rpt", "rptRateList.rpt"})
+         {"rptDailyRegister.rpt", "rptDailyCollectionReport.rpt", "rptCollectionCenterRegister.rpt",
+          "rptPatientSummary.rpt", "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
+          "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt",
+          "rptCollectionRegister.rpt", "rptTestCount.rpt", "rptPendingTestRegister.rpt", "rptRateList.rpt"})
         row(name, 100001, 500);
-    // Small amounts: an eight-digit grand total does not fit the total columns of these.
-    for (const char *name : {"rptPatientSummary.rpt", "rptCollectionRegister.rpt"})
-        row(name, 100001, 1.5);
     // A long list on every label of a sheet and a half.
     row("RptPatientsLabel.rpt", 32, 1850.5);
     row("RptDoctorsLabel.rpt", 32, 1850.5);
