@@ -51,10 +51,14 @@ Result<QHash<qint32, PatientCharge>> patientCharges(const QSqlDatabase &db, cons
         std::stable_sort(list.begin(), list.end(), aliasBefore);
         PatientCharge charge;
         double total = 0;
+        QStringList aliases;
         for (const Item &item : list) {
             total += item.rate;
-            charge.values += item.alias + QLatin1Char(',');
+            if (!item.alias.trimmed().isEmpty())
+                aliases << item.alias.trimmed();
         }
+        // Joined with a blank after each comma so that a long list wraps within its column.
+        charge.values = aliases.join(QStringLiteral(", "));
         charge.amount = roundMoney(total);
         charges.insert(it.key(), charge);
     }

@@ -13,7 +13,7 @@ namespace orvane {
 struct PatientCharge
 {
     double amount = 0; // the rates of every ordered item of the patient, rounded to the paisa
-    QString values;    // the aliases in alias order, each followed by "," (a missing alias: just ",")
+    QString values;    // the aliases in alias order joined by ", "; an item without an alias adds none
 };
 
 // The charge of every patient that `patients` (a statement of one column of patient ids, with

@@ -14,9 +14,11 @@ namespace orvane {
 
 namespace {
 
-const QString FieldBlank = QStringLiteral(" : __________,");
+const QString FieldBlank = QStringLiteral(" : __________");
+// A blank after each comma lets a long line wrap within its column.
+const QString ListSeparator = QStringLiteral(", ");
 
-// "Hb : __________,TLC : __________," for every test of `testIds` with aliased fields.
+// "Hb : __________, TLC : __________" for every test of `testIds` with aliased fields.
 Result<QHash<qint32, QString>> fieldLines(const QSqlDatabase &db, const QList<qint32> &testIds)
 {
     QVariantList values;
@@ -32,8 +34,10 @@ Result<QHash<qint32, QString>> fieldLines(const QSqlDatabase &db, const QList<qi
     if (!ran)
         return ran;
     QHash<qint32, QString> lines;
-    while (q.next())
-        lines[columnInt(q, 0)] += columnText(q, 1) + FieldBlank;
+    while (q.next()) {
+        QString &line = lines[columnInt(q, 0)];
+        line += (line.isEmpty() ? QString() : ListSeparator) + columnText(q, 1) + FieldBlank;
+    }
     return lines;
 }
 
@@ -101,7 +105,8 @@ Result<ReportTable> RegisterWorkRows::resultRegister(const QList<qint32> &patien
         if (found == lines.end())
             found = lines.insert(patient, {patient, q.value(1), q.value(2), q.value(3), QString(), q.value(5),
                                            q.value(6), q.value(7)});
-        (*found)[4] = found->at(4).toString() + columnText(q, 4) + QLatin1Char(',');
+        const QString line = found->at(4).toString();
+        (*found)[4] = (line.isEmpty() ? QString() : line + ListSeparator) + columnText(q, 4);
     }
     ReportTable rows({QStringLiteral("Patient_id"), QStringLiteral("Patient_Name"),
                       QStringLiteral("Patient_Date"), QStringLiteral("Labno"), QStringLiteral("Values"),

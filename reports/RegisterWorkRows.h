@@ -29,12 +29,12 @@ public:
     // One row per document of a ticked test dated in the period (and with a lab number in the
     // range), by lab number and test: Patient_id, testmst_name, Patient_Name, Patient_Date,
     // Labno, testmst_currentid, Values (each aliased field of the test, by field number, as
-    // "alias : __________,"), then DOCHDR_dDate, PATIENT_Age, PATIENT_Gender, DOCTOR_Name.
+    // "alias : __________", joined by ", "), then DOCHDR_dDate, PATIENT_Age, PATIENT_Gender, DOCTOR_Name.
     Result<ReportTable> workSheet(const QList<qint32> &testIds, const RegisterPeriod &period,
                                   const std::optional<LabNumberRange> &labNumbers) const;
     // One row per ticked patient registered in the period who has register values, in the
     // order of `patientIds`: Patient_id, Patient_Name, Patient_Date, Labno, Values (every value
-    // "alias value" followed by ","), PATIENT_Age, PATIENT_Gender, Doc1.
+    // "alias value", joined by ", "), PATIENT_Age, PATIENT_Gender, Doc1.
     Result<ReportTable> resultRegister(const QList<qint32> &patientIds, const RegisterPeriod &period) const;
     // The patients of the ticked centres registered in the period (QER_PATIENT), by centre and
     // date, with Amount and Values of all their items.

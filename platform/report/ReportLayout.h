@@ -41,6 +41,9 @@ struct ReportItem
     QString column;          // Column and Total sources
     QStringList moreColumns; // a field of several columns: the non-empty values joined
     QString separator = QStringLiteral(", ");
+    // A list (items joined by ", ") in a box that does not grow: the items that fit, then this
+    // mark with "{n}" made the number left out.
+    QString more;
     QString prefix; // printed around a value that is not empty
     QString suffix;
     QString name; // Formula and Parameter sources

@@ -43,7 +43,7 @@ QStringList itemAttributes(const QString &tag)
     if (tag == u"text")
         return QStringList{"text"} + textAttributes;
     if (tag == u"field")
-        return QStringList{"column", "table", "separator"} + textAttributes;
+        return QStringList{"column", "table", "separator", "more"} + textAttributes;
     if (tag == u"formula" || tag == u"parameter")
         return QStringList{"name"} + textAttributes;
     if (tag == u"special")

@@ -188,6 +188,7 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     it->suffix = e.attribute(QStringLiteral("suffix"));
     if (e.hasAttribute(QStringLiteral("separator")))
         it->separator = e.attribute(QStringLiteral("separator"));
+    it->more = e.attribute(QStringLiteral("more"));
     it->wrap = flag(e, "wrap");
     it->grow = flag(e, "grow");
     it->wrap = it->wrap || it->grow;
@@ -224,6 +225,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     // The page footer stands at the bottom margin by its fixed height.
     if (it->grow && kind == ReportBand::Kind::PageFooter)
         return fail(e, QStringLiteral("a text of the page footer cannot grow"));
+    if (!it->more.isEmpty() && (!isText || it->grow))
+        return fail(e, QStringLiteral("more belongs to a text that does not grow"));
     if (it->stretch && tag != u"line" && tag != u"box")
         return fail(e, QStringLiteral("stretch belongs to a line or a box"));
     for (QDomElement w = e.firstChildElement(); !w.isNull(); w = w.nextSiblingElement()) {

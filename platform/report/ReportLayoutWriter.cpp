@@ -319,6 +319,8 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         add(e, "suffix", it.suffix);
     if (it.separator != QStringLiteral(", "))
         add(e, "separator", it.separator);
+    if (!it.more.isEmpty())
+        add(e, "more", it.more);
 
     for (const ReportItemStyle &s : it.styles) {
         Element w;

@@ -262,6 +262,32 @@ qreal ReportPaginator::textHeight(int font, qreal width, int flags, const QStrin
     return metrics(font).boundingRect(box, flags | Qt::TextWordWrap, text).height() / measureScale + 0.5;
 }
 
+QString ReportPaginator::fittedList(const ReportItem &item, int font, const QString &value)
+{
+    auto framed = [&item](const QString &text) { return item.prefix + text + item.suffix; };
+    auto fits = [&](const QString &text) {
+        if (item.wrap)
+            return textHeight(font, item.rect.width(), int(item.align), text) <= item.rect.height() + 0.01;
+        return metrics(font).horizontalAdvance(text) / measureScale <= item.rect.width() * 0.98;
+    };
+    if (value.isEmpty())
+        return {};
+    const QString whole = framed(value);
+    if (fits(whole))
+        return whole;
+    const QString separator = QStringLiteral(", ");
+    const QStringList items = value.split(separator);
+    // The most items that fit with the mark after them; the mark alone when not even one does.
+    for (qsizetype kept = items.size() - 1; kept > 0; --kept) {
+        QStringList shown = items.mid(0, kept);
+        shown << QString(item.more).replace(QStringLiteral("{n}"), QString::number(items.size() - kept));
+        const QString text = framed(shown.join(separator));
+        if (fits(text))
+            return text;
+    }
+    return framed(QString(item.more).replace(QStringLiteral("{n}"), QString::number(items.size())));
+}
+
 ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row, Range range, Range running,
                                                 qreal room)
 {
@@ -359,10 +385,13 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
             p.kind = PagePrimitive::Kind::Text;
             const bool isRunning =
                 item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
-            p.text = itemText(item, row, isRunning ? running : range);
+            p.font = item.styles.isEmpty() ? m_fonts.value(&item) : styledFont(item, row, &p.color);
+            if (item.more.isEmpty())
+                p.text = itemText(item, row, isRunning ? running : range);
+            else
+                p.text = fittedList(item, p.font, valueText(item, row, isRunning ? running : range));
             if (p.text.isEmpty())
                 continue;
-            p.font = item.styles.isEmpty() ? m_fonts.value(&item) : styledFont(item, row, &p.color);
             p.flags = int(item.align);
             p.wrap = item.wrap;
             p.needsPageCount =
@@ -596,9 +625,14 @@ ReportError ReportPaginator::layoutLabels()
     const ReportLabelSheet &sheet = m_in.layout->labels;
     const int n = tableOf(m_in, 1).rowCount();
     // 64 bits: the product of two int counts cannot overflow to 0.
-    const qint64 perPage = qint64(sheet.across) * qint64(sheet.down);
     startPage(n > 0 ? 0 : -1, 0);
     const qreal cellTop = m_y;
+    // Only whole labels: the rows of the sheet that fit above the page footer (at least one, so
+    // that the sheet still ends), as the program's margins may leave less room than the sheet.
+    const qreal pitch = sheet.height + sheet.gapY;
+    const qint64 fitting = qint64(std::floor((m_footerTop - cellTop + sheet.gapY + 0.01) / pitch));
+    const qint64 rows = std::clamp<qint64>(fitting, 1, sheet.down);
+    const qint64 perPage = qint64(sheet.across) * rows;
     for (int i = 0; i < n && m_error.ok(); ++i) {
         const qint64 cell = i % perPage;
         if (cell == 0 && i > 0) {

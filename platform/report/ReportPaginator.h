@@ -74,6 +74,7 @@ private:
     const QFontMetricsF &metrics(int font);
     qreal lineHeight(int font);
     qreal textHeight(int font, qreal width, int flags, const QString &text);
+    QString fittedList(const ReportItem &item, int font, const QString &value);
     Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
     // The band's height for the row: its own, or more where its texts grow.
     qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,

@@ -68,4 +68,9 @@ private slots:
     void emptyGroupsSkipped();
     void shippedLayoutsDoNotOverlap_data();
     void shippedLayoutsDoNotOverlap();
+    void labelSheetKeepsWholeLabels();
+    void listCutWithItsMark_data();
+    void listCutWithItsMark();
+    void shippedLayoutsKeepLongTexts_data();
+    void shippedLayoutsKeepLongTexts();
 };

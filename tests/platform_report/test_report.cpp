@@ -7,6 +7,7 @@
 
 #include "platform/report/Report.h"
 #include "platform/report/ReportPaginator.h"
+#include "platform/report/ReportSampleData.h"
 #include "platform/report/ValueFormatter.h"
 #include "platform/report/WindowsPaperSize.h"
 #include "platform/report/print/ReportPrinter.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlDatabase>
@@ -1160,7 +1163,7 @@ QString fixedText(const ReportItem &item, const ReportLayout &layout)
             text = layout.title;
             break;
         case ReportItem::Special::RecordNumber:
-            text = QStringLiteral("999");
+            text = QStringLiteral("9999999"); // a register of a few years' rows
             break;
         }
         text.replace(QStringLiteral("{page}"), QStringLiteral("99")).replace(QStringLiteral("{pages}"), "99");
@@ -1277,11 +1280,25 @@ void TestReport::shippedLayoutsDoNotOverlap()
     const QSizeF paper = l.pageSize.size(QPageSize::Millimeter) * (72 / 25.4);
     const qreal pageWidth = l.orientation == QPageLayout::Landscape ? paper.height() : paper.width();
     const qreal width = l.labels.active() ? l.labels.width : pageWidth - l.leftMargin - l.rightMargin;
+    QStringList faults;
+    if (l.labels.active()) {
+        // A sheet whose labels reach past the margins loses its last row or column at the edge.
+        const qreal pageHeight = l.orientation == QPageLayout::Landscape ? paper.width() : paper.height();
+        const ReportLabelSheet &s = l.labels;
+        const qreal across = s.across * s.width + (s.across - 1) * s.gapX;
+        const qreal down = l.pageHeader.height + s.down * s.height + (s.down - 1) * s.gapY;
+        if (across > pageWidth - l.leftMargin - l.rightMargin + slack)
+            faults << QStringLiteral("%1 labels across need %2 mm")
+                          .arg(s.across)
+                          .arg(across * 25.4 / 72, 0, 'f', 1);
+        if (down > pageHeight - l.topMargin - l.bottomMargin - l.pageFooter.height + slack)
+            faults
+                << QStringLiteral("%1 labels down need %2 mm").arg(s.down).arg(down * 25.4 / 72, 0, 'f', 1);
+    }
     QList<const ReportBand *> bands{&l.reportHeader, &l.pageHeader, &l.detail, &l.reportFooter,
                                     &l.pageFooter};
     for (const ReportGroup &g : l.groups)
         bands << &g.header << &g.footer;
-    QStringList faults;
     for (const ReportBand *band : bands) {
         const QRectF room(0, 0, width, band->height);
         auto frame = [](const ReportItem &item) {
@@ -1322,6 +1339,240 @@ void TestReport::shippedLayoutsDoNotOverlap()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+}
+
+// A sheet taller than the page between the program's margins: the rows that do not fit whole go to the
+// next page instead of being cut at the edge.
+void TestReport::labelSheetKeepsWholeLabels()
+{
+    Report r = opened(layout(QString::fromUtf8(R"(
+  <labels across="2" down="4" width="100" height="60" gapX="10" gapY="0"/>
+  <detail><field x="2" y="2" w="90" h="12" column="Name"/><field x="2" y="40" w="90" h="12" column="Tail"/></detail>)")));
+    ReportTable t({"Name", "Tail"});
+    for (int i = 1; i <= 8; ++i)
+        t.appendRow({QStringLiteral("L%1").arg(i), QStringLiteral("T%1").arg(i)});
+    QVERIFY(r.setDataSource(t).ok());
+    r.setTopMargin(20 * 20); // 20 pt: three rows of 60 pt fit on the 200 pt page, not four
+    r.setBottomMargin(0);
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), 2);
+    for (int i = 1; i <= 6; ++i) {
+        const QRectF tail = pdf.wordBox(1, QStringLiteral("T%1").arg(i));
+        QVERIFY2(!tail.isNull() && tail.bottom() <= 200, qPrintable(QString::number(i)));
+    }
+    QVERIFY(pdf.wordBox(1, "L7").isNull());
+    QVERIFY(!pdf.wordBox(2, "L7").isNull() && !pdf.wordBox(2, "T8").isNull());
+}
+
+void TestReport::listCutWithItsMark_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    const QString twoLines = QStringLiteral(R"(w="100" h="22" wrap="true")");
+    QTest::newRow("fits whole") << twoLines << "CBC, ESR, CRP"
+                                << "Tests : CBC, ESR, CRP";
+    QTest::newRow("cut after the items that fit")
+        << twoLines << "CBC, ESR, CRP, WIDAL, HBA1C, FERRITIN, LIPID, THYROID, URINE, STOOL, CALCIUM"
+        << "Tests : CBC, ESR, CRP, +8 more";
+    QTest::newRow("one line") << QStringLiteral(R"(w="150" h="11")")
+                              << "CBC, ESR, CRP, WIDAL, HBA1C, FERRITIN"
+                              << "Tests : CBC, ESR, CRP, +3 more";
+    QTest::newRow("not even one item")
+        << QStringLiteral(R"(w="100" h="11")") << "GLYCOSYLATEDHAEMOGLOBINBYHPLC, ESR"
+        << "Tests : +2 more";
+    QTest::newRow("empty") << twoLines << ""
+                           << "";
+}
+
+void TestReport::listCutWithItsMark()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    Report r =
+        opened(layout(QStringLiteral(R"(<detail height="30"><field x="0" y="0" %1 size="9" column="Values"
+        prefix="Tests : " more="+{n} more"/></detail>)")
+                          .arg(attributes)));
+    QVERIFY(r.isOpen());
+    QVERIFY(r.setDataSource(ReportTable({"Values"}, {{value}})).ok());
+    QVERIFY(r.render().ok());
+    QStringList texts;
+    for (const PagePrimitive &p : r.document()->pages.front().items)
+        if (p.kind == PagePrimitive::Kind::Text)
+            texts << p.text;
+    QCOMPARE(texts.join(u'|'), expected);
+    // What is printed stays inside the box.
+    const QString pdf = pdfOf(r);
+    const QRectF box =
+        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
+    for (const PdfWord &w : PdfProbe(pdf).words(1))
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+}
+
+namespace {
+
+const QStringList longList{"CBC",   "ESR",  "CRP",      "WIDAL",   "HBA1C",     "FBS",      "PPBS",   "LFT",
+                           "KFT",   "TSH",  "T3",       "T4",      "LIPID",     "URINE",    "STOOL",  "HIV",
+                           "HBSAG", "VDRL", "RAFACTOR", "ASO",     "CALCIUM",   "FERRITIN", "VITB12", "VITD3",
+                           "PTINR", "APTT", "BTCT",     "MPSMEAR", "DENGUENS1", "CF"};
+
+// A value as a busy laboratory's data has it at its longest, by the column's name.
+QVariant longValue(const QString &column, int row, double amount)
+{
+    const QString c = column.toLower();
+    auto has = [&c](std::initializer_list<const char *> parts) {
+        return std::any_of(parts.begin(), parts.end(),
+                           [&c](const char *p) { return c.contains(QLatin1String(p)); });
+    };
+    if (c == u"values")
+        return longList.join(QStringLiteral(", "));
+    if (has({"date"}))
+        return QDateTime(QDate(2025, 9, 27), QTime(16, 46));
+    if (has({"amount", "rate", "fee", "balance", "discount", "paid", "charges", "amt", "received"}))
+        return amount;
+    if (c.endsWith(u"id") || c == u"labno")
+        return 1000000 + row;
+    if (has({"age"}))
+        return QStringLiteral("105 Yrs");
+    if (has({"gender", "sex"}))
+        return QStringLiteral("Female");
+    if (has({"address1"}))
+        return QStringLiteral("Plot 14, Shivaji Nagar");
+    if (has({"address2"}))
+        return QStringLiteral("Near Jangli Maharaj Road");
+    if (c == u"company_country")
+        return QStringLiteral("India");
+    if (has({"postalcode", "pincode"}))
+        return QStringLiteral("411005");
+    if (has({"email", "country"}))
+        return QStringLiteral("reports@sunrisepathology.example");
+    if (has({"tel", "mobile", "phone"}))
+        return QStringLiteral("020-25531234");
+    if (has({"qualification", "degree"}))
+        return QStringLiteral("MD Pathology, DNB");
+    if (has({"city"}))
+        return QStringLiteral("Pimpri-Chinchwad");
+    if (has({"company_name"}))
+        return QStringLiteral("Sunrise Pathology and Diagnostic Laboratory");
+    if (c == u"doc1" || c == u"doc2" || has({"doctor_name", "doctorname", "pathologist"}))
+        return QStringLiteral("Dr Sunita Deshpande (MD Pathology, DNB)");
+    if (has({"center_name", "centre"}))
+        return QStringLiteral("Shivaji Nagar Collection Centre Annexe");
+    if (has({"patient_name", "employee_name"}))
+        return QStringLiteral("Venkatalakshmi Subramaniam Iyer");
+    if (has({"testmst_name", "testname"}))
+        return QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC");
+    return QStringLiteral("Pune");
+}
+
+// Words a primitive may print over: its box, and the room a mark of several words needs.
+bool heldBySomeText(const QRectF &word, const std::vector<PagePrimitive> &items)
+{
+    for (const PagePrimitive &p : items)
+        if (p.kind == PagePrimitive::Kind::Text && p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void TestReport::shippedLayoutsKeepLongTexts_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<double>("amount"); // of each row
+    const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    auto row = [&folder](const char *name, int rows, double amount) {
+        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << rows << amount;
+    };
+    // Grand totals of eight digits: a year of a busy laboratory's registrations.
+    for (const char *name :
+         {"rptDailyRegister.rpt", "rptDailyCollectionReport.rpt", "rptCollectionCenterRegister.rpt",
+          "rptPatientSummary.rpt", "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
+          "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt",
+          "rptCollectionRegister.rpt", "rptTestCount.rpt", "rptPendingTestRegister.rpt", "rptRateList.rpt"})
+        row(name, 100001, 500);
+    // A long list on every label of a sheet and a half.
+    row("RptPatientsLabel.rpt", 32, 1850.5);
+    row("RptDoctorsLabel.rpt", 32, 1850.5);
+}
+
+// Every word of the first and the last page lies inside the box of the text that printed it and
+// inside the page, and a list prints whole or with the number of what it leaves out.
+void TestReport::shippedLayoutsKeepLongTexts()
+{
+    QFETCH(QString, file);
+    QFETCH(int, rows);
+    QFETCH(double, amount);
+    Report r = opened(file);
+    QVERIFY(r.isOpen());
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 3; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        if (columns.isEmpty())
+            continue;
+        ReportTable filled(columns);
+        for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
+            QVariantList values;
+            for (const QString &c : columns)
+                values << longValue(c, row, amount);
+            filled.appendRow(values);
+        }
+        QVERIFY(r.setDataSource(filled, t + 1).ok());
+    }
+    QVERIFY(r.setPaperSize(9).ok());
+    QVERIFY(r.render().ok());
+    const ReportDocument *doc = r.document();
+    const int last = int(doc->pages.size()) - 1;
+    // The first and the last page alone, written as the PDF output writes them.
+    const QString pdf = m_dir.filePath(QStringLiteral("long%1.pdf").arg(++m_serial));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(r.pageLayout());
+        QPainter painter(&writer);
+        r.paintPage(painter, 0, 1200.0 / 72);
+        if (last > 0) {
+            writer.newPage();
+            r.paintPage(painter, last, 1200.0 / 72);
+        }
+    }
+    const QSizeF page = r.pageSizePoints();
+    PdfProbe probe(pdf);
+    QStringList faults;
+    QSet<QString> listWords;
+    bool marked = false;
+    const QList<int> pages = last > 0 ? QList<int>{0, last} : QList<int>{0};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const std::vector<PagePrimitive> &items = doc->pages[std::size_t(pages[i])].items;
+        for (const PdfWord &w : probe.words(int(i) + 1)) {
+            if (!QRectF(QPointF(0, 0), page).contains(w.box))
+                faults << QStringLiteral("page %1: \"%2\" off the page").arg(pages[i] + 1).arg(w.text);
+            else if (!heldBySomeText(w.box, items))
+                faults << QStringLiteral("page %1: \"%2\" outside its column at %3,%4 mm")
+                              .arg(pages[i] + 1)
+                              .arg(w.text)
+                              .arg(w.box.left() * 25.4 / 72, 0, 'f', 1)
+                              .arg(w.box.top() * 25.4 / 72, 0, 'f', 1);
+            const QString bare = QString(w.text).remove(u',');
+            if (i == 0 && longList.contains(bare))
+                listWords.insert(bare);
+            marked = marked || w.text == u"more";
+        }
+    }
+    const bool hasList = tables[0].columnIndex(QStringLiteral("Values")) >= 0;
+    if (hasList && !marked)
+        QVERIFY2(listWords.size() == longList.size(), qPrintable(QStringList(listWords.values()).join(u' ')));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(u'\n')));
+    // Seven-digit record numbers are whole on the last page.
+    if (rows > 99999 && r.layout().detail.items.size() > 0) {
+        const QString lastText = probe.text(pages.size());
+        for (const ReportItem &item : r.layout().detail.items)
+            if (item.source == ReportItem::Source::Special &&
+                item.special == ReportItem::Special::RecordNumber)
+                QVERIFY2(lastText.contains(QString::number(rows)), qPrintable(lastText.left(2000)));
+    }
 }
 
 ORVANE_TEST(TestReport)

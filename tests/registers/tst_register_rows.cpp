@@ -256,32 +256,32 @@ void RegisterRowsTest::registersOfTickedRows_data()
     QTest::newRow("doctor labels by name")
         << "doctorLabels" << L{F::Shah, F::Rao} << QDate() << QDate()
         << QStringList{"DOCTOR_Name", "DOCTOR_City"} << QStringList{"Dr. B. Rao|Pune", "Dr. C. Shah|Satara"};
-    // Every value of a patient, each followed by a comma; Remarks has no alias.
+    // Every value of a patient, joined by ", "; Remarks has no alias.
     QTest::newRow("result register in list order")
         << "resultRegister" << L{F::Asha, F::Meena, F::Ravi} << F::start() << F::end()
         << QStringList{"Patient_Name", "Labno", "Values", "Doc1"}
-        << QStringList{"Asha Kulkarni|5|Remarks Normal,Hb 12.5,FBS 95,|Dr. A. Mehta",
-                       "Ravi Deshmukh|20|Hb 10.2,|Dr. B. Rao"};
+        << QStringList{"Asha Kulkarni|5|Remarks Normal, Hb 12.5, FBS 95|Dr. A. Mehta",
+                       "Ravi Deshmukh|20|Hb 10.2|Dr. B. Rao"};
     QTest::newRow("result register of one patient")
         << "resultRegister" << L{F::Ravi} << F::start() << F::end() << QStringList{"Patient_Name", "Values"}
-        << QStringList{"Ravi Deshmukh|Hb 10.2,"};
+        << QStringList{"Ravi Deshmukh|Hb 10.2"};
     // All of the patient's items; profile members carry no alias of their own.
     QTest::newRow("centre register with charges")
         << "centreRegister" << L{F::CityCentre, F::NorthCentre} << F::start() << F::end()
         << QStringList{"CENTER_Name", "PATIENT_Name", "Amount", "Values"}
-        << QStringList{"City Centre|Asha Kulkarni|680|BSF,HB,LIPID,",
-                       "North Centre|Ravi Deshmukh|400|HB,XRC,"};
-    QTest::newRow("a missing alias keeps its comma")
+        << QStringList{"City Centre|Asha Kulkarni|680|BSF, HB, LIPID",
+                       "North Centre|Ravi Deshmukh|400|HB, XRC"};
+    QTest::newRow("a missing alias leaves no empty entry")
         << "centreRegister" << L{F::CityCentre} << F::dayAfter() << F::dayAfter()
-        << QStringList{"PATIENT_Name", "Amount", "Values"} << QStringList{"Kiran Joshi|150|,HB,"};
+        << QStringList{"PATIENT_Name", "Amount", "Values"} << QStringList{"Kiran Joshi|150|HB"};
     QTest::newRow("centre register of a patient without items")
         << "centreRegisterBare" << L{F::CityCentre} << F::dayAfter() << F::dayAfter()
         << QStringList{"PATIENT_Name", "Amount", "Values"} << QStringList{"Kiran Joshi|0|"};
     QTest::newRow("labels per doctor of the documents")
         << "patientLabels" << L{F::Ravi, F::Meena, F::Asha} << F::start() << F::end()
         << QStringList{"PATIENT_Name", "DOCTOR_Name", "Values"}
-        << QStringList{"Asha Kulkarni|Dr. A. Mehta|BSF,HB,LIPID,", "Ravi Deshmukh|Dr. A. Mehta|HB,XRC,",
-                       "Ravi Deshmukh|Dr. B. Rao|HB,XRC,"};
+        << QStringList{"Asha Kulkarni|Dr. A. Mehta|BSF, HB, LIPID", "Ravi Deshmukh|Dr. A. Mehta|HB, XRC",
+                       "Ravi Deshmukh|Dr. B. Rao|HB, XRC"};
 }
 
 void RegisterRowsTest::registersOfTickedRows()
@@ -319,10 +319,10 @@ void RegisterRowsTest::workSheetLabRanges_data()
     QTest::addColumn<double>("last");
     QTest::addColumn<QStringList>("expected"); // Labno|testmst_name|Values
 
-    const QString hb = QStringLiteral("Hb : __________,PCV : __________,");
-    const QStringList all{"5|Blood Sugar Fasting|FBS : __________,", "5|Haemoglobin|" + hb,
-                          "5|Serum Cholesterol|Chol : __________,",  "6|Haemoglobin|" + hb,
-                          "7|Blood Sugar Fasting|FBS : __________,", "20|Haemoglobin|" + hb};
+    const QString hb = QStringLiteral("Hb : __________, PCV : __________");
+    const QStringList all{"5|Blood Sugar Fasting|FBS : __________", "5|Haemoglobin|" + hb,
+                          "5|Serum Cholesterol|Chol : __________",  "6|Haemoglobin|" + hb,
+                          "7|Blood Sugar Fasting|FBS : __________", "20|Haemoglobin|" + hb};
     QTest::newRow("no range") << false << 0.0 << 0.0 << all;
     QTest::newRow("5 to 20, both included") << true << 5.0 << 20.0 << all;
     QTest::newRow("6 to 7") << true << 6.0 << 7.0 << all.mid(3, 2);
@@ -407,20 +407,22 @@ void RegisterRowsTest::referenceFees_data()
 
     // Rates times the doctor's percentage by kind: P 10 % (Mehta) or 20 % (Rao), R 5 %, X 20 %;
     // Amount and Values are every item of the patient, Ravi's X-ray by another doctor too.
-    const QStringList plain{"101|10|680|BSF,HB,LIPID,", "102|8|680|BSF,HB,LIPID,", "103|25|680|BSF,HB,LIPID,",
-                            "104|0|680|BSF,HB,LIPID,",  "105|0|680|BSF,HB,LIPID,", "301|8|80|BSF,",
-                            "202|60|400|HB,XRC,",       "501|10|100|HB,",          "201|20|400|HB,XRC,"};
+    const QStringList plain{"101|10|680|BSF, HB, LIPID", "102|8|680|BSF, HB, LIPID",
+                            "103|25|680|BSF, HB, LIPID", "104|0|680|BSF, HB, LIPID",
+                            "105|0|680|BSF, HB, LIPID",  "301|8|80|BSF",
+                            "202|60|400|HB, XRC",        "501|10|100|HB",
+                            "201|20|400|HB, XRC"};
     QTest::newRow("the percentages") << "" << plain;
     QStringList unflagged = plain;
-    unflagged[1] = "102|0|680|BSF,HB,LIPID,";
+    unflagged[1] = "102|0|680|BSF, HB, LIPID";
     QTest::newRow("a test not referred earns nothing")
         << "UPDATE DOCHDR SET DOCHDR_bCommission = 0 WHERE DOCHDR_lDocumentId = 102" << unflagged;
     QStringList lumpSum = plain;
-    lumpSum[6] = "202|75|400|HB,XRC,";
+    lumpSum[6] = "202|75|400|HB, XRC";
     QTest::newRow("a lump sum instead of the percentage")
         << "UPDATE TESTMST SET TESTMST_Lumsum = 75 WHERE TESTMST_CurrentId = 15" << lumpSum;
     QStringList histology = plain;
-    histology[6] = "202|0|400|HB,XRC,";
+    histology[6] = "202|0|400|HB, XRC";
     QTest::newRow("histopathology without a lump sum")
         << "UPDATE TESTMST SET Type = 'H' WHERE TESTMST_CurrentId = 15" << histology;
 }

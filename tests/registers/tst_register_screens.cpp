@@ -451,8 +451,8 @@ void RegisterScreensTest::registerPrintsToPdf_data()
                                 << QStringList{"Work Sheet Report",
                                                "From :- 01-Jul-2025 To :- 02-Jul-2025",
                                                "5 Asha Kulkarni 34 Yrs / F",
-                                               "Blood Sugar Fasting FBS : __________,",
-                                               "Haemoglobin Hb : __________,PCV : __________,",
+                                               "Blood Sugar Fasting FBS : __________",
+                                               "Haemoglobin Hb : __________, PCV : __________",
                                                "6 Sunil More",
                                                "7 Meena Patil",
                                                "20 Ravi Deshmukh",
@@ -462,7 +462,7 @@ void RegisterScreensTest::registerPrintsToPdf_data()
         << "frmReportResultRegister"
         << "rptResultRegister.rpt" << QStringList{"Asha Kulkarni", "Meena Patil"}
         << QStringList{"Result Register Report", "From :- 01-Jul-2025 To :- 02-Jul-2025",
-                       "01-Jul-2025 5 Asha Kulkarni 34 Yrs / F Dr. A. Mehta Remarks Normal,Hb 12.5,FBS 95,",
+                       "01-Jul-2025 5 Asha Kulkarni 34 Yrs / F Dr. A. Mehta Remarks Normal, Hb 12.5, FBS 95",
                        "Total Patients : 1"}
         << QStringList{"Meena Patil", "Ravi Deshmukh"};
     QTest::newRow("centre register") << "frmCollectionRegister"
@@ -471,10 +471,10 @@ void RegisterScreensTest::registerPrintsToPdf_data()
                                      << QStringList{"COLLECTION CENTRE REGISTER",
                                                     "From :- 01-Jul-2025 To :- 02-Jul-2025",
                                                     "Collection Centre : City Centre",
-                                                    "01-Jul-2025 5 Asha Kulkarni BSF,HB,LIPID, 680.00",
+                                                    "01-Jul-2025 5 Asha Kulkarni BSF, HB, LIPID 680.00",
                                                     "Centre Total 680.00",
                                                     "Collection Centre : North Centre",
-                                                    "02-Jul-2025 20 Ravi Deshmukh HB,XRC, 400.00",
+                                                    "02-Jul-2025 20 Ravi Deshmukh HB, XRC 400.00",
                                                     "Grand Total 1,080.00"}
                                      << QStringList{"Meena Patil", "Sunil More"};
     QTest::newRow("test count")
@@ -485,7 +485,7 @@ void RegisterScreensTest::registerPrintsToPdf_data()
         << QStringList{"Serum Cholesterol"};
     QTest::newRow("patient labels") << "frmPatientWiseReport"
                                     << "RptPatientsLabel.rpt" << QStringList{"Asha Kulkarni", "Ravi Deshmukh"}
-                                    << QStringList{"Asha Kulkarni", "Tests : BSF,HB,LIPID,"}
+                                    << QStringList{"Asha Kulkarni", "Tests : BSF, HB, LIPID"}
                                     << QStringList{"Meena Patil"};
     QTest::newRow("doctor labels") << "frmDoctorListReport"
                                    << "RptDoctorsLabel.rpt" << QStringList{"Dr. A. Mehta", "Dr. C. Shah"}
@@ -546,10 +546,10 @@ void RegisterScreensTest::referenceModes_data()
                                  << "Doctors Wise" << 1054
                                  << heading + QStringList{"Referred By : Dr. A. Mehta",
                                                           "Asha Kulkarni Lab No. : 5",
-                                                          "All tests : BSF,HB,LIPID, Amount : 680.00",
+                                                          "All tests : BSF, HB, LIPID Amount : 680.00",
                                                           "01-Jul-2025 Lipid Profile 500.00 25.00",
                                                           "Ravi Deshmukh Lab No. : 20",
-                                                          "All tests : HB,XRC, Amount : 400.00",
+                                                          "All tests : HB, XRC Amount : 400.00",
                                                           "02-Jul-2025 X-Ray Chest PA View 300.00 60.00",
                                                           "Dr. A. Mehta Patients 4 1,160.00 121.00",
                                                           "Referred By : Dr. B. Rao",
