@@ -21,6 +21,7 @@ function(orvane_add_test)
     if(T_PRINTS)
         set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK print_queues)
     endif()
+    _orvane_test_cost(${T_NAME} "${T_PRINTS}")
     # The file runs keep off the test server; a SERVER test runs a second time with every data
     # database on the server of ORVANE_TEST_PG (label postgresql), and is skipped when no server
     # was started (scripts/start-test-services).
@@ -33,6 +34,26 @@ function(orvane_add_test)
         if(T_PRINTS)
             set_tests_properties(${T_NAME}_postgresql PROPERTIES RESOURCE_LOCK print_queues)
         endif()
+        _orvane_test_cost(${T_NAME}_postgresql "${T_PRINTS}")
+    endif()
+endfunction()
+
+# The order of a parallel run (cmake/TestCosts.cmake): the programs that print come first, the
+# costliest of them first, as only one at a time holds the print queues and they would otherwise be
+# left to run one after another at the end; then every other program, the costliest first.
+include(${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake)
+function(_orvane_test_cost test prints)
+    list(FIND ORVANE_TEST_COSTS ${test} at)
+    set(seconds 0)
+    if(at GREATER_EQUAL 0)
+        math(EXPR at "${at} + 1")
+        list(GET ORVANE_TEST_COSTS ${at} seconds)
+    endif()
+    if(prints)
+        math(EXPR seconds "${seconds} + 100000")
+    endif()
+    if(seconds GREATER 0)
+        set_tests_properties(${test} PROPERTIES COST ${seconds})
     endif()
 endfunction()
 

@@ -8,6 +8,7 @@
 #include "core/ui/Seams.h"
 #include "core/ui/frmMainform.h"
 #include "support/EndGuard.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -234,6 +235,7 @@ TestInstallation::~TestInstallation()
             dropConnection(name);
     if (m_options.setHome)
         qunsetenv("ORVANE_HOME");
+    dropTestServerDatabasesUnder(m_dir.path());
 }
 
 void TestInstallation::fail(const QString &message) const

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,6 +18,7 @@
 #include <QUrlQuery>
 #include <QUuid>
 
+#include <algorithm>
 #include <cstdio>
 
 #include <fcntl.h>
@@ -68,12 +70,25 @@ QString databaseFor(const QString &path)
            QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
 }
 
-// The databases this process made: its own to drop when its tests end (another process that
-// opens one of them, a second writer, finds it made and leaves it).
-QStringList &madeHere()
+// The databases this process made, with the data file each stands for: its own to drop when its
+// tests end (another process that opens one of them, a second writer, finds it made and leaves it).
+struct Made
 {
-    static QStringList made;
+    QString database;
+    QString path;
+};
+
+QList<Made> &madeHere()
+{
+    static QList<Made> made;
     return made;
+}
+
+void drop(const QString &database)
+{
+    QSqlQuery q(admin());
+    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)))
+        qWarning("the test database %s stays: %s", qPrintable(database), qPrintable(q.lastError().text()));
 }
 
 // A statement that the server refuses while another session is still in the database it names
@@ -146,21 +161,29 @@ QString schemaTemplate()
 
 enum class Contents { Empty, Schema };
 
-QString recreate(const QString &database, bool fresh, Contents contents)
+QString recreate(const QString &database, const QString &path, bool fresh, Contents contents)
 {
     QSqlQuery q(admin());
     if (fresh)
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+    // Copied as files: the server's default writes every block of the template through its
+    // write-ahead log, at least twice the time for a template of a few megabytes.
     const QString create =
-        contents == Contents::Schema
-            ? QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database, schemaTemplate())
-            : QStringLiteral("CREATE DATABASE %1").arg(database);
-    if (execWhileBusy(q, create)) {
-        if (!madeHere().contains(database))
-            madeHere() << database;
-    } else if (q.lastError().nativeErrorCode() != QLatin1String("42P04")) {
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+            .arg(database, contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
+    const bool made = execWhileBusy(q, create);
+    if (!made && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
         qFatal("cannot make the test database %s: %s", qPrintable(database),
                qPrintable(q.lastError().text()));
+    // The file may have moved since (an installation is laid out beside its folder and moved in):
+    // its database goes with the folder it stands in now.
+    const auto known = std::find_if(madeHere().begin(), madeHere().end(),
+                                    [&](const Made &m) { return m.database == database; });
+    if (known != madeHere().end()) {
+        if (!path.isEmpty())
+            known->path = path;
+    } else if (made) {
+        madeHere().append({database, path});
     }
     return serverDatabaseLocation(database);
 }
@@ -171,7 +194,7 @@ void useTestServerWhenSet()
 {
     if (onTestServer())
         setDataDatabaseRedirect([](const QString &path, bool fresh) {
-            return recreate(databaseFor(path), fresh, Contents::Schema);
+            return recreate(databaseFor(path), path, fresh, Contents::Schema);
         });
 }
 
@@ -189,12 +212,22 @@ void dropTestServerDatabases()
 {
     if (!onTestServer())
         return;
-    QSqlQuery q(admin());
-    for (const QString &database : std::as_const(madeHere()))
-        if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)))
-            qWarning("the test database %s stays: %s", qPrintable(database),
-                     qPrintable(q.lastError().text()));
+    for (const Made &m : std::as_const(madeHere()))
+        drop(m.database);
     madeHere().clear();
+}
+
+void dropTestServerDatabasesUnder(const QString &folder)
+{
+    if (!onTestServer() || folder.isEmpty())
+        return;
+    const QString prefix = QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) + QLatin1Char('/');
+    madeHere().removeIf([&](const Made &m) {
+        if (!m.path.startsWith(prefix))
+            return false;
+        drop(m.database);
+        return true;
+    });
 }
 
 bool onTestServer()
@@ -223,7 +256,7 @@ QString freshServerDatabase(const QString &label)
 {
     if (!onTestServer())
         return {};
-    return recreate(databaseFor(label + QUuid::createUuid().toString()), true, Contents::Empty);
+    return recreate(databaseFor(label + QUuid::createUuid().toString()), {}, true, Contents::Empty);
 }
 
 QString laidOutServerDatabase(const QString &label)

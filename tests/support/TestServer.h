@@ -17,6 +17,10 @@ QSqlDatabase openWriterDatabase(const QString &name, const char *path);
 // Drops the databases this process made on the test server, at the end of its tests, so that a
 // whole run does not fill the server's disk.
 void dropTestServerDatabases();
+// Drops those made for the data files under `folder`, when the folder goes: a long test program
+// then holds only the databases of its running cases, and a database dropped young leaves the
+// server little to write back and erase.
+void dropTestServerDatabasesUnder(const QString &folder);
 // Whether this run puts the data databases on the server.
 bool onTestServer();
 // A fresh, empty database on the test server and its location (for tests of the server itself);
