@@ -207,3 +207,10 @@ function(orvane_add_fuzzer)
     set_tests_properties(${F_NAME} PROPERTIES LABELS fuzz TIMEOUT ${limit}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
 endfunction()
+
+# orvane_compile_alone(<source>...): sources of the calling folder that compile on their own, outside
+# the unity batches (ORVANE_UNITY_BUILD), because an unnamed namespace of theirs holds a helper of the
+# same name as one of a neighbour's.
+function(orvane_compile_alone)
+    set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

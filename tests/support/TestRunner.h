@@ -26,17 +26,18 @@ int runTests(int argc, char **argv);
 #define ORVANE_TEST_CONCAT2(a, b) a##b
 #define ORVANE_TEST_CONCAT(a, b) ORVANE_TEST_CONCAT2(a, b)
 
-// Registers a test class of the executable.
+// Registers a test class of the executable. The names count with __COUNTER__, not __LINE__, since the
+// sources of a target compile together in batches (unity build) and two may register on one line.
 #define ORVANE_TEST(Class)                                                                                   \
-    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __LINE__) =                                    \
+    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __COUNTER__) =                                 \
         orvane::test::registerTest(&Class::staticMetaObject, [] { return new Class; });
 // Registers a class that runs only when named on the command line (tests of the test machinery).
 #define ORVANE_TEST_ON_DEMAND(Class)                                                                         \
-    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __LINE__) = orvane::test::registerTest(        \
+    static const int ORVANE_TEST_CONCAT(orvaneTestRegistered, __COUNTER__) = orvane::test::registerTest(     \
         &Class::staticMetaObject, [] { return new Class; }, true);
 // Registers a set-up step: ORVANE_TEST_SETUP { orvane::setProgramTitle(...); }
-#define ORVANE_TEST_SETUP                                                                                    \
-    static void ORVANE_TEST_CONCAT(orvaneTestSetup, __LINE__)();                                             \
-    static const int ORVANE_TEST_CONCAT(orvaneTestSetupRegistered, __LINE__) =                               \
-        orvane::test::registerSetup(ORVANE_TEST_CONCAT(orvaneTestSetup, __LINE__));                          \
-    static void ORVANE_TEST_CONCAT(orvaneTestSetup, __LINE__)()
+#define ORVANE_TEST_SETUP ORVANE_TEST_SETUP_NAMED(ORVANE_TEST_CONCAT(orvaneTestSetup, __COUNTER__))
+#define ORVANE_TEST_SETUP_NAMED(name)                                                                        \
+    static void name();                                                                                      \
+    static const int ORVANE_TEST_CONCAT(name, Registered) = orvane::test::registerSetup(name);               \
+    static void name()
