@@ -263,7 +263,7 @@ QString laidOutServerDatabase(const QString &label)
 {
     if (!onTestServer())
         return {};
-    return recreate(databaseFor(label + QUuid::createUuid().toString()), true, Contents::Schema);
+    return recreate(databaseFor(label + QUuid::createUuid().toString()), {}, true, Contents::Schema);
 }
 
 QString onServerAdmin(const QString &sql)
