@@ -1,11 +1,12 @@
 # Helpers shared by every folder of the tree.
 
-# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [PRINTS] [TIMEOUT <seconds>])
+# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [SERVER] [TIMEOUT <seconds>])
 # One Qt Test executable, run by CTest offscreen with its own temporary folders. It links test_support
-# (tests/support) and test_installation (tests/installation), whose main runs the classes registered with ORVANE_TEST. PRINTS: the test prints to
-# the CUPS test queues, whose jobs all land in ~/PDF, so no two such tests run at once.
+# (tests/support) and test_installation (tests/installation), whose main runs the classes registered with
+# ORVANE_TEST. A test that prints on the CUPS test queues, whose jobs all land in ~/PDF, holds
+# test::PrintQueueLock while it looks for its jobs there, so the programs that print run in parallel too.
 function(orvane_add_test)
-    cmake_parse_arguments(T "PRINTS;SERVER" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "SERVER" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE test_support test_installation Qt6::Test ${T_LIBS})
     set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
@@ -18,10 +19,7 @@ function(orvane_add_test)
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
-    if(T_PRINTS)
-        set_tests_properties(${T_NAME} PROPERTIES RESOURCE_LOCK print_queues)
-    endif()
-    _orvane_test_cost(${T_NAME} "${T_PRINTS}")
+    _orvane_test_cost(${T_NAME})
     # The file runs keep off the test server; a SERVER test runs a second time with every data
     # database on the server of ORVANE_TEST_PG (label postgresql), and is skipped when no server
     # was started (scripts/start-test-services).
@@ -31,28 +29,18 @@ function(orvane_add_test)
         set_tests_properties(${T_NAME}_postgresql PROPERTIES
             TIMEOUT ${T_TIMEOUT} LABELS postgresql SKIP_RETURN_CODE 77
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ORVANE_TEST_ENGINE=postgresql")
-        if(T_PRINTS)
-            set_tests_properties(${T_NAME}_postgresql PROPERTIES RESOURCE_LOCK print_queues)
-        endif()
-        _orvane_test_cost(${T_NAME}_postgresql "${T_PRINTS}")
+        _orvane_test_cost(${T_NAME}_postgresql)
     endif()
 endfunction()
 
-# The order of a parallel run (cmake/TestCosts.cmake): the programs that print come first, the
-# costliest of them first, as only one at a time holds the print queues and they would otherwise be
-# left to run one after another at the end; then every other program, the costliest first.
+# The order of a parallel run (cmake/TestCosts.cmake): the costliest programs first, so that no long
+# one is left to run alone at the end.
 include(${CMAKE_CURRENT_LIST_DIR}/TestCosts.cmake)
-function(_orvane_test_cost test prints)
+function(_orvane_test_cost test)
     list(FIND ORVANE_TEST_COSTS ${test} at)
-    set(seconds 0)
     if(at GREATER_EQUAL 0)
         math(EXPR at "${at} + 1")
         list(GET ORVANE_TEST_COSTS ${at} seconds)
-    endif()
-    if(prints)
-        math(EXPR seconds "${seconds} + 100000")
-    endif()
-    if(seconds GREATER 0)
         set_tests_properties(${test} PROPERTIES COST ${seconds})
     endif()
 endfunction()

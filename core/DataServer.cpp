@@ -250,6 +250,12 @@ struct ServerSession
     QString started;
 };
 
+ServerWaits &currentServerWaits()
+{
+    static ServerWaits waits;
+    return waits;
+}
+
 QHash<QString, ServerSession> &sessions()
 {
     static QHash<QString, ServerSession> byConnection;
@@ -257,14 +263,16 @@ QHash<QString, ServerSession> &sessions()
 }
 
 // Every statement of a session waits for another session's lock for a bounded time, reads as
-// writes; the unit of work sets the same bound for its transaction.
+// writes; the unit of work sets the same bound for its transaction. The session's own start is read
+// from the statistics function, not the view: this is a new session's first statement, and the view's
+// joins with the catalogues would cost it several milliseconds.
 Result<> startSession(QSqlDatabase db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1s', false), pg_backend_pid(), "
-                               "(SELECT CAST(backend_start AS TEXT) FROM pg_catalog.pg_stat_activity "
-                               "WHERE pid = pg_backend_pid())")
-                    .arg(ServerLockTimeoutSeconds)) ||
+    if (!q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1ms', false), pg_backend_pid(), "
+                               "(SELECT CAST(backend_start AS TEXT) "
+                               "FROM pg_catalog.pg_stat_get_activity(pg_backend_pid()))")
+                    .arg(serverWaits().lockTimeoutMs)) ||
         !q.next())
         return Result<>::failed(q.lastError().text());
     sessions().insert(db.connectionName(), {q.value(1).toInt(), q.value(2).toString()});
@@ -302,14 +310,16 @@ enum class Contents { Laboratory, Empty, Foreign, Unknown };
 
 Contents contentsOf(QSqlDatabase db)
 {
+    // A laboratory's database, every time but the first, is known by its step table alone: the
+    // catalogue count is planned only for the others.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT to_regclass('schema_step') IS NOT NULL, (%1)")
-                    .arg(QLatin1String(UserRelationsSql))) ||
-        !q.next())
+    if (!q.exec(QStringLiteral("SELECT to_regclass('schema_step') IS NOT NULL")) || !q.next())
         return Contents::Unknown;
     if (q.value(0).toBool())
         return Contents::Laboratory;
-    return q.value(1).toLongLong() == 0 ? Contents::Empty : Contents::Foreign;
+    if (!q.exec(QLatin1String(UserRelationsSql)) || !q.next())
+        return Contents::Unknown;
+    return q.value(0).toLongLong() == 0 ? Contents::Empty : Contents::Foreign;
 }
 
 void dropQuietly(QSqlDatabase &db, const QString &connectionName)
@@ -501,6 +511,16 @@ Result<> reopenServerConnection(const QString &connectionName)
     return openAndStart(db, namesOf(locations().value(connectionName)));
 }
 
+const ServerWaits &serverWaits()
+{
+    return currentServerWaits();
+}
+
+void setServerWaits(const ServerWaits &waits)
+{
+    currentServerWaits() = waits;
+}
+
 Result<> outcomeOfLostCommit(const QString &connectionName, const QString &token)
 {
     const QString server = describeServer(locations().value(connectionName));
@@ -514,7 +534,7 @@ Result<> outcomeOfLostCommit(const QString &connectionName, const QString &token
     QElapsedTimer waited;
     waited.start();
     Result<> back = reopenServerConnection(connectionName);
-    while (!back && waited.elapsed() < LostCommitReconnectMs) {
+    while (!back && waited.elapsed() < serverWaits().lostCommitReconnectMs) {
         QThread::msleep(250);
         back = reopenServerConnection(connectionName);
     }

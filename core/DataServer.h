@@ -51,9 +51,19 @@ QString lostConnectionMessage(const QString &server);
 // or for a driver of no server connection, the server of the data connection; empty when none.
 QString serverOfConnection(const QSqlDriver *driver = nullptr);
 
-// A server statement that waited for another session's lock longer than the bound every
-// statement on the server has (lock_timeout); SQLite's busy time-out plays that part on a file.
-inline constexpr int ServerLockTimeoutSeconds = 15;
+// How long a server session waits. lockTimeoutMs bounds every statement's wait for another
+// session's lock (lock_timeout, reads as writes, and the unit of work's writer lock); SQLite's busy
+// time-out plays that part on a file. lostCommitReconnectMs is how long outcomeOfLostCommit tries to
+// reach the server again.
+struct ServerWaits
+{
+    int lockTimeoutMs = 15000;
+    int lostCommitReconnectMs = 10000;
+};
+const ServerWaits &serverWaits();
+// For the sessions opened and the units begun from now on; a test that waits out a bound on purpose
+// shortens it.
+void setServerWaits(const ServerWaits &waits);
 
 // What became of a unit whose COMMIT lost the connection: the unit wrote `token` into
 // UNITOUTCOME inside its transaction. Connects again (for a while, as a restarting server takes
@@ -61,8 +71,6 @@ inline constexpr int ServerLockTimeoutSeconds = 15;
 // message when it is certainly not (its session gone too); otherwise a message that says the
 // outcome is unknown and what to check.
 Result<> outcomeOfLostCommit(const QString &connectionName, const QString &token);
-// How long outcomeOfLostCommit tries to reach the server again.
-inline constexpr int LostCommitReconnectMs = 10000;
 
 // Whether a failed statement on a server connection lost the connection itself.
 bool serverConnectionLost(const QString &connectionName);

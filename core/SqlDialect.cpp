@@ -1,6 +1,8 @@
 // The SQLite and PostgreSQL forms of the statements that differ.
 #include "SqlDialect.h"
 
+#include "DataServer.h"
+
 namespace orvane {
 
 namespace {
@@ -100,7 +102,7 @@ public:
     // too long makes the other's action fail with a message instead of hanging it.
     QStringList afterBegin() const override
     {
-        return {QStringLiteral("SET LOCAL lock_timeout = '15s'"),
+        return {QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(serverWaits().lockTimeoutMs),
                 QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane data writer'))")};
     }
 };

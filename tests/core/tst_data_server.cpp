@@ -365,6 +365,14 @@ void DataServerTest::laboratoryDatabaseOpens()
     const Result<qint32> next = NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), db);
     QVERIFY2(next.ok(), qPrintable(next.message()));
     QCOMPARE(next.value(), 8);
+    // Every statement, and every unit of work, waits at most 15 s for another session's lock.
+    QVERIFY(q.exec(QStringLiteral("SHOW lock_timeout")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("15s"));
+    UnitOfWork unit(Name);
+    QVERIFY2(unit.ok(), qPrintable(unit.message()));
+    QSqlQuery inUnit(unit.database());
+    QVERIFY(inUnit.exec(QStringLiteral("SHOW lock_timeout")) && inUnit.next());
+    QCOMPARE(inUnit.value(0).toString(), QStringLiteral("15s"));
 }
 
 void DataServerTest::failuresNameServerAndDatabase_data()
@@ -534,6 +542,8 @@ void DataServerTest::lostCommitIsFoundOut()
     QFETCH(bool, refuseAfter);
     QFETCH(bool, stored);
     QFETCH(QString, told);
+    // A server gone for good is tried again for a second, not the program's ten.
+    const test::ShortServerWaits waits({.lostCommitReconnectMs = 1000});
     const QString direct = test::laidOutServerDatabase(QStringLiteral("lost-commit"));
     CommitCutter relay;
     const QString location = relay.location(databaseOf(direct));
@@ -616,6 +626,9 @@ void DataServerTest::lockedDataGivesTheBusyMessage()
 {
     NEED_SERVER();
     QFETCH(bool, writing);
+    // The bound shortened to a second: what counts is the message after it (its length is checked
+    // in laboratoryDatabaseOpens).
+    const test::ShortServerWaits waits({.lockTimeoutMs = 1000});
     const QString location = test::laidOutServerDatabase(QStringLiteral("locked"));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     QVERIFY(connectServerDatabase(QStringLiteral("test:other"), location).ok());

@@ -2,6 +2,7 @@
 // sort tick, Print All, and Print Together with its ticks checked first.
 #include "ListFixture.h"
 #include "support/PdfText.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "core/ui/Help.h"
@@ -274,6 +275,7 @@ void PatientWiseListTest::printAllCountsWhatWasPrinted()
     screen.cmdPrintAll_Click(); // no patient yet: nothing
     QVERIFY(f.messages.isEmpty());
     clickPatient(screen, QStringLiteral("Asha Kulkarni"));
+    const PrintQueueLock queues; // until its jobs are found
     const QStringList before = printedFiles();
     screen.cmdPrintAll_Click();
     QCOMPARE(f.messageTexts(), QStringList{"Template file does not found"});

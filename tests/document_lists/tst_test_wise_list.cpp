@@ -3,6 +3,7 @@
 // radiology documents (report window PDFs, the CUPS queue, the Word preview), and the Delete key.
 #include "ListFixture.h"
 #include "support/PdfText.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "core/ui/Help.h"
@@ -20,6 +21,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace orvane;
 using namespace orvane::test;
@@ -349,6 +352,9 @@ void TestWiseListTest::pathologyPreviewAndPrint()
     screen.FillTestNodes();
     clickTest(screen, QStringLiteral("Blood Sugar Fasting"));
     selectDocument(screen, ListFixture::AshaSugar);
+    std::optional<PrintQueueLock> queues; // the printing row, until its job is found
+    if (!preview)
+        queues.emplace();
     const QStringList before = printedFiles();
     if (preview)
         screen.cmdReport_Click();
@@ -405,6 +411,9 @@ void TestWiseListTest::radiologyPreviewAndPrint()
     screen->FillTestNodes();
     clickTest(*screen, QStringLiteral("X-Ray Chest PA"));
     selectDocument(*screen, ListFixture::AshaXRay);
+    std::optional<PrintQueueLock> queues; // the printing row, until its job is found
+    if (!preview)
+        queues.emplace();
     const QStringList before = printedFiles();
     if (preview)
         screen->cmdReport_Click();

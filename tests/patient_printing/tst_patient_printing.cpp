@@ -1,5 +1,6 @@
 // A patient's papers rendered from a real installation: texts and barcodes read back from the PDFs.
 #include "PrintingFixture.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -15,6 +16,7 @@
 
 using namespace orvane;
 using orvane::test::PrintingFixture;
+using orvane::test::PrintQueueLock;
 
 namespace {
 
@@ -275,6 +277,7 @@ void PatientPrintingTest::printedPapersLandOnTheirQueues()
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     PrintingFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
+    const PrintQueueLock queues; // until its jobs are found
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfFiles(out);
     QVERIFY(PrintInvoice(PrintingFixture::Asha, false));

@@ -16,6 +16,7 @@
 
 #include "support/MessageRecorder.h"
 #include "support/PdfText.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
@@ -31,11 +32,14 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <optional>
+
 using namespace orvane;
 using orvane::test::MessageRecorder;
 using orvane::test::PatientWiseFixture;
 using orvane::test::pdfPlainText;
 using orvane::test::pdfTitle;
+using orvane::test::PrintQueueLock;
 using orvane::test::WindowDriver;
 
 namespace {
@@ -211,6 +215,9 @@ void PatientWisePrintingTest::runs()
     if (button != QLatin1String("LVButtonSave_Preview") && !printers)
         QSKIP("CUPS with the queue \"Bill\" is not running (run scripts/start-test-services)");
 
+    std::optional<PrintQueueLock> queues; // the printing rows, until their jobs are found
+    if (button != QLatin1String("LVButtonSave_Preview"))
+        queues.emplace();
     const QStringList before = pdfFiles(jobFolder());
     screen.findChild<QPushButton *>(button)->click();
     QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'\n')));

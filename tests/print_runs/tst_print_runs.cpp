@@ -2,6 +2,7 @@
 // copes with rows that changed under it; reports read back from their PDFs and the print queue.
 #include "PrintRunFixture.h"
 #include "support/MessageRecorder.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -352,6 +353,7 @@ void PeriodPrintRunTest::printedOnTheDefaultQueue()
     F f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     QCOMPARE(QPrinterInfo::defaultPrinterName(), QStringLiteral("Bill"));
+    const PrintQueueLock queues; // until its jobs are found
     const QString queue = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = QDir(queue).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     frmSmartReport screen;

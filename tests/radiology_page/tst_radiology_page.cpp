@@ -3,6 +3,7 @@
 // with several, the chooser's Cancel, missing files with their messages, and the print counts.
 #include "DocxFixture.h"
 #include "ReportFixture.h"
+#include "support/PrintQueueLock.h"
 #include "support/SmsWindowStandIn.h"
 #include "support/TestRunner.h"
 
@@ -392,6 +393,7 @@ private slots:
         QuickRadiologyPage page;
         page.engine().setPrinterName(QStringLiteral("Bill"));
         showDocuments(page, r.patientOf(doc), doc);
+        const PrintQueueLock queues; // until its jobs are found
         const QString out = QDir::home().filePath(QStringLiteral("PDF"));
         const QStringList before = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         page.cmdPrint->click();

@@ -12,6 +12,7 @@
 #include "core/ui/Seams.h"
 #include "masters/ui/frmDoctor.h"
 #include "registration/RegistrationStore.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include <QAbstractItemView>
@@ -550,6 +551,7 @@ void RegistrationScreenTest::functionKeysPrintTheSavedRegistration()
             "CUPS with the queues \"Bill\" and \"BARCODE\" is not running (run scripts/start-test-services)");
     ScreenFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
+    const PrintQueueLock queues; // until its jobs are found
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     QStringList seen = pdfFiles(out);
     frmPatient *s = f.newRegistration();

@@ -1,6 +1,7 @@
 // The printing convention, the report window, the progress window and the employee list.
 #include "ReportFixture.h"
 #include "support/PdfText.h"
+#include "support/PrintQueueLock.h"
 #include "support/SeamGuard.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
@@ -38,6 +39,7 @@
 #include <QToolButton>
 
 using namespace orvane;
+using orvane::test::PrintQueueLock;
 using orvane::test::ReportFixture;
 
 namespace {
@@ -524,6 +526,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     ReportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Queue Tester")});
+    const PrintQueueLock queues; // until its jobs are found
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfFiles(out);
     const int billJobs = lastCompletedJob(QStringLiteral("Bill"));

@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "messaging/ui/frmBulkSMS.h"
 #include "support/PdfText.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include <QDateEdit>
@@ -67,6 +68,7 @@ private slots:
             QSKIP("CUPS with the queue \"Bill\" is not running (run scripts/start-test-services)");
         F f;
         QVERIFY2(f.ok(), qPrintable(f.message()));
+        const PrintQueueLock queues; // until its jobs are found
         const QStringList before = jobs();
         frmBulkSMS screen;
         fill(screen, {{F::BloodCount, true},

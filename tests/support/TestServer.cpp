@@ -19,7 +19,10 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,16 +44,21 @@ QHash<QString, QString> serverKeys()
     return keys;
 }
 
+QString adminOptions()
+{
+    QStringList options;
+    for (auto [key, value] : serverKeys().asKeyValueRange())
+        options << key + QLatin1Char('=') + value;
+    return options.join(QLatin1Char(';'));
+}
+
 QSqlDatabase admin()
 {
     const QString name = QStringLiteral("test:server-admin");
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    QStringList options;
-    for (auto [key, value] : serverKeys().asKeyValueRange())
-        options << key + QLatin1Char('=') + value;
-    db.setConnectOptions(options.join(QLatin1Char(';')));
+    db.setConnectOptions(adminOptions());
     if (!db.open())
         qFatal("the test server (ORVANE_TEST_PG) cannot be reached: %s", qPrintable(db.lastError().text()));
     return db;
@@ -84,11 +92,95 @@ QList<Made> &madeHere()
     return made;
 }
 
+// Drops the databases of finished tests on a thread of its own. A test has just closed its
+// connections when its database goes, and their sessions take a moment to leave the server: DROP
+// DATABASE then waits for them in steps of a tenth of a second, which the next test need not wait
+// for. The thread has a connection of its own (a connection belongs to the thread that opened it).
+class Dropper
+{
+public:
+    static Dropper &instance()
+    {
+        static Dropper dropper;
+        return dropper;
+    }
+
+    void drop(const QString &database)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_queue.append(database);
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { work(); });
+        }
+        m_changed.notify_all();
+    }
+
+    // A database about to be made again under the same name must not be dropped after that.
+    void forget(const QString &database)
+    {
+        std::unique_lock lock(m_mutex);
+        m_queue.removeAll(database);
+        m_changed.wait(lock, [&] { return m_dropping != database; });
+    }
+
+    // Every queued database dropped; the thread ends (it starts again with the next drop).
+    void finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable())
+                return;
+            m_finishing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+        m_finishing = false;
+    }
+
+private:
+    ~Dropper() { finish(); }
+
+    void work()
+    {
+        const QString name = QStringLiteral("test:server-dropper");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setConnectOptions(adminOptions());
+            if (!db.open())
+                qFatal("the test server (ORVANE_TEST_PG) cannot be reached: %s",
+                       qPrintable(db.lastError().text()));
+            std::unique_lock lock(m_mutex);
+            for (;;) {
+                m_changed.wait(lock, [&] { return !m_queue.isEmpty() || m_finishing; });
+                if (m_queue.isEmpty())
+                    break;
+                m_dropping = m_queue.takeFirst();
+                lock.unlock();
+                QSqlQuery q(db);
+                if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dropping)))
+                    qWarning("the test database %s stays: %s", qPrintable(m_dropping),
+                             qPrintable(q.lastError().text()));
+                lock.lock();
+                m_dropping.clear();
+                m_changed.notify_all();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QStringList m_queue;
+    QString m_dropping;
+    bool m_finishing = false;
+    std::thread m_thread;
+};
+
 void drop(const QString &database)
 {
-    QSqlQuery q(admin());
-    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database)))
-        qWarning("the test database %s stays: %s", qPrintable(database), qPrintable(q.lastError().text()));
+    Dropper::instance().drop(database);
 }
 
 // A statement that the server refuses while another session is still in the database it names
@@ -163,6 +255,7 @@ enum class Contents { Empty, Schema };
 
 QString recreate(const QString &database, const QString &path, bool fresh, Contents contents)
 {
+    Dropper::instance().forget(database);
     QSqlQuery q(admin());
     if (fresh)
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
@@ -215,6 +308,7 @@ void dropTestServerDatabases()
     for (const Made &m : std::as_const(madeHere()))
         drop(m.database);
     madeHere().clear();
+    Dropper::instance().finish();
 }
 
 void dropTestServerDatabasesUnder(const QString &folder)

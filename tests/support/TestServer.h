@@ -3,6 +3,8 @@
 // on that server instead, so the same tests check each store on both engines.
 #pragma once
 
+#include "core/DataServer.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -36,5 +38,20 @@ QString dataLocationOf(const QString &path);
 QString serverDatabaseLocation(const QString &database, const QString &user = {});
 // Runs one statement on the test server's maintenance database (roles, dropping); the error text.
 QString onServerAdmin(const QString &sql);
+
+// The server's waits (core/DataServer.h) shortened for a test that waits one out on purpose: what it
+// checks is what comes after the bound, not its length. The program's own bounds are back at the end
+// of the scope.
+class ShortServerWaits
+{
+public:
+    explicit ShortServerWaits(const ServerWaits &waits) : m_saved(serverWaits()) { setServerWaits(waits); }
+    ~ShortServerWaits() { setServerWaits(m_saved); }
+    ShortServerWaits(const ShortServerWaits &) = delete;
+    ShortServerWaits &operator=(const ShortServerWaits &) = delete;
+
+private:
+    ServerWaits m_saved;
+};
 
 } // namespace orvane::test

@@ -1,6 +1,7 @@
 // LibreOffice for real: reports converted to PDF and read back, legacy ".doc" files converted once,
 // the runner's refusals and time-out, and printing on the print system's queues.
 #include "DocxFixture.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "platform/word/LetterheadMerge.h"
@@ -268,6 +269,7 @@ void LibreOfficeTest::printedOnQueueByName()
     QVERIFY(LibreOfficeRunner::shared()
                 .convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")), QStringLiteral("pdf"), pdf)
                 .ok());
+    const PrintQueueLock queues; // until its jobs are found
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = pdfJobs(out);
     // The queue's name in another letter case finds it.

@@ -3,6 +3,7 @@
 // viewers (Writer started through the seam, the PDF preview, a print queue).
 #include "DocxFixture.h"
 #include "ReportFixture.h"
+#include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -328,6 +329,7 @@ void WordReportStepsTest::printLandsOnTheQueue()
     WordReportEngine engine(&screen);
     engine.setPrinterName(QStringLiteral("Bill"));
     WordReportSteps steps(engine);
+    const PrintQueueLock queues; // until its jobs are found
     const QString out = QDir::home().filePath(QStringLiteral("PDF"));
     const QStringList before = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QVERIFY(steps.run(doc, QStringLiteral("FORMATSONO"), WordViewer::Print));

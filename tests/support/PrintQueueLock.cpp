@@ -1,0 +1,49 @@
+#include "PrintQueueLock.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace orvane::test {
+
+namespace {
+
+// One lock per user, as the jobs' folder is: named by the user, not by the test run, so that two
+// runs side by side (two build folders) keep apart too.
+QString lockPath()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("orvane-print-queues-%1.lock").arg(::getuid()));
+}
+
+} // namespace
+
+PrintQueueLock::PrintQueueLock()
+{
+    const QByteArray path = QFile::encodeName(lockPath());
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+        qFatal("cannot open the print queues' lock %s: %s", path.constData(), strerror(errno));
+    // flock goes with the process: a test that crashes holding it does not hold the others back.
+    while (::flock(m_fd, LOCK_EX) != 0)
+        if (errno != EINTR)
+            qFatal("cannot take the print queues' lock %s: %s", path.constData(), strerror(errno));
+}
+
+PrintQueueLock::~PrintQueueLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
+QString PrintQueueLock::folder()
+{
+    return QDir::home().filePath(QStringLiteral("PDF"));
+}
+
+} // namespace orvane::test
