@@ -14,11 +14,11 @@ namespace orvane::test {
 
 namespace {
 
-// One lock per user, as the jobs' folder is: named by the user, not by the test run, so that two
-// runs side by side (two build folders) keep apart too.
+// One lock per user, as the jobs' folder is: in /tmp, not the temporary folder of the test run
+// (scripts/test gives each run its own), so that two runs side by side keep apart too.
 QString lockPath()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("orvane-print-queues-%1.lock").arg(::getuid()));
+    return QStringLiteral("/tmp/orvane-print-queues-%1.lock").arg(::getuid());
 }
 
 } // namespace
