@@ -245,6 +245,10 @@ QString schemaTemplate()
         QSqlDatabase::removeDatabase(connection);
         if (!execWhileBusy(d, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted)))
             fail(QStringLiteral("naming it"), d.lastError().text());
+        // Nobody connects to it any more (nor does autovacuum, on a cluster that runs it): a session
+        // in the template would hold up every CREATE DATABASE from it.
+        if (!d.exec(QStringLiteral("ALTER DATABASE %1 WITH ALLOW_CONNECTIONS false").arg(wanted)))
+            fail(QStringLiteral("closing it"), d.lastError().text());
     }
     q.exec(QStringLiteral("SELECT pg_advisory_unlock(hashtext('orvane test schema template'))"));
     name = wanted;
