@@ -4,6 +4,7 @@
 #include "core/Connections.h"
 #include "schema/SchemaSteps.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -92,26 +93,42 @@ QList<Made> &madeHere()
     return made;
 }
 
-// Drops the databases of finished tests on a thread of its own. A test has just closed its
-// connections when its database goes, and their sessions take a moment to leave the server: DROP
-// DATABASE then waits for them in steps of a tenth of a second, which the next test need not wait
-// for. The thread has a connection of its own (a connection belongs to the thread that opened it).
-class Dropper
+// A statement that the server refuses while another session is still in the database it names
+// (a session just closed takes a moment to leave): tried again for a few seconds.
+bool execWhileBusy(QSqlQuery &q, const QString &sql)
+{
+    const QDeadlineTimer deadline(10000);
+    while (!q.exec(sql)) {
+        if (q.lastError().nativeErrorCode() != QLatin1String("55006") || deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// The server work that need not hold up a test, on a thread of its own with a connection of its own
+// (a connection belongs to the thread that opened it):
+//  - the databases of finished tests are dropped there. A test has just closed its connections when
+//    its database goes, and their sessions take a moment to leave the server: DROP DATABASE then
+//    waits for them in steps of a tenth of a second.
+//  - the next test's database is copied from the schema template ahead of time (a spare), and
+//    renamed for the test when it asks: CREATE DATABASE waits for two checkpoints of the whole
+//    cluster, which the other test programs' own creations and drops keep busy.
+class Housekeeper
 {
 public:
-    static Dropper &instance()
+    static Housekeeper &instance()
     {
-        static Dropper dropper;
-        return dropper;
+        static Housekeeper keeper;
+        return keeper;
     }
 
     void drop(const QString &database)
     {
         {
             const std::lock_guard lock(m_mutex);
-            m_queue.append(database);
-            if (!m_thread.joinable())
-                m_thread = std::thread([this] { work(); });
+            m_drops.append(database);
+            startLocked();
         }
         m_changed.notify_all();
     }
@@ -120,11 +137,27 @@ public:
     void forget(const QString &database)
     {
         std::unique_lock lock(m_mutex);
-        m_queue.removeAll(database);
-        m_changed.wait(lock, [&] { return m_dropping != database; });
+        m_drops.removeAll(database);
+        m_changed.wait(lock, [&] { return m_busyWith != database; });
     }
 
-    // Every queued database dropped; the thread ends (it starts again with the next drop).
+    // A copy of `schemaTemplate` made ahead of time, now the caller's to rename; empty when none is
+    // ready yet. The next one is made meanwhile.
+    QString takeSpare(const QString &schemaTemplate)
+    {
+        QString spare;
+        {
+            const std::lock_guard lock(m_mutex);
+            m_template = schemaTemplate;
+            if (!m_spares.isEmpty())
+                spare = m_spares.takeFirst();
+            startLocked();
+        }
+        m_changed.notify_all();
+        return spare;
+    }
+
+    // Every queued database and every spare dropped; the thread ends (it starts again when asked).
     void finish()
     {
         {
@@ -139,11 +172,19 @@ public:
     }
 
 private:
-    ~Dropper() { finish(); }
+    ~Housekeeper() { finish(); }
+
+    void startLocked()
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { work(); });
+    }
+
+    bool spareWantedLocked() const { return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty(); }
 
     void work()
     {
-        const QString name = QStringLiteral("test:server-dropper");
+        const QString name = QStringLiteral("test:server-housekeeper");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
             db.setConnectOptions(adminOptions());
@@ -152,17 +193,41 @@ private:
                        qPrintable(db.lastError().text()));
             std::unique_lock lock(m_mutex);
             for (;;) {
-                m_changed.wait(lock, [&] { return !m_queue.isEmpty() || m_finishing; });
-                if (m_queue.isEmpty())
-                    break;
-                m_dropping = m_queue.takeFirst();
-                lock.unlock();
+                m_changed.wait(lock,
+                               [&] { return !m_drops.isEmpty() || spareWantedLocked() || m_finishing; });
+                if (m_finishing) {
+                    m_drops << m_spares;
+                    m_spares.clear();
+                }
                 QSqlQuery q(db);
-                if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dropping)))
-                    qWarning("the test database %s stays: %s", qPrintable(m_dropping),
-                             qPrintable(q.lastError().text()));
-                lock.lock();
-                m_dropping.clear();
+                if (spareWantedLocked()) {
+                    // A test waits for this one next: it comes before the drops.
+                    const QString spare = QStringLiteral("t_spare_%1_%2")
+                                              .arg(QCoreApplication::applicationPid())
+                                              .arg(++m_spareCount);
+                    const QString from = m_template;
+                    m_busyWith = spare;
+                    lock.unlock();
+                    const bool made = execWhileBusy(
+                        q,
+                        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(spare, from));
+                    if (!made)
+                        qWarning("no spare test database %s: %s", qPrintable(spare),
+                                 qPrintable(q.lastError().text()));
+                    lock.lock();
+                    if (made)
+                        (m_finishing ? m_drops : m_spares).append(spare);
+                } else if (!m_drops.isEmpty()) {
+                    m_busyWith = m_drops.takeFirst();
+                    lock.unlock();
+                    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_busyWith)))
+                        qWarning("the test database %s stays: %s", qPrintable(m_busyWith),
+                                 qPrintable(q.lastError().text()));
+                    lock.lock();
+                } else if (m_finishing) {
+                    break;
+                }
+                m_busyWith.clear();
                 m_changed.notify_all();
             }
             db.close();
@@ -172,28 +237,18 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    QStringList m_queue;
-    QString m_dropping;
+    QStringList m_drops;
+    QStringList m_spares;
+    QString m_template;
+    QString m_busyWith;
+    int m_spareCount = 0;
     bool m_finishing = false;
     std::thread m_thread;
 };
 
 void drop(const QString &database)
 {
-    Dropper::instance().drop(database);
-}
-
-// A statement that the server refuses while another session is still in the database it names
-// (a session just closed takes a moment to leave): tried again for a few seconds.
-bool execWhileBusy(QSqlQuery &q, const QString &sql)
-{
-    const QDeadlineTimer deadline(10000);
-    while (!q.exec(sql)) {
-        if (q.lastError().nativeErrorCode() != QLatin1String("55006") || deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
+    Housekeeper::instance().drop(database);
 }
 
 // Every data database of a run starts as a copy of one database that the schema steps were applied
@@ -259,19 +314,44 @@ enum class Contents { Empty, Schema };
 
 QString recreate(const QString &database, const QString &path, bool fresh, Contents contents)
 {
-    Dropper::instance().forget(database);
+    Housekeeper::instance().forget(database);
     QSqlQuery q(admin());
-    if (fresh)
+    bool made = false;
+    bool exists = false;
+    if (fresh) {
         q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-    // Copied as files: the server's default writes every block of the template through its
-    // write-ahead log, at least twice the time for a template of a few megabytes.
-    const QString create =
-        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-            .arg(database, contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
-    const bool made = execWhileBusy(q, create);
-    if (!made && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
-        qFatal("cannot make the test database %s: %s", qPrintable(database),
-               qPrintable(q.lastError().text()));
+    } else {
+        // Opened again (another connection, another process of the test): it is there already.
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        q.addBindValue(database);
+        if (!q.exec())
+            qFatal("cannot look for the test database %s: %s", qPrintable(database),
+                   qPrintable(q.lastError().text()));
+        exists = q.next();
+    }
+    if (!exists && contents == Contents::Schema) {
+        if (const QString spare = Housekeeper::instance().takeSpare(schemaTemplate()); !spare.isEmpty()) {
+            made = execWhileBusy(q, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(spare, database));
+            if (!made) {
+                if (q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+                    qFatal("cannot make the test database %s: %s", qPrintable(database),
+                           qPrintable(q.lastError().text()));
+                exists = true; // another process of the test made it meanwhile
+                drop(spare);
+            }
+        }
+    }
+    if (!exists && !made) {
+        // Copied as files: the server's default writes every block of the template through its
+        // write-ahead log, at least twice the time for a template of a few megabytes.
+        const QString create =
+            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
+                .arg(database, contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
+        made = execWhileBusy(q, create);
+        if (!made && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+            qFatal("cannot make the test database %s: %s", qPrintable(database),
+                   qPrintable(q.lastError().text()));
+    }
     // The file may have moved since (an installation is laid out beside its folder and moved in):
     // its database goes with the folder it stands in now.
     const auto known = std::find_if(madeHere().begin(), madeHere().end(),
@@ -312,7 +392,7 @@ void dropTestServerDatabases()
     for (const Made &m : std::as_const(madeHere()))
         drop(m.database);
     madeHere().clear();
-    Dropper::instance().finish();
+    Housekeeper::instance().finish();
 }
 
 void dropTestServerDatabasesUnder(const QString &folder)
