@@ -1,6 +1,7 @@
 // The list fixture: the program's own installation routine, then the month's rows written straight
 // into the data file.
 #include "ListFixture.h"
+#include "support/PrintQueueLock.h"
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -251,7 +252,7 @@ namespace {
 
 QString printedFolder()
 {
-    return QDir::home().filePath(QStringLiteral("PDF"));
+    return PrintQueueLock::folder();
 }
 
 } // namespace

@@ -278,7 +278,7 @@ void PatientPrintingTest::printedPapersLandOnTheirQueues()
     PrintingFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     const PrintQueueLock queues; // until its jobs are found
-    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString out = PrintQueueLock::folder();
     const QStringList before = pdfFiles(out);
     QVERIFY(PrintInvoice(PrintingFixture::Asha, false));
     QVERIFY(PrintBarcodeLabels(PrintingFixture::Asha, false));

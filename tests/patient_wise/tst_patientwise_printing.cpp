@@ -51,7 +51,7 @@ QStringList pdfFiles(const QString &folder)
 
 QString jobFolder()
 {
-    return QDir::home().filePath(QStringLiteral("PDF"));
+    return PrintQueueLock::folder();
 }
 
 // The titles of the jobs cups-pdf wrote since `before`, once `count` of them are complete (their

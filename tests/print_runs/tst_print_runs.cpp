@@ -354,7 +354,7 @@ void PeriodPrintRunTest::printedOnTheDefaultQueue()
     QVERIFY2(f.ok(), qPrintable(f.message()));
     QCOMPARE(QPrinterInfo::defaultPrinterName(), QStringLiteral("Bill"));
     const PrintQueueLock queues; // until its jobs are found
-    const QString queue = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString queue = PrintQueueLock::folder();
     const QStringList before = QDir(queue).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     frmSmartReport screen;
     screen.dtpstartdate->setDate(F::day());

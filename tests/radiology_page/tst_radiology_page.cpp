@@ -394,7 +394,7 @@ private slots:
         page.engine().setPrinterName(QStringLiteral("Bill"));
         showDocuments(page, r.patientOf(doc), doc);
         const PrintQueueLock queues; // until its jobs are found
-        const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+        const QString out = PrintQueueLock::folder();
         const QStringList before = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
         page.cmdPrint->click();
         QVERIFY2(r.f.messages.isEmpty(), qPrintable(r.f.messageTexts().join(u'\n')));

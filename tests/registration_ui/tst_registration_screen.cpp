@@ -552,7 +552,7 @@ void RegistrationScreenTest::functionKeysPrintTheSavedRegistration()
     ScreenFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     const PrintQueueLock queues; // until its jobs are found
-    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString out = PrintQueueLock::folder();
     QStringList seen = pdfFiles(out);
     frmPatient *s = f.newRegistration();
     RegistrationPanel *p = s->panel;

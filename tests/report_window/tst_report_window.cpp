@@ -527,7 +527,7 @@ void ReportWindowTest::printedJobLandsOnTheNamedQueue()
     QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Queue Tester")});
     const PrintQueueLock queues; // until its jobs are found
-    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString out = PrintQueueLock::folder();
     const QStringList before = pdfFiles(out);
     const int billJobs = lastCompletedJob(QStringLiteral("Bill"));
     const int barcodeJobs = lastCompletedJob(QStringLiteral("BARCODE"));

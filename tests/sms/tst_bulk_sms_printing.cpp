@@ -23,7 +23,7 @@ const QDate Day(2025, 4, 27);
 
 QString queue()
 {
-    return QDir::home().filePath(QStringLiteral("PDF"));
+    return PrintQueueLock::folder();
 }
 
 QStringList jobs()

@@ -106,6 +106,19 @@ bool execWhileBusy(QSqlQuery &q, const QString &sql)
     return true;
 }
 
+// Copied as files: the server's default writes every block of the template through its write-ahead
+// log, at least twice the time for a template of a few megabytes.
+bool createFrom(QSqlQuery &q, const QString &database, const QString &from)
+{
+    return execWhileBusy(
+        q, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, from));
+}
+
+bool dropNow(QSqlQuery &q, const QString &database)
+{
+    return q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+}
+
 // The server work that need not hold up a test, on a thread of its own with a connection of its own
 // (a connection belongs to the thread that opened it):
 //  - the databases of finished tests are dropped there. A test has just closed its connections when
@@ -208,9 +221,7 @@ private:
                     const QString from = m_template;
                     m_busyWith = spare;
                     lock.unlock();
-                    const bool made = execWhileBusy(
-                        q,
-                        QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(spare, from));
+                    const bool made = createFrom(q, spare, from);
                     if (!made)
                         qWarning("no spare test database %s: %s", qPrintable(spare),
                                  qPrintable(q.lastError().text()));
@@ -220,7 +231,7 @@ private:
                 } else if (!m_drops.isEmpty()) {
                     m_busyWith = m_drops.takeFirst();
                     lock.unlock();
-                    if (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_busyWith)))
+                    if (!dropNow(q, m_busyWith))
                         qWarning("the test database %s stays: %s", qPrintable(m_busyWith),
                                  qPrintable(q.lastError().text()));
                     lock.lock();
@@ -279,7 +290,7 @@ QString schemaTemplate()
     if (!q.next()) {
         const QString building = wanted + QStringLiteral("_b");
         QSqlQuery d(admin());
-        d.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(building));
+        dropNow(d, building);
         if (!d.exec(QStringLiteral("CREATE DATABASE %1").arg(building)))
             fail(QStringLiteral("creating it"), d.lastError().text());
         const QString connection = QStringLiteral("test:server-template");
@@ -319,7 +330,7 @@ QString recreate(const QString &database, const QString &path, bool fresh, Conte
     bool made = false;
     bool exists = false;
     if (fresh) {
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        dropNow(q, database);
     } else {
         // Opened again (another connection, another process of the test): it is there already.
         q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
@@ -342,12 +353,8 @@ QString recreate(const QString &database, const QString &path, bool fresh, Conte
         }
     }
     if (!exists && !made) {
-        // Copied as files: the server's default writes every block of the template through its
-        // write-ahead log, at least twice the time for a template of a few megabytes.
-        const QString create =
-            QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY")
-                .arg(database, contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
-        made = execWhileBusy(q, create);
+        made = createFrom(q, database,
+                          contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
         if (!made && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
             qFatal("cannot make the test database %s: %s", qPrintable(database),
                    qPrintable(q.lastError().text()));

@@ -270,7 +270,7 @@ void LibreOfficeTest::printedOnQueueByName()
                 .convert(shipped(QStringLiteral("Reports/FORMATXRAY.docx")), QStringLiteral("pdf"), pdf)
                 .ok());
     const PrintQueueLock queues; // until its jobs are found
-    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString out = PrintQueueLock::folder();
     const QStringList before = pdfJobs(out);
     // The queue's name in another letter case finds it.
     const Result<> o = PdfPrinting::print(pdf, QStringLiteral("bill"), QStringLiteral("WordReportPrintTest"));

@@ -330,7 +330,7 @@ void WordReportStepsTest::printLandsOnTheQueue()
     engine.setPrinterName(QStringLiteral("Bill"));
     WordReportSteps steps(engine);
     const PrintQueueLock queues; // until its jobs are found
-    const QString out = QDir::home().filePath(QStringLiteral("PDF"));
+    const QString out = PrintQueueLock::folder();
     const QStringList before = QDir(out).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     QVERIFY(steps.run(doc, QStringLiteral("FORMATSONO"), WordViewer::Print));
     QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'\n')));
