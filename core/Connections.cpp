@@ -242,6 +242,17 @@ Result<> openDatabaseFile(const QString &connectionName, const QString &path, Da
     return outcome;
 }
 
+Result<> addDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind)
+{
+    if (kind == DatabaseKind::Data && isServerLocation(path))
+        return addServerDatabase(connectionName, path);
+    if (kind == DatabaseKind::Data && redirect())
+        if (const QString server = redirect()(QFileInfo(path).absoluteFilePath(), false); !server.isEmpty())
+            return addServerDatabase(connectionName, server);
+    addSqlite(connectionName, path, false);
+    return {};
+}
+
 Result<> createDatabaseFile(const QString &path, DatabaseKind kind)
 {
     if (QFileInfo::exists(path))

@@ -27,6 +27,11 @@ enum class DatabaseKind { System, Data, Session, Settings };
 enum class DatabaseFileFault { None, Missing, Damaged, ReadOnly, Other };
 Result<> openDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind,
                           DatabaseFileFault *fault = nullptr);
+// The connection openDatabaseFile would open, made but left closed: its first use opens it
+// (ConnectionUse, OpenDataConnection, OpenReportConnection). Nothing is checked here, the file or
+// the server is found out at that use. A second connection on a data database that a session may
+// never use costs nothing then: on a server, each open one is a server process of its own.
+Result<> addDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
 // What SQLite keeps per connection (page cache, sync level), set at every open of a connection.
 void applyConnectionSettings(QSqlDatabase db);
 // Creates a new database file with the latest schema of its kind (installation, tests).

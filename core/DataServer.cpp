@@ -358,13 +358,21 @@ Result<> checkServerSetting(const QString &companySetting)
     return t ? Result<>() : Result<>::failed(t.message());
 }
 
-Result<> connectServerDatabase(const QString &connectionName, const QString &location)
+Result<> addServerDatabase(const QString &connectionName, const QString &location)
 {
     const Result<ServerTarget> t = parse(location);
     if (!t)
         return Result<>::failed(t.message());
-    QSqlDatabase db = addServer(connectionName, t.value());
+    addServer(connectionName, t.value());
     locations().insert(connectionName, location);
+    return {};
+}
+
+Result<> connectServerDatabase(const QString &connectionName, const QString &location)
+{
+    if (Result<> added = addServerDatabase(connectionName, location); !added)
+        return added;
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (const Result<> opened = openAndStart(db, namesOf(location)); !opened) {
         dropQuietly(db, connectionName);
         return opened;

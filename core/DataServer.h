@@ -33,6 +33,10 @@ Result<> openServerDatabase(const QString &connectionName, const QString &locati
 // The same connection without touching the schema (the copy of a data file makes it itself).
 Result<> connectServerDatabase(const QString &connectionName, const QString &location);
 
+// The same connection made but not opened: its first use opens it (Connections.h, openIfClosed),
+// and only then does the server start a session for it. Refused when the location is unreadable.
+Result<> addServerDatabase(const QString &connectionName, const QString &location);
+
 // The company program's "Test": connects aside and says what it found. An empty database is
 // filled from a data file (orvane-setup, then orvane-dbcopy); no login lays one out.
 inline constexpr const char *EmptyDatabaseRoute =

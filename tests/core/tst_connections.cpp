@@ -37,6 +37,7 @@ private slots:
     void withDataHoldsCallsAndReleases_data();
     void withDataHoldsCallsAndReleases();
     void reportAndSystemFormsUseTheirOwnConnection();
+    void addedConnectionOpensAtItsFirstUse();
 };
 
 void ConnectionsTest::beforeLogin()
@@ -391,6 +392,39 @@ void ConnectionsTest::reportAndSystemFormsUseTheirOwnConnection()
     QVERIFY(dropped.isFailed());
     QVERIFY2(dropped.message().contains(QLatin1String(ReportConnectionName)), qPrintable(dropped.message()));
     QCOMPARE(connectionUsers(QLatin1String(ReportConnectionName)), 0);
+}
+
+// A connection made closed opens at its first use as openDatabaseFile would have opened it: the
+// file's own settings on SQLite, a started session on the server (its lock bound set).
+void ConnectionsTest::addedConnectionOpensAtItsFirstUse()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(addDatabaseFile(QLatin1String(ReportConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(!gReportConnection().isOpen());
+    const QString setting =
+        test::onTestServer() ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA cache_size");
+    const Result<QStringList> read = withReportData(
+        [&](QSqlDatabase db) -> Result<QStringList> {
+            QSqlQuery q(db);
+            QStringList values;
+            for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM USERS"), setting}) {
+                if (!q.exec(sql) || !q.next())
+                    return Result<QStringList>::failed(q.lastError().text());
+                values << q.value(0).toString();
+            }
+            return values;
+        },
+        AfterData::LeaveOpen);
+    QVERIFY2(read, qPrintable(read.message()));
+    QCOMPARE(read.value(),
+             (QStringList{QStringLiteral("1"),
+                          test::onTestServer() ? QStringLiteral("15s") : QStringLiteral("-65536")}));
+    QVERIFY(gReportConnection().isOpen());
+
+    // An unreadable server setting is refused when made, not at the first use.
+    QVERIFY(!addDatabaseFile(QStringLiteral("test:unreadable"), QStringLiteral("postgresql://[::1"),
+                             DatabaseKind::Data));
 }
 
 ORVANE_TEST(ConnectionsTest)

@@ -336,8 +336,16 @@ void TestInstallation::openConnections()
             return;
         Result<> o;
         switch (which) {
-        case DataConnection:
         case ReportConnection:
+            // Most tests print nothing: the report connection opens at its first use, as it does
+            // after every use on a file. On the server an open one is a server process of its own,
+            // which started for every test cost a fifth of a server run.
+            if (m_options.connections & DataConnection) {
+                o = addDatabaseFile(QLatin1String(name), dataFile(), DatabaseKind::Data);
+                break;
+            }
+            [[fallthrough]];
+        case DataConnection:
             o = openDataDatabase(QLatin1String(name), dataFile(), data);
             data = DataDatabase::Existing;
             break;

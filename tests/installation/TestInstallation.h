@@ -51,7 +51,8 @@ void endSession();
 enum Connection : unsigned {
     NoConnection = 0,
     DataConnection = 1,
-    ReportConnection = 2, // a second connection to the data database, as the reports use
+    ReportConnection = 2, // a second connection to the data database, as the reports use; with the
+                          // data connection it is made closed and opens at its first use
     SystemConnection = 4,
     SessionConnection = 8,
     AllConnections = 15,

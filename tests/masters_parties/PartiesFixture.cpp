@@ -30,7 +30,6 @@ PartiesFixture::PartiesFixture() : m_installation(options())
     if (!ok())
         return;
     m_other = QStringLiteral("parties:other:") + m_installation.folder();
-    m_installation.openOther(m_other);
     QSqlQuery q(gSystemConnection());
     if (!q.exec(QStringLiteral("SELECT COMPANY_PaperSize FROM COMPANY ORDER BY COMPANY_Setupid")) ||
         !q.next()) {
@@ -45,7 +44,9 @@ PartiesFixture::~PartiesFixture() = default;
 
 QSqlDatabase PartiesFixture::other()
 {
-    return QSqlDatabase::database(m_other);
+    // Opened at its first use: most cases never work behind the screen, and on the server every
+    // connection is a server process started for the case.
+    return m_installation.openOther(m_other);
 }
 
 namespace {
