@@ -11,10 +11,32 @@ bool sodiumReady()
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
-// Interactive limits: a login stays well under a second on a small machine.
-constexpr unsigned long long OpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-constexpr size_t MemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+PasswordHashCost &currentCost()
+{
+    static PasswordHashCost cost = interactivePasswordHashCost();
+    return cost;
+}
 } // namespace
+
+PasswordHashCost interactivePasswordHashCost()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashCost lowestPasswordHashCost()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+PasswordHashCost passwordHashCost()
+{
+    return currentCost();
+}
+
+void setPasswordHashCost(const PasswordHashCost &cost)
+{
+    currentCost() = cost;
+}
 
 QString normalisedPassword(const QString &typed)
 {
@@ -27,8 +49,9 @@ QString hashPassword(const QString &typed)
         return {};
     const QByteArray utf8 = normalisedPassword(typed).toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()), OpsLimit,
-                          MemLimit) != 0)
+    const PasswordHashCost cost = currentCost();
+    if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                          cost.operations, cost.memoryBytes) != 0)
         return {};
     return QString::fromLatin1(out);
 }

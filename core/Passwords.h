@@ -3,7 +3,23 @@
 
 #include <QString>
 
+#include <cstddef>
+
 namespace orvane {
+
+// What a new hash costs: libsodium's operations and memory limits. The program hashes at the
+// interactive cost, a login well under a second on a small machine. The tests lower it: every test
+// installation hashes its administrator's password, and what they check is what is stored and
+// compared. A stored hash names its own cost, so one of either cost is verified alike.
+struct PasswordHashCost
+{
+    unsigned long long operations = 0;
+    std::size_t memoryBytes = 0;
+};
+PasswordHashCost interactivePasswordHashCost();
+PasswordHashCost lowestPasswordHashCost();
+PasswordHashCost passwordHashCost();
+void setPasswordHashCost(const PasswordHashCost &cost);
 
 // Passwords are compared without the blanks around them, the same when set and when checked.
 QString normalisedPassword(const QString &typed);

@@ -7,6 +7,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginService.h"
 #include "core/LoginState.h"
+#include "core/Passwords.h"
 #include "core/ui/FrmSetup.h"
 #include "core/ui/Help.h"
 #include "core/ui/Main.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolBar>
@@ -53,6 +55,7 @@ private slots:
     void helpTopics_data();
     void helpTopics();
     void datePickersSpellMonthsAsPrintouts();
+    void passwordsAreHashedAtTheInteractiveCost();
 };
 
 void LoginTest::cleanup()
@@ -435,6 +438,24 @@ void LoginTest::datePickersSpellMonthsAsPrintouts()
     QLocale::setDefault(before);
     QCOMPARE(shown, formatShortDate(QDate(2026, 9, 16)));
     QCOMPARE(shown, QStringLiteral("16-Sep-2026"));
+}
+
+// The program's own cost, which the test run lowers: what a stored hash names and checks.
+void LoginTest::passwordsAreHashedAtTheInteractiveCost()
+{
+    const PasswordHashCost lowered = passwordHashCost();
+    setPasswordHashCost(interactivePasswordHashCost());
+    const auto back = qScopeGuard([&] { setPasswordHashCost(lowered); });
+    const QString hash = hashPassword(QStringLiteral(" Sesame "));
+    QVERIFY2(hash.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(hash));
+    QVERIFY(verifyPassword(QStringLiteral("Sesame"), hash));
+    QVERIFY(!verifyPassword(QStringLiteral("sesame"), hash));
+    // A hash names its own cost: one made at the lowered cost is checked alike.
+    setPasswordHashCost(lowered);
+    const QString cheap = hashPassword(QStringLiteral("Sesame"));
+    QVERIFY(cheap.startsWith(QLatin1String("$argon2id$")));
+    QVERIFY(!cheap.startsWith(QLatin1String("$argon2id$v=19$m=65536,")));
+    QVERIFY(verifyPassword(QStringLiteral("Sesame"), cheap));
 }
 
 ORVANE_TEST(LoginTest)

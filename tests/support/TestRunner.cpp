@@ -5,6 +5,7 @@
 #include "TestFailure.h"
 
 #include "core/Clock.h"
+#include "core/Passwords.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
@@ -117,6 +118,9 @@ int runTests(int argc, char **argv)
         return 77;
     }
     useTestServerWhenSet();
+    // Every installation hashes its administrator's password: at the program's own cost that was
+    // a third of the run's time. The cost itself is checked where the login is.
+    setPasswordHashCost(lowestPasswordHashCost());
     for (const auto &setup : std::as_const(setups()))
         setup();
 
