@@ -3,20 +3,20 @@
 # program missing here costs what CTest measured in the build folder's last run
 # (Testing/Temporary/CTestCostData.txt), nothing on a clean clone.
 set(ORVANE_TEST_COSTS
-    test_bills_postgresql 110
-    test_billing_payments_postgresql 90
-    test_core_postgresql 85
-    test_word_postgresql 71
-    test_bills 65
-    test_lists_postgresql 59
-    test_core 58
-    test_document_lists 57
-    test_quick_postgresql 57
-    test_masters_catalogue_postgresql 57
-    test_document_lists_postgresql 52
-    test_word 46
-    test_report 37
-    test_registers_postgresql 37
-    test_quick 30
-    test_lists 30
+    test_billing_payments_postgresql 49
+    test_bills_postgresql 49
+    test_bills 48
+    test_core_postgresql 36
+    test_word_postgresql 33
+    test_report 33
+    test_document_lists_postgresql 30
+    test_word 30
+    test_document_lists 27
+    test_radiology_page_postgresql 21
+    test_core_services 19
+    test_email_reports_postgresql 18
+    test_core 18
+    test_radiology_page 18
+    test_masters_catalogue_postgresql 15
+    test_quick_postgresql 14
 )
