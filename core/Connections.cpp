@@ -27,6 +27,12 @@ DataDatabaseRedirect &redirect()
     return r;
 }
 
+// Where the tests' redirect puts the data file at `path`; empty: it stays a file.
+QString redirectedLocation(const QString &path)
+{
+    return redirect() ? redirect()(QFileInfo(path).absoluteFilePath(), false) : QString();
+}
+
 QHash<QString, int> &users()
 {
     static QHash<QString, int> counts;
@@ -233,8 +239,8 @@ Result<> openDatabaseFile(const QString &connectionName, const QString &path, Da
             dropConnection(connectionName);
         return checked;
     }
-    if (kind == DatabaseKind::Data && redirect())
-        if (const QString server = redirect()(QFileInfo(path).absoluteFilePath(), false); !server.isEmpty())
+    if (kind == DatabaseKind::Data)
+        if (const QString server = redirectedLocation(path); !server.isEmpty())
             return openServerDatabase(connectionName, server);
     Result<> outcome = openAndUpgrade(addSqlite(connectionName, path, false), kind, path, fault);
     if (!outcome)
@@ -246,8 +252,8 @@ Result<> addDatabaseFile(const QString &connectionName, const QString &path, Dat
 {
     if (kind == DatabaseKind::Data && isServerLocation(path))
         return addServerDatabase(connectionName, path);
-    if (kind == DatabaseKind::Data && redirect())
-        if (const QString server = redirect()(QFileInfo(path).absoluteFilePath(), false); !server.isEmpty())
+    if (kind == DatabaseKind::Data)
+        if (const QString server = redirectedLocation(path); !server.isEmpty())
             return addServerDatabase(connectionName, server);
     addSqlite(connectionName, path, false);
     return {};
