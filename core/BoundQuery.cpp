@@ -5,6 +5,7 @@
 #include "DateFormat.h"
 #include "SqlDialect.h"
 #include "StoredDay.h"
+#include "platform/pgsql/PgDriver.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -56,7 +57,7 @@ QString failed(const QSqlQuery &q)
 {
     // The driver closes a server connection that it found lost; what follows fails without a word.
     const QSqlDriver *driver = q.driver();
-    if (driver && driver->dbmsType() == QSqlDriver::PostgreSQL && !driver->isOpen())
+    if (pgsql::isServerDriver(driver) && !driver->isOpen())
         return lostConnectionMessage(serverOfConnection(driver));
     const QString text = failureText(q.lastError(), q.driver());
     if (q.driver() && q.lastError().nativeErrorCode() != QLatin1String("25P02") &&

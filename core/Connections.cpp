@@ -3,6 +3,7 @@
 
 #include "BoundQuery.h"
 #include "DataServer.h"
+#include "platform/pgsql/PgDriver.h"
 #include "schema/SchemaSteps.h"
 
 #include <QDir>
@@ -202,7 +203,7 @@ Result<> openIfClosed(const QString &name)
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (db.isOpen() && !serverSessionEnded(db))
         return {};
-    if (db.driverName() == QLatin1String("QPSQL"))
+    if (pgsql::isServerConnection(db))
         return reopenServerConnection(name);
     if (!db.open())
         return fromSqlError(db.lastError(), QUrl(db.databaseName()).toLocalFile(), nullptr);
@@ -219,7 +220,7 @@ void closeIfIdle(const QString &name, bool evenOnServer = false)
     // again for every action cost more than the action's statements (a day's work sheet spent
     // most of its time there). It stays open while the session lives; one the server ended
     // meanwhile is opened again at the next use.
-    if (!evenOnServer && db.driverName() == QLatin1String("QPSQL") && !serverSessionEnded(db))
+    if (!evenOnServer && pgsql::isServerConnection(db) && !serverSessionEnded(db))
         return;
     if (db.isOpen())
         db.close();

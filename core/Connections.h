@@ -21,7 +21,8 @@ inline constexpr const char *SessionConnectionName = "gSessionConnection";
 // date. A missing file is an error; it is never created here, and an empty one is damage,
 // never a new database. The message names the file and says what to do; `fault`, when
 // given, says what kind of trouble it was. For a data database `path` may be a server
-// location instead (core/DataServer.h): the connection is then a QPSQL one.
+// location instead (core/DataServer.h): the connection is then one of
+// the server driver (platform/pgsql).
 // Settings: the analyzer link program's SETTINGS.mdb.
 enum class DatabaseKind { System, Data, Session, Settings };
 enum class DatabaseFileFault { None, Missing, Damaged, ReadOnly, Other };

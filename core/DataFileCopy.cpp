@@ -5,6 +5,7 @@
 #include "Connections.h"
 #include "DataServer.h"
 #include "ScratchConnection.h"
+#include "platform/pgsql/PgDriver.h"
 #include "schema/SchemaSteps.h"
 
 #include <QFileInfo>
@@ -81,14 +82,7 @@ public:
         return q.value(0).toLongLong();
     }
 
-    PGconn *handle() const
-    {
-        const QVariant h = m_db.driver()->handle();
-        // QPSQL hands out its PGconn*, named by the struct libpq-fe.h declares it as.
-        if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-            return nullptr;
-        return *static_cast<PGconn *const *>(h.constData());
-    }
+    PGconn *handle() const { return pgsql::connectionOf(m_db); }
 
     QSqlDatabase db() const { return m_db; }
 

@@ -1,8 +1,9 @@
-// Opening a data database on a PostgreSQL server through QtSql's QPSQL driver.
+// Opening a data database on a PostgreSQL server through our libpq driver (platform/pgsql).
 #include "DataServer.h"
 
 #include "Connections.h"
 #include "DateFormat.h"
+#include "platform/pgsql/PgDriver.h"
 #include "schema/SchemaSteps.h"
 
 #include <QElapsedTimer>
@@ -176,7 +177,8 @@ QSqlDatabase addServer(const QString &connectionName, const ServerTarget &t)
 {
     if (QSqlDatabase::contains(connectionName))
         dropConnection(connectionName);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    pgsql::registerDriver();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(pgsql::DriverName), connectionName);
     if (!t.host.isEmpty())
         db.setHostName(t.host);
     QStringList options = t.options;
@@ -489,7 +491,7 @@ QString serverOfConnection(const QSqlDriver *driver)
 bool serverConnectionLost(const QString &connectionName)
 {
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
-    if (!db.isValid() || db.driverName() != QLatin1String("QPSQL") || !db.isOpen())
+    if (!db.isValid() || !pgsql::isServerConnection(db) || !db.isOpen())
         return false;
     QSqlQuery q(db);
     return !q.exec(QStringLiteral("SELECT 1"));
@@ -497,14 +499,9 @@ bool serverConnectionLost(const QString &connectionName)
 
 bool serverSessionEnded(const QSqlDatabase &db)
 {
-    if (db.driverName() != QLatin1String("QPSQL") || !db.isOpen() || !db.driver())
-        return false;
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0))
-        return false;
-    PGconn *conn = *static_cast<PGconn *const *>(h.constData());
+    PGconn *conn = pgsql::connectionOf(db);
     if (!conn)
-        return true;
+        return false;
     // libpq learns of a closed session only when it reads: the first read takes the server's
     // farewell, the second finds the end of the stream.
     for (int i = 0; i < 2 && PQstatus(conn) == CONNECTION_OK; ++i)

@@ -2,6 +2,7 @@
 #include "SqlDialect.h"
 
 #include "DataServer.h"
+#include "platform/pgsql/PgDriver.h"
 
 namespace orvane {
 
@@ -123,7 +124,7 @@ const SqlDialect &postgresDialect()
 
 const SqlDialect &dialectOf(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QPSQL") ? postgresDialect() : sqliteDialect();
+    return pgsql::isServerConnection(db) ? postgresDialect() : sqliteDialect();
 }
 
 } // namespace orvane

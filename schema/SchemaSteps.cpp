@@ -1,6 +1,8 @@
 // Applies the compiled-in schema steps to a database file.
 #include "SchemaSteps.h"
 
+#include "platform/pgsql/PgDriver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -30,7 +32,7 @@ static QString folderOf(DatabaseFile file)
 
 Engine engineOf(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QPSQL") ? Engine::PostgreSQL : Engine::SQLite;
+    return orvane::pgsql::isServerConnection(db) ? Engine::PostgreSQL : Engine::SQLite;
 }
 
 namespace {

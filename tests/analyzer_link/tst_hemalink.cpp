@@ -12,6 +12,7 @@
 #include "analyzer_link/ui/HemalinkStart.h"
 #include "analyzer_link/ui/frmAutomation.h"
 #include "core/Connections.h"
+#include "platform/pgsql/PgDriver.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -160,7 +161,7 @@ void tst_Hemalink::recordsOverThePort()
     QVERIFY(shown);
     auto *window = static_cast<frmAutomation *>(shown.get());
     QCOMPARE(QSqlDatabase::database(QLatin1String(LabConnectionName), false).driverName(),
-             onTestServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+             onTestServer() ? QLatin1String(pgsql::DriverName) : QLatin1String("QSQLITE"));
 
     const QByteArray record = MekSample().bytes();
     QVERIFY(pty.send(record.left(60)));

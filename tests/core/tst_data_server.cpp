@@ -10,6 +10,7 @@
 #include "core/DatabaseMaintenance.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
+#include "platform/pgsql/PgDriver.h"
 #include "platform/zip/ZipArchive.h"
 #include "schema/SchemaSteps.h"
 
@@ -341,7 +342,7 @@ void DataServerTest::laboratoryDatabaseOpens()
     const Result<> opened = openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
     QVERIFY2(opened.ok(), qPrintable(opened.message()));
     QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name));
-    QCOMPARE(db.driverName(), QStringLiteral("QPSQL"));
+    QCOMPARE(db.driverName(), QLatin1String(pgsql::DriverName));
     // Opening again finds every step applied and does nothing.
     db = QSqlDatabase();
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());

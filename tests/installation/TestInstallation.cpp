@@ -7,6 +7,7 @@
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
 #include "core/ui/frmMainform.h"
+#include "platform/pgsql/PgDriver.h"
 #include "support/EndGuard.h"
 #include "support/TestServer.h"
 
@@ -139,7 +140,7 @@ QString execAll(QSqlDatabase db, const QStringList &statements)
 
 bool onServer(const QSqlDatabase &db)
 {
-    return db.driverName() == QLatin1String("QPSQL");
+    return pgsql::isServerConnection(db);
 }
 
 // The names and the message are the test's own constants, never outside input.

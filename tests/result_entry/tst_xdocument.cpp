@@ -255,7 +255,7 @@ private slots:
         if (failing && onTestServer())
             message =
                 QStringLiteral("ERROR:  disk is full\nCONTEXT:  PL/pgSQL function refuse_refuse() line 1 "
-                               "at RAISE\n(P0001) QPSQL: Unable to create query");
+                               "at RAISE (P0001)");
         RadiologyLab lab;
         const qint32 documentsBefore = lab.f.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHDR")).toInt();
         auto s = open(lab, mode == 2 ? lab.document : 0);

@@ -1,7 +1,10 @@
-// Data databases of a test run on the test server: one per data file path, made when the file is.
+// Data databases of a test run on the test server: one per data file, made when the file is, and
+// made new again for the next file once its test is done with it.
 #include "TestServer.h"
 
 #include "core/Connections.h"
+#include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgSessions.h"
 #include "schema/SchemaSteps.h"
 
 #include <QCoreApplication>
@@ -11,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,12 +49,24 @@ QHash<QString, QString> serverKeys()
     return keys;
 }
 
-QString adminOptions()
+// The test server's connect options, on its maintenance database or on `database`.
+QString adminOptions(const QString &database = {})
 {
     QStringList options;
     for (auto [key, value] : serverKeys().asKeyValueRange())
-        options << key + QLatin1Char('=') + value;
+        if (database.isEmpty() || key != QLatin1String("dbname"))
+            options << key + QLatin1Char('=') + value;
+    if (!database.isEmpty())
+        options << QStringLiteral("dbname=") + database;
     return options.join(QLatin1Char(';'));
+}
+
+QSqlDatabase addAdmin(const QString &connection, const QString &database = {})
+{
+    pgsql::registerDriver();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(pgsql::DriverName), connection);
+    db.setConnectOptions(adminOptions(database));
+    return db;
 }
 
 QSqlDatabase admin()
@@ -58,16 +74,15 @@ QSqlDatabase admin()
     const QString name = QStringLiteral("test:server-admin");
     if (QSqlDatabase::contains(name))
         return QSqlDatabase::database(name);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setConnectOptions(adminOptions());
+    QSqlDatabase db = addAdmin(name);
     if (!db.open())
         qFatal("the test server (ORVANE_TEST_PG) cannot be reached: %s", qPrintable(db.lastError().text()));
     return db;
 }
 
-// One database per data file, named from the file's identity (inode and birth time), so that the
-// installation's move into place and a second process of the test (a writer) reach the same one.
-QString databaseFor(const QString &path)
+// A data file by its identity (inode and birth time), so that the installation's move into place and
+// a second process of the test (a writer) find the same database for it.
+QString fileKey(const QString &path)
 {
     struct statx st = {};
     QByteArray key = path.toUtf8();
@@ -75,15 +90,26 @@ QString databaseFor(const QString &path)
         key = QByteArray::number(quint64(st.stx_ino)) + '.' +
               QByteArray::number(qint64(st.stx_btime.tv_sec)) + '.' +
               QByteArray::number(quint64(st.stx_btime.tv_nsec));
-    return QStringLiteral("t_") +
-           QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
+    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(24));
 }
 
-// The databases this process made, with the data file each stands for: its own to drop when its
-// tests end (another process that opens one of them, a second writer, finds it made and leaves it).
+// A database name no other process of the run takes: the process and a random part, then a count.
+QString newDatabaseName()
+{
+    static const QString prefix =
+        QStringLiteral("t_%1_%2_")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QRandomGenerator::global()->generate() & 0xffff, 4, 16, QLatin1Char('0'));
+    static std::atomic_int count{0};
+    return prefix + QString::number(++count);
+}
+
+// The databases this process made, with the data file each stands for: its own to make new or drop
+// when its tests end (another process that opens one of them, a second writer, finds it made).
 struct Made
 {
     QString database;
+    QString key;
     QString path;
 };
 
@@ -91,6 +117,55 @@ QList<Made> &madeHere()
 {
     static QList<Made> made;
     return made;
+}
+
+// Which database stands for which data file, kept on the server's maintenance database so that the
+// test's other processes find it too; and here, for the files this process has asked about.
+constexpr const char *FilesTableSql =
+    "CREATE TABLE IF NOT EXISTS orvane_test_files (file_key TEXT PRIMARY KEY, "
+    "database TEXT NOT NULL)";
+
+QHash<QString, QString> &knownFiles()
+{
+    static QHash<QString, QString> byKey;
+    return byKey;
+}
+
+QString mappedDatabase(const QString &key)
+{
+    if (const auto it = knownFiles().constFind(key); it != knownFiles().cend())
+        return it.value();
+    QSqlQuery q(admin());
+    q.prepare(QStringLiteral("SELECT database FROM orvane_test_files WHERE file_key = ?"));
+    q.addBindValue(key);
+    if (!q.exec())
+        qFatal("cannot look up the test database of a data file: %s", qPrintable(q.lastError().text()));
+    if (!q.next())
+        return {};
+    const QString database = q.value(0).toString();
+    knownFiles().insert(key, database);
+    return database;
+}
+
+void mapDatabase(const QString &key, const QString &database)
+{
+    QSqlQuery q(admin());
+    q.prepare(QStringLiteral("INSERT INTO orvane_test_files (file_key, database) VALUES (?, ?) "
+                             "ON CONFLICT (file_key) DO UPDATE SET database = excluded.database"));
+    q.addBindValue(key);
+    q.addBindValue(database);
+    if (!q.exec())
+        qFatal("cannot note the test database of a data file: %s", qPrintable(q.lastError().text()));
+    knownFiles().insert(key, database);
+}
+
+void unmapDatabase(const QString &key)
+{
+    knownFiles().remove(key);
+    QSqlQuery q(admin());
+    q.prepare(QStringLiteral("DELETE FROM orvane_test_files WHERE file_key = ?"));
+    q.addBindValue(key);
+    q.exec();
 }
 
 // A statement that the server refuses while another session is still in the database it names
@@ -116,17 +191,96 @@ bool createFrom(QSqlQuery &q, const QString &database, const QString &from)
 
 bool dropNow(QSqlQuery &q, const QString &database)
 {
+    pgsql::closeIdleSessions(database);
     return q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
-// The server work that need not hold up a test, on a thread of its own with a connection of its own
+// What a laboratory database holds besides its rows, in a form that changes with every change of
+// its tables, columns, indexes, views, functions, triggers, types and schemas (a catalogue row's
+// count and its transaction ids): a database whose test changed any of them is not made new again.
+constexpr const char *DefinitionsSql =
+    "SELECT concat_ws(',', (SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_class), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_attribute), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_attrdef), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_index), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_constraint), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_trigger), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_proc), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_rewrite), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_type), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_namespace), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_sequence), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_depend), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_description))";
+
+// How a copy of the schema template is made new: its definitions as they were, every table emptied and
+// given the template's own rows back, every sequence where the template had it, the emptied pages
+// given back so that rows come in the order a new table takes them.
+struct Renewal
+{
+    QString definitions;
+    QString rowsSql;
+    QString vacuumSql;
+    bool ok() const { return !definitions.isEmpty(); }
+};
+
+QString firstText(QSqlQuery &q, const QString &sql)
+{
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+}
+
+// Read from a copy nobody has used yet.
+Renewal renewalOf(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    Renewal r;
+    const QString tables = QStringLiteral("FROM pg_catalog.pg_tables WHERE schemaname = 'public'");
+    const QString deletes = firstText(
+        q, QStringLiteral("SELECT string_agg('DELETE FROM ' || quote_ident(tablename), '; ' ORDER BY "
+                          "tablename) ") +
+               tables);
+    const QString vacuumed = firstText(
+        q, QStringLiteral("SELECT string_agg(quote_ident(tablename), ', ' ORDER BY tablename) ") + tables);
+    if (deletes.isEmpty() || !q.exec(QStringLiteral("SELECT quote_ident(tablename) ") + tables))
+        return {};
+    QStringList inserts;
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    for (const QString &table : std::as_const(names)) {
+        const QString rows =
+            firstText(q, QStringLiteral("SELECT quote_literal(json_agg(t)::text) FROM %1 AS t").arg(table));
+        if (!rows.isEmpty())
+            inserts << QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2)")
+                           .arg(table, rows);
+    }
+    const QString sequences = firstText(
+        q, QStringLiteral(
+               "SELECT string_agg(format('SELECT setval(%L, %s, %s)', quote_ident(schemaname) || '.' || "
+               "quote_ident(sequencename), COALESCE(last_value, start_value), CASE WHEN last_value IS NULL "
+               "THEN 'false' ELSE 'true' END), "
+               "'; ') FROM pg_catalog.pg_sequences WHERE schemaname = 'public'"));
+    r.rowsSql = QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica; ") + deletes +
+                QStringLiteral("; ");
+    if (!inserts.isEmpty())
+        r.rowsSql += inserts.join(QStringLiteral("; ")) + QStringLiteral("; ");
+    if (!sequences.isEmpty())
+        r.rowsSql += sequences + QStringLiteral("; ");
+    r.rowsSql += QStringLiteral("COMMIT");
+    r.vacuumSql = QStringLiteral("VACUUM ") + vacuumed;
+    r.definitions = firstText(q, QLatin1String(DefinitionsSql));
+    return r;
+}
+
+// The server work that need not hold up a test, on a thread of its own with connections of its own
 // (a connection belongs to the thread that opened it):
-//  - the databases of finished tests are dropped there. A test has just closed its connections when
-//    its database goes, and their sessions take a moment to leave the server: DROP DATABASE then
-//    waits for them in steps of a tenth of a second.
-//  - the next test's database is copied from the schema template ahead of time (a spare), and
-//    renamed for the test when it asks: CREATE DATABASE waits for two checkpoints of the whole
-//    cluster, which the other test programs' own creations and drops keep busy.
+//  - a finished test's database is made new for the next test that lays out a data file: a new
+//    database costs two checkpoints of the whole cluster to make and one to drop, and its first
+//    sessions start with nothing in their caches; a database made new keeps the sessions of the
+//    process (platform/pgsql's kept sessions) warm.
+//  - one copy of the schema template is made ahead of time (a spare) while none is ready.
+//  - the databases that cannot be made new (their definitions changed, another process still in
+//    them) are dropped.
 class Housekeeper
 {
 public:
@@ -136,41 +290,28 @@ public:
         return keeper;
     }
 
-    void drop(const QString &database)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_drops.append(database);
-            startLocked();
-        }
-        m_changed.notify_all();
-    }
+    void drop(const QString &database) { queue(m_drops, database); }
+    void renew(const QString &database) { queue(m_renewals, database); }
 
-    // A database about to be made again under the same name must not be dropped after that.
-    void forget(const QString &database)
+    // A database with the schema laid out as the template has it and nothing else, now the caller's;
+    // empty when none is ready yet. The next one is made meanwhile.
+    QString take(const QString &schemaTemplate)
     {
-        std::unique_lock lock(m_mutex);
-        m_drops.removeAll(database);
-        m_changed.wait(lock, [&] { return m_busyWith != database; });
-    }
-
-    // A copy of `schemaTemplate` made ahead of time, now the caller's to rename; empty when none is
-    // ready yet. The next one is made meanwhile.
-    QString takeSpare(const QString &schemaTemplate)
-    {
-        QString spare;
+        QString database;
         {
             const std::lock_guard lock(m_mutex);
             m_template = schemaTemplate;
-            if (!m_spares.isEmpty())
-                spare = m_spares.takeFirst();
+            if (!m_ready.isEmpty())
+                database = m_ready.takeLast();
+            else if (!m_spares.isEmpty())
+                database = m_spares.takeFirst();
             startLocked();
         }
         m_changed.notify_all();
-        return spare;
+        return database;
     }
 
-    // Every queued database and every spare dropped; the thread ends (it starts again when asked).
+    // Every database not handed out dropped; the thread ends (it starts again when asked).
     void finish()
     {
         {
@@ -187,58 +328,144 @@ public:
 private:
     ~Housekeeper() { finish(); }
 
+    void queue(QStringList &list, const QString &database)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            list.append(database);
+            startLocked();
+        }
+        m_changed.notify_all();
+    }
+
     void startLocked()
     {
         if (!m_thread.joinable())
             m_thread = std::thread([this] { work(); });
     }
 
-    bool spareWantedLocked() const { return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty(); }
+    bool spareWantedLocked() const
+    {
+        return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty() && m_ready.isEmpty();
+    }
+
+    // Another process's session may still be leaving (a writer that just ended): waited for a little.
+    static bool onlyOurSessionsIn(QSqlQuery &q, const QString &database)
+    {
+        const QDeadlineTimer deadline(3000);
+        for (;;) {
+            QStringList kept;
+            for (int pid : pgsql::idleSessionPids(database))
+                kept << QString::number(pid);
+            q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
+                                     "current_database() AND pid <> pg_backend_pid() AND "
+                                     "pid <> ALL (CAST(? AS integer[]))"));
+            q.addBindValue(QLatin1Char('{') + kept.join(QLatin1Char(',')) + QLatin1Char('}'));
+            if (!q.exec() || !q.next())
+                return false;
+            if (q.value(0).toInt() == 0)
+                return true;
+            if (deadline.hasExpired())
+                return false;
+            QThread::msleep(50);
+        }
+    }
+
+    // Made new, or false when it cannot be (it is dropped then).
+    bool renewNow(const QString &database)
+    {
+        if (!m_renewal.ok())
+            return false;
+        const QString name = QStringLiteral("test:server-renewal");
+        bool renewed = false;
+        {
+            QSqlDatabase db = addAdmin(name, database);
+            if (db.open()) {
+                QSqlQuery q(db);
+                renewed = onlyOurSessionsIn(q, database) &&
+                          firstText(q, QLatin1String(DefinitionsSql)) == m_renewal.definitions &&
+                          q.exec(m_renewal.rowsSql) && q.exec(m_renewal.vacuumSql);
+                if (!renewed && q.lastError().isValid())
+                    qWarning("the test database %s is not made new: %s", qPrintable(database),
+                             qPrintable(q.lastError().text()));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return renewed;
+    }
+
+    // The template's rows and definitions, read from the first copy before anybody uses it.
+    void learnRenewal(const QString &spare)
+    {
+        const QString name = QStringLiteral("test:server-renewal");
+        {
+            QSqlDatabase db = addAdmin(name, spare);
+            if (db.open())
+                m_renewal = renewalOf(db);
+            if (!m_renewal.ok())
+                qWarning("the test databases are not made new, only made: %s",
+                         qPrintable(db.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        m_learned = true;
+    }
 
     void work()
     {
         const QString name = QStringLiteral("test:server-housekeeper");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-            db.setConnectOptions(adminOptions());
+            QSqlDatabase db = addAdmin(name);
             if (!db.open())
                 qFatal("the test server (ORVANE_TEST_PG) cannot be reached: %s",
                        qPrintable(db.lastError().text()));
             std::unique_lock lock(m_mutex);
             for (;;) {
-                m_changed.wait(lock,
-                               [&] { return !m_drops.isEmpty() || spareWantedLocked() || m_finishing; });
+                m_changed.wait(lock, [&] {
+                    return !m_drops.isEmpty() || !m_renewals.isEmpty() || spareWantedLocked() || m_finishing;
+                });
                 if (m_finishing) {
-                    m_drops << m_spares;
+                    m_drops << m_spares << m_ready << m_renewals;
                     m_spares.clear();
+                    m_ready.clear();
+                    m_renewals.clear();
                 }
                 QSqlQuery q(db);
-                if (spareWantedLocked()) {
-                    // A test waits for this one next: it comes before the drops.
-                    const QString spare = QStringLiteral("t_spare_%1_%2")
-                                              .arg(QCoreApplication::applicationPid())
-                                              .arg(++m_spareCount);
+                if (!m_renewals.isEmpty()) {
+                    // A test may wait for this one next: it comes before a spare.
+                    const QString database = m_renewals.takeFirst();
+                    lock.unlock();
+                    const bool renewed = renewNow(database);
+                    if (!renewed && !dropNow(q, database))
+                        qWarning("the test database %s stays: %s", qPrintable(database),
+                                 qPrintable(q.lastError().text()));
+                    lock.lock();
+                    if (renewed)
+                        (m_finishing ? m_drops : m_ready).append(database);
+                } else if (spareWantedLocked()) {
+                    const QString spare = newDatabaseName();
                     const QString from = m_template;
-                    m_busyWith = spare;
                     lock.unlock();
                     const bool made = createFrom(q, spare, from);
                     if (!made)
                         qWarning("no spare test database %s: %s", qPrintable(spare),
                                  qPrintable(q.lastError().text()));
+                    else if (!m_learned)
+                        learnRenewal(spare);
                     lock.lock();
                     if (made)
                         (m_finishing ? m_drops : m_spares).append(spare);
                 } else if (!m_drops.isEmpty()) {
-                    m_busyWith = m_drops.takeFirst();
+                    const QString database = m_drops.takeFirst();
                     lock.unlock();
-                    if (!dropNow(q, m_busyWith))
-                        qWarning("the test database %s stays: %s", qPrintable(m_busyWith),
+                    if (!dropNow(q, database))
+                        qWarning("the test database %s stays: %s", qPrintable(database),
                                  qPrintable(q.lastError().text()));
                     lock.lock();
                 } else if (m_finishing) {
                     break;
                 }
-                m_busyWith.clear();
                 m_changed.notify_all();
             }
             db.close();
@@ -249,18 +476,15 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QStringList m_drops;
+    QStringList m_renewals;
+    QStringList m_ready;
     QStringList m_spares;
     QString m_template;
-    QString m_busyWith;
-    int m_spareCount = 0;
+    Renewal m_renewal; // the housekeeper's own
+    bool m_learned = false;
     bool m_finishing = false;
     std::thread m_thread;
 };
-
-void drop(const QString &database)
-{
-    Housekeeper::instance().drop(database);
-}
 
 // Every data database of a run starts as a copy of one database that the schema steps were applied
 // to once per cluster and step set: a block copy is far cheaper than every step again for each
@@ -283,6 +507,8 @@ QString schemaTemplate()
         qFatal("cannot make the test server's schema template %s (%s): %s", qPrintable(wanted),
                qPrintable(what), qPrintable(why));
     };
+    if (!q.exec(QLatin1String(FilesTableSql)))
+        fail(QStringLiteral("the table of data files"), q.lastError().text());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
     q.addBindValue(wanted);
     if (!q.exec())
@@ -295,13 +521,7 @@ QString schemaTemplate()
             fail(QStringLiteral("creating it"), d.lastError().text());
         const QString connection = QStringLiteral("test:server-template");
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-            QStringList options;
-            for (auto [key, value] : serverKeys().asKeyValueRange())
-                if (key != QLatin1String("dbname"))
-                    options << key + QLatin1Char('=') + value;
-            options << QStringLiteral("dbname=") + building;
-            db.setConnectOptions(options.join(QLatin1Char(';')));
+            QSqlDatabase db = addAdmin(connection, building);
             if (!db.open())
                 fail(QStringLiteral("opening it"), db.lastError().text());
             if (const orvane::Result<> up = schema::upgrade(db, schema::DatabaseFile::Data); !up)
@@ -309,6 +529,7 @@ QString schemaTemplate()
             db.close();
         }
         QSqlDatabase::removeDatabase(connection);
+        pgsql::closeIdleSessions(building);
         if (!execWhileBusy(d, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted)))
             fail(QStringLiteral("naming it"), d.lastError().text());
         // Nobody connects to it any more (nor does autovacuum, on a cluster that runs it): a session
@@ -323,52 +544,46 @@ QString schemaTemplate()
 
 enum class Contents { Empty, Schema };
 
-QString recreate(const QString &database, const QString &path, bool fresh, Contents contents)
+QString madeDatabase(const QString &key, const QString &path, Contents contents)
 {
-    Housekeeper::instance().forget(database);
-    QSqlQuery q(admin());
-    bool made = false;
-    bool exists = false;
-    if (fresh) {
-        dropNow(q, database);
-    } else {
-        // Opened again (another connection, another process of the test): it is there already.
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-        q.addBindValue(database);
-        if (!q.exec())
-            qFatal("cannot look for the test database %s: %s", qPrintable(database),
-                   qPrintable(q.lastError().text()));
-        exists = q.next();
-    }
-    if (!exists && contents == Contents::Schema) {
-        if (const QString spare = Housekeeper::instance().takeSpare(schemaTemplate()); !spare.isEmpty()) {
-            made = execWhileBusy(q, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(spare, database));
-            if (!made) {
-                if (q.lastError().nativeErrorCode() != QLatin1String("42P04"))
-                    qFatal("cannot make the test database %s: %s", qPrintable(database),
-                           qPrintable(q.lastError().text()));
-                exists = true; // another process of the test made it meanwhile
-                drop(spare);
-            }
-        }
-    }
-    if (!exists && !made) {
-        made = createFrom(q, database,
-                          contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1"));
-        if (!made && q.lastError().nativeErrorCode() != QLatin1String("42P04"))
+    QString database =
+        contents == Contents::Schema ? Housekeeper::instance().take(schemaTemplate()) : QString();
+    if (database.isEmpty()) {
+        database = newDatabaseName();
+        QSqlQuery q(admin());
+        if (!createFrom(q, database,
+                        contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1")))
             qFatal("cannot make the test database %s: %s", qPrintable(database),
                    qPrintable(q.lastError().text()));
     }
-    // The file may have moved since (an installation is laid out beside its folder and moved in):
-    // its database goes with the folder it stands in now.
-    const auto known = std::find_if(madeHere().begin(), madeHere().end(),
-                                    [&](const Made &m) { return m.database == database; });
-    if (known != madeHere().end()) {
-        if (!path.isEmpty())
-            known->path = path;
-    } else if (made) {
-        madeHere().append({database, path});
+    mapDatabase(key, database);
+    madeHere().append({database, key, path});
+    return database;
+}
+
+// The database of the data file at `path` (any text for a database of a test's own): the one it has,
+// or a new one; `fresh` asks for a new one in place of what it had.
+QString recreate(const QString &path, bool fresh, Contents contents)
+{
+    schemaTemplate();
+    const QString key = fileKey(path);
+    QString database = mappedDatabase(key);
+    const auto known =
+        std::find_if(madeHere().begin(), madeHere().end(), [&](const Made &m) { return m.key == key; });
+    if (!database.isEmpty() && fresh) {
+        unmapDatabase(key);
+        if (known != madeHere().end()) {
+            Housekeeper::instance().renew(database);
+            madeHere().erase(known);
+        }
+        database.clear();
+    } else if (!database.isEmpty() && known != madeHere().end() && !path.isEmpty()) {
+        // The file may have moved since (an installation is laid out beside its folder and moved in):
+        // its database goes with the folder it stands in now.
+        known->path = path;
     }
+    if (database.isEmpty())
+        database = madeDatabase(key, path, contents);
     return serverDatabaseLocation(database);
 }
 
@@ -376,10 +591,13 @@ QString recreate(const QString &database, const QString &path, bool fresh, Conte
 
 void useTestServerWhenSet()
 {
-    if (onTestServer())
-        setDataDatabaseRedirect([](const QString &path, bool fresh) {
-            return recreate(databaseFor(path), path, fresh, Contents::Schema);
-        });
+    if (!onTestServer())
+        return;
+    // Every test opens and closes its connections: a session kept for the next costs nothing, a new
+    // one is a server process started (platform/pgsql/PgSessions.h).
+    pgsql::setSessionReuse(true);
+    setDataDatabaseRedirect(
+        [](const QString &path, bool fresh) { return recreate(path, fresh, Contents::Schema); });
 }
 
 QSqlDatabase openWriterDatabase(const QString &name, const char *path)
@@ -396,10 +614,13 @@ void dropTestServerDatabases()
 {
     if (!onTestServer())
         return;
-    for (const Made &m : std::as_const(madeHere()))
-        drop(m.database);
+    for (const Made &m : std::as_const(madeHere())) {
+        unmapDatabase(m.key);
+        Housekeeper::instance().drop(m.database);
+    }
     madeHere().clear();
     Housekeeper::instance().finish();
+    pgsql::closeIdleSessions();
 }
 
 void dropTestServerDatabasesUnder(const QString &folder)
@@ -410,7 +631,8 @@ void dropTestServerDatabasesUnder(const QString &folder)
     madeHere().removeIf([&](const Made &m) {
         if (!m.path.startsWith(prefix))
             return false;
-        drop(m.database);
+        unmapDatabase(m.key);
+        Housekeeper::instance().renew(m.database);
         return true;
     });
 }
@@ -434,21 +656,21 @@ QString serverDatabaseLocation(const QString &database, const QString &user)
 
 QString dataLocationOf(const QString &path)
 {
-    return onTestServer() ? serverDatabaseLocation(databaseFor(QFileInfo(path).absoluteFilePath())) : path;
+    return onTestServer() ? recreate(QFileInfo(path).absoluteFilePath(), false, Contents::Schema) : path;
 }
 
 QString freshServerDatabase(const QString &label)
 {
     if (!onTestServer())
         return {};
-    return recreate(databaseFor(label + QUuid::createUuid().toString()), {}, true, Contents::Empty);
+    return recreate(label + QUuid::createUuid().toString(), true, Contents::Empty);
 }
 
 QString laidOutServerDatabase(const QString &label)
 {
     if (!onTestServer())
         return {};
-    return recreate(databaseFor(label + QUuid::createUuid().toString()), {}, true, Contents::Schema);
+    return recreate(label + QUuid::createUuid().toString(), true, Contents::Schema);
 }
 
 QString onServerAdmin(const QString &sql)

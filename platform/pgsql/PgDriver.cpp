@@ -1,0 +1,201 @@
+// The driver: libpq's connection, its transactions and the kept sessions.
+#include "PgDriver.h"
+
+#include "PgResult.h"
+#include "PgSessions.h"
+#include "PgValues.h"
+
+#include <QLoggingCategory>
+#include <QSqlError>
+
+#include <libpq-fe.h>
+
+#include <mutex>
+#include <vector>
+
+Q_DECLARE_OPAQUE_POINTER(PGconn *)
+Q_DECLARE_METATYPE(PGconn *)
+
+namespace orvane::pgsql {
+
+namespace {
+
+Q_LOGGING_CATEGORY(serverNotices, "orvane.pgsql.notice", QtWarningMsg)
+
+// The server's notices ("there is no transaction in progress" ...) are for whoever debugs, not for
+// standard error: libpq would print them there.
+void takeNotice(void *, const char *message)
+{
+    qCInfo(serverNotices, "%s", QByteArray(message).trimmed().constData());
+}
+
+} // namespace
+
+void registerDriver()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QSqlDatabase::registerSqlDriver(QLatin1String(DriverName), new QSqlDriverCreator<PgDriver>);
+    });
+}
+
+bool isServerDriver(const QSqlDriver *driver)
+{
+    return qobject_cast<const PgDriver *>(driver) != nullptr;
+}
+
+bool isServerConnection(const QSqlDatabase &db)
+{
+    return isServerDriver(db.driver());
+}
+
+PGconn *connectionOf(const QSqlDatabase &db)
+{
+    const auto *driver = qobject_cast<const PgDriver *>(db.driver());
+    return driver && driver->isOpen() ? driver->connection() : nullptr;
+}
+
+PgDriver::PgDriver(QObject *parent) : QSqlDriver(parent) {}
+
+PgDriver::~PgDriver()
+{
+    close();
+}
+
+bool PgDriver::hasFeature(DriverFeature feature) const
+{
+    switch (feature) {
+    case Transactions:
+    case QuerySize:
+    case BLOB:
+    case Unicode:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case LowPrecisionNumbers:
+        return true;
+    case NamedPlaceholders:
+    case LastInsertId:
+    case BatchOperations:
+    case SimpleLocking:
+    case EventNotifications:
+    case FinishQuery:
+    case MultipleResultSets:
+    case CancelQuery:
+        return false;
+    }
+    return false;
+}
+
+bool PgDriver::open(const QString &database, const QString &user, const QString &password,
+                    const QString &host, int port, const QString &connectOptions)
+{
+    close();
+    const ConnectionParameters p = connectionParameters(database, user, password, host, port, connectOptions);
+    if (!p.error.isEmpty()) {
+        setLastError(QSqlError(QStringLiteral("Unable to connect"), p.error, QSqlError::ConnectionError));
+        setOpenError(true);
+        return false;
+    }
+    m_sessionKey = p.key();
+    if (sessionReuse())
+        m_conn = takeIdleSession(m_sessionKey);
+    if (!m_conn) {
+        std::vector<const char *> keywords, values;
+        for (qsizetype i = 0; i < p.keywords.size(); ++i) {
+            keywords.push_back(p.keywords.at(i).constData());
+            values.push_back(p.values.at(i).constData());
+        }
+        keywords.push_back(nullptr);
+        values.push_back(nullptr);
+        m_conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            setLastError(QSqlError(QStringLiteral("Unable to connect"),
+                                   QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                                   QSqlError::ConnectionError));
+            PQfinish(m_conn);
+            m_conn = nullptr;
+            setOpenError(true);
+            return false;
+        }
+        PQsetNoticeProcessor(m_conn, takeNotice, nullptr);
+    }
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void PgDriver::close()
+{
+    if (m_conn) {
+        if (sessionReuse())
+            keepIdleSession(m_sessionKey, m_conn);
+        else
+            PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    setOpen(false);
+    setOpenError(false);
+}
+
+bool PgDriver::isOpen() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+}
+
+QSqlResult *PgDriver::createResult() const
+{
+    return new PgResult(this);
+}
+
+bool PgDriver::command(const char *sql, const QString &what, QSqlError::ErrorType type)
+{
+    if (!isOpen()) {
+        setLastError(statementError(what, m_conn, nullptr, type));
+        return false;
+    }
+    PGresult *r = PQexec(m_conn, sql);
+    // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") != 0;
+    if (!ok)
+        setLastError(statementError(what, m_conn, r, type));
+    PQclear(r);
+    return ok;
+}
+
+bool PgDriver::beginTransaction()
+{
+    return command("BEGIN", QStringLiteral("Could not begin the transaction"), QSqlError::TransactionError);
+}
+
+bool PgDriver::commitTransaction()
+{
+    return command("COMMIT", QStringLiteral("Could not commit the transaction"), QSqlError::TransactionError);
+}
+
+bool PgDriver::rollbackTransaction()
+{
+    PGresult *r = isOpen() ? PQexec(m_conn, "ROLLBACK") : nullptr;
+    const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok)
+        setLastError(statementError(QStringLiteral("Could not roll the transaction back"), m_conn, r,
+                                    QSqlError::TransactionError));
+    PQclear(r);
+    return ok;
+}
+
+QString PgDriver::escapeIdentifier(const QString &identifier, IdentifierType) const
+{
+    if (identifier.isEmpty() ||
+        (identifier.startsWith(QLatin1Char('"')) && identifier.endsWith(QLatin1Char('"'))))
+        return identifier;
+    QString quoted = identifier;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QVariant PgDriver::handle() const
+{
+    return QVariant::fromValue(m_conn);
+}
+
+} // namespace orvane::pgsql

@@ -1,0 +1,403 @@
+// Placeholders, bound values, column values and connection parameters in libpq's texts.
+#include "PgValues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+#include <QTimeZone>
+#include <QUuid>
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+
+namespace orvane::pgsql {
+
+namespace {
+
+// The server's type numbers (pg_type.oid) that read as something other than text.
+enum TypeOid : unsigned int {
+    BoolOid = 16,
+    ByteaOid = 17,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    RegprocOid = 24,
+    OidOid = 26,
+    XidOid = 28,
+    CidOid = 29,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestampTzOid = 1184,
+    TimeTzOid = 1266,
+    NumericOid = 1700,
+};
+
+bool isIdentifierChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The end (one past) of a dollar-quoting tag starting at `at` ("$$" or "$name$"), or -1.
+qsizetype dollarTagEnd(const QString &sql, qsizetype at)
+{
+    qsizetype i = at + 1;
+    if (i < sql.size() && (sql[i].isLetter() || sql[i] == QLatin1Char('_')))
+        while (i < sql.size() && (sql[i].isLetterOrNumber() || sql[i] == QLatin1Char('_')))
+            ++i;
+    return i < sql.size() && sql[i] == QLatin1Char('$') ? i + 1 : -1;
+}
+
+template <typename Number> QByteArray shortestText(Number n)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, n);
+    return error == std::errc() ? QByteArray(text, end - text) : QByteArray::number(double(n), 'g', 17);
+}
+
+QByteArray floatingText(double d)
+{
+    if (std::isnan(d))
+        return QByteArrayLiteral("NaN");
+    if (std::isinf(d))
+        return d < 0 ? QByteArrayLiteral("-Infinity") : QByteArrayLiteral("Infinity");
+    return shortestText(d);
+}
+
+// libpq's quoting of a value in a connection string.
+QString quotedOption(QString value)
+{
+    value.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    value.replace(QLatin1Char('\''), QLatin1String("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+// The connect options as libpq's own "key=value" text: the ";" between them made blanks (those
+// inside a quoted value stay).
+QString optionsText(const QString &options)
+{
+    QString text;
+    text.reserve(options.size());
+    bool quoted = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QChar c = options[i];
+        if (quoted && c == QLatin1Char('\\') && i + 1 < options.size()) {
+            text += c;
+            text += options[++i];
+            continue;
+        }
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        text += !quoted && c == QLatin1Char(';') ? QLatin1Char(' ') : c;
+    }
+    return text;
+}
+
+} // namespace
+
+QByteArray numberedPlaceholders(const QString &sql, int *count)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    const qsizetype size = sql.size();
+    qsizetype i = 0;
+    auto copyUntil = [&](qsizetype end) {
+        out += QStringView(sql).sliced(i, end - i);
+        i = end;
+    };
+    while (i < size) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            ++i;
+        } else if (c == QLatin1Char('\'')) {
+            // E'...' takes backslash escapes; a plain string only doubled quotes.
+            const bool escapes = i > 0 &&
+                                 (sql[i - 1] == QLatin1Char('E') || sql[i - 1] == QLatin1Char('e')) &&
+                                 (i < 2 || !isIdentifierChar(sql[i - 2]));
+            qsizetype j = i + 1;
+            while (j < size) {
+                if (escapes && sql[j] == QLatin1Char('\\')) {
+                    j += 2;
+                    continue;
+                }
+                if (sql[j] == QLatin1Char('\'')) {
+                    if (j + 1 < size && sql[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            copyUntil(std::min(j, size));
+        } else if (c == QLatin1Char('"')) {
+            qsizetype j = i + 1;
+            while (j < size &&
+                   !(sql[j] == QLatin1Char('"') && (j + 1 >= size || sql[j + 1] != QLatin1Char('"'))))
+                j += sql[j] == QLatin1Char('"') ? 2 : 1;
+            copyUntil(std::min(j + 1, size));
+        } else if (c == QLatin1Char('-') && i + 1 < size && sql[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            copyUntil(end < 0 ? size : end);
+        } else if (c == QLatin1Char('/') && i + 1 < size && sql[i + 1] == QLatin1Char('*')) {
+            int depth = 0;
+            qsizetype j = i;
+            do {
+                if (sql[j] == QLatin1Char('/') && j + 1 < size && sql[j + 1] == QLatin1Char('*')) {
+                    ++depth;
+                    j += 2;
+                } else if (sql[j] == QLatin1Char('*') && j + 1 < size && sql[j + 1] == QLatin1Char('/')) {
+                    --depth;
+                    j += 2;
+                } else {
+                    ++j;
+                }
+            } while (depth > 0 && j < size);
+            copyUntil(std::min(j, size));
+        } else if (c == QLatin1Char('$') && (i == 0 || !isIdentifierChar(sql[i - 1]))) {
+            const qsizetype tagEnd = dollarTagEnd(sql, i);
+            if (tagEnd < 0) {
+                copyUntil(i + 1);
+                continue;
+            }
+            const QStringView tag = QStringView(sql).sliced(i, tagEnd - i);
+            const qsizetype close = sql.indexOf(tag, tagEnd);
+            copyUntil(close < 0 ? size : close + tag.size());
+        } else {
+            copyUntil(i + 1);
+        }
+    }
+    if (count)
+        *count = n;
+    return out.toUtf8();
+}
+
+std::optional<QByteArray> parameterText(const QVariant &value)
+{
+    if (value.isNull())
+        return std::nullopt;
+    switch (value.typeId()) {
+    case QMetaType::QString: {
+        const QString &s = *static_cast<const QString *>(value.constData());
+        if (s.isNull())
+            return std::nullopt;
+        return s.toUtf8();
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray &b = *static_cast<const QByteArray *>(value.constData());
+        if (b.isNull())
+            return std::nullopt;
+        return QByteArrayLiteral("\\x") + b.toHex(); // bytea's hex input form
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UChar:
+        return QByteArray::number(value.toULongLong());
+    case QMetaType::Double:
+        return floatingText(value.toDouble());
+    case QMetaType::Float: {
+        const float f = value.toFloat();
+        return std::isfinite(f) ? shortestText(f) : floatingText(f);
+    }
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            return std::nullopt;
+        return d.toString(Qt::ISODate).toLatin1();
+    }
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        if (!t.isValid())
+            return std::nullopt;
+        return t.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (!dt.isValid())
+            return std::nullopt;
+        return dt.toOffsetFromUtc(dt.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1();
+    }
+    case QMetaType::QUuid: {
+        const QUuid u = value.toUuid();
+        return u.toString(QUuid::WithoutBraces).toLatin1();
+    }
+    default:
+        return value.toString().toUtf8();
+    }
+}
+
+QMetaType columnType(unsigned int oid)
+{
+    switch (oid) {
+    case BoolOid:
+        return QMetaType::fromType<bool>();
+    case Int8Oid:
+        return QMetaType::fromType<qlonglong>();
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case RegprocOid:
+    case XidOid:
+    case CidOid:
+        return QMetaType::fromType<int>();
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid:
+        return QMetaType::fromType<double>();
+    case DateOid:
+        return QMetaType::fromType<QDate>();
+    case TimeOid:
+    case TimeTzOid:
+        return QMetaType::fromType<QTime>();
+    case TimestampOid:
+    case TimestampTzOid:
+        return QMetaType::fromType<QDateTime>();
+    case ByteaOid:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+QVariant columnValue(unsigned int oid, const char *text, int length)
+{
+    if (!text)
+        return QVariant(columnType(oid));
+    const QByteArrayView bytes(text, length);
+    switch (oid) {
+    case BoolOid:
+        return length > 0 && text[0] == 't';
+    case Int8Oid:
+        return bytes.toLongLong();
+    case Int2Oid:
+    case Int4Oid:
+    case RegprocOid:
+        return bytes.toInt();
+    case OidOid:
+    case XidOid:
+    case CidOid:
+        return int(bytes.toUInt());
+    case NumericOid:
+    case Float4Oid:
+    case Float8Oid: {
+        bool ok = false;
+        const double d = bytes.toDouble(&ok);
+        if (ok)
+            return d;
+        if (qstricmp(text, "NaN") == 0)
+            return std::nan("");
+        if (qstricmp(text, "Infinity") == 0)
+            return HUGE_VAL;
+        if (qstricmp(text, "-Infinity") == 0)
+            return -HUGE_VAL;
+        return QVariant(QMetaType::fromType<double>());
+    }
+    case DateOid:
+        return QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
+    case TimeOid:
+    case TimeTzOid:
+        return QTime::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(length, 12))),
+                                 Qt::ISODateWithMs);
+    case TimestampOid:
+    case TimestampTzOid: {
+        // The session runs in UTC: a value without an offset is a UTC one.
+        QString s = QString::fromLatin1(bytes);
+        const QStringView time = QStringView(s).sliced(std::min<qsizetype>(11, s.size()));
+        if (!time.contains(QLatin1Char('+')) && !time.contains(QLatin1Char('-')) &&
+            !s.endsWith(QLatin1Char('Z')))
+            s += QLatin1Char('Z');
+        return QDateTime::fromString(s, Qt::ISODateWithMs);
+    }
+    case ByteaOid: {
+        size_t size = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        if (!raw)
+            return QVariant(QMetaType::fromType<QByteArray>());
+        QByteArray b(reinterpret_cast<const char *>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return b;
+    }
+    default:
+        return QString::fromUtf8(text, length);
+    }
+}
+
+QByteArray ConnectionParameters::key() const
+{
+    QByteArray k;
+    for (qsizetype i = 0; i < keywords.size(); ++i)
+        k += keywords.at(i) + '=' + values.at(i) + '\n';
+    return k;
+}
+
+ConnectionParameters connectionParameters(const QString &database, const QString &user,
+                                          const QString &password, const QString &host, int port,
+                                          const QString &connectOptions)
+{
+    QStringList parts;
+    if (!host.isEmpty())
+        parts << QStringLiteral("host=") + quotedOption(host);
+    if (!database.isEmpty())
+        parts << QStringLiteral("dbname=") + quotedOption(database);
+    if (!user.isEmpty())
+        parts << QStringLiteral("user=") + quotedOption(user);
+    if (!password.isEmpty())
+        parts << QStringLiteral("password=") + quotedOption(password);
+    if (port != -1)
+        parts << QStringLiteral("port=") + quotedOption(QString::number(port));
+    if (!connectOptions.trimmed().isEmpty())
+        parts << optionsText(connectOptions);
+
+    ConnectionParameters p;
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(parts.join(QLatin1Char(' ')).toUtf8().constData(), &error);
+    if (!options) {
+        p.error = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        PQfreemem(error);
+        return p;
+    }
+    QByteArray sessionOptions;
+    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        const QByteArray key(o->keyword);
+        if (key == "options") {
+            sessionOptions = o->val;
+            continue;
+        }
+        if (key == "client_encoding")
+            continue;
+        p.keywords << key;
+        p.values << QByteArray(o->val);
+    }
+    PQconninfoFree(options);
+    // Texts in UTF-8, dates read back in ISO form and times in UTC, whatever the server's defaults.
+    p.keywords << QByteArrayLiteral("client_encoding");
+    p.values << QByteArrayLiteral("UTF8");
+    if (!sessionOptions.isEmpty())
+        sessionOptions += ' ';
+    sessionOptions += "-c DateStyle=ISO -c TimeZone=UTC";
+    p.keywords << QByteArrayLiteral("options");
+    p.values << sessionOptions;
+    return p;
+}
+
+} // namespace orvane::pgsql

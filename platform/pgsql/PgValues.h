@@ -1,0 +1,45 @@
+// The texts libpq sends and receives for the driver: placeholders, bound values, column values and
+// the connection's parameters.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace orvane::pgsql {
+
+// The statement with each "?" outside quotes, identifiers and comments numbered as the server
+// wants it ("$1", "$2" ...), in UTF-8; `count` takes how many there were.
+QByteArray numberedPlaceholders(const QString &sql, int *count = nullptr);
+
+// A bound value as the server's text for it, sent without a type so that the statement's own
+// context decides it, as for a literal; nothing for SQL NULL (a null variant, or a null string,
+// byte array, date or time inside one).
+std::optional<QByteArray> parameterText(const QVariant &value);
+
+// What a column of the server's type `oid` reads as, and its value from the server's text
+// (`length` bytes); a null is a null variant of that type.
+QMetaType columnType(unsigned int oid);
+QVariant columnValue(unsigned int oid, const char *text, int length);
+
+// The keywords and values of libpq's connection call, from what QSqlDatabase holds: the database,
+// user, password, host and port where set, then every "key=value" of the connect options
+// (separated by ";", values quoted in libpq's way where they need it). The driver's own session
+// settings (UTF-8, ISO dates, UTC) come last, merged into any "options" given.
+struct ConnectionParameters
+{
+    QList<QByteArray> keywords;
+    QList<QByteArray> values;
+    QString error; // an option that is not "key=value"
+    // One text for the whole, the same for the same parameters: what an idle session is kept by.
+    QByteArray key() const;
+};
+ConnectionParameters connectionParameters(const QString &database, const QString &user,
+                                          const QString &password, const QString &host, int port,
+                                          const QString &connectOptions);
+
+} // namespace orvane::pgsql

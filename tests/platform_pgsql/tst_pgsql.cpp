@@ -1,0 +1,430 @@
+// The libpq driver: placeholders, values and connection parameters as texts, then statements, errors,
+// transactions, a lost session and kept sessions on the test server.
+#include "support/TestRunner.h"
+#include "support/TestServer.h"
+
+#include "core/DataServer.h"
+#include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgSessions.h"
+#include "platform/pgsql/PgValues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+#include <QTimeZone>
+
+#include <libpq-fe.h>
+
+#include <cmath>
+
+using namespace orvane;
+
+namespace {
+
+constexpr const char *Name = "test:pgsql";
+
+#define NEED_SERVER()                                                                                        \
+    if (!test::onTestServer())                                                                               \
+    QSKIP("needs the test server (ORVANE_TEST_PG)")
+
+// Session reuse as the test wants it, and as it was afterwards.
+class SessionReuse
+{
+public:
+    explicit SessionReuse(bool on) : m_was(pgsql::sessionReuse()) { pgsql::setSessionReuse(on); }
+    ~SessionReuse() { pgsql::setSessionReuse(m_was); }
+    SessionReuse(const SessionReuse &) = delete;
+    SessionReuse &operator=(const SessionReuse &) = delete;
+
+private:
+    bool m_was;
+};
+
+int backendPid(const QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next() ? q.value(0).toInt() : -1;
+}
+
+QString scalar(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec() || !q.next())
+        return QStringLiteral("failed: ") + q.lastError().text();
+    return q.value(0).toString();
+}
+
+} // namespace
+
+class PgsqlTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void placeholdersAreNumberedOutsideQuotes_data();
+    void placeholdersAreNumberedOutsideQuotes();
+    void valuesAreSentAsText_data();
+    void valuesAreSentAsText();
+    void connectOptionsAreLibpqs_data();
+    void connectOptionsAreLibpqs();
+
+    void init();
+    void cleanup();
+    void valuesComeBackAsTheirTypes();
+    void valuesTakeTheTypeTheStatementGivesThem();
+    void failuresCarryTheServersCode();
+    void transactionsCommitAndRollBack();
+    void aSessionTheServerEndsClosesTheConnection();
+    void aKeptSessionStartsAsANewOne();
+    void aKeptSessionTheServerEndedIsNotHandedOut();
+
+private:
+    QSqlDatabase open();
+    QString m_location;
+};
+
+void PgsqlTest::placeholdersAreNumberedOutsideQuotes_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("numbered");
+    QTest::addColumn<int>("count");
+    QTest::newRow("plain") << "SELECT a FROM t WHERE b = ? AND c IN (?, ?)"
+                           << "SELECT a FROM t WHERE b = $1 AND c IN ($2, $3)" << 3;
+    QTest::newRow("string") << "SELECT 'why?', ? FROM t WHERE n = 'it''s ?'"
+                            << "SELECT 'why?', $1 FROM t WHERE n = 'it''s ?'" << 1;
+    QTest::newRow("escaped string") << "SELECT E'a\\'?', ?"
+                                    << "SELECT E'a\\'?', $1" << 1;
+    QTest::newRow("plain string ends at a backslash") << "SELECT 'a\\', ?"
+                                                      << "SELECT 'a\\', $1" << 1;
+    QTest::newRow("identifier") << "SELECT \"odd?\"\"name\", ? FROM t"
+                                << "SELECT \"odd?\"\"name\", $1 FROM t" << 1;
+    QTest::newRow("line comment") << "SELECT ? -- one?\n, ?"
+                                  << "SELECT $1 -- one?\n, $2" << 2;
+    QTest::newRow("nested block comment") << "SELECT /* a /* b? */ c? */ ?"
+                                          << "SELECT /* a /* b? */ c? */ $1" << 1;
+    QTest::newRow("dollar quoted") << "SELECT $$a?$$, $fn$b?$fn$, ?"
+                                   << "SELECT $$a?$$, $fn$b?$fn$, $1" << 1;
+    QTest::newRow("casts and dollars in names") << "SELECT CAST(? AS int)::text, a$b FROM t$1"
+                                                << "SELECT CAST($1 AS int)::text, a$b FROM t$1" << 1;
+    QTest::newRow("unclosed string") << "SELECT 'open ?"
+                                     << "SELECT 'open ?" << 0;
+    QTest::newRow("non-ASCII") << "SELECT 'Ärzte?', ?"
+                               << "SELECT 'Ärzte?', $1" << 1;
+}
+
+void PgsqlTest::placeholdersAreNumberedOutsideQuotes()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, numbered);
+    QFETCH(int, count);
+    int found = -1;
+    QCOMPARE(QString::fromUtf8(pgsql::numberedPlaceholders(sql, &found)), numbered);
+    QCOMPARE(found, count);
+}
+
+void PgsqlTest::valuesAreSentAsText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("null") << QVariant() << true << QByteArray();
+    QTest::newRow("typed null") << QVariant(QMetaType::fromType<int>()) << true << QByteArray();
+    QTest::newRow("null string") << QVariant(QString()) << true << QByteArray();
+    QTest::newRow("empty string") << QVariant(QStringLiteral("")) << false << QByteArray("");
+    QTest::newRow("string") << QVariant(QStringLiteral("Ölke's")) << false << QByteArray("Ölke's");
+    QTest::newRow("int") << QVariant(-42) << false << QByteArray("-42");
+    QTest::newRow("large") << QVariant(qlonglong(9007199254740993LL)) << false
+                           << QByteArray("9007199254740993");
+    QTest::newRow("unsigned") << QVariant(quint64(18446744073709551615ULL)) << false
+                              << QByteArray("18446744073709551615");
+    QTest::newRow("whole double") << QVariant(250.0) << false << QByteArray("250");
+    QTest::newRow("double") << QVariant(0.1) << false << QByteArray("0.1");
+    QTest::newRow("tiny double") << QVariant(1e-20) << false << QByteArray("1e-20");
+    QTest::newRow("not a number") << QVariant(std::nan("")) << false << QByteArray("NaN");
+    QTest::newRow("minus infinity") << QVariant(-HUGE_VAL) << false << QByteArray("-Infinity");
+    QTest::newRow("bool") << QVariant(true) << false << QByteArray("true");
+    QTest::newRow("bytes") << QVariant(QByteArray("\x00\xff", 2)) << false << QByteArray("\\x00ff");
+    QTest::newRow("null bytes") << QVariant(QByteArray()) << true << QByteArray();
+    QTest::newRow("date") << QVariant(QDate(2025, 7, 1)) << false << QByteArray("2025-07-01");
+    QTest::newRow("invalid date") << QVariant(QDate()) << true << QByteArray();
+    QTest::newRow("moment") << QVariant(QDateTime(QDate(2025, 7, 1), QTime(9, 5),
+                                                  QTimeZone(19800)))
+                            << false << QByteArray("2025-07-01T09:05:00.000+05:30");
+}
+
+void PgsqlTest::valuesAreSentAsText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, isNull);
+    QFETCH(QByteArray, text);
+    const std::optional<QByteArray> sent = pgsql::parameterText(value);
+    QCOMPARE(!sent.has_value(), isNull);
+    if (sent)
+        QCOMPARE(*sent, text);
+}
+
+void PgsqlTest::connectOptionsAreLibpqs_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("none") << QString()
+                          << QStringList{"dbname=lab", "host=db1", "port=5433", "client_encoding=UTF8",
+                                         "options=-c DateStyle=ISO -c TimeZone=UTC"}
+                          << false;
+    QTest::newRow("a semicolon inside a quoted value")
+        << QStringLiteral("application_name='a;b';connect_timeout=10")
+        << QStringList{"dbname=lab",
+                       "host=db1",
+                       "port=5433",
+                       "connect_timeout=10",
+                       "application_name=a;b",
+                       "client_encoding=UTF8",
+                       "options=-c DateStyle=ISO -c TimeZone=UTC"}
+        << false;
+    QTest::newRow("the setting's own options and encoding")
+        << QStringLiteral("options='-c jit=off';client_encoding=LATIN1")
+        << QStringList{"dbname=lab", "host=db1", "port=5433", "client_encoding=UTF8",
+                       "options=-c jit=off -c DateStyle=ISO -c TimeZone=UTC"}
+        << false;
+    QTest::newRow("not key=value") << QStringLiteral("nonsense") << QStringList() << true;
+    QTest::newRow("unknown key") << QStringLiteral("colour=blue") << QStringList() << true;
+}
+
+void PgsqlTest::connectOptionsAreLibpqs()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, refused);
+    const pgsql::ConnectionParameters p =
+        pgsql::connectionParameters(QStringLiteral("lab"), {}, {}, QStringLiteral("db1"), 5433, options);
+    QCOMPARE(!p.error.isEmpty(), refused);
+    if (refused)
+        return;
+    QStringList given;
+    for (qsizetype i = 0; i < p.keywords.size(); ++i)
+        given << QString::fromUtf8(p.keywords.at(i) + '=' + p.values.at(i));
+    // libpq's own order of keywords; only the two of the driver come last.
+    QCOMPARE(QSet<QString>(given.cbegin(), given.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
+    QVERIFY(given.last().startsWith(QLatin1String("options=")));
+}
+
+void PgsqlTest::init()
+{
+    if (test::onTestServer())
+        m_location = test::freshServerDatabase(QStringLiteral("pgsql"));
+}
+
+void PgsqlTest::cleanup()
+{
+    if (QSqlDatabase::contains(QLatin1String(Name)))
+        QSqlDatabase::removeDatabase(QLatin1String(Name));
+}
+
+QSqlDatabase PgsqlTest::open()
+{
+    const Result<> connected = connectServerDatabase(QLatin1String(Name), m_location);
+    if (!connected)
+        qWarning("%s", qPrintable(connected.message()));
+    return QSqlDatabase::database(QLatin1String(Name), false);
+}
+
+void PgsqlTest::valuesComeBackAsTheirTypes()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(db.isOpen());
+    QSqlQuery q(db);
+    q.prepare(
+        QStringLiteral("SELECT CAST(? AS integer) AS i, CAST(? AS bigint), CAST(? AS double precision), "
+                       "CAST(? AS numeric), CAST(? AS boolean), CAST(? AS text), CAST(? AS bytea), "
+                       "CAST(? AS date), CAST(? AS timestamptz), CAST(NULL AS integer), 'why?'"));
+    for (const QVariant &v : QVariantList{7, qlonglong(1) << 40, 0.1, QStringLiteral("12.50"), true,
+                                          QStringLiteral("Ölke's \"lab\""), QByteArray("\x00\x01\xff", 3),
+                                          QDate(2025, 2, 28), QStringLiteral("2025-07-01 09:05:00+05:30")})
+        q.addBindValue(v);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QCOMPARE(q.size(), 1);
+    QVERIFY(q.next());
+    const QVariantList expected{7,
+                                qlonglong(1) << 40,
+                                0.1,
+                                12.5,
+                                true,
+                                QStringLiteral("Ölke's \"lab\""),
+                                QByteArray("\x00\x01\xff", 3),
+                                QDate(2025, 2, 28),
+                                QDateTime(QDate(2025, 7, 1), QTime(3, 35), QTimeZone::utc()),
+                                QVariant(QMetaType::fromType<int>()),
+                                QStringLiteral("why?")};
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(q.value(i).metaType(), expected.at(i).metaType());
+        QCOMPARE(q.value(i), expected.at(i));
+    }
+    QVERIFY(q.isNull(9));
+    QVERIFY(!q.isNull(0));
+    QCOMPARE(q.record().fieldName(0), QStringLiteral("i"));
+    QCOMPARE(q.record().field(3).metaType(), QMetaType::fromType<double>());
+    QVERIFY(!q.next());
+}
+
+void PgsqlTest::valuesTakeTheTypeTheStatementGivesThem()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(
+        QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, amount REAL, name TEXT); "
+                       "INSERT INTO t VALUES (1, 2.5, 'one'), (2, 3, 'two'), (3, 4, 'three')")));
+    // As a literal would be: a whole double for an integer key, a number for a text, a text for a number.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT name FROM t WHERE id = ?"), {2.0}), QStringLiteral("two"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t WHERE name <> ?"), {5}), QStringLiteral("3"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT amount FROM t WHERE id = ?"), {QStringLiteral("1")}),
+             QStringLiteral("2.5"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT ROUND(?, 2)"), {2.345}), QStringLiteral("2.35"));
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT COALESCE(?, '') || ?"), {QVariant(QString()), QStringLiteral("x")}),
+        QStringLiteral("x"));
+
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE t SET amount = amount + ? WHERE id >= ?"));
+    update.addBindValue(0.5);
+    update.addBindValue(2);
+    QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+    QCOMPARE(update.numRowsAffected(), 2);
+    // The same prepared statement again with other values.
+    update.bindValue(0, 1);
+    update.bindValue(1, 3);
+    QVERIFY(update.exec());
+    QCOMPARE(update.numRowsAffected(), 1);
+    QSqlQuery all(db);
+    QVERIFY(all.exec(QStringLiteral("SELECT amount FROM t ORDER BY id")));
+    QVERIFY(all.last());
+    QCOMPARE(all.value(0).toDouble(), 5.5);
+    QVERIFY(all.seek(0));
+    QCOMPARE(all.value(0).toDouble(), 2.5);
+}
+
+void PgsqlTest::failuresCarryTheServersCode()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)")));
+    QVERIFY(!q.exec(QStringLiteral("SELEC 1")));
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42601"));
+    QCOMPARE(q.lastError().type(), QSqlError::StatementError);
+    QVERIFY2(q.lastError().text().contains(QLatin1String("syntax error")), qPrintable(q.lastError().text()));
+
+    q.prepare(QStringLiteral("INSERT INTO t (id) VALUES (?)"));
+    q.addBindValue(1);
+    QVERIFY(q.exec());
+    QVERIFY(!q.exec());
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("23505"));
+    QVERIFY(q.lastError().text().endsWith(QLatin1String("(23505)")));
+    // A prepared statement that the server cannot take fails when it runs, with the server's reason.
+    QVERIFY(q.prepare(QStringLiteral("SELECT nothing FROM t WHERE id = ?")));
+    q.addBindValue(1);
+    QVERIFY(!q.exec());
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42703"));
+    // A text of several statements stops at the first that fails.
+    QVERIFY(!q.exec(
+        QStringLiteral("INSERT INTO t VALUES (2); INSERT INTO t VALUES (2); INSERT INTO t VALUES (3)")));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+}
+
+void PgsqlTest::transactionsCommitAndRollBack()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)")));
+    QVERIFY(db.transaction());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    QVERIFY(db.rollback());
+    QVERIFY(db.transaction());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    QVERIFY(db.commit());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT string_agg(CAST(id AS text), ',') FROM t")),
+             QStringLiteral("2"));
+    // A transaction in which a statement failed is not committed, and the commit says so.
+    QVERIFY(db.transaction());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (3)")));
+    QVERIFY(!QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    QVERIFY(!db.commit());
+    QCOMPARE(db.lastError().type(), QSqlError::TransactionError);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+}
+
+void PgsqlTest::aSessionTheServerEndsClosesTheConnection()
+{
+    NEED_SERVER();
+    const SessionReuse reuse(false);
+    QSqlDatabase db = open();
+    const int pid = backendPid(db);
+    QVERIFY(pid > 0);
+    QCOMPARE(test::onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)),
+             QString());
+    QSqlQuery q(db);
+    QVERIFY(!q.exec(QStringLiteral("SELECT 1")));
+    QVERIFY2(isLostConnectionError(q.lastError()), qPrintable(q.lastError().text()));
+    QVERIFY(!db.isOpen());
+    QVERIFY(db.open());
+    QVERIFY(backendPid(db) != pid);
+}
+
+void PgsqlTest::aKeptSessionStartsAsANewOne()
+{
+    NEED_SERVER();
+    const SessionReuse reuse(true);
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER)")));
+    const int pid = backendPid(db);
+    // Left behind: a setting, a lock, a temporary table and a transaction not committed.
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '1234ms'")));
+    QVERIFY(q.exec(QStringLiteral("SELECT pg_advisory_lock(42)")));
+    QVERIFY(q.exec(QStringLiteral("CREATE TEMPORARY TABLE scratch (x INTEGER)")));
+    QVERIFY(q.exec(QStringLiteral("BEGIN")));
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
+    const QString database = QString::fromUtf8(PQdb(pgsql::connectionOf(db)));
+    db.close();
+    QCOMPARE(pgsql::idleSessionCount(database), 1);
+    QVERIFY(db.open());
+    QCOMPARE(pgsql::idleSessionCount(database), 0);
+    QCOMPARE(backendPid(db), pid);
+    QCOMPARE(scalar(db, QStringLiteral("SHOW lock_timeout")), QStringLiteral("0"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT to_regclass('scratch') IS NULL")), QStringLiteral("true"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")),
+             QStringLiteral("0"));
+    QCOMPARE(scalar(db, QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, MDY"));
+    // Another database's session is not one of these.
+    db.close();
+    pgsql::closeIdleSessions(database);
+    QCOMPARE(pgsql::idleSessionCount(database), 0);
+}
+
+void PgsqlTest::aKeptSessionTheServerEndedIsNotHandedOut()
+{
+    NEED_SERVER();
+    const SessionReuse reuse(true);
+    QSqlDatabase db = open();
+    const int pid = backendPid(db);
+    db.close();
+    QCOMPARE(test::onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)),
+             QString());
+    QVERIFY(db.open());
+    const int again = backendPid(db);
+    QVERIFY(again > 0);
+    QVERIFY(again != pid);
+    db.close();
+}
+
+ORVANE_TEST(PgsqlTest)
+
+#include "tst_pgsql.moc"
