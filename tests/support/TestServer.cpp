@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -196,31 +197,38 @@ bool dropNow(QSqlQuery &q, const QString &database)
 }
 
 // What a laboratory database holds besides its rows, in a form that changes with every change of
-// its tables, columns, indexes, views, functions, triggers, types and schemas (a catalogue row's
-// count and its transaction ids): a database whose test changed any of them is not made new again.
+// its tables, columns, views, functions, triggers, constraints, types and schemas (for the objects of
+// the database's own: a catalogue row's count and its transaction ids, a relation's definition): a
+// database whose test changed any of them is not made new again. A relation's pages and its "has had
+// triggers" mark are not its definition.
 constexpr const char *DefinitionsSql =
-    "SELECT concat_ws(',', (SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_class), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_attribute), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_attrdef), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_index), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_constraint), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_trigger), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_proc), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_rewrite), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_type), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_namespace), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_sequence), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_depend), "
-    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_description))";
+    "concat_ws(',', (SELECT md5(string_agg(concat_ws(':', oid, relname, relnamespace, relkind, relnatts, "
+    "relchecks, "
+    "relhasrules, relrowsecurity, relacl, reloptions, relpersistence), ',' ORDER BY oid)) FROM pg_class "
+    "WHERE oid "
+    ">= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_attribute WHERE attrelid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_constraint WHERE oid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_trigger WHERE oid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_proc WHERE oid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_rewrite WHERE oid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_type WHERE oid >= 16384), "
+    "(SELECT count(*) || '/' || sum(xmin::text::bigint) FROM pg_namespace WHERE oid >= 16384))";
 
-// How a copy of the schema template is made new: its definitions as they were, every table emptied and
-// given the template's own rows back, every sequence where the template had it, the emptied pages
-// given back so that rows come in the order a new table takes them.
+// The tables that hold any page (rows, or rows deleted since): only they need emptying.
+constexpr const char *UsedTablesSql =
+    "(SELECT string_agg(quote_ident(relname), ', ' ORDER BY relname) FROM pg_catalog.pg_class WHERE "
+    "relnamespace = 'public'::regnamespace AND relkind = 'r' AND pg_relation_size(oid) > 0)";
+
+// How a copy of the schema template is made new: its definitions as they were, its used tables
+// emptied, the template's own rows back, every sequence where the template had it, and the emptied
+// pages given back, so that rows come in the order a new table takes them.
 struct Renewal
 {
     QString definitions;
-    QString rowsSql;
-    QString vacuumSql;
+    QString newestObject; // the template's newest object id
+    QStringList seededTables;
+    QString rowsSql; // after the deletes
     bool ok() const { return !definitions.isEmpty(); }
 };
 
@@ -234,25 +242,21 @@ Renewal renewalOf(QSqlDatabase db)
 {
     QSqlQuery q(db);
     Renewal r;
-    const QString tables = QStringLiteral("FROM pg_catalog.pg_tables WHERE schemaname = 'public'");
-    const QString deletes = firstText(
-        q, QStringLiteral("SELECT string_agg('DELETE FROM ' || quote_ident(tablename), '; ' ORDER BY "
-                          "tablename) ") +
-               tables);
-    const QString vacuumed = firstText(
-        q, QStringLiteral("SELECT string_agg(quote_ident(tablename), ', ' ORDER BY tablename) ") + tables);
-    if (deletes.isEmpty() || !q.exec(QStringLiteral("SELECT quote_ident(tablename) ") + tables))
-        return {};
     QStringList inserts;
-    QStringList names;
+    QStringList tables;
+    if (!q.exec(QStringLiteral("SELECT quote_ident(tablename) FROM pg_catalog.pg_tables WHERE schemaname = "
+                               "'public' ORDER BY tablename")))
+        return {};
     while (q.next())
-        names << q.value(0).toString();
-    for (const QString &table : std::as_const(names)) {
+        tables << q.value(0).toString();
+    for (const QString &table : std::as_const(tables)) {
         const QString rows =
             firstText(q, QStringLiteral("SELECT quote_literal(json_agg(t)::text) FROM %1 AS t").arg(table));
-        if (!rows.isEmpty())
-            inserts << QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2)")
-                           .arg(table, rows);
+        if (rows.isEmpty())
+            continue;
+        r.seededTables << table;
+        inserts << QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2)")
+                       .arg(table, rows);
     }
     const QString sequences = firstText(
         q, QStringLiteral(
@@ -260,15 +264,17 @@ Renewal renewalOf(QSqlDatabase db)
                "quote_ident(sequencename), COALESCE(last_value, start_value), CASE WHEN last_value IS NULL "
                "THEN 'false' ELSE 'true' END), "
                "'; ') FROM pg_catalog.pg_sequences WHERE schemaname = 'public'"));
-    r.rowsSql = QStringLiteral("BEGIN; SET LOCAL session_replication_role = replica; ") + deletes +
-                QStringLiteral("; ");
-    if (!inserts.isEmpty())
-        r.rowsSql += inserts.join(QStringLiteral("; ")) + QStringLiteral("; ");
     if (!sequences.isEmpty())
-        r.rowsSql += sequences + QStringLiteral("; ");
-    r.rowsSql += QStringLiteral("COMMIT");
-    r.vacuumSql = QStringLiteral("VACUUM ") + vacuumed;
-    r.definitions = firstText(q, QLatin1String(DefinitionsSql));
+        inserts << sequences;
+    r.rowsSql = inserts.join(QStringLiteral("; "));
+    r.definitions = firstText(q, QStringLiteral("SELECT ") + QLatin1String(DefinitionsSql));
+    r.newestObject = firstText(
+        q, QStringLiteral(
+               "SELECT CAST(GREATEST((SELECT max(oid) FROM pg_catalog.pg_class), (SELECT max(oid) FROM "
+               "pg_catalog.pg_proc), (SELECT max(oid) FROM pg_catalog.pg_type), (SELECT max(oid) FROM "
+               "pg_catalog.pg_trigger), (SELECT max(oid) FROM pg_catalog.pg_constraint)) AS text)"));
+    if (r.newestObject.isEmpty())
+        return {};
     return r;
 }
 
@@ -349,29 +355,58 @@ private:
         return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty() && m_ready.isEmpty();
     }
 
-    // Another process's session may still be leaving (a writer that just ended): waited for a little.
-    static bool onlyOurSessionsIn(QSqlQuery &q, const QString &database)
+    // What a database a test is done with holds: whether another process's session is still in it,
+    // its definitions and its used tables.
+    struct Look
     {
-        const QDeadlineTimer deadline(3000);
-        for (;;) {
-            QStringList kept;
-            for (int pid : pgsql::idleSessionPids(database))
-                kept << QString::number(pid);
-            q.prepare(QStringLiteral("SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
-                                     "current_database() AND pid <> pg_backend_pid() AND "
-                                     "pid <> ALL (CAST(? AS integer[]))"));
-            q.addBindValue(QLatin1Char('{') + kept.join(QLatin1Char(',')) + QLatin1Char('}'));
-            if (!q.exec() || !q.next())
-                return false;
-            if (q.value(0).toInt() == 0)
-                return true;
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(50);
-        }
+        bool alone = false;
+        QString definitions;
+        QStringList used;
+    };
+    static std::optional<Look> look(QSqlQuery &q, const QString &database)
+    {
+        QStringList kept;
+        for (int pid : pgsql::idleSessionPids(database))
+            kept << QString::number(pid);
+        q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
+                                 "current_database() AND pid <> pg_backend_pid() AND "
+                                 "pid <> ALL (CAST(? AS integer[]))), ") +
+                  QLatin1String(DefinitionsSql) + QStringLiteral(", ") + QLatin1String(UsedTablesSql));
+        q.addBindValue(QLatin1Char('{') + kept.join(QLatin1Char(',')) + QLatin1Char('}'));
+        if (!q.exec() || !q.next())
+            return std::nullopt;
+        return Look{q.value(0).toInt() == 0, q.value(1).toString(),
+                    q.value(2).toString().split(QStringLiteral(", "), Qt::SkipEmptyParts)};
     }
 
-    // Made new, or false when it cannot be (it is dropped then).
+    // Drops what a test added to the database (a table of its own, a trigger that refuses a write,
+    // its function): anything newer than the template's newest object.
+    bool undoAdditions(QSqlQuery &q) const
+    {
+        q.prepare(QStringLiteral(
+            "SELECT concat_ws('; ', (SELECT string_agg(format('DROP TRIGGER IF EXISTS %I ON %s', tgname, "
+            "tgrelid::regclass), '; ') FROM pg_catalog.pg_trigger WHERE oid > CAST(? AS oid) AND NOT "
+            "tgisinternal), "
+            "(SELECT string_agg(format('DROP %s IF EXISTS %s CASCADE', CASE relkind WHEN 'v' THEN 'VIEW' "
+            "WHEN 'm' "
+            "THEN 'MATERIALIZED VIEW' WHEN 'S' THEN 'SEQUENCE' WHEN 'i' THEN 'INDEX' ELSE 'TABLE' END, "
+            "oid::regclass), '; ' ORDER BY relkind IN ('i', 'S'), oid) FROM pg_catalog.pg_class WHERE oid > "
+            "CAST(? AS oid) AND relnamespace = 'public'::regnamespace AND relkind IN ('r', 'p', 'v', 'm', "
+            "'S', "
+            "'i')), (SELECT string_agg(format('DROP FUNCTION IF EXISTS %s CASCADE', oid::regprocedure), '; "
+            "') "
+            "FROM pg_catalog.pg_proc WHERE oid > CAST(? AS oid) AND pronamespace = "
+            "'public'::regnamespace))"));
+        for (int i = 0; i < 3; ++i)
+            q.addBindValue(m_renewal.newestObject);
+        if (!q.exec() || !q.next())
+            return false;
+        const QString drops = q.value(0).toString();
+        return drops.isEmpty() || q.exec(QStringLiteral("BEGIN; %1; COMMIT").arg(drops));
+    }
+
+    // Made new, or false when it cannot be (it is dropped then). Another process's session may still
+    // be leaving it (a writer that just ended): that is waited for a little.
     bool renewNow(const QString &database)
     {
         if (!m_renewal.ok())
@@ -380,15 +415,31 @@ private:
         bool renewed = false;
         {
             QSqlDatabase db = addAdmin(name, database);
-            if (db.open()) {
-                QSqlQuery q(db);
-                renewed = onlyOurSessionsIn(q, database) &&
-                          firstText(q, QLatin1String(DefinitionsSql)) == m_renewal.definitions &&
-                          q.exec(m_renewal.rowsSql) && q.exec(m_renewal.vacuumSql);
-                if (!renewed && q.lastError().isValid())
-                    qWarning("the test database %s is not made new: %s", qPrintable(database),
-                             qPrintable(q.lastError().text()));
+            QSqlQuery q(db);
+            const QDeadlineTimer deadline(3000);
+            std::optional<Look> found;
+            while ((db.isOpen() || db.open()) && (found = look(q, database)) && !found->alone &&
+                   !deadline.hasExpired())
+                QThread::msleep(50);
+            if (found && found->alone && found->definitions != m_renewal.definitions && undoAdditions(q))
+                found = look(q, database);
+            if (found && found->alone && found->definitions == m_renewal.definitions) {
+                QStringList used = found->used;
+                QStringList rows{QStringLiteral("BEGIN"),
+                                 QStringLiteral("SET LOCAL session_replication_role = replica")};
+                for (const QString &table : std::as_const(used))
+                    rows << QStringLiteral("DELETE FROM ") + table;
+                rows << m_renewal.rowsSql << QStringLiteral("COMMIT");
+                for (const QString &table : std::as_const(m_renewal.seededTables))
+                    if (!used.contains(table))
+                        used << table;
+                renewed =
+                    q.exec(rows.join(QStringLiteral("; "))) &&
+                    (used.isEmpty() || q.exec(QStringLiteral("VACUUM ") + used.join(QStringLiteral(", "))));
             }
+            if (!renewed && q.lastError().isValid())
+                qWarning("the test database %s is not made new: %s", qPrintable(database),
+                         qPrintable(q.lastError().text()));
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
