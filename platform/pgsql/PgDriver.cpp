@@ -2,6 +2,7 @@
 #include "PgDriver.h"
 
 #include "PgResult.h"
+#include "PgSession.h"
 #include "PgSessions.h"
 #include "PgValues.h"
 
@@ -98,8 +99,8 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
     }
     m_sessionKey = p.key();
     if (sessionReuse())
-        m_conn = takeIdleSession(m_sessionKey);
-    if (!m_conn) {
+        m_session = takeIdleSession(m_sessionKey);
+    if (!m_session) {
         std::vector<const char *> keywords, values;
         for (qsizetype i = 0; i < p.keywords.size(); ++i) {
             keywords.push_back(p.keywords.at(i).constData());
@@ -107,17 +108,17 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
         }
         keywords.push_back(nullptr);
         values.push_back(nullptr);
-        m_conn = PQconnectdbParams(keywords.data(), values.data(), 0);
-        if (PQstatus(m_conn) != CONNECTION_OK) {
+        PGconn *conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+        if (PQstatus(conn) != CONNECTION_OK) {
             setLastError(QSqlError(QStringLiteral("Unable to connect"),
-                                   QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(),
+                                   QString::fromUtf8(PQerrorMessage(conn)).trimmed(),
                                    QSqlError::ConnectionError));
-            PQfinish(m_conn);
-            m_conn = nullptr;
+            PQfinish(conn);
             setOpenError(true);
             return false;
         }
-        PQsetNoticeProcessor(m_conn, takeNotice, nullptr);
+        PQsetNoticeProcessor(conn, takeNotice, nullptr);
+        m_session = std::make_unique<Session>(conn);
     }
     setOpen(true);
     setOpenError(false);
@@ -126,20 +127,21 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
 
 void PgDriver::close()
 {
-    if (m_conn) {
-        if (sessionReuse())
-            keepIdleSession(m_sessionKey, m_conn);
-        else
-            PQfinish(m_conn);
-        m_conn = nullptr;
-    }
+    if (m_session && sessionReuse())
+        keepIdleSession(m_sessionKey, std::move(m_session));
+    m_session.reset();
     setOpen(false);
     setOpenError(false);
 }
 
 bool PgDriver::isOpen() const
 {
-    return m_conn && PQstatus(m_conn) == CONNECTION_OK;
+    return m_session && PQstatus(m_session->connection()) == CONNECTION_OK;
+}
+
+PGconn *PgDriver::connection() const
+{
+    return m_session ? m_session->connection() : nullptr;
 }
 
 QSqlResult *PgDriver::createResult() const
@@ -150,14 +152,14 @@ QSqlResult *PgDriver::createResult() const
 bool PgDriver::command(const char *sql, const QString &what, QSqlError::ErrorType type)
 {
     if (!isOpen()) {
-        setLastError(statementError(what, m_conn, nullptr, type));
+        setLastError(statementError(what, connection(), nullptr, type));
         return false;
     }
-    PGresult *r = PQexec(m_conn, sql);
+    PGresult *r = PQexec(connection(), sql);
     // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") != 0;
     if (!ok)
-        setLastError(statementError(what, m_conn, r, type));
+        setLastError(statementError(what, connection(), r, type));
     PQclear(r);
     return ok;
 }
@@ -174,10 +176,10 @@ bool PgDriver::commitTransaction()
 
 bool PgDriver::rollbackTransaction()
 {
-    PGresult *r = isOpen() ? PQexec(m_conn, "ROLLBACK") : nullptr;
+    PGresult *r = isOpen() ? PQexec(connection(), "ROLLBACK") : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
-        setLastError(statementError(QStringLiteral("Could not roll the transaction back"), m_conn, r,
+        setLastError(statementError(QStringLiteral("Could not roll the transaction back"), connection(), r,
                                     QSqlError::TransactionError));
     PQclear(r);
     return ok;
@@ -195,7 +197,7 @@ QString PgDriver::escapeIdentifier(const QString &identifier, IdentifierType) co
 
 QVariant PgDriver::handle() const
 {
-    return QVariant::fromValue(m_conn);
+    return QVariant::fromValue(connection());
 }
 
 } // namespace orvane::pgsql

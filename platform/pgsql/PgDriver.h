@@ -7,9 +7,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <memory>
+
 typedef struct pg_conn PGconn;
 
 namespace orvane::pgsql {
+
+class Session;
 
 // The name to give QSqlDatabase::addDatabase; registerDriver() must have run first.
 inline constexpr const char *DriverName = "ORVANE_PGSQL";
@@ -42,12 +46,13 @@ public:
     // The PGconn* (as QVariant of that type).
     QVariant handle() const override;
 
-    PGconn *connection() const { return m_conn; }
+    PGconn *connection() const;
+    Session *session() const { return m_session.get(); }
 
 private:
     bool command(const char *sql, const QString &what, QSqlError::ErrorType type);
 
-    PGconn *m_conn = nullptr;
+    std::unique_ptr<Session> m_session;
     QByteArray m_sessionKey;
 };
 

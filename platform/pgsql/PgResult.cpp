@@ -2,6 +2,7 @@
 #include "PgResult.h"
 
 #include "PgDriver.h"
+#include "PgSession.h"
 #include "PgValues.h"
 
 #include <QSqlField>
@@ -14,12 +15,56 @@
 
 namespace orvane::pgsql {
 
-QSqlError statementError(const QString &what, PGconn *conn, const PGresult *result, QSqlError::ErrorType type)
+namespace {
+
+// libpq shows the line of the statement where the server found the fault only for a text it sent with
+// the request; for a prepared statement it says " at character N". The line is shown the same way.
+QString withStatementLine(QString message, const QByteArray &statement, const PGresult *result)
+{
+    const char *position = result ? PQresultErrorField(result, PG_DIAG_STATEMENT_POSITION) : nullptr;
+    const QString marker =
+        position ? QStringLiteral(" at character %1").arg(QLatin1String(position)) : QString();
+    const qsizetype firstLineEnd = message.indexOf(QLatin1Char('\n'));
+    const qsizetype markerAt = marker.isEmpty() ? -1 : message.indexOf(marker);
+    if (markerAt < 0 || (firstLineEnd >= 0 && markerAt > firstLineEnd))
+        return message;
+    const QString text = QString::fromUtf8(statement);
+    const qsizetype at = QByteArrayView(position).toInt() - 1;
+    if (at < 0 || at > text.size())
+        return message;
+    const qsizetype lineStart = at == 0 ? 0 : text.lastIndexOf(QLatin1Char('\n'), at - 1) + 1;
+    qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
+    if (lineEnd < 0)
+        lineEnd = text.size();
+    QString line = text.mid(lineStart, lineEnd - lineStart);
+    qsizetype column = at - lineStart;
+    // A long line is cut around the place, as libpq cuts it.
+    constexpr qsizetype Around = 30;
+    if (column > Around) {
+        line = QStringLiteral("...") + line.mid(column - Around);
+        column = Around + 3;
+    }
+    if (line.size() > column + Around + 3)
+        line = line.left(column + Around) + QStringLiteral("...");
+    const QString prefix = QStringLiteral("LINE %1: ").arg(text.left(lineStart).count(QLatin1Char('\n')) + 1);
+    message.remove(markerAt, marker.size());
+    const qsizetype insertAt = firstLineEnd < 0 ? message.size() : firstLineEnd - marker.size();
+    message.insert(insertAt, QLatin1Char('\n') + prefix + line + QLatin1Char('\n') +
+                                 QString(prefix.size() + column, QLatin1Char(' ')) + QLatin1Char('^'));
+    return message;
+}
+
+} // namespace
+
+QSqlError statementError(const QString &what, PGconn *conn, const PGresult *result, QSqlError::ErrorType type,
+                         const QByteArray &statement)
 {
     QString message =
         QString::fromUtf8(result ? PQresultErrorMessage(result)
                                  : (conn ? PQerrorMessage(conn) : "The connection is not open."))
             .trimmed();
+    if (!statement.isEmpty())
+        message = withStatementLine(message, statement, result);
     const char *state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const QString code = state ? QString::fromLatin1(state) : QString();
     if (!code.isEmpty())
@@ -54,7 +99,7 @@ void PgResult::clearRows()
     m_rowCount = 0;
 }
 
-bool PgResult::take(PGresult *answer)
+bool PgResult::take(PGresult *answer, const QByteArray &statement)
 {
     switch (answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR) {
     case PGRES_TUPLES_OK:
@@ -69,7 +114,7 @@ bool PgResult::take(PGresult *answer)
         setActive(true);
         return true;
     default:
-        setLastError(statementError(QString(), connection(), answer));
+        setLastError(statementError(QString(), connection(), answer, QSqlError::StatementError, statement));
         PQclear(answer);
         setSelect(false);
         setActive(false);
@@ -119,8 +164,9 @@ bool PgResult::exec()
         texts.push_back(parameterText(v));
         pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
-    return take(PQexecParams(conn, m_statement.constData(), int(pointers.size()), nullptr, pointers.data(),
-                             nullptr, nullptr, 0));
+    return take(static_cast<const PgDriver *>(driver())->session()->run(m_statement, int(pointers.size()),
+                                                                        pointers.data()),
+                m_statement);
 }
 
 QVariant PgResult::data(int field)

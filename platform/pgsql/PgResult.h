@@ -12,9 +12,11 @@ namespace orvane::pgsql {
 class PgDriver;
 
 // A failed statement as QtSql reports it: the server's message with its SQLSTATE in
-// nativeErrorCode, or libpq's when the server did not answer.
+// nativeErrorCode, or libpq's when the server did not answer. With the statement's text, the
+// message shows the line where the server found the fault.
 QSqlError statementError(const QString &what, PGconn *conn, const PGresult *result,
-                         QSqlError::ErrorType type = QSqlError::StatementError);
+                         QSqlError::ErrorType type = QSqlError::StatementError,
+                         const QByteArray &statement = {});
 
 class PgResult final : public QSqlResult
 {
@@ -43,7 +45,7 @@ private:
     // A new run: the last one's rows let go; the connection, or null with the error set.
     PGconn *startRun();
     // Takes libpq's answer: the statement ran (rows or a command), or failed with its error.
-    bool take(PGresult *answer);
+    bool take(PGresult *answer, const QByteArray &statement = {});
 
     PGresult *m_rows = nullptr;
     int m_rowCount = 0;

@@ -1,12 +1,12 @@
 // The kept server sessions, shared by the connections of every thread of the process.
 #include "PgSessions.h"
 
-#include <QList>
-
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <vector>
 
 namespace orvane::pgsql {
 
@@ -15,7 +15,7 @@ namespace {
 struct IdleSession
 {
     QByteArray key;
-    PGconn *conn;
+    std::unique_ptr<Session> session;
 };
 
 // Enough for the few connections a program holds on each database at once.
@@ -25,12 +25,7 @@ constexpr qsizetype MaxIdle = 16;
 struct Sessions
 {
     std::mutex mutex;
-    QList<IdleSession> idle; // the oldest first
-    ~Sessions()
-    {
-        for (const IdleSession &s : std::as_const(idle))
-            PQfinish(s.conn);
-    }
+    std::vector<IdleSession> idle; // the oldest first
 };
 
 Sessions &sessions()
@@ -64,7 +59,7 @@ bool alive(PGconn *conn)
 
 bool onDatabase(const IdleSession &s, const QString &database)
 {
-    return database.isEmpty() || QString::fromUtf8(PQdb(s.conn)) == database;
+    return database.isEmpty() || QString::fromUtf8(PQdb(s.session->connection())) == database;
 }
 
 } // namespace
@@ -81,70 +76,74 @@ bool sessionReuse()
     return reuse();
 }
 
-PGconn *takeIdleSession(const QByteArray &key)
+std::unique_ptr<Session> takeIdleSession(const QByteArray &key)
 {
     for (;;) {
-        PGconn *conn = nullptr;
+        std::unique_ptr<Session> session;
         {
             Sessions &s = sessions();
             const std::lock_guard lock(s.mutex);
-            for (qsizetype i = s.idle.size() - 1; i >= 0; --i)
-                if (s.idle.at(i).key == key) {
-                    conn = s.idle.takeAt(i).conn;
+            for (auto it = s.idle.rbegin(); it != s.idle.rend(); ++it)
+                if (it->key == key) {
+                    session = std::move(it->session);
+                    s.idle.erase(std::next(it).base());
                     break;
                 }
         }
-        if (!conn)
-            return nullptr;
-        if (alive(conn))
-            return conn;
-        PQfinish(conn);
+        if (!session || alive(session->connection()))
+            return session;
     }
 }
 
-void keepIdleSession(const QByteArray &key, PGconn *conn)
+void keepIdleSession(const QByteArray &key, std::unique_ptr<Session> session)
 {
-    if (!conn)
+    if (!session)
         return;
-    // DISCARD ALL may not run inside a transaction block: an open one is rolled back first.
+    PGconn *conn = session->connection();
+    // What DISCARD ALL drops but the prepared statements (DISCARD ALL may not run in a transaction
+    // block, which a text of several statements is): an open transaction is rolled back first.
     const bool clean = reuse() && PQstatus(conn) == CONNECTION_OK &&
                        (PQtransactionStatus(conn) == PQTRANS_IDLE || command(conn, "ROLLBACK")) &&
-                       command(conn, "DISCARD ALL") && PQtransactionStatus(conn) == PQTRANS_IDLE;
-    if (!clean) {
-        PQfinish(conn);
+                       command(conn, "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; UNLISTEN *; "
+                                     "SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES") &&
+                       PQtransactionStatus(conn) == PQTRANS_IDLE;
+    if (!clean)
         return;
-    }
-    QList<PGconn *> surplus;
+    std::vector<std::unique_ptr<Session>> surplus;
     {
         Sessions &s = sessions();
         const std::lock_guard lock(s.mutex);
-        s.idle.append({key, conn});
+        s.idle.push_back({key, std::move(session)});
         qsizetype sameKey = 0;
-        for (qsizetype i = s.idle.size() - 1; i >= 0; --i)
-            if (s.idle.at(i).key == key && ++sameKey > MaxPerKey)
-                surplus << s.idle.takeAt(i).conn;
-        while (s.idle.size() > MaxIdle)
-            surplus << s.idle.takeFirst().conn;
+        for (auto it = s.idle.end(); it != s.idle.begin();) {
+            --it;
+            if (it->key == key && ++sameKey > MaxPerKey) {
+                surplus.push_back(std::move(it->session));
+                it = s.idle.erase(it);
+            }
+        }
+        while (qsizetype(s.idle.size()) > MaxIdle) {
+            surplus.push_back(std::move(s.idle.front().session));
+            s.idle.erase(s.idle.begin());
+        }
     }
-    for (PGconn *c : std::as_const(surplus))
-        PQfinish(c);
 }
 
 void closeIdleSessions(const QString &database)
 {
-    QList<PGconn *> closing;
+    std::vector<std::unique_ptr<Session>> closing;
     {
         Sessions &s = sessions();
         const std::lock_guard lock(s.mutex);
-        s.idle.removeIf([&](const IdleSession &i) {
-            if (!onDatabase(i, database))
-                return false;
-            closing << i.conn;
-            return true;
-        });
+        for (auto it = s.idle.begin(); it != s.idle.end();) {
+            if (onDatabase(*it, database)) {
+                closing.push_back(std::move(it->session));
+                it = s.idle.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
-    for (PGconn *c : std::as_const(closing))
-        PQfinish(c);
 }
 
 int idleSessionCount(const QString &database)
@@ -162,7 +161,7 @@ QList<int> idleSessionPids(const QString &database)
     QList<int> pids;
     for (const IdleSession &i : std::as_const(s.idle))
         if (onDatabase(i, database))
-            pids << PQbackendPID(i.conn);
+            pids << PQbackendPID(i.session->connection());
     return pids;
 }
 

@@ -3,11 +3,13 @@
 // its connections and a new session (a server process) costs more than the test's statements.
 #pragma once
 
+#include "PgSession.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
-typedef struct pg_conn PGconn;
+#include <memory>
 
 namespace orvane::pgsql {
 
@@ -16,11 +18,11 @@ bool sessionReuse();
 
 // A kept session opened with `key` (ConnectionParameters::key), still alive and outside any
 // transaction, now the caller's; null when none.
-PGconn *takeIdleSession(const QByteArray &key);
-// Keeps `conn` for the next open with `key`, made as a new session would be: its transaction rolled
-// back, its settings, locks, temporary tables and listens dropped. A session that cannot be made so,
-// or one too many, is closed instead.
-void keepIdleSession(const QByteArray &key, PGconn *conn);
+std::unique_ptr<Session> takeIdleSession(const QByteArray &key);
+// Keeps `session` for the next open with `key`, made as a new session would be: its transaction
+// rolled back, its settings, locks, cursors, temporary tables and listens dropped (its prepared
+// statements stay). A session that cannot be made so, or one too many, is closed instead.
+void keepIdleSession(const QByteArray &key, std::unique_ptr<Session> session);
 // Closes the kept sessions on `database` (before it is dropped or renamed), or every one.
 void closeIdleSessions(const QString &database = {});
 // How many sessions are kept, on `database` or on any, and their server processes.

@@ -5,6 +5,7 @@
 
 #include "core/DataServer.h"
 #include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgSession.h"
 #include "platform/pgsql/PgSessions.h"
 #include "platform/pgsql/PgValues.h"
 
@@ -44,6 +45,12 @@ private:
     bool m_was;
 };
 
+int preparedCount(const QSqlDatabase &db)
+{
+    const auto *driver = qobject_cast<const pgsql::PgDriver *>(db.driver());
+    return driver && driver->session() ? driver->session()->preparedCount() : -1;
+}
+
 int backendPid(const QSqlDatabase &db)
 {
     QSqlQuery q(db);
@@ -80,6 +87,8 @@ private slots:
     void valuesTakeTheTypeTheStatementGivesThem();
     void failuresCarryTheServersCode();
     void transactionsCommitAndRollBack();
+    void aStatementRunAgainIsPreparedOnce();
+    void aPreparedStatementFollowsItsTable();
     void aSessionTheServerEndsClosesTheConnection();
     void aKeptSessionStartsAsANewOne();
     void aKeptSessionTheServerEndedIsNotHandedOut();
@@ -153,9 +162,8 @@ void PgsqlTest::valuesAreSentAsText_data()
     QTest::newRow("null bytes") << QVariant(QByteArray()) << true << QByteArray();
     QTest::newRow("date") << QVariant(QDate(2025, 7, 1)) << false << QByteArray("2025-07-01");
     QTest::newRow("invalid date") << QVariant(QDate()) << true << QByteArray();
-    QTest::newRow("moment") << QVariant(QDateTime(QDate(2025, 7, 1), QTime(9, 5),
-                                                  QTimeZone(19800)))
-                            << false << QByteArray("2025-07-01T09:05:00.000+05:30");
+    QTest::newRow("moment") << QVariant(QDateTime(QDate(2025, 7, 1), QTime(9, 5), QTimeZone(19800))) << false
+                            << QByteArray("2025-07-01T09:05:00.000+05:30");
 }
 
 void PgsqlTest::valuesAreSentAsText()
@@ -360,6 +368,62 @@ void PgsqlTest::transactionsCommitAndRollBack()
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
 }
 
+void PgsqlTest::aStatementRunAgainIsPreparedOnce()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT); "
+                                              "INSERT INTO t VALUES (1, 'one'), (2, 'two')")));
+    const QString select = QStringLiteral("SELECT name FROM t WHERE id = ?");
+    QCOMPARE(scalar(db, select, {1}), QStringLiteral("one"));
+    QCOMPARE(preparedCount(db), 0);
+    QCOMPARE(scalar(db, select, {2}), QStringLiteral("two"));
+    QCOMPARE(preparedCount(db), 1);
+    QCOMPARE(scalar(db, select, {1}), QStringLiteral("one"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t WHERE id = ?"), {1}), QStringLiteral("1"));
+    QCOMPARE(preparedCount(db), 1);
+    // The table gone, the prepared statement's failure shows its line as a first run's would.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t RENAME TO t_gone")));
+    QSqlQuery q(db);
+    q.prepare(select);
+    q.addBindValue(1);
+    QVERIFY(!q.exec());
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("42P01"));
+    QCOMPARE(
+        q.lastError().databaseText(),
+        QStringLiteral("ERROR:  relation \"t\" does not exist\nLINE 1: SELECT name FROM t WHERE id = $1\n"
+                       "                         ^ (42P01)"));
+}
+
+void PgsqlTest::aPreparedStatementFollowsItsTable()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1)")));
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    auto columns = [&]() {
+        QSqlQuery q(db);
+        q.prepare(all);
+        q.addBindValue(1);
+        return q.exec() && q.next() ? q.record().count() : -1;
+    };
+    QCOMPARE(columns(), 1);
+    QCOMPARE(columns(), 1);
+    QCOMPARE(preparedCount(db), 1);
+    // Another workstation brings the layout up to date: outside a transaction the statement runs anew.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN name TEXT")));
+    QCOMPARE(columns(), 2);
+    QCOMPARE(columns(), 2);
+    QCOMPARE(columns(), 2);
+    QCOMPARE(preparedCount(db), 1);
+    // Inside one, the transaction fails as on any other refusal; the next one runs.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT")));
+    QVERIFY(db.transaction());
+    QCOMPARE(columns(), -1);
+    QVERIFY(db.rollback());
+    QCOMPARE(columns(), 3);
+}
+
 void PgsqlTest::aSessionTheServerEndsClosesTheConnection()
 {
     NEED_SERVER();
@@ -384,6 +448,10 @@ void PgsqlTest::aKeptSessionStartsAsANewOne()
     QSqlDatabase db = open();
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER)")));
     const int pid = backendPid(db);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+    const int prepared = preparedCount(db);
+    QVERIFY(prepared > 0);
     // Left behind: a setting, a lock, a temporary table and a transaction not committed.
     QSqlQuery q(db);
     QVERIFY(q.exec(QStringLiteral("SET lock_timeout = '1234ms'")));
@@ -397,6 +465,8 @@ void PgsqlTest::aKeptSessionStartsAsANewOne()
     QVERIFY(db.open());
     QCOMPARE(pgsql::idleSessionCount(database), 0);
     QCOMPARE(backendPid(db), pid);
+    // Its prepared statements stay: they are the statements', not the last owner's.
+    QCOMPARE(preparedCount(db), prepared);
     QCOMPARE(scalar(db, QStringLiteral("SHOW lock_timeout")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT to_regclass('scratch') IS NULL")), QStringLiteral("true"));
