@@ -650,8 +650,11 @@ void ReportWindowTest::printDialogStartsOnAPrinterNeverOnAFile()
     ReportFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
     f.addEmployees({QStringLiteral("Dialog Tester")});
-    // The one last used: a job printed through the dialog on "Bill" earlier in the run.
+    // The one last used: a job printed through the dialog on "Bill" earlier in the run. Its job lands
+    // among the other tests' in ~/PDF: the queues are held until it has.
     if (starts.isEmpty()) {
+        const PrintQueueLock queues;
+        const QStringList before = pdfFiles(PrintQueueLock::folder());
         starts = QStringLiteral("Bill");
         f.drive = [&](QWidget *w) {
             if (auto *dialog = qobject_cast<QPrintDialog *>(w)) {
@@ -666,6 +669,7 @@ void ReportWindowTest::printDialogStartsOnAPrinterNeverOnAFile()
         job.bindQuery(1, QLatin1String(DataConnectionName), QStringLiteral("SELECT * FROM EMPLOYEE"));
         QVERIFY(job.preview());
         QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(QLatin1Char('\n'))));
+        QTRY_VERIFY_WITH_TIMEOUT(pdfFiles(PrintQueueLock::folder()).size() > before.size(), 30000);
     }
     QString startedOn = QStringLiteral("<no dialog>");
     bool toFile = true;

@@ -125,6 +125,16 @@ QList<Made> &madeHere()
 constexpr const char *FilesTableSql =
     "CREATE TABLE IF NOT EXISTS orvane_test_files (file_key TEXT PRIMARY KEY, "
     "database TEXT NOT NULL)";
+// The databases made new that no process holds, for the next test program of the run; and how a copy
+// of each schema template is made new, learnt once.
+constexpr const char *ReadyTableSql =
+    "CREATE TABLE IF NOT EXISTS orvane_test_ready (database TEXT PRIMARY KEY, "
+    "template TEXT NOT NULL)";
+constexpr const char *RenewalsTableSql =
+    "CREATE TABLE IF NOT EXISTS orvane_test_renewals (template TEXT PRIMARY KEY, definitions TEXT NOT NULL, "
+    "newest TEXT NOT NULL, seeded TEXT NOT NULL, rows_sql TEXT NOT NULL)";
+// Enough for the test programs that run at once.
+constexpr int MaxReadyOnServer = 8;
 
 QHash<QString, QString> &knownFiles()
 {
@@ -194,6 +204,16 @@ bool dropNow(QSqlQuery &q, const QString &database)
 {
     pgsql::closeIdleSessions(database);
     return q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+}
+
+// A database that an earlier test program made new and left, now the caller's; empty when none is there.
+QString claimReady(QSqlQuery &q, const QString &schemaTemplate)
+{
+    q.prepare(QStringLiteral(
+        "DELETE FROM orvane_test_ready WHERE database = (SELECT database FROM orvane_test_ready "
+        "WHERE template = ? ORDER BY database LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING database"));
+    q.addBindValue(schemaTemplate);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
 // What a laboratory database holds besides its rows, in a form that changes with every change of
@@ -317,7 +337,8 @@ public:
         return database;
     }
 
-    // Every database not handed out dropped; the thread ends (it starts again when asked).
+    // Every database not handed out made new and left on the server for the next test program (as
+    // many as it keeps), or dropped; the thread ends (it starts again when asked).
     void finish()
     {
         {
@@ -353,6 +374,35 @@ private:
     bool spareWantedLocked() const
     {
         return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty() && m_ready.isEmpty();
+    }
+
+    // One that an earlier test program left made new, or a new copy of the template.
+    QString spare(QSqlQuery &q, const QString &schemaTemplate)
+    {
+        if (const QString ready = claimReady(q, schemaTemplate); !ready.isEmpty())
+            return ready;
+        const QString made = newDatabaseName();
+        if (!createFrom(q, made, schemaTemplate)) {
+            qWarning("no spare test database %s: %s", qPrintable(made), qPrintable(q.lastError().text()));
+            return {};
+        }
+        if (!m_learned)
+            learnRenewal(q, made);
+        return made;
+    }
+
+    // Left for the next test program, or dropped when the server holds enough of them.
+    void release(QSqlQuery &q, const QString &database)
+    {
+        pgsql::closeIdleSessions(database);
+        q.prepare(
+            QStringLiteral("INSERT INTO orvane_test_ready (database, template) SELECT ?, ? WHERE (SELECT "
+                           "count(*) FROM orvane_test_ready WHERE template = ?) < ?"));
+        for (const QVariant &v : QVariantList{database, m_template, m_template, MaxReadyOnServer})
+            q.addBindValue(v);
+        if ((!q.exec() || q.numRowsAffected() != 1) && !dropNow(q, database))
+            qWarning("the test database %s stays: %s", qPrintable(database),
+                     qPrintable(q.lastError().text()));
     }
 
     // What a database a test is done with holds: whether another process's session is still in it,
@@ -446,12 +496,26 @@ private:
         return renewed;
     }
 
-    // The template's rows and definitions, read from the first copy before anybody uses it.
-    void learnRenewal(const QString &spare)
+    // The template's rows and definitions: as a test program learnt them before, or read from a copy
+    // nobody has used yet and noted for the next programs.
+    void learnRenewal(QSqlQuery &q, const QString &pristine)
     {
+        m_learned = true;
+        q.prepare(
+            QStringLiteral("SELECT definitions, newest, seeded, rows_sql FROM orvane_test_renewals WHERE "
+                           "template = ?"));
+        q.addBindValue(m_template);
+        if (q.exec() && q.next()) {
+            m_renewal = {q.value(0).toString(), q.value(1).toString(),
+                         q.value(2).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts),
+                         q.value(3).toString()};
+            return;
+        }
+        if (pristine.isEmpty())
+            return;
         const QString name = QStringLiteral("test:server-renewal");
         {
-            QSqlDatabase db = addAdmin(name, spare);
+            QSqlDatabase db = addAdmin(name, pristine);
             if (db.open())
                 m_renewal = renewalOf(db);
             if (!m_renewal.ok())
@@ -460,7 +524,14 @@ private:
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        m_learned = true;
+        if (!m_renewal.ok())
+            return;
+        q.prepare(QStringLiteral("INSERT INTO orvane_test_renewals (template, definitions, newest, seeded, "
+                                 "rows_sql) VALUES (?, ?, ?, ?, ?) ON CONFLICT (template) DO NOTHING"));
+        for (const QString &v : {m_template, m_renewal.definitions, m_renewal.newestObject,
+                                 m_renewal.seededTables.join(QLatin1Char(' ')), m_renewal.rowsSql})
+            q.addBindValue(v);
+        q.exec();
     }
 
     void work()
@@ -477,42 +548,40 @@ private:
                     return !m_drops.isEmpty() || !m_renewals.isEmpty() || spareWantedLocked() || m_finishing;
                 });
                 if (m_finishing) {
-                    m_drops << m_spares << m_ready << m_renewals;
+                    m_releases << m_spares << m_ready;
                     m_spares.clear();
                     m_ready.clear();
-                    m_renewals.clear();
                 }
                 QSqlQuery q(db);
                 if (!m_renewals.isEmpty()) {
                     // A test may wait for this one next: it comes before a spare.
                     const QString database = m_renewals.takeFirst();
                     lock.unlock();
+                    if (!m_learned)
+                        learnRenewal(q, {});
                     const bool renewed = renewNow(database);
                     if (!renewed && !dropNow(q, database))
                         qWarning("the test database %s stays: %s", qPrintable(database),
                                  qPrintable(q.lastError().text()));
                     lock.lock();
                     if (renewed)
-                        (m_finishing ? m_drops : m_ready).append(database);
+                        (m_finishing ? m_releases : m_ready).append(database);
                 } else if (spareWantedLocked()) {
-                    const QString spare = newDatabaseName();
                     const QString from = m_template;
                     lock.unlock();
-                    const bool made = createFrom(q, spare, from);
-                    if (!made)
-                        qWarning("no spare test database %s: %s", qPrintable(spare),
-                                 qPrintable(q.lastError().text()));
-                    else if (!m_learned)
-                        learnRenewal(spare);
+                    const QString made = spare(q, from);
                     lock.lock();
-                    if (made)
-                        (m_finishing ? m_drops : m_spares).append(spare);
-                } else if (!m_drops.isEmpty()) {
-                    const QString database = m_drops.takeFirst();
+                    if (!made.isEmpty())
+                        (m_finishing ? m_releases : m_spares).append(made);
+                } else if (!m_drops.isEmpty() || !m_releases.isEmpty()) {
+                    const bool dropping = !m_drops.isEmpty();
+                    const QString database = (dropping ? m_drops : m_releases).takeFirst();
                     lock.unlock();
-                    if (!dropNow(q, database))
+                    if (dropping && !dropNow(q, database))
                         qWarning("the test database %s stays: %s", qPrintable(database),
                                  qPrintable(q.lastError().text()));
+                    else if (!dropping)
+                        release(q, database);
                     lock.lock();
                 } else if (m_finishing) {
                     break;
@@ -527,6 +596,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     QStringList m_drops;
+    QStringList m_releases;
     QStringList m_renewals;
     QStringList m_ready;
     QStringList m_spares;
@@ -558,8 +628,9 @@ QString schemaTemplate()
         qFatal("cannot make the test server's schema template %s (%s): %s", qPrintable(wanted),
                qPrintable(what), qPrintable(why));
     };
-    if (!q.exec(QLatin1String(FilesTableSql)))
-        fail(QStringLiteral("the table of data files"), q.lastError().text());
+    for (const char *table : {FilesTableSql, ReadyTableSql, RenewalsTableSql})
+        if (!q.exec(QLatin1String(table)))
+            fail(QStringLiteral("the tables of the test databases"), q.lastError().text());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
     q.addBindValue(wanted);
     if (!q.exec())
@@ -599,9 +670,11 @@ QString madeDatabase(const QString &key, const QString &path, Contents contents)
 {
     QString database =
         contents == Contents::Schema ? Housekeeper::instance().take(schemaTemplate()) : QString();
+    QSqlQuery q(admin());
+    if (database.isEmpty() && contents == Contents::Schema)
+        database = claimReady(q, schemaTemplate());
     if (database.isEmpty()) {
         database = newDatabaseName();
-        QSqlQuery q(admin());
         if (!createFrom(q, database,
                         contents == Contents::Schema ? schemaTemplate() : QStringLiteral("template1")))
             qFatal("cannot make the test database %s: %s", qPrintable(database),
@@ -667,7 +740,7 @@ void dropTestServerDatabases()
         return;
     for (const Made &m : std::as_const(madeHere())) {
         unmapDatabase(m.key);
-        Housekeeper::instance().drop(m.database);
+        Housekeeper::instance().renew(m.database);
     }
     madeHere().clear();
     Housekeeper::instance().finish();
