@@ -109,10 +109,17 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
         keywords.push_back(nullptr);
         values.push_back(nullptr);
         PGconn *conn = PQconnectdbParams(keywords.data(), values.data(), 0);
+        QString refused;
         if (PQstatus(conn) != CONNECTION_OK) {
-            setLastError(QSqlError(QStringLiteral("Unable to connect"),
-                                   QString::fromUtf8(PQerrorMessage(conn)).trimmed(),
-                                   QSqlError::ConnectionError));
+            refused = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+        } else if (!p.settingsSql.isEmpty()) {
+            PGresult *set = PQexec(conn, p.settingsSql.constData());
+            if (PQresultStatus(set) != PGRES_COMMAND_OK)
+                refused = QString::fromUtf8(PQresultErrorMessage(set)).trimmed();
+            PQclear(set);
+        }
+        if (!refused.isNull()) {
+            setLastError(QSqlError(QStringLiteral("Unable to connect"), refused, QSqlError::ConnectionError));
             PQfinish(conn);
             setOpenError(true);
             return false;
@@ -155,7 +162,7 @@ bool PgDriver::command(const char *sql, const QString &what, QSqlError::ErrorTyp
         setLastError(statementError(what, connection(), nullptr, type));
         return false;
     }
-    PGresult *r = PQexec(connection(), sql);
+    PGresult *r = m_session->exec(sql);
     // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") != 0;
     if (!ok)
@@ -176,7 +183,7 @@ bool PgDriver::commitTransaction()
 
 bool PgDriver::rollbackTransaction()
 {
-    PGresult *r = isOpen() ? PQexec(connection(), "ROLLBACK") : nullptr;
+    PGresult *r = isOpen() ? m_session->exec("ROLLBACK") : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)
         setLastError(statementError(QStringLiteral("Could not roll the transaction back"), connection(), r,

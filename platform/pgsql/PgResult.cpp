@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace orvane::pgsql {
@@ -81,6 +82,12 @@ PgResult::~PgResult()
     clearRows();
 }
 
+Session *PgResult::session() const
+{
+    const auto *d = static_cast<const PgDriver *>(driver());
+    return d ? d->session() : nullptr;
+}
+
 QVariant PgResult::handle() const
 {
     return {};
@@ -94,14 +101,35 @@ PGconn *PgResult::connection()
 
 void PgResult::clearRows()
 {
+    if (m_more)
+        if (Session *s = session())
+            s->stop(this);
     PQclear(m_rows);
+    PQclear(m_end);
     m_rows = nullptr;
+    m_end = nullptr;
     m_rowCount = 0;
+    m_oneByOne = false;
+    m_more = false;
+}
+
+bool PgResult::onRow() const
+{
+    if (!m_rows || at() < 0)
+        return false;
+    return m_oneByOne ? PQresultStatus(m_rows) == PGRES_SINGLE_TUPLE : at() < m_rowCount;
 }
 
 bool PgResult::take(PGresult *answer, const QByteArray &statement)
 {
     switch (answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR) {
+    case PGRES_SINGLE_TUPLE:
+        m_oneByOne = true;
+        m_more = true;
+        m_rows = answer;
+        setSelect(true);
+        setActive(true);
+        return true;
     case PGRES_TUPLES_OK:
         m_rows = answer;
         m_rowCount = PQntuples(answer);
@@ -135,8 +163,7 @@ PGconn *PgResult::startRun()
 
 bool PgResult::reset(const QString &sql)
 {
-    PGconn *conn = startRun();
-    return conn && take(PQexec(conn, sql.toUtf8().constData()));
+    return startRun() && take(session()->exec(sql.toUtf8().constData()));
 }
 
 bool PgResult::prepare(const QString &sql)
@@ -164,34 +191,83 @@ bool PgResult::exec()
         texts.push_back(parameterText(v));
         pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
-    return take(static_cast<const PgDriver *>(driver())->session()->run(m_statement, int(pointers.size()),
-                                                                        pointers.data()),
+    Session *s = session();
+    const int count = int(pointers.size());
+    return take(isForwardOnly() ? s->start(m_statement, count, pointers.data(), this)
+                                : s->run(m_statement, count, pointers.data()),
                 m_statement);
+}
+
+bool PgResult::advance()
+{
+    Session *s = m_more ? session() : nullptr;
+    PGresult *answer = s ? s->next(this) : nullptr;
+    if (answer && PQresultStatus(answer) == PGRES_SINGLE_TUPLE) {
+        PQclear(std::exchange(m_rows, answer));
+        return true;
+    }
+    const bool letGo = m_more && !answer;
+    m_more = false;
+    if (answer && PQresultStatus(answer) == PGRES_TUPLES_OK) {
+        m_end = answer;
+        return false;
+    }
+    // A failure half way, or the rows let go for another statement on the connection.
+    if (answer || letGo)
+        setLastError(
+            answer ? statementError(QString(), connection(), answer, QSqlError::StatementError, m_statement)
+                   : QSqlError(QString(),
+                               QStringLiteral("The rest of the rows were let go: another statement ran on "
+                                              "the same connection before they were read."),
+                               QSqlError::StatementError));
+    PQclear(answer);
+    return false;
 }
 
 QVariant PgResult::data(int field)
 {
-    if (!m_rows || at() < 0 || at() >= m_rowCount || field < 0 || field >= PQnfields(m_rows))
+    if (!onRow() || field < 0 || field >= PQnfields(m_rows))
         return {};
     const Oid type = PQftype(m_rows, field);
-    if (PQgetisnull(m_rows, at(), field))
+    const int row = rowInAnswer();
+    if (PQgetisnull(m_rows, row, field))
         return QVariant(columnType(type));
-    return columnValue(type, PQgetvalue(m_rows, at(), field), PQgetlength(m_rows, at(), field));
+    return columnValue(type, PQgetvalue(m_rows, row, field), PQgetlength(m_rows, row, field));
 }
 
 bool PgResult::isNull(int field)
 {
-    if (!m_rows || at() < 0 || at() >= m_rowCount || field < 0 || field >= PQnfields(m_rows))
+    if (!onRow() || field < 0 || field >= PQnfields(m_rows))
         return true;
-    return PQgetisnull(m_rows, at(), field);
+    return PQgetisnull(m_rows, rowInAnswer(), field);
 }
 
 bool PgResult::fetch(int row)
 {
-    if (!isActive() || !isSelect() || row < 0 || row >= m_rowCount)
+    if (!isActive() || !isSelect() || row < 0)
         return false;
-    setAt(row);
-    return true;
+    if (!m_oneByOne) {
+        if (row >= m_rowCount)
+            return false;
+        setAt(row);
+        return true;
+    }
+    // Rows one by one go forward only, as the query asked: the first came with the answer.
+    if (at() == QSql::BeforeFirstRow)
+        setAt(0);
+    if (row < at())
+        return false;
+    while (at() < row) {
+        if (!advance())
+            return false;
+        setAt(at() + 1);
+    }
+    return onRow();
+}
+
+bool PgResult::fetchNext()
+{
+    return fetch(at() == QSql::BeforeFirstRow ? 0 : at() + 1);
 }
 
 bool PgResult::fetchFirst()
@@ -201,26 +277,36 @@ bool PgResult::fetchFirst()
 
 bool PgResult::fetchLast()
 {
-    return fetch(m_rowCount - 1);
+    if (!m_oneByOne)
+        return fetch(m_rowCount - 1);
+    if (!fetch(at() == QSql::BeforeFirstRow ? 0 : at()))
+        return false;
+    while (advance())
+        setAt(at() + 1);
+    // At the end the last row stays the current one; after a failure there is none.
+    return !lastError().isValid() && onRow();
 }
 
 int PgResult::size()
 {
-    return isActive() && isSelect() ? m_rowCount : -1;
+    // Rows that come one by one are not counted before they have all come.
+    return isActive() && isSelect() && !m_oneByOne ? m_rowCount : -1;
 }
 
 int PgResult::numRowsAffected()
 {
-    return m_rows ? QByteArrayView(PQcmdTuples(m_rows)).toInt() : -1;
+    PGresult *answer = m_oneByOne ? m_end : m_rows; // libpq's PQcmdTuples takes no const
+    return answer ? QByteArrayView(PQcmdTuples(answer)).toInt() : -1;
 }
 
 QSqlRecord PgResult::record() const
 {
     QSqlRecord fields;
-    if (!isActive() || !isSelect() || !m_rows)
+    const PGresult *columns = m_rows ? m_rows : m_end;
+    if (!isActive() || !isSelect() || !columns)
         return fields;
-    for (int i = 0, n = PQnfields(m_rows); i < n; ++i)
-        fields.append(QSqlField(QString::fromUtf8(PQfname(m_rows, i)), columnType(PQftype(m_rows, i))));
+    for (int i = 0, n = PQnfields(columns); i < n; ++i)
+        fields.append(QSqlField(QString::fromUtf8(PQfname(columns, i)), columnType(PQftype(columns, i))));
     return fields;
 }
 

@@ -1,4 +1,4 @@
-// One statement of the driver and its rows, all read at once.
+// One statement of the driver and its rows: all read at once, or one by one for a forward-only query.
 #pragma once
 
 #include <QSqlError>
@@ -10,6 +10,7 @@ typedef struct pg_result PGresult;
 namespace orvane::pgsql {
 
 class PgDriver;
+class Session;
 
 // A failed statement as QtSql reports it: the server's message with its SQLSTATE in
 // nativeErrorCode, or libpq's when the server did not answer. With the statement's text, the
@@ -32,6 +33,7 @@ protected:
     bool prepare(const QString &sql) override;
     bool exec() override;
     bool fetch(int row) override;
+    bool fetchNext() override;
     bool fetchFirst() override;
     bool fetchLast() override;
     int size() override;
@@ -41,15 +43,25 @@ protected:
 
 private:
     PGconn *connection();
+    Session *session() const;
     void clearRows();
     // A new run: the last one's rows let go; the connection, or null with the error set.
     PGconn *startRun();
     // Takes libpq's answer: the statement ran (rows or a command), or failed with its error.
     bool take(PGresult *answer, const QByteArray &statement = {});
+    // To the row after the current one of rows coming one by one; false at their end (the current
+    // row stays) or on a failure.
+    bool advance();
+    // The current row's place in the answer that holds it (the whole answer, or the one row).
+    int rowInAnswer() const { return m_oneByOne ? 0 : at(); }
+    bool onRow() const;
 
     PGresult *m_rows = nullptr;
+    PGresult *m_end = nullptr; // the end of rows that came one by one: their count
     int m_rowCount = 0;
-    QByteArray m_statement; // as the server takes it, placeholders numbered
+    bool m_oneByOne = false; // m_rows is the current row alone
+    bool m_more = false;     // and more of them may come
+    QByteArray m_statement;  // as the server takes it, placeholders numbered
     int m_placeholders = 0;
 };
 

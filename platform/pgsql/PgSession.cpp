@@ -1,4 +1,5 @@
-// A session's statements: run unnamed the first time, prepared from the second.
+// A session's statements: run unnamed the first time, prepared from the second; rows whole or one by
+// one.
 #include "PgSession.h"
 
 #include <libpq-fe.h>
@@ -30,9 +31,11 @@ Session::~Session()
     PQfinish(m_conn);
 }
 
-PGresult *Session::runUnnamed(const QByteArray &statement, int count, const char *const *values)
+void Session::letRowsGo()
 {
-    return PQexecParams(m_conn, statement.constData(), count, nullptr, values, nullptr, nullptr, 0);
+    m_rowsFor = nullptr;
+    while (PGresult *r = PQgetResult(m_conn))
+        PQclear(r);
 }
 
 void Session::deallocateForgotten()
@@ -47,41 +50,106 @@ void Session::deallocateForgotten()
     m_forgotten.clear();
 }
 
-PGresult *Session::run(const QByteArray &statement, int count, const char *const *values)
+PGresult *Session::exec(const char *sql)
 {
-    deallocateForgotten();
-    if (const auto it = m_prepared.constFind(statement); it != m_prepared.cend()) {
-        PGresult *answer = PQexecPrepared(m_conn, it->constData(), count, values, nullptr, nullptr, 0);
-        if (!planOutdated(answer))
-            return answer;
-        m_forgotten << it.value();
-        m_prepared.erase(it);
-        // Outside a transaction the refusal undid nothing: the statement runs anew. Inside one, the
-        // transaction failed with it, as it would have failed on any other refusal.
-        if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
-            return answer;
-        PQclear(answer);
-        return runUnnamed(statement, count, values);
+    letRowsGo();
+    return PQexec(m_conn, sql);
+}
+
+bool Session::sendUnnamed(const QByteArray &statement, int count, const char *const *values)
+{
+    return PQsendQueryParams(m_conn, statement.constData(), count, nullptr, values, nullptr, nullptr, 0);
+}
+
+bool Session::sendNamed(const QByteArray &statement, int count, const char *const *values, PGresult **failure)
+{
+    auto it = m_prepared.constFind(statement);
+    if (it == m_prepared.cend()) {
+        if (m_prepared.size() >= MaxPrepared) {
+            m_forgotten << m_prepared.values();
+            m_prepared.clear();
+            deallocateForgotten();
+        }
+        const QByteArray name = "orvane_" + QByteArray::number(++m_names);
+        PGresult *prepared = PQprepare(m_conn, name.constData(), statement.constData(), 0, nullptr);
+        if (PQresultStatus(prepared) != PGRES_COMMAND_OK) {
+            *failure = prepared; // what running it would have said: the server cannot take the statement
+            return false;
+        }
+        PQclear(prepared);
+        m_seenOnce.remove(statement);
+        it = m_prepared.insert(statement, name);
     }
-    if (!m_seenOnce.contains(statement)) {
+    return PQsendQueryPrepared(m_conn, it->constData(), count, values, nullptr, nullptr, 0);
+}
+
+PGresult *Session::send(const QByteArray &statement, int count, const char *const *values, Send how)
+{
+    letRowsGo();
+    deallocateForgotten();
+    const bool named = m_prepared.contains(statement) || m_seenOnce.contains(statement);
+    if (!named) {
         if (m_seenOnce.size() >= MaxSeenOnce)
             m_seenOnce.clear();
         m_seenOnce.insert(statement);
-        return runUnnamed(statement, count, values);
     }
-    if (m_prepared.size() >= MaxPrepared) {
-        m_forgotten << m_prepared.values();
-        m_prepared.clear();
-        deallocateForgotten();
-    }
-    const QByteArray name = "orvane_" + QByteArray::number(++m_names);
-    PGresult *prepared = PQprepare(m_conn, name.constData(), statement.constData(), 0, nullptr);
-    if (PQresultStatus(prepared) != PGRES_COMMAND_OK)
-        return prepared; // what running it would have said: the server cannot take the statement
-    PQclear(prepared);
-    m_seenOnce.remove(statement);
-    m_prepared.insert(statement, name);
-    return PQexecPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0);
+    PGresult *failure = nullptr;
+    const bool sent =
+        named ? sendNamed(statement, count, values, &failure) : sendUnnamed(statement, count, values);
+    if (!sent)
+        return failure;
+    if (how == Send::RowByRow)
+        PQsetSingleRowMode(m_conn);
+    PGresult *answer = PQgetResult(m_conn);
+    if (!named || !planOutdated(answer))
+        return answer;
+    // Outside a transaction the refusal undid nothing: the statement runs anew. Inside one, the
+    // transaction failed with it, as it would have failed on any other refusal.
+    m_forgotten << m_prepared.take(statement);
+    m_seenOnce.insert(statement);
+    letRowsGo();
+    if (PQtransactionStatus(m_conn) != PQTRANS_IDLE)
+        return answer;
+    PQclear(answer);
+    if (!sendUnnamed(statement, count, values))
+        return nullptr;
+    if (how == Send::RowByRow)
+        PQsetSingleRowMode(m_conn);
+    return PQgetResult(m_conn);
+}
+
+PGresult *Session::run(const QByteArray &statement, int count, const char *const *values)
+{
+    PGresult *answer = send(statement, count, values, Send::Whole);
+    letRowsGo(); // the end of the answers (libpq's PQexec reads them the same way)
+    return answer;
+}
+
+PGresult *Session::start(const QByteArray &statement, int count, const char *const *values, const void *owner)
+{
+    PGresult *first = send(statement, count, values, Send::RowByRow);
+    if (first && PQresultStatus(first) == PGRES_SINGLE_TUPLE)
+        m_rowsFor = owner;
+    else
+        letRowsGo();
+    return first;
+}
+
+PGresult *Session::next(const void *owner)
+{
+    if (!owner || m_rowsFor != owner)
+        return nullptr;
+    PGresult *answer = PQgetResult(m_conn);
+    // The end or a failure: what follows it is the end of the answers.
+    if (!answer || PQresultStatus(answer) != PGRES_SINGLE_TUPLE)
+        letRowsGo();
+    return answer;
+}
+
+void Session::stop(const void *owner)
+{
+    if (owner && m_rowsFor == owner)
+        letRowsGo();
 }
 
 } // namespace orvane::pgsql

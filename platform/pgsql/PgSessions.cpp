@@ -40,9 +40,9 @@ std::atomic_bool &reuse()
     return on;
 }
 
-bool command(PGconn *conn, const char *sql)
+bool command(Session &session, const char *sql)
 {
-    PGresult *r = PQexec(conn, sql);
+    PGresult *r = session.exec(sql);
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
     PQclear(r);
     return ok;
@@ -102,11 +102,12 @@ void keepIdleSession(const QByteArray &key, std::unique_ptr<Session> session)
     PGconn *conn = session->connection();
     // What DISCARD ALL drops but the prepared statements (DISCARD ALL may not run in a transaction
     // block, which a text of several statements is): an open transaction is rolled back first.
-    const bool clean = reuse() && PQstatus(conn) == CONNECTION_OK &&
-                       (PQtransactionStatus(conn) == PQTRANS_IDLE || command(conn, "ROLLBACK")) &&
-                       command(conn, "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; UNLISTEN *; "
-                                     "SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES") &&
-                       PQtransactionStatus(conn) == PQTRANS_IDLE;
+    const bool clean =
+        reuse() && PQstatus(conn) == CONNECTION_OK &&
+        (PQtransactionStatus(conn) == PQTRANS_IDLE || command(*session, "ROLLBACK")) &&
+        command(*session, "CLOSE ALL; SET SESSION AUTHORIZATION DEFAULT; RESET ALL; UNLISTEN *; "
+                          "SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES") &&
+        PQtransactionStatus(conn) == PQTRANS_IDLE;
     if (!clean)
         return;
     std::vector<std::unique_ptr<Session>> surplus;

@@ -375,6 +375,7 @@ ConnectionParameters connectionParameters(const QString &database, const QString
         return p;
     }
     QByteArray sessionOptions;
+    bool service = false;
     for (const PQconninfoOption *o = options; o->keyword; ++o) {
         if (!o->val)
             continue;
@@ -385,13 +386,24 @@ ConnectionParameters connectionParameters(const QString &database, const QString
         }
         if (key == "client_encoding")
             continue;
+        service = service || key == "service";
         p.keywords << key;
         p.values << QByteArray(o->val);
     }
     PQconninfoFree(options);
     // Texts in UTF-8, dates read back in ISO form and times in UTC, whatever the server's defaults.
+    // A service's own options (pg_service.conf) would give way to any given here: with a service,
+    // the settings are statements of the new session instead.
     p.keywords << QByteArrayLiteral("client_encoding");
     p.values << QByteArrayLiteral("UTF8");
+    if (service) {
+        if (!sessionOptions.isEmpty()) {
+            p.keywords << QByteArrayLiteral("options");
+            p.values << sessionOptions;
+        }
+        p.settingsSql = QByteArrayLiteral("SET DateStyle TO ISO; SET TimeZone TO 'UTC'");
+        return p;
+    }
     if (!sessionOptions.isEmpty())
         sessionOptions += ' ';
     sessionOptions += "-c DateStyle=ISO -c TimeZone=UTC";

@@ -29,12 +29,14 @@ QVariant columnValue(unsigned int oid, const char *text, int length);
 // The keywords and values of libpq's connection call, from what QSqlDatabase holds: the database,
 // user, password, host and port where set, then every "key=value" of the connect options
 // (separated by ";", values quoted in libpq's way where they need it). The driver's own session
-// settings (UTF-8, ISO dates, UTC) come last, merged into any "options" given.
+// settings (UTF-8, ISO dates, UTC) come last, merged into any "options" given; for a service of
+// pg_service.conf, whose own options they would replace, the dates and times are statements to run.
 struct ConnectionParameters
 {
     QList<QByteArray> keywords;
     QList<QByteArray> values;
-    QString error; // an option that is not "key=value"
+    QByteArray settingsSql; // for a new session, when not empty
+    QString error;          // an option that is not "key=value"
     // One text for the whole, the same for the same parameters: what an idle session is kept by.
     QByteArray key() const;
 };

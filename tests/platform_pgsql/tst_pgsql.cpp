@@ -87,6 +87,8 @@ private slots:
     void valuesTakeTheTypeTheStatementGivesThem();
     void failuresCarryTheServersCode();
     void transactionsCommitAndRollBack();
+    void forwardOnlyRowsComeOneByOne();
+    void rowsLetGoForAnotherStatement();
     void aStatementRunAgainIsPreparedOnce();
     void aPreparedStatementFollowsItsTable();
     void aSessionTheServerEndsClosesTheConnection();
@@ -201,6 +203,11 @@ void PgsqlTest::connectOptionsAreLibpqs_data()
         << QStringList{"dbname=lab", "host=db1", "port=5433", "client_encoding=UTF8",
                        "options=-c jit=off -c DateStyle=ISO -c TimeZone=UTC"}
         << false;
+    // A service's own options would give way to any given here: its session is set by statements.
+    QTest::newRow("a service") << QStringLiteral("service=lab")
+                               << QStringList{"dbname=lab", "host=db1", "port=5433", "service=lab",
+                                              "client_encoding=UTF8"}
+                               << false;
     QTest::newRow("not key=value") << QStringLiteral("nonsense") << QStringList() << true;
     QTest::newRow("unknown key") << QStringLiteral("colour=blue") << QStringList() << true;
 }
@@ -220,7 +227,9 @@ void PgsqlTest::connectOptionsAreLibpqs()
         given << QString::fromUtf8(p.keywords.at(i) + '=' + p.values.at(i));
     // libpq's own order of keywords; only the two of the driver come last.
     QCOMPARE(QSet<QString>(given.cbegin(), given.cend()), QSet<QString>(expected.cbegin(), expected.cend()));
-    QVERIFY(given.last().startsWith(QLatin1String("options=")));
+    const bool service = options.contains(QLatin1String("service="));
+    QCOMPARE(given.last().startsWith(QLatin1String("options=")), !service);
+    QCOMPARE(p.settingsSql.isEmpty(), !service);
 }
 
 void PgsqlTest::init()
@@ -366,6 +375,86 @@ void PgsqlTest::transactionsCommitAndRollBack()
     QVERIFY(!db.commit());
     QCOMPARE(db.lastError().type(), QSqlError::TransactionError);
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+}
+
+void PgsqlTest::forwardOnlyRowsComeOneByOne()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    const QString series = QStringLiteral("SELECT n, 'row ' || n FROM generate_series(1, ?) AS n");
+    for (int run = 0; run < 3; ++run) { // unnamed, then prepared
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(series);
+        q.addBindValue(1000);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        QCOMPARE(q.size(), -1);
+        QCOMPARE(q.record().count(), 2);
+        int rows = 0;
+        while (q.next()) {
+            ++rows;
+            QCOMPARE(q.value(0).toInt(), rows);
+            QCOMPARE(q.value(1).toString(), QStringLiteral("row %1").arg(rows));
+        }
+        QCOMPARE(rows, 1000);
+        QVERIFY(!q.lastError().isValid());
+        QCOMPARE(q.numRowsAffected(), 1000);
+    }
+    // None, one, and the last of many.
+    for (int count : {0, 1, 7}) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(series);
+        q.addBindValue(count);
+        QVERIFY(q.exec());
+        QCOMPARE(q.last(), count > 0);
+        if (count > 0)
+            QCOMPARE(q.value(0).toInt(), count);
+        QVERIFY(!q.previous());
+    }
+    // A failure half way: the rows before it, then the server's reason.
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT 100 / (50 - n) FROM generate_series(1, ?) AS n"));
+    q.addBindValue(100);
+    QVERIFY(q.exec());
+    int rows = 0;
+    while (q.next())
+        ++rows;
+    QVERIFY(rows < 50);
+    QCOMPARE(q.lastError().nativeErrorCode(), QStringLiteral("22012"));
+    // The connection goes on.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT ?"), {QStringLiteral("on")}), QStringLiteral("on"));
+}
+
+void PgsqlTest::rowsLetGoForAnotherStatement()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QSqlQuery reading(db);
+    reading.setForwardOnly(true);
+    reading.prepare(QStringLiteral("SELECT n FROM generate_series(1, ?) AS n"));
+    reading.addBindValue(100000);
+    QVERIFY(reading.exec());
+    QVERIFY(reading.next());
+    QCOMPARE(reading.value(0).toInt(), 1);
+    // Another statement on the same connection runs, and the reading's rest is let go and says so.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM generate_series(1, ?)"), {3}),
+             QStringLiteral("3"));
+    QVERIFY(!reading.next());
+    QVERIFY2(reading.lastError().text().contains(QLatin1String("let go")),
+             qPrintable(reading.lastError().text()));
+    // A reading given up half way leaves the connection to the next statement, transactions too.
+    {
+        QSqlQuery left(db);
+        left.setForwardOnly(true);
+        left.prepare(QStringLiteral("SELECT n FROM generate_series(1, ?) AS n"));
+        left.addBindValue(100000);
+        QVERIFY(left.exec() && left.next());
+    }
+    QVERIFY(db.transaction());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT 40 + ?"), {2}), QStringLiteral("42"));
+    QVERIFY(db.commit());
 }
 
 void PgsqlTest::aStatementRunAgainIsPreparedOnce()

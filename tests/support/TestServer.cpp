@@ -24,6 +24,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -320,13 +321,17 @@ public:
     void renew(const QString &database) { queue(m_renewals, database); }
 
     // A database with the schema laid out as the template has it and nothing else, now the caller's;
-    // empty when none is ready yet. The next one is made meanwhile.
+    // empty when none is ready yet. One being made new is waited for: that takes a few milliseconds,
+    // a new one a checkpoint of the cluster and sessions started cold. The next one is made meanwhile.
     QString take(const QString &schemaTemplate)
     {
         QString database;
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
             m_template = schemaTemplate;
+            m_changed.wait_for(lock, std::chrono::seconds(3), [&] {
+                return !m_ready.isEmpty() || !m_spares.isEmpty() || (m_renewals.isEmpty() && !m_renewing);
+            });
             if (!m_ready.isEmpty())
                 database = m_ready.takeLast();
             else if (!m_spares.isEmpty())
@@ -373,7 +378,8 @@ private:
 
     bool spareWantedLocked() const
     {
-        return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty() && m_ready.isEmpty();
+        return !m_finishing && !m_template.isEmpty() && m_spares.isEmpty() && m_ready.isEmpty() &&
+               m_renewals.isEmpty() && !m_renewing;
     }
 
     // One that an earlier test program left made new, or a new copy of the template.
@@ -556,6 +562,7 @@ private:
                 if (!m_renewals.isEmpty()) {
                     // A test may wait for this one next: it comes before a spare.
                     const QString database = m_renewals.takeFirst();
+                    m_renewing = true;
                     lock.unlock();
                     if (!m_learned)
                         learnRenewal(q, {});
@@ -564,6 +571,7 @@ private:
                         qWarning("the test database %s stays: %s", qPrintable(database),
                                  qPrintable(q.lastError().text()));
                     lock.lock();
+                    m_renewing = false;
                     if (renewed)
                         (m_finishing ? m_releases : m_ready).append(database);
                 } else if (spareWantedLocked()) {
@@ -603,6 +611,7 @@ private:
     QString m_template;
     Renewal m_renewal; // the housekeeper's own
     bool m_learned = false;
+    bool m_renewing = false;
     bool m_finishing = false;
     std::thread m_thread;
 };
