@@ -16,12 +16,13 @@ void useTestServerWhenSet();
 // `path` opened as connection `name`, on the test server in a server run; an invalid database, with
 // the failure on standard error, when it cannot open.
 QSqlDatabase openWriterDatabase(const QString &name, const char *path);
-// Drops the databases this process made on the test server, at the end of its tests, so that a
-// whole run does not fill the server's disk.
+// At the end of this process's tests: the databases it made on the test server are made new (as the
+// template has them) and left for the next test program of the run, a few of them; the rest are
+// dropped, so that a whole run does not fill the server's disk.
 void dropTestServerDatabases();
-// Drops those made for the data files under `folder`, when the folder goes: a long test program
-// then holds only the databases of its running cases, and a database dropped young leaves the
-// server little to write back and erase.
+// Those made for the data files under `folder`, when the folder goes, are made new for the next test
+// of this program: a new copy of the template costs the server a checkpoint, a renewal only the rows
+// the test wrote.
 void dropTestServerDatabasesUnder(const QString &folder);
 // Whether this run puts the data databases on the server.
 bool onTestServer();
