@@ -93,10 +93,10 @@ QVariant PgResult::handle() const
     return {};
 }
 
-PGconn *PgResult::connection()
+PGconn *PgResult::connection() const
 {
-    const auto *d = static_cast<const PgDriver *>(driver());
-    return d ? d->connection() : nullptr;
+    const Session *s = session();
+    return s ? s->connection() : nullptr;
 }
 
 void PgResult::clearRows()
@@ -150,20 +150,21 @@ bool PgResult::take(PGresult *answer, const QByteArray &statement)
     }
 }
 
-PGconn *PgResult::startRun()
+Session *PgResult::startRun()
 {
     clearRows();
     setAt(QSql::BeforeFirstRow);
     setActive(false);
-    PGconn *conn = connection();
-    if (!conn)
+    Session *s = session();
+    if (!s)
         setLastError(statementError(QString(), nullptr, nullptr));
-    return conn;
+    return s;
 }
 
 bool PgResult::reset(const QString &sql)
 {
-    return startRun() && take(session()->exec(sql.toUtf8().constData()));
+    Session *s = startRun();
+    return s && take(s->exec(sql.toUtf8().constData()));
 }
 
 bool PgResult::prepare(const QString &sql)
@@ -179,8 +180,8 @@ bool PgResult::prepare(const QString &sql)
 
 bool PgResult::exec()
 {
-    PGconn *conn = startRun();
-    if (!conn)
+    Session *s = startRun();
+    if (!s)
         return false;
     const QList<QVariant> &values = boundValues();
     std::vector<std::optional<QByteArray>> texts;
@@ -191,7 +192,6 @@ bool PgResult::exec()
         texts.push_back(parameterText(v));
         pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
-    Session *s = session();
     const int count = int(pointers.size());
     return take(isForwardOnly() ? s->start(m_statement, count, pointers.data(), this)
                                 : s->run(m_statement, count, pointers.data()),

@@ -42,11 +42,11 @@ protected:
     void detachFromResultSet() override;
 
 private:
-    PGconn *connection();
     Session *session() const;
+    PGconn *connection() const;
     void clearRows();
-    // A new run: the last one's rows let go; the connection, or null with the error set.
-    PGconn *startRun();
+    // A new run: the last one's rows let go; the session, or null with the error set.
+    Session *startRun();
     // Takes libpq's answer: the statement ran (rows or a command), or failed with its error.
     bool take(PGresult *answer, const QByteArray &statement = {});
     // To the row after the current one of rows coming one by one; false at their end (the current

@@ -207,6 +207,13 @@ bool dropNow(QSqlQuery &q, const QString &database)
     return q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
+// Dropped, or said to stay: a run goes on without it.
+void dropOrWarn(QSqlQuery &q, const QString &database)
+{
+    if (!dropNow(q, database))
+        qWarning("the test database %s stays: %s", qPrintable(database), qPrintable(q.lastError().text()));
+}
+
 // A database that an earlier test program made new and left, now the caller's; empty when none is there.
 QString claimReady(QSqlQuery &q, const QString &schemaTemplate)
 {
@@ -406,9 +413,8 @@ private:
                            "count(*) FROM orvane_test_ready WHERE template = ?) < ?"));
         for (const QVariant &v : QVariantList{database, m_template, m_template, MaxReadyOnServer})
             q.addBindValue(v);
-        if ((!q.exec() || q.numRowsAffected() != 1) && !dropNow(q, database))
-            qWarning("the test database %s stays: %s", qPrintable(database),
-                     qPrintable(q.lastError().text()));
+        if (!q.exec() || q.numRowsAffected() != 1)
+            dropOrWarn(q, database);
     }
 
     // What a database a test is done with holds: whether another process's session is still in it,
@@ -567,9 +573,8 @@ private:
                     if (!m_learned)
                         learnRenewal(q, {});
                     const bool renewed = renewNow(database);
-                    if (!renewed && !dropNow(q, database))
-                        qWarning("the test database %s stays: %s", qPrintable(database),
-                                 qPrintable(q.lastError().text()));
+                    if (!renewed)
+                        dropOrWarn(q, database);
                     lock.lock();
                     m_renewing = false;
                     if (renewed)
@@ -585,10 +590,9 @@ private:
                     const bool dropping = !m_drops.isEmpty();
                     const QString database = (dropping ? m_drops : m_releases).takeFirst();
                     lock.unlock();
-                    if (dropping && !dropNow(q, database))
-                        qWarning("the test database %s stays: %s", qPrintable(database),
-                                 qPrintable(q.lastError().text()));
-                    else if (!dropping)
+                    if (dropping)
+                        dropOrWarn(q, database);
+                    else
                         release(q, database);
                     lock.lock();
                 } else if (m_finishing) {
