@@ -68,7 +68,7 @@ qint64 serverObjects(const QString &location)
 }
 
 #define NEED_SERVER()                                                                                        \
-    if (!onTestServer())                                                                                     \
+    if (!test::onTestServer())                                                                               \
     QSKIP("needs the test server (ORVANE_TEST_PG)")
 
 } // namespace
