@@ -200,26 +200,27 @@ bool PgResult::exec()
 
 bool PgResult::advance()
 {
-    Session *s = m_more ? session() : nullptr;
+    if (!m_more)
+        return false;
+    m_more = false;
+    Session *s = session();
     PGresult *answer = s ? s->next(this) : nullptr;
     if (answer && PQresultStatus(answer) == PGRES_SINGLE_TUPLE) {
+        m_more = true;
         PQclear(std::exchange(m_rows, answer));
         return true;
     }
-    const bool letGo = m_more && !answer;
-    m_more = false;
     if (answer && PQresultStatus(answer) == PGRES_TUPLES_OK) {
         m_end = answer;
         return false;
     }
     // A failure half way, or the rows let go for another statement on the connection.
-    if (answer || letGo)
-        setLastError(
-            answer ? statementError(QString(), connection(), answer, QSqlError::StatementError, m_statement)
-                   : QSqlError(QString(),
-                               QStringLiteral("The rest of the rows were let go: another statement ran on "
-                                              "the same connection before they were read."),
-                               QSqlError::StatementError));
+    setLastError(answer
+                     ? statementError(QString(), connection(), answer, QSqlError::StatementError, m_statement)
+                     : QSqlError(QString(),
+                                 QStringLiteral("The rest of the rows were let go: another statement ran "
+                                                "on the same connection before they were read."),
+                                 QSqlError::StatementError));
     PQclear(answer);
     return false;
 }
