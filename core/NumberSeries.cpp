@@ -5,7 +5,10 @@
 #include "SqlDialect.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace orvane {
 
@@ -58,28 +61,56 @@ Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date
     return w;
 }
 
+namespace {
+
+// Whether the database behind `db` keeps KEYFLOOR. Only a yes is remembered, for the connection and
+// the file or server it is on: the table, once there, stays, and a key is read at every save.
+Result<bool> hasKeyFloors(QSqlDatabase db)
+{
+    static const char *const Known = "orvane.keyFloorsOn";
+    QSqlDriver *driver = db.driver();
+    const QString where =
+        QStringList{db.databaseName(), db.hostName(), QString::number(db.port()), db.connectOptions()}.join(
+            QLatin1Char('\n'));
+    if (driver && driver->property(Known).toString() == where)
+        return true;
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q, dialectOf(db).tableExists(), {QStringLiteral("KEYFLOOR")}); !o)
+        return o;
+    if (!q.next())
+        return false;
+    if (driver)
+        driver->setProperty(Known, where);
+    return true;
+}
+
+} // namespace
+
 Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db)
 {
     Q_ASSERT(isIdentifier(column) && isIdentifier(table));
     if (!isIdentifier(column) || !isIdentifier(table))
         return Result<qint32>::failed(QStringLiteral("Invalid key column or table name."));
-    Result<qint32> next = maxPlusOne(db, QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
-    if (!next)
-        return next;
-    // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files).
-    QSqlQuery floor(db);
-    if (Result<> o = readBound(floor, dialectOf(db).tableExists(), {QStringLiteral("KEYFLOOR")}); !o)
-        return o;
-    if (!floor.next())
-        return next;
-    floor.finish();
-    if (Result<> o =
-            readBound(floor, QStringLiteral("SELECT LastId FROM KEYFLOOR WHERE TableName = ?"), {table});
+    // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files): read in
+    // the same statement as the table's own.
+    const Result<bool> floors = hasKeyFloors(db);
+    if (!floors)
+        return Result<qint32>::failed(floors.message());
+    if (!floors.value())
+        return maxPlusOne(db, QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q,
+                               QStringLiteral("SELECT (SELECT Max(%1) FROM %2), (SELECT LastId FROM KEYFLOOR "
+                                              "WHERE TableName = ?)")
+                                   .arg(column, table),
+                               {table});
         !o)
         return o;
-    if (floor.next() && floor.value(0).toLongLong() >= next.value())
-        return static_cast<qint32>(floor.value(0).toLongLong() + 1);
-    return next;
+    if (!q.next())
+        return 1;
+    const qint64 highest = std::max(q.value(0).isNull() ? 0 : q.value(0).toLongLong(),
+                                    q.value(1).isNull() ? 0 : q.value(1).toLongLong());
+    return static_cast<qint32>(highest + 1);
 }
 
 Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSqlDatabase db)

@@ -45,7 +45,6 @@ public:
     qsizetype valuesPerInsert() const override { return 1; }
     // Takes the write lock at once, so keys read inside cannot be taken by another writer.
     QString beginWriting() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
-    QStringList afterBegin() const override { return {}; }
 };
 
 class PostgresDialect final : public SqlDialect
@@ -97,14 +96,15 @@ public:
     }
     // Well below the 65535 values of the wire protocol.
     qsizetype valuesPerInsert() const override { return 4000; }
-    QString beginWriting() const override { return QStringLiteral("BEGIN"); }
     // One writer at a time on the database, as SQLite's write lock: every Max+1 key and series
     // number read after it is final. Waiting is bounded, so a workstation that holds the lock
-    // too long makes the other's action fail with a message instead of hanging it.
-    QStringList afterBegin() const override
+    // too long makes the other's action fail with a message instead of hanging it. The three go
+    // as one request: each round trip to a server across the network is a wait of its own.
+    QString beginWriting() const override
     {
-        return {QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(serverWaits().lockTimeoutMs),
-                QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane data writer'))")};
+        return QStringLiteral("BEGIN; SET LOCAL lock_timeout = '%1ms'; "
+                              "SELECT pg_advisory_xact_lock(hashtext('orvane data writer'))")
+            .arg(serverWaits().lockTimeoutMs);
     }
 };
 

@@ -43,10 +43,9 @@ public:
     // statement in a round trip, so it takes many rows at once; SQLite has no round trip and runs
     // a prepared one-row statement fastest (its driver binds a long list of values slowly).
     virtual qsizetype valuesPerInsert() const = 0;
-    // Run first in every writing unit: what makes the keys and series numbers it takes its own
-    // until it ends.
+    // Run first in every writing unit, in one round trip: what makes the keys and series numbers
+    // it takes its own until it ends. A failure may leave the transaction begun (and spoilt).
     virtual QString beginWriting() const = 0;
-    virtual QStringList afterBegin() const = 0;
 };
 
 const SqlDialect &dialectOf(const QSqlDatabase &db);

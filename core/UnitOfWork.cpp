@@ -47,26 +47,26 @@ Result<> beginWriting(QSqlDatabase db)
 {
     const SqlDialect &dialect = dialectOf(db);
     QSqlQuery q(db);
-    if (!q.exec(dialect.beginWriting())) {
-        const QString first = failureText(q.lastError());
-        if (!dialect.isServer() || !serverConnectionLost(db.connectionName()))
-            return Result<>::failed(first);
-        if (const Result<> back = reopenServerConnection(db.connectionName()); !back)
-            return back;
-        QSqlQuery again(db);
-        if (!again.exec(dialect.beginWriting()))
-            return Result<>::failed(failureText(again.lastError()));
-    }
-    for (const QString &statement : dialect.afterBegin()) {
-        QSqlQuery step(db);
-        if (!step.exec(statement)) {
-            const QString message =
-                lostToAnotherWriter(step.lastError()) ? anotherWriterMessage() : failureText(step);
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return Result<>::failed(message);
-        }
-    }
-    return {};
+    if (q.exec(dialect.beginWriting()))
+        return {};
+    if (!dialect.isServer())
+        return Result<>::failed(failureText(q.lastError()));
+    // The server's begin may have got as far as the transaction: it ends before anything is asked.
+    const auto failed = [&db](const QSqlQuery &step) {
+        const QString message =
+            lostToAnotherWriter(step.lastError()) ? anotherWriterMessage() : failureText(step);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return Result<>::failed(message);
+    };
+    Result<> outcome = failed(q);
+    if (!serverConnectionLost(db.connectionName()))
+        return outcome;
+    if (const Result<> back = reopenServerConnection(db.connectionName()); !back)
+        return back;
+    QSqlQuery again(db);
+    if (again.exec(dialect.beginWriting()))
+        return {};
+    return failed(again);
 }
 
 // The token a server unit writes inside its transaction, so that a COMMIT whose answer was lost

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -705,11 +706,20 @@ void PaymentsTest::twoWorkstationsRegisterAndBill()
     QProcess a, b;
     a.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk1")});
     b.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk2")});
-    for (QProcess *p : {&a, &b}) {
-        QVERIFY2(p->waitForFinished(600000), "the writer did not finish");
+    // A laboratory's server analyzes its tables as they grow (autovacuum); the test cluster runs none,
+    // so it is done here while the writers run: their plans would otherwise stay those of empty
+    // tables, a scan of every row for each number.
+    const QDeadlineTimer deadline(600000);
+    while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
+        QVERIFY2(!deadline.hasExpired(), "the writers did not finish");
+        (a.state() != QProcess::NotRunning ? a : b).waitForFinished(500);
+        if (orvane::test::onTestServer())
+            f.exec(QStringLiteral("ANALYZE PATIENT, DOCHDR, AMOUNTPAID, PATIENT_BILL_DETAILS, UNITOUTCOME"));
+    }
+    for (QProcess *p : {&a, &b})
         QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
                  p->readAllStandardError().constData());
-    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
     const QString total = QString::number(2 * each);
     const QString mine = QStringLiteral(" WHERE PATIENT_Date = '2025-07-01 00:00:00'");
     // Patients, ids and July lab numbers each once.

@@ -131,10 +131,14 @@ constexpr const char *FilesTableSql =
 constexpr const char *ReadyTableSql =
     "CREATE TABLE IF NOT EXISTS orvane_test_ready (database TEXT PRIMARY KEY, "
     "template TEXT NOT NULL)";
+// The databases a test program left when it ended, not yet made new: the next program's housekeeper
+// makes one new when it wants a spare, so that no program waits at its end for the renewals.
+constexpr const char *LeftTableSql =
+    "CREATE TABLE IF NOT EXISTS orvane_test_left (database TEXT PRIMARY KEY, template TEXT NOT NULL)";
 constexpr const char *RenewalsTableSql =
     "CREATE TABLE IF NOT EXISTS orvane_test_renewals (template TEXT PRIMARY KEY, definitions TEXT NOT NULL, "
     "newest TEXT NOT NULL, seeded TEXT NOT NULL, rows_sql TEXT NOT NULL)";
-// Enough for the test programs that run at once.
+// Enough for the test programs that run at once, made new or left.
 constexpr int MaxReadyOnServer = 8;
 
 QHash<QString, QString> &knownFiles()
@@ -215,13 +219,18 @@ void dropOrWarn(QSqlQuery &q, const QString &database)
 }
 
 // A database that an earlier test program made new and left, now the caller's; empty when none is there.
-QString claimReady(QSqlQuery &q, const QString &schemaTemplate)
+QString claimFrom(QSqlQuery &q, const char *table, const QString &schemaTemplate)
 {
-    q.prepare(QStringLiteral(
-        "DELETE FROM orvane_test_ready WHERE database = (SELECT database FROM orvane_test_ready "
-        "WHERE template = ? ORDER BY database LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING database"));
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE database = (SELECT database FROM %1 WHERE template = ? "
+                             "ORDER BY database LIMIT 1 FOR UPDATE SKIP LOCKED) RETURNING database")
+                  .arg(QLatin1String(table)));
     q.addBindValue(schemaTemplate);
     return q.exec() && q.next() ? q.value(0).toString() : QString();
+}
+
+QString claimReady(QSqlQuery &q, const QString &schemaTemplate)
+{
+    return claimFrom(q, "orvane_test_ready", schemaTemplate);
 }
 
 // What a laboratory database holds besides its rows, in a form that changes with every change of
@@ -349,15 +358,19 @@ public:
         return database;
     }
 
-    // Every database not handed out made new and left on the server for the next test program (as
-    // many as it keeps), or dropped; the thread ends (it starts again when asked).
-    void finish()
+    // Every database not handed out left on the server for the next test program (as many as it
+    // keeps), or dropped: those made new already as they are, `used` (and those still waiting to be
+    // made new) as the tests left them, for the next program to make new. The thread ends (it starts
+    // again when asked).
+    void finish(const QStringList &used = {})
     {
         {
             const std::lock_guard lock(m_mutex);
-            if (!m_thread.joinable())
+            m_renewals << used;
+            if (!m_thread.joinable() && m_renewals.isEmpty())
                 return;
             m_finishing = true;
+            startLocked();
         }
         m_changed.notify_all();
         m_thread.join();
@@ -389,11 +402,19 @@ private:
                m_renewals.isEmpty() && !m_renewing;
     }
 
-    // One that an earlier test program left made new, or a new copy of the template.
+    // One that an earlier test program left made new, or left as it was and made new now, or a new
+    // copy of the template.
     QString spare(QSqlQuery &q, const QString &schemaTemplate)
     {
         if (const QString ready = claimReady(q, schemaTemplate); !ready.isEmpty())
             return ready;
+        if (const QString left = claimFrom(q, "orvane_test_left", schemaTemplate); !left.isEmpty()) {
+            if (!m_learned)
+                learnRenewal(q, {});
+            if (renewNow(left))
+                return left;
+            dropOrWarn(q, left);
+        }
         const QString made = newDatabaseName();
         if (!createFrom(q, made, schemaTemplate)) {
             qWarning("no spare test database %s: %s", qPrintable(made), qPrintable(q.lastError().text()));
@@ -404,14 +425,17 @@ private:
         return made;
     }
 
-    // Left for the next test program, or dropped when the server holds enough of them.
-    void release(QSqlQuery &q, const QString &database)
+    // Left for the next test program, made new (`table` orvane_test_ready) or as the test left it
+    // (orvane_test_left), or dropped when the server holds enough of them.
+    void release(QSqlQuery &q, const QString &database, const char *table)
     {
         pgsql::closeIdleSessions(database);
         q.prepare(
-            QStringLiteral("INSERT INTO orvane_test_ready (database, template) SELECT ?, ? WHERE (SELECT "
-                           "count(*) FROM orvane_test_ready WHERE template = ?) < ?"));
-        for (const QVariant &v : QVariantList{database, m_template, m_template, MaxReadyOnServer})
+            QStringLiteral("INSERT INTO %1 (database, template) SELECT ?, ? WHERE (SELECT count(*) FROM "
+                           "orvane_test_ready WHERE template = ?) + (SELECT count(*) FROM "
+                           "orvane_test_left WHERE template = ?) < ?")
+                .arg(QLatin1String(table)));
+        for (const QVariant &v : QVariantList{database, m_template, m_template, m_template, MaxReadyOnServer})
             q.addBindValue(v);
         if (!q.exec() || q.numRowsAffected() != 1)
             dropOrWarn(q, database);
@@ -565,7 +589,17 @@ private:
                     m_ready.clear();
                 }
                 QSqlQuery q(db);
-                if (!m_renewals.isEmpty()) {
+                if (m_finishing && !m_renewals.isEmpty()) {
+                    // Nobody here waits for it any more: the next program makes it new.
+                    const QString database = m_renewals.takeFirst();
+                    const bool keep = !m_template.isEmpty();
+                    lock.unlock();
+                    if (keep)
+                        release(q, database, "orvane_test_left");
+                    else
+                        dropOrWarn(q, database);
+                    lock.lock();
+                } else if (!m_renewals.isEmpty()) {
                     // A test may wait for this one next: it comes before a spare.
                     const QString database = m_renewals.takeFirst();
                     m_renewing = true;
@@ -593,7 +627,7 @@ private:
                     if (dropping)
                         dropOrWarn(q, database);
                     else
-                        release(q, database);
+                        release(q, database, "orvane_test_ready");
                     lock.lock();
                 } else if (m_finishing) {
                     break;
@@ -641,7 +675,7 @@ QString schemaTemplate()
         qFatal("cannot make the test server's schema template %s (%s): %s", qPrintable(wanted),
                qPrintable(what), qPrintable(why));
     };
-    for (const char *table : {FilesTableSql, ReadyTableSql, RenewalsTableSql})
+    for (const char *table : {FilesTableSql, ReadyTableSql, LeftTableSql, RenewalsTableSql})
         if (!q.exec(QLatin1String(table)))
             fail(QStringLiteral("the tables of the test databases"), q.lastError().text());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
@@ -751,12 +785,13 @@ void dropTestServerDatabases()
 {
     if (!onTestServer())
         return;
+    QStringList used;
     for (const Made &m : std::as_const(madeHere())) {
         unmapDatabase(m.key);
-        Housekeeper::instance().renew(m.database);
+        used << m.database;
     }
     madeHere().clear();
-    Housekeeper::instance().finish();
+    Housekeeper::instance().finish(used);
     pgsql::closeIdleSessions();
 }
 

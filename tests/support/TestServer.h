@@ -16,9 +16,9 @@ void useTestServerWhenSet();
 // `path` opened as connection `name`, on the test server in a server run; an invalid database, with
 // the failure on standard error, when it cannot open.
 QSqlDatabase openWriterDatabase(const QString &name, const char *path);
-// At the end of this process's tests: the databases it made on the test server are made new (as the
-// template has them) and left for the next test program of the run, a few of them; the rest are
-// dropped, so that a whole run does not fill the server's disk.
+// At the end of this process's tests: the databases it made on the test server are left for the next
+// test program of the run, which makes them new (as the template has them) while its tests run, a few
+// of them; the rest are dropped, so that a whole run does not fill the server's disk.
 void dropTestServerDatabases();
 // Those made for the data files under `folder`, when the folder goes, are made new for the next test
 // of this program: a new copy of the template costs the server a checkpoint, a renewal only the rows
