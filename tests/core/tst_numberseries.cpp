@@ -105,6 +105,21 @@ void NumberSeriesTest::nextId()
     addPatient(inst.data(), 7, 2, QStringLiteral("2025-01-01 10:00:00"));
     QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), inst.data()).value(), 42);
     QVERIFY(!NextId(QStringLiteral("nosuch"), QStringLiteral("PATIENT"), inst.data()).ok());
+    // A deleted top key stays taken (KEYFLOOR), however often the key is asked for; an empty table too.
+    QVERIFY(QSqlQuery(inst.data()).exec(QStringLiteral("DELETE FROM PATIENT WHERE PATIENT_id = 41")));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), inst.data()).value(), 42);
+    QVERIFY(QSqlQuery(inst.data()).exec(QStringLiteral("DELETE FROM PATIENT")));
+    QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), inst.data()).value(), 42);
+    // Another table's floor is not this one's.
+    QCOMPARE(NextId(QStringLiteral("DOCHDR_lDocumentId"), QStringLiteral("DOCHDR"), inst.data()).value(), 1);
+
+    // A data file from before the table counts its own keys only.
+    test::Installation older;
+    QVERIFY(QSqlQuery(older.data()).exec(QStringLiteral("DROP TABLE KEYFLOOR")));
+    addPatient(older.data(), 5, 1, QStringLiteral("2025-01-01 10:00:00"));
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), older.data()).value(), 6);
 }
 
 void NumberSeriesTest::nextLabNo_data()
