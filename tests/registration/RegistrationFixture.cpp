@@ -95,19 +95,31 @@ QStringList RegistrationFixture::dump() const
     return all;
 }
 
+// Each row goes in one statement with its key (a server answers every statement in a round trip).
 qint32 RegistrationFixture::addItem(const QString &name, const QString &type, double rate,
                                     const QStringList &defaults, bool active)
 {
     const qint32 id =
-        scalar(QStringLiteral("SELECT COALESCE(MAX(TESTMST_CurrentId), 0) + 1 FROM TESTMST")).toInt();
-    exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
-                        "VALUES (?, ?, ?, ?, ?)"),
-         {id, name, type, rate, active ? QStringLiteral("Y") : QStringLiteral("N")});
-    for (int i = 0; i < defaults.size(); ++i)
-        exec(QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
-                            "TESTDET_sDefault) VALUES (?, ?, ?, ?)"),
-             {id, i + 1, QStringLiteral("%1 %2").arg(name).arg(i + 1),
-              defaults.at(i).isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(defaults.at(i))});
+        scalar(QStringLiteral(
+                   "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
+                   "SELECT COALESCE(MAX(TESTMST_CurrentId), 0) + 1, ?, ?, ?, ? FROM TESTMST "
+                   "RETURNING TESTMST_CurrentId"),
+               {name, type, rate, active ? QStringLiteral("Y") : QStringLiteral("N")})
+            .toInt();
+    if (defaults.isEmpty())
+        return id;
+    QStringList rows;
+    QVariantList values;
+    for (int i = 0; i < defaults.size(); ++i) {
+        rows << QStringLiteral("(?, ?, ?, ?)");
+        values << id << i + 1 << QStringLiteral("%1 %2").arg(name).arg(i + 1)
+               << (defaults.at(i).isNull() ? QVariant(QMetaType::fromType<QString>())
+                                           : QVariant(defaults.at(i)));
+    }
+    exec(QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
+                        "TESTDET_sDefault) VALUES ") +
+             rows.join(QStringLiteral(", ")),
+         values);
     return id;
 }
 
@@ -121,20 +133,19 @@ qint32 RegistrationFixture::addProfile(const QString &name, double rate, const Q
 
 qint32 RegistrationFixture::addDoctor(const QString &name, bool permanent)
 {
-    const qint32 id = scalar(QStringLiteral("SELECT COALESCE(MAX(DOCTOR_id), 0) + 1 FROM DOCTOR")).toInt();
-    exec(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Permanent) VALUES (?, ?, ?)"),
-         {id, name, permanent ? QStringLiteral("Y") : QStringLiteral("N")});
-    return id;
+    return scalar(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Permanent) SELECT "
+                                 "COALESCE(MAX(DOCTOR_id), 0) + 1, ?, ? FROM DOCTOR RETURNING DOCTOR_id"),
+                  {name, permanent ? QStringLiteral("Y") : QStringLiteral("N")})
+        .toInt();
 }
 
 qint32 RegistrationFixture::addCentre(const QString &name, int status)
 {
-    const qint32 id =
-        scalar(QStringLiteral("SELECT COALESCE(MAX(CENTER_id), 0) + 1 FROM COLLECTIONCENTER")).toInt();
-    exec(QStringLiteral(
-             "INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (?, ?, ?)"),
-         {id, name, status});
-    return id;
+    return scalar(QStringLiteral(
+                      "INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) SELECT "
+                      "COALESCE(MAX(CENTER_id), 0) + 1, ?, ? FROM COLLECTIONCENTER RETURNING CENTER_id"),
+                  {name, status})
+        .toInt();
 }
 
 void RegistrationFixture::setRate(qint32 centre, qint32 test, const QVariant &rate)
@@ -148,10 +159,12 @@ TestListRow RegistrationFixture::row(qint32 testId) const
 {
     TestListRow r;
     r.testId = testId;
-    r.type =
-        scalar(QStringLiteral("SELECT Type FROM TESTMST WHERE TESTMST_CurrentId = ?"), {testId}).toString();
-    r.name = scalar(QStringLiteral("SELECT TESTMST_Name FROM TESTMST WHERE TESTMST_CurrentId = ?"), {testId})
-                 .toString();
+    const QStringList item =
+        rows(QStringLiteral("SELECT Type, TESTMST_Name FROM TESTMST WHERE TESTMST_CurrentId = ?"), {testId})
+            .value(0)
+            .split(QLatin1Char('|'));
+    r.type = item.value(0);
+    r.name = item.value(1);
     r.rate = TestPricing(db()).GetTestRate(0, testId).valueOr(-1);
     return r;
 }
