@@ -8,8 +8,6 @@
 #include <QSqlDriver>
 #include <QSqlQuery>
 
-#include <algorithm>
-
 namespace orvane {
 
 namespace {
@@ -29,6 +27,25 @@ Result<qint32> maxPlusOne(QSqlDatabase db, const QString &sql, const QVariantLis
     if (!q.next() || q.value(0).isNull())
         return 1;
     return static_cast<qint32>(q.value(0).toLongLong() + 1);
+}
+
+// Whether the database behind `db` keeps KEYFLOOR. A yes is remembered on the connection's driver
+// (every connection is made for one file or server database): the table, once there, stays, and a
+// key is read at every save.
+Result<bool> hasKeyFloors(QSqlDatabase db)
+{
+    static const char *const Known = "orvane.keyFloorsOn";
+    QSqlDriver *driver = db.driver();
+    if (driver && driver->property(Known).toBool())
+        return true;
+    QSqlQuery q(db);
+    if (Result<> o = readBound(q, dialectOf(db).tableExists(), {QStringLiteral("KEYFLOOR")}); !o)
+        return o;
+    if (!q.next())
+        return false;
+    if (driver)
+        driver->setProperty(Known, true);
+    return true;
 }
 
 } // namespace
@@ -61,31 +78,6 @@ Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date
     return w;
 }
 
-namespace {
-
-// Whether the database behind `db` keeps KEYFLOOR. Only a yes is remembered, for the connection and
-// the file or server it is on: the table, once there, stays, and a key is read at every save.
-Result<bool> hasKeyFloors(QSqlDatabase db)
-{
-    static const char *const Known = "orvane.keyFloorsOn";
-    QSqlDriver *driver = db.driver();
-    const QString where =
-        QStringList{db.databaseName(), db.hostName(), QString::number(db.port()), db.connectOptions()}.join(
-            QLatin1Char('\n'));
-    if (driver && driver->property(Known).toString() == where)
-        return true;
-    QSqlQuery q(db);
-    if (Result<> o = readBound(q, dialectOf(db).tableExists(), {QStringLiteral("KEYFLOOR")}); !o)
-        return o;
-    if (!q.next())
-        return false;
-    if (driver)
-        driver->setProperty(Known, where);
-    return true;
-}
-
-} // namespace
-
 Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db)
 {
     Q_ASSERT(isIdentifier(column) && isIdentifier(table));
@@ -98,19 +90,12 @@ Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase 
         return Result<qint32>::failed(floors.message());
     if (!floors.value())
         return maxPlusOne(db, QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
-    QSqlQuery q(db);
-    if (Result<> o = readBound(q,
-                               QStringLiteral("SELECT (SELECT Max(%1) FROM %2), (SELECT LastId FROM KEYFLOOR "
-                                              "WHERE TableName = ?)")
-                                   .arg(column, table),
-                               {table});
-        !o)
-        return o;
-    if (!q.next())
-        return 1;
-    const qint64 highest = std::max(q.value(0).isNull() ? 0 : q.value(0).toLongLong(),
-                                    q.value(1).isNull() ? 0 : q.value(1).toLongLong());
-    return static_cast<qint32>(highest + 1);
+    return maxPlusOne(
+        db,
+        QStringLiteral("SELECT Max(k) FROM (SELECT Max(%1) AS k FROM %2 UNION ALL SELECT LastId "
+                       "FROM KEYFLOOR WHERE TableName = ?) AS keys")
+            .arg(column, table),
+        {table});
 }
 
 Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSqlDatabase db)
