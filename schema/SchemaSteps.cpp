@@ -175,6 +175,11 @@ QString serverName(const QSqlDatabase &db)
 // upgrades at the same moment wait, then find the steps applied.
 orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
 {
+    // Every step there already (each open but the first after an update): nothing to lock. Steps
+    // are only ever added, so a version read outside the lock can be trusted when it is the newest.
+    if (const QList<Step> all = steps(file, Engine::PostgreSQL);
+        file == DatabaseFile::Data && !all.isEmpty() && currentVersion(db) >= all.last().number)
+        return {};
     const QString where = serverName(db);
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("BEGIN")))
