@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -706,15 +707,21 @@ void PaymentsTest::twoWorkstationsRegisterAndBill()
     QProcess a, b;
     a.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk1")});
     b.start(writer, {f.dataFile(), QString::number(each), QStringLiteral("desk2")});
-    // A laboratory's server analyzes its tables as they grow (autovacuum); the test cluster runs none,
-    // so it is done here while the writers run: their plans would otherwise stay those of empty
-    // tables, a scan of every row for each number.
+    // A laboratory's server analyzes its tables as they grow (autovacuum, each time a table has grown
+    // by a part of its rows); the test cluster runs none, so it is done here while the writers run,
+    // each time the tables may have doubled: their plans would otherwise stay those of empty tables,
+    // a scan of every row for each number.
     const QDeadlineTimer deadline(600000);
+    QElapsedTimer running;
+    running.start();
+    qint64 analyzeAt = 500;
     while (a.state() != QProcess::NotRunning || b.state() != QProcess::NotRunning) {
         QVERIFY2(!deadline.hasExpired(), "the writers did not finish");
-        (a.state() != QProcess::NotRunning ? a : b).waitForFinished(500);
-        if (orvane::test::onTestServer())
+        (a.state() != QProcess::NotRunning ? a : b).waitForFinished(100);
+        if (orvane::test::onTestServer() && running.elapsed() >= analyzeAt) {
             f.exec(QStringLiteral("ANALYZE PATIENT, DOCHDR, AMOUNTPAID, PATIENT_BILL_DETAILS, UNITOUTCOME"));
+            analyzeAt *= 2;
+        }
     }
     for (QProcess *p : {&a, &b})
         QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,

@@ -253,6 +253,7 @@ private slots:
     void settingForms_data();
     void settingForms();
     void laboratoryDatabaseOpens();
+    void databaseStepsBehindIsBroughtUpToDate();
     void failuresNameServerAndDatabase_data();
     void failuresNameServerAndDatabase();
     void passwordComesFromThePasswordFile();
@@ -374,6 +375,38 @@ void DataServerTest::laboratoryDatabaseOpens()
     QSqlQuery inUnit(unit.database());
     QVERIFY(inUnit.exec(QStringLiteral("SHOW lock_timeout")) && inUnit.next());
     QCOMPARE(inUnit.value(0).toString(), QStringLiteral("15s"));
+}
+
+// A workstation of the new program opens a database the older one left: the steps it lacks are
+// applied on the way in, once.
+void DataServerTest::databaseStepsBehindIsBroughtUpToDate()
+{
+    NEED_SERVER();
+    const QList<schema::Step> all = schema::steps(schema::DatabaseFile::Data, schema::Engine::PostgreSQL);
+    QVERIFY(all.size() > 2);
+    const QString location = test::freshServerDatabase(QStringLiteral("behind"));
+    QVERIFY(connectServerDatabase(QStringLiteral("test:older"), location).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:older")));
+        QVERIFY(q.exec(QStringLiteral("BEGIN")));
+        QVERIFY(q.exec(QStringLiteral("CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT "
+                                      "NULL, Applied TEXT NOT NULL DEFAULT '2025-07-01 00:00:00')")));
+        for (const schema::Step &s : all.mid(0, all.size() - 2)) {
+            QVERIFY2(q.exec(s.sql), qPrintable(s.fileName + QLatin1Char(' ') + q.lastError().text()));
+            QVERIFY(execBound(q, QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"),
+                              {s.number, s.fileName}));
+        }
+        QVERIFY(q.exec(QStringLiteral("COMMIT")));
+    }
+    dropConnection(QStringLiteral("test:older"));
+    for (int open = 0; open < 2; ++open) {
+        const Result<> opened = openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
+        QVERIFY2(opened.ok(), qPrintable(opened.message()));
+        QSqlQuery q(QSqlDatabase::database(QLatin1String(Name)));
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*), max(Step) FROM SCHEMA_STEP")) && q.next());
+        QCOMPARE(q.value(0).toInt(), int(all.size()));
+        QCOMPARE(q.value(1).toInt(), all.last().number);
+    }
 }
 
 void DataServerTest::failuresNameServerAndDatabase_data()
@@ -543,8 +576,8 @@ void DataServerTest::lostCommitIsFoundOut()
     QFETCH(bool, refuseAfter);
     QFETCH(bool, stored);
     QFETCH(QString, told);
-    // A server gone for good is tried again for a second, not the program's ten.
-    const test::ShortServerWaits waits({.lostCommitReconnectMs = 1000});
+    // A server gone for good is tried again for a fraction of a second (twice), not the program's ten.
+    const test::ShortServerWaits waits({.lostCommitReconnectMs = 300});
     const QString direct = test::laidOutServerDatabase(QStringLiteral("lost-commit"));
     CommitCutter relay;
     const QString location = relay.location(databaseOf(direct));
@@ -627,9 +660,9 @@ void DataServerTest::lockedDataGivesTheBusyMessage()
 {
     NEED_SERVER();
     QFETCH(bool, writing);
-    // The bound shortened to a second: what counts is the message after it (its length is checked
-    // in laboratoryDatabaseOpens).
-    const test::ShortServerWaits waits({.lockTimeoutMs = 1000});
+    // The bound shortened to a quarter of a second: what counts is the message after it (its length
+    // is checked in laboratoryDatabaseOpens).
+    const test::ShortServerWaits waits({.lockTimeoutMs = 250});
     const QString location = test::laidOutServerDatabase(QStringLiteral("locked"));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     QVERIFY(connectServerDatabase(QStringLiteral("test:other"), location).ok());

@@ -11,6 +11,8 @@
 #include "core/ScratchConnection.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -31,17 +33,25 @@ QString program(const char *name)
     return QDir(QStringLiteral(ORVANE_BIN_DIR)).filePath(QLatin1String(name));
 }
 
-// A laboratory from the data generator, as a program makes it.
+// A laboratory from the data generator, as a program makes it. The generator gives the same file for
+// the same arguments: each size is generated once and copied, as the cases change their copy.
 QString generated(const QTemporaryDir &dir, int patients)
 {
+    static QTemporaryDir made;
+    static QHash<int, QString> bySize;
+    QString &source = bySize[patients];
+    if (source.isEmpty()) {
+        const QString path = made.filePath(QStringLiteral("Quelvar-%1.mdb").arg(patients));
+        QProcess run;
+        run.start(program("orvane-datagen"),
+                  {path, QStringLiteral("--patients"), QString::number(patients), QStringLiteral("--seed"),
+                   QStringLiteral("5"), QStringLiteral("--end"), QStringLiteral("2026-11-30")});
+        if (!made.isValid() || !run.waitForFinished(60000) || run.exitCode() != 0)
+            return {};
+        source = path;
+    }
     const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
-    QProcess run;
-    run.start(program("orvane-datagen"),
-              {path, QStringLiteral("--patients"), QString::number(patients), QStringLiteral("--seed"),
-               QStringLiteral("5"), QStringLiteral("--end"), QStringLiteral("2026-11-30")});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
-        return {};
-    return path;
+    return QFile::copy(source, path) ? path : QString();
 }
 
 QStringList fileTables(const QSqlDatabase &file)

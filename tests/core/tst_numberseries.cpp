@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -43,6 +44,8 @@ private slots:
     void unknownLetter_data();
     void unknownLetter();
     void nextId();
+    void keyLeftOut_data();
+    void keyLeftOut();
     void nextLabNo_data();
     void nextLabNo();
     void nextBillNoCountsEachCategory();
@@ -120,6 +123,62 @@ void NumberSeriesTest::nextId()
     addPatient(older.data(), 5, 1, QStringLiteral("2025-01-01 10:00:00"));
     for (int i = 0; i < 2; ++i)
         QCOMPARE(NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), older.data()).value(), 6);
+}
+
+void NumberSeriesTest::keyLeftOut_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("otherColumns"); // the NOT NULL ones, with their values
+    QTest::newRow("payments") << QStringLiteral("AMOUNTPAID") << QStringLiteral("Paymentid")
+                              << QStringLiteral("Patientid|1");
+    QTest::newRow("doctors") << QStringLiteral("DOCTOR") << QStringLiteral("Doctor_id")
+                             << QStringLiteral("Doctor_Name|Dr Rao");
+    QTest::newRow("narrations") << QStringLiteral("NARRATIONS") << QStringLiteral("NarrationId") << QString();
+    QTest::newRow("test versions") << QStringLiteral("TESTMST_VERSION") << QStringLiteral("TestId")
+                                   << QString();
+}
+
+// A row whose key is left out or NULL takes the highest key + 1; a key given stays as given.
+void NumberSeriesTest::keyLeftOut()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QString, otherColumns);
+    test::Installation inst;
+    QStringList columns;
+    QVariantList values;
+    if (!otherColumns.isEmpty()) {
+        columns << otherColumns.section(u'|', 0, 0);
+        values << otherColumns.section(u'|', 1);
+    }
+    const auto insert = [&](const QVariant &k) {
+        QStringList names = columns;
+        if (k.isValid())
+            names << key;
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table)
+                                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (?%3)")
+                                                  .arg(table, names.join(QStringLiteral(", ")),
+                                                       QStringLiteral(", ?").repeated(names.size() - 1));
+        QSqlQuery q(inst.data());
+        QVERIFY2(q.prepare(sql), qPrintable(q.lastError().text()));
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        if (k.isValid())
+            q.addBindValue(k);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    };
+    insert(40);
+    insert(QVariant());
+    insert(QVariant(QMetaType(QMetaType::Int)));
+    insert(7);
+    QSqlQuery q(inst.data());
+    QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(key, table)));
+    QStringList keys;
+    while (q.next())
+        keys << q.value(0).toString();
+    QCOMPARE(keys, QStringList({QStringLiteral("7"), QStringLiteral("40"), QStringLiteral("41"),
+                                QStringLiteral("42")}));
 }
 
 void NumberSeriesTest::nextLabNo_data()
