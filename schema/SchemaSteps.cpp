@@ -77,9 +77,9 @@ QList<Step> steps(DatabaseFile file, Engine engine)
     return result;
 }
 
-int latestVersion(DatabaseFile file)
+int latestVersion(DatabaseFile file, Engine engine)
 {
-    const auto all = steps(file);
+    const auto all = steps(file, engine);
     return all.isEmpty() ? 0 : all.last().number;
 }
 
@@ -177,8 +177,7 @@ orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
 {
     // Every step there already (each open but the first after an update): nothing to lock. Steps
     // are only ever added, so a version read outside the lock can be trusted when it is the newest.
-    if (const QList<Step> all = steps(file, Engine::PostgreSQL);
-        file == DatabaseFile::Data && !all.isEmpty() && currentVersion(db) >= all.last().number)
+    if (file == DatabaseFile::Data && currentVersion(db) >= latestVersion(file, Engine::PostgreSQL))
         return {};
     const QString where = serverName(db);
     QSqlQuery q(db);

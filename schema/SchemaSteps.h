@@ -33,7 +33,7 @@ struct Step
 // schema/<folder>/ for both engines; schema/<folder>/postgresql/ holds the server's own text of a
 // step, under the same number and name, only where it differs, and the steps only the server takes.
 QList<Step> steps(DatabaseFile file, Engine engine = Engine::SQLite);
-int latestVersion(DatabaseFile file);
+int latestVersion(DatabaseFile file, Engine engine = Engine::SQLite);
 
 // Splits a script into complete SQL statements (comments kept inside, empty ones dropped).
 QStringList splitStatements(const QString &script);
