@@ -114,8 +114,10 @@ orvane::Result<QList<CompanyListEntry>> CompanyStore::list() const
     if (!q.exec(QStringLiteral("SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name")))
         return R::failed(orvane::failureText(q.lastError()));
     QList<CompanyListEntry> rows;
-    while (q.next())
-        rows.append({q.value(0).toInt(), orvane::columnText(q, 1)});
+    const orvane::Result<> read =
+        orvane::forEachRow(q, [&] { rows.append({q.value(0).toInt(), orvane::columnText(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 
