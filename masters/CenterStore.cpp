@@ -53,8 +53,9 @@ Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
         !o)
         return o;
     QList<CenterEntry> centers;
-    while (q.next())
-        centers.append({columnInt(q, 0), columnText(q, 1)});
+    const Result<> read = forEachRow(q, [&] { centers.append({columnInt(q, 0), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return centers;
 }
 

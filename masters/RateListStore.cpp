@@ -53,7 +53,7 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
         !o)
         return o;
     QList<RateListRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         RateListRow row;
         row.testId = columnInt(q, 0);
         row.type = columnText(q, 1);
@@ -67,9 +67,9 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
             row.discount = 0.0;
         }
         rows.append(row);
-    }
-    if (q.lastError().isValid())
-        return R::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
