@@ -151,10 +151,9 @@ Result<QMap<int, QString>> ResultDocumentStore::fetchValues(qint32 documentId)
         !o)
         return o;
     QMap<int, QString> values;
-    while (q.next())
-        values.insert(number(q, 0), columnText(q, 1));
-    if (q.lastError().isValid())
-        return Result<QMap<int, QString>>::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { values.insert(number(q, 0), columnText(q, 1)); });
+    if (!read)
+        return read;
     return values;
 }
 
@@ -180,10 +179,9 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::choices(const QString 
     if (const Result<> o = execBound(q, sql, {}); !o)
         return o;
     Choices rows;
-    while (q.next())
-        rows.append({columnText(q, 0), columnText(q, 1)});
-    if (q.lastError().isValid())
-        return Result<Choices>::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { rows.append({columnText(q, 0), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 

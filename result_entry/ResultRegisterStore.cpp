@@ -17,8 +17,9 @@ Result<QList<RegisterTest>> ResultRegisterStore::tests() const
         !o)
         return o;
     QList<RegisterTest> list;
-    while (q.next())
-        list << RegisterTest{q.value(0).toInt(), columnText(q, 1)};
+    const Result<> read = forEachRow(q, [&] { list << RegisterTest{q.value(0).toInt(), columnText(q, 1)}; });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -35,9 +36,12 @@ Result<QList<RegisterField>> ResultRegisterStore::fields(qint32 testId) const
         !o)
         return o;
     QList<RegisterField> list;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         list << RegisterField{!q.isNull(0), q.value(1).toInt(), q.value(2).toInt(), columnText(q, 3),
                               columnText(q, 4)};
+    });
+    if (!read)
+        return read;
     return list;
 }
 
