@@ -25,8 +25,9 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     if (!q.exec(sql))
         return R::failed(q.lastError().text());
     QList<UserEntry> users;
-    while (q.next())
-        users.append({q.value(0).toInt(), q.value(1).toString()});
+    const Result<> read = forEachRow(q, [&] { users.append({q.value(0).toInt(), q.value(1).toString()}); });
+    if (!read)
+        return read;
     return users;
 }
 
