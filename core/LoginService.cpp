@@ -66,7 +66,10 @@ LoginAttempt fail(LoginAttempt a, LoginStatus status, const QString &message = {
 Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 {
     QSqlQuery q(system);
-    if (Result<> o = readBound(q, QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")); !o)
+    // In the order of the rows' keys, as a scan of the table gives them.
+    if (Result<> o = readBound(
+            q, QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ORDER BY COMPANY_Setupid"));
+        !o)
         return o;
     QList<CompanyEntry> list;
     const Result<> read = forEachRow(q, [&] { list.append({q.value(0).toInt(), q.value(1).toString()}); });
