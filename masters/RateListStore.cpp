@@ -48,7 +48,7 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
                 "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, "
                 "R.Discount "
                 "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
-                "ORDER BY T.Type, T.TESTMST_Name"),
+                "ORDER BY T.Type, T.TESTMST_Name, T.TESTMST_CurrentId"),
             {centerId});
         !o)
         return o;
