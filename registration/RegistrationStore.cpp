@@ -756,11 +756,12 @@ Result<QList<CentreChoice>> RegistrationStore::collectionCentres() const
 
 Result<QList<QStringList>> RegistrationStore::doctorChoices(bool permanentOnly) const
 {
-    return readRows(m_db,
-                    permanentOnly
-                        ? QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR WHERE "
-                                         "DOCTOR_Permanent = 'Y' ORDER BY DOCTOR_Name")
-                        : QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name"));
+    return readRows(
+        m_db,
+        permanentOnly
+            ? QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR WHERE "
+                             "DOCTOR_Permanent = 'Y' ORDER BY DOCTOR_Name, DOCTOR_id")
+            : QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name, DOCTOR_id"));
 }
 
 Result<QString> RegistrationStore::doctorName(qint32 doctorId) const
