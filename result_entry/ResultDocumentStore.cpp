@@ -187,23 +187,26 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::choices(const QString 
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::collectionCentres()
 {
-    return choices(
-        QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER ORDER BY CENTER_Name"));
+    return choices(QStringLiteral(
+        "SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER ORDER BY CENTER_Name, CENTER_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::doctors()
 {
-    return choices(QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name"));
+    return choices(
+        QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name, DOCTOR_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::employees()
 {
-    return choices(QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name"));
+    return choices(QStringLiteral(
+        "SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name, EMPLOYEE_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::patients()
 {
-    return choices(QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT ORDER BY PATIENT_Name"));
+    return choices(
+        QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT ORDER BY PATIENT_Name, PATIENT_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::narrations()

@@ -12,8 +12,9 @@ Result<QList<RegisterTest>> ResultRegisterStore::tests() const
 {
     using R = Result<QList<RegisterTest>>;
     QSqlQuery q(m_db);
-    if (Result<> o =
-            readBound(q, QStringLiteral("SELECT * FROM TESTMST WHERE Type = 'P' ORDER BY TESTMST_Name"));
+    if (Result<> o = readBound(
+            q, QStringLiteral(
+                   "SELECT * FROM TESTMST WHERE Type = 'P' ORDER BY TESTMST_Name, TESTMST_CurrentId"));
         !o)
         return o;
     QList<RegisterTest> list;
