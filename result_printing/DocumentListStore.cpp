@@ -16,7 +16,7 @@ namespace orvane {
 
 namespace {
 
-constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name";
+constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name, TESTMST_CurrentId";
 constexpr const char *PrintFormatSql = "SELECT TESTMST_PrintFormat FROM TESTMST WHERE TESTMST_CurrentId = ?";
 
 // %1: the value column that counts for the test's letter. A complete document's colour does not
@@ -217,7 +217,7 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
                    : QStringLiteral("AND Doc1 %1 ? ESCAPE '\\' ").arg(dialectOf(m_db).likeNoCase());
         values << likePrefixPattern(text);
     }
-    sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");
+    sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC, PATIENT_id");
     QSqlQuery q(m_db);
     if (Result<> o = readBound(q, sql, values); !o)
         return o;
