@@ -12,7 +12,7 @@ namespace orvane {
 
 QString UserStore::listSql()
 {
-    return QStringLiteral("SELECT userid,UserName FROM Users Order By UserName");
+    return QStringLiteral("SELECT userid,UserName FROM Users Order By UserName, userid");
 }
 
 namespace {
@@ -91,13 +91,13 @@ Result<std::optional<QString>> UserStore::demotionRefusal(qint32 userid) const
 
 Result<QList<UserEntry>> UserStore::list() const
 {
-    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Order By UserName"));
+    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Order By UserName, userid"));
 }
 
 Result<QList<UserEntry>> UserStore::ordinaryUsers() const
 {
-    return readUsers(m_db,
-                     QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName"));
+    return readUsers(
+        m_db, QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName, userid"));
 }
 
 Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const
