@@ -1,5 +1,6 @@
 // Lists whose rows stop coming part way (the server fails the answer at a row after hundreds
-// have come): each screen says why and keeps what it showed, never a shorter list.
+// have come): each screen says why and keeps what it showed, never a shorter list. Lists of names
+// keep rows of the same name in the order of their keys, wherever the rows lie.
 #include "installation/TestInstallation.h"
 #include "support/GridText.h"
 #include "support/MessageRecorder.h"
@@ -8,10 +9,16 @@
 #include "support/WindowDriver.h"
 
 #include "core/Connections.h"
+#include "core/ListRows.h"
+#include "masters/CenterStore.h"
+#include "masters/DoctorStore.h"
+#include "masters/EmployeeStore.h"
+#include "registration/RegistrationStore.h"
 #include "registration/ui/PatientListModel.h"
 #include "registration/ui/frmPatientLIst.h"
 #include "reports/ui/FrmDashBoard.h"
 #include "reports/ui/frmPatientWise.h"
+#include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
 #include "result_printing/ui/frmReportSelection.h"
 
@@ -138,9 +145,23 @@ ListScreen dashboard()
             }};
 }
 
+// The keys of a list's rows in its order.
+using ListKeys = std::function<QStringList(QSqlDatabase)>;
+
+ListKeys firstColumn(const QString &sql)
+{
+    return [sql](QSqlDatabase db) {
+        QStringList keys;
+        for (const QStringList &row : readRows(db, sql).valueOr({{QStringLiteral("failed")}}))
+            keys << row.value(0);
+        return keys;
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListScreen)
+Q_DECLARE_METATYPE(ListKeys)
 
 class ListReadsTest : public QObject
 {
@@ -149,6 +170,8 @@ class ListReadsTest : public QObject
 private slots:
     void aReadFailingPartWayIsShown_data();
     void aReadFailingPartWayIsShown();
+    void namesAlikeInTheOrderOfTheirKeys_data();
+    void namesAlikeInTheOrderOfTheirKeys();
 };
 
 void ListReadsTest::aReadFailingPartWayIsShown_data()
@@ -198,6 +221,66 @@ void ListReadsTest::aReadFailingPartWayIsShown()
     for (const char *name : {DataConnectionName, ReportConnectionName})
         QVERIFY(QSqlQuery(QSqlDatabase::database(QLatin1String(name)))
                     .exec(QStringLiteral("SET client_encoding = 'UTF8'")));
+}
+
+void ListReadsTest::namesAlikeInTheOrderOfTheirKeys_data()
+{
+    // Rows 1 and 2 of one name, 3 of a name before it; `touch` changes row 1 (a name misspelt and
+    // put right), which moves it behind row 2 where a server keeps it. The two registrations' lab
+    // numbers run against their keys, as the index of the period's registrations has them.
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<QString>("touch");
+    QTest::addColumn<ListKeys>("keys");
+    const QString doctors =
+        QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Permanent) VALUES "
+                       "(1, 'Dr. Rao', 'Y'), (2, 'Dr. Rao', 'Y'), (3, 'Dr. Ali', 'Y')");
+    const QString doctorTouched =
+        QStringLiteral("UPDATE DOCTOR SET DOCTOR_Telno = '5550101' WHERE DOCTOR_id = 1");
+    QTest::newRow("the doctor list") << doctors << doctorTouched << firstColumn(DoctorStore::listSql());
+    QTest::newRow("the doctors to refer by") << doctors << doctorTouched << ListKeys([](QSqlDatabase db) {
+        QStringList keys;
+        for (const QStringList &row : RegistrationStore(db).doctorChoices(true).valueOr({}))
+            keys << row.value(0);
+        return keys;
+    });
+    QTest::newRow("the centre list")
+        << QStringLiteral(
+               "INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'City'), (2, 'City'), "
+               "(3, 'Cantonment')")
+        << QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Telno = '5550101' WHERE CENTER_id = 1")
+        << firstColumn(CenterStore::listSql());
+    QTest::newRow("the employee list")
+        << QStringLiteral(
+               "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Meena'), (2, 'Meena'), "
+               "(3, 'Asha')")
+        << QStringLiteral("UPDATE EMPLOYEE SET EMPLOYEE_Name = 'Meena' WHERE EMPLOYEE_id = 1")
+        << firstColumn(EmployeeStore::listSql());
+    QTest::newRow("the registrations of the document list")
+        << QStringLiteral(
+               "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date) VALUES "
+               "(1, 'Ravi Kumar', 12, '2026-03-02 09:00:00'), (2, 'Ravi Kumar', 7, '2026-03-02 09:00:00'), "
+               "(3, 'Anil Shah', 3, '2026-03-02 09:00:00')")
+        << QStringLiteral("UPDATE PATIENT SET PATIENT_Name = 'Ravi Kumarr' WHERE PATIENT_id = 1; "
+                          "UPDATE PATIENT SET PATIENT_Name = 'Ravi Kumar' WHERE PATIENT_id = 1")
+        << ListKeys([](QSqlDatabase db) {
+               QStringList keys;
+               for (const Registration &r :
+                    DocumentListStore(db).registrations(First, Last, RegistrationSearch::All, {}).valueOr({}))
+                   keys << QString::number(r.patientId);
+               return keys;
+           });
+}
+
+void ListReadsTest::namesAlikeInTheOrderOfTheirKeys()
+{
+    QFETCH(QString, rows);
+    QFETCH(QString, touch);
+    QFETCH(ListKeys, keys);
+    TestInstallation lab(options());
+    lab.exec(rows);
+    for (const QString &statement : touch.split(QStringLiteral("; ")))
+        lab.exec(statement);
+    QCOMPARE(keys(gDataConnection()), (QStringList{"3", "1", "2"}));
 }
 
 ORVANE_TEST(ListReadsTest)
