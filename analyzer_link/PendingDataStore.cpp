@@ -43,8 +43,11 @@ Result<QList<CompanyEntry>> PendingDataStore::companies(QSqlDatabase settings)
         !o)
         return o;
     QList<CompanyEntry> list;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         list.append({columnInt(q, 0), columnText(q, 1), columnText(q, 2)});
+    });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -73,7 +76,7 @@ Result<QList<PendingRow>> PendingDataStore::pending(QSqlDatabase settings, const
         !o)
         return o;
     QList<PendingRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         PendingRow row;
         row.rowKey = q.value(0).toLongLong();
         row.labNumber = columnInt(q, 1);
@@ -82,7 +85,9 @@ Result<QList<PendingRow>> PendingDataStore::pending(QSqlDatabase settings, const
         for (int i = 0; i < pendingValueColumns().size(); ++i)
             row.values << columnText(q, 3 + i);
         rows.append(row);
-    }
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

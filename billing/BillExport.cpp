@@ -55,7 +55,7 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
             !o)
             return o;
 
-        while (q.next()) {
+        const Result<> read = forEachRow(q, [&] {
             QStringList group;
             for (int c = 0; c <= 8; ++c)
                 group << (q.value(c).isNull() ? QStringLiteral("\x01") : q.value(c).toString());
@@ -78,9 +78,9 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
             const QString alias = q.value(10).toString().trimmed();
             if (!alias.isEmpty())
                 l.tests += (l.tests.isEmpty() ? QString() : QStringLiteral(",")) + q.value(10).toString();
-        }
-        if (q.lastError().isValid())
-            return Result<QList<BillSheetLine>>::failed(q.lastError().text());
+        });
+        if (!read)
+            return read;
     }
     std::stable_sort(lines.begin(), lines.end(), [](const BillSheetLine &a, const BillSheetLine &b) {
         if (a.billNo != b.billNo)

@@ -73,7 +73,7 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
     if (Result<> o = execBound(q, sql, {dayText(from), dayText(to.addDays(1)), category}); !o)
         return o;
     QList<BillListLine> lines;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         BillListLine l;
         l.patientId = q.value(0).toInt();
         l.patientName = q.value(1).toString();
@@ -84,9 +84,9 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
         l.paymentMode = q.value(6).toString();
         l.labNo = q.value(7).toInt();
         lines << l;
-    }
-    if (q.lastError().isValid())
-        return Result<QList<BillListLine>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return lines;
 }
 

@@ -167,13 +167,15 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     if (Result<> o = execBound(source, sql, values); !o)
         return Result<MadeBill>(o);
     QList<QVariantList> lines;
-    while (source.next()) {
+    const Result<> read = forEachRow(source, [&] {
         QVariantList line;
         line.reserve(SourceColumnCount);
         for (int c = 0; c < SourceColumnCount; ++c)
             line << source.value(c);
         lines << line;
-    }
+    });
+    if (!read)
+        return read;
     source.finish();
     MadeBill made;
     made.billDate = request.billDate;

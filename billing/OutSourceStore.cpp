@@ -25,8 +25,11 @@ Result<QList<OutsideLab>> OutSourceStore::outsideLabs() const
         !o)
         return o;
     QList<OutsideLab> labs;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         labs << OutsideLab{q.value(0).toInt(), q.value(1).toString()};
+    });
+    if (!read)
+        return read;
     return labs;
 }
 
@@ -46,7 +49,7 @@ Result<QList<OutSourceRow>> OutSourceStore::loadList(const QDate &from, const QD
     if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<OutSourceRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         OutSourceRow r;
         r.patientId = q.value(0).toInt();
         r.labNo = q.value(1).toString();
@@ -57,9 +60,9 @@ Result<QList<OutSourceRow>> OutSourceStore::loadList(const QDate &from, const QD
         r.centerId = q.value(6).toInt();
         r.centerName = q.value(7).toString();
         rows << r;
-    }
-    if (q.lastError().isValid())
-        return Result<QList<OutSourceRow>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -127,11 +130,12 @@ Result<QList<OutSourceExportRow>> OutSourceStore::exportRows(qint32 centerId, co
         !o)
         return o;
     QList<OutSourceExportRow> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows << OutSourceExportRow{q.value(0).toString(), q.value(1).toString(), dateOf(q.value(2)),
                                    q.value(3).toString(), q.value(4).toDouble()};
-    if (q.lastError().isValid())
-        return Result<QList<OutSourceExportRow>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -55,8 +55,9 @@ Result<QList<PaymentRow>> PaymentStore::LoadPaymentList(const QDate &from, const
     if (Result<> o = execBound(q, sql, {dayStart(from), dayStart(to.addDays(1))}); !o)
         return Result<QList<PaymentRow>>(o);
     QList<PaymentRow> rows;
-    while (q.next())
-        rows.append(rowOf(q));
+    const Result<> read = forEachRow(q, [&] { rows.append(rowOf(q)); });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -121,10 +122,13 @@ Result<QList<PaymentHistoryRow>> PaymentStore::ShowPaymentHistory(qint32 patient
         !o)
         return Result<QList<PaymentHistoryRow>>(o);
     QList<PaymentHistoryRow> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toString(),
                      QDateTime::fromString(q.value(1).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                      q.value(2).toDouble()});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -111,11 +111,15 @@ orvane::Result<QList<CompanyListEntry>> CompanyStore::list() const
     using R = orvane::Result<QList<CompanyListEntry>>;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name")))
+    if (!q.exec(QStringLiteral(
+            "SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name, COMPANY_SetupID")))
         return R::failed(orvane::failureText(q.lastError()));
     QList<CompanyListEntry> rows;
-    while (q.next())
+    const orvane::Result<> read = orvane::forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), orvane::columnText(q, 1)});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -106,6 +106,13 @@ Result<> runBound(QSqlQuery &q, const QVariantList &values)
     return {};
 }
 
+Result<> rowsEnded(QSqlQuery &q)
+{
+    if (!q.lastError().isValid())
+        return {};
+    return Result<>::failed(failed(q));
+}
+
 QString bindMarks(qsizetype count)
 {
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <type_traits>
+
 namespace orvane {
 
 // How long a statement waits for another program's lock on the data before it gives up.
@@ -23,6 +25,29 @@ Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values 
 Result<> execStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 // execBound for rows that are read once, front to back.
 Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
+// The end of the rows of `q`: a failure when they stopped on an error (a server lost, a statement
+// failing part way, a disk error) rather than at the last row. next() says false either way.
+Result<> rowsEnded(QSqlQuery &q);
+// Calls `perRow` for each row of `q`, front to back (it reads the row from `q`). It may return a bool
+// (false stops the read) or a Result<> (a failure stops it and is the outcome). Ends with rowsEnded,
+// so a list whose read failed part way is a failure, never a shorter list.
+template <typename PerRow> Result<> forEachRow(QSqlQuery &q, PerRow &&perRow)
+{
+    using Returned = std::invoke_result_t<PerRow &>;
+    while (q.next()) {
+        if constexpr (std::is_same_v<Returned, bool>) {
+            if (!perRow())
+                return {};
+        } else if constexpr (std::is_same_v<Returned, Result<>>) {
+            if (Result<> o = perRow(); !o)
+                return o;
+        } else {
+            static_assert(std::is_void_v<Returned>, "a row's call returns void, bool or Result<>");
+            perRow();
+        }
+    }
+    return rowsEnded(q);
+}
 // A statement run many times in one action: prepared once, then run with each row's values.
 Result<> prepareBound(QSqlQuery &q, const QString &sql);
 Result<> runBound(QSqlQuery &q, const QVariantList &values);

@@ -179,7 +179,7 @@ Result<qint64> copyRows(QSqlDatabase file, PGconn *conn, const TablePlan &plan)
     buffer.reserve(1 << 20);
     QString readError;
     bool sent = true;
-    while (sent && read.next()) {
+    const Result<> fileRead = forEachRow(read, [&] {
         for (int i = 0; i < plan.columns.size(); ++i) {
             if (i > 0)
                 buffer += '\t';
@@ -190,9 +190,10 @@ Result<qint64> copyRows(QSqlDatabase file, PGconn *conn, const TablePlan &plan)
             sent = PQputCopyData(conn, buffer.constData(), int(buffer.size())) == 1;
             buffer.clear();
         }
-    }
-    if (read.lastError().isValid())
-        readError = read.lastError().text();
+        return sent;
+    });
+    if (!fileRead)
+        readError = fileRead.message();
     if (sent && !buffer.isEmpty())
         sent = PQputCopyData(conn, buffer.constData(), int(buffer.size())) == 1;
     // A read or a send that stopped early ends the COPY with an error, so the server keeps none of it.
@@ -229,8 +230,10 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
             "ESCAPE '!' ORDER BY name")))
         return P::failed(QStringLiteral("The file's tables cannot be read: %1").arg(q.lastError().text()));
     QHash<QString, QString> fileTables; // lower case -> as spelt
-    while (q.next())
-        fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString());
+    const Result<> fileRead =
+        forEachRow(q, [&] { fileTables.insert(q.value(0).toString().toLower(), q.value(0).toString()); });
+    if (!fileRead)
+        return fileRead;
 
     QSqlQuery s(server.db());
     if (!s.exec(
@@ -239,8 +242,9 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
                            "ORDER BY table_name")))
         return P::failed(s.lastError().text());
     QStringList serverTables;
-    while (s.next())
-        serverTables << s.value(0).toString();
+    const Result<> serverRead = forEachRow(s, [&] { serverTables << s.value(0).toString(); });
+    if (!serverRead)
+        return serverRead;
 
     QStringList onlyFile, onlyServer;
     for (const QString &t : serverTables)
@@ -263,8 +267,10 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.connamespace WHERE c.contype = 'f' AND n.nspname = "
             "current_schema()")))
         return P::failed(s.lastError().text());
-    while (s.next())
-        refersTo[s.value(0).toString()] << s.value(1).toString();
+    const Result<> keysRead =
+        forEachRow(s, [&] { refersTo[s.value(0).toString()] << s.value(1).toString(); });
+    if (!keysRead)
+        return keysRead;
     QStringList ordered;
     QSet<QString> placed;
     while (ordered.size() < serverTables.size()) {
@@ -294,8 +300,10 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
         plan.hasRowid = QSqlQuery(file).exec(
             QStringLiteral("SELECT rowid FROM %1 LIMIT 0").arg(quotedName(plan.fileName)));
         QHash<QString, QString> fileColumns;
-        while (info.next())
-            fileColumns.insert(info.value(1).toString().toLower(), info.value(1).toString());
+        const Result<> read = forEachRow(
+            info, [&] { fileColumns.insert(info.value(1).toString().toLower(), info.value(1).toString()); });
+        if (!read)
+            return read;
         QSqlQuery cols(server.db());
         if (Result<> o = readBound(
                 cols,
@@ -306,16 +314,20 @@ Result<QList<TablePlan>> planTables(QSqlDatabase file, ServerSide &server)
             !o)
             return o;
         QSet<QString> used;
-        while (cols.next()) {
+        const Result<> columnsRead = forEachRow(cols, [&]() -> Result<> {
             const ServerColumn c{cols.value(0).toString(), cols.value(1).toString(), cols.value(2).toBool()};
             const QString fileColumn = fileColumns.value(c.name.toLower());
             if (fileColumn.isEmpty() && (c.name.toLower() != InsertionOrderColumn || !plan.hasRowid))
-                return P::failed(QStringLiteral("The column %1 of %2 is on the server but not in the file.")
-                                     .arg(c.name, t));
+                return Result<>::failed(
+                    QStringLiteral("The column %1 of %2 is on the server but not in the file.")
+                        .arg(c.name, t));
             plan.columns << c;
             plan.fileColumns << fileColumn;
             used.insert(c.name.toLower());
-        }
+            return {};
+        });
+        if (!columnsRead)
+            return columnsRead;
         for (auto it = fileColumns.cbegin(); it != fileColumns.cend(); ++it)
             if (!used.contains(it.key()))
                 return P::failed(QStringLiteral("The column %1 of %2 is in the file but not on the server.")

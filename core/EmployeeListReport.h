@@ -8,7 +8,7 @@ namespace orvane::EmployeeListReport {
 // Every employee by name, all columns, as the layout reads them.
 inline QString sql()
 {
-    return QStringLiteral("Select  * from Employee order by Employee_Name ");
+    return QStringLiteral("Select  * from Employee order by Employee_Name, Employee_id ");
 }
 
 } // namespace orvane::EmployeeListReport

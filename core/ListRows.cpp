@@ -39,15 +39,15 @@ Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const Q
         return o;
     QList<QStringList> rows;
     const int columns = q.record().count();
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         QStringList row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c)
             row.append(cellText(q.value(c)));
         rows.append(std::move(row));
-    }
-    if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -66,11 +66,15 @@ LoginAttempt fail(LoginAttempt a, LoginStatus status, const QString &message = {
 Result<QList<CompanyEntry>> companyList(QSqlDatabase system)
 {
     QSqlQuery q(system);
-    if (Result<> o = readBound(q, QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ")); !o)
+    // In the order of the rows' keys, as a scan of the table gives them.
+    if (Result<> o = readBound(
+            q, QStringLiteral(" SELECT COMPANY_Setupid,COMPANY_Name FROM Company ORDER BY COMPANY_Setupid"));
+        !o)
         return o;
     QList<CompanyEntry> list;
-    while (q.next())
-        list.append({q.value(0).toInt(), q.value(1).toString()});
+    const Result<> read = forEachRow(q, [&] { list.append({q.value(0).toInt(), q.value(1).toString()}); });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -211,8 +215,9 @@ Result<QSet<QString>> grantedMenuNames(qint32 userId, QSqlDatabase data)
         !o)
         return o;
     QSet<QString> names;
-    while (q.next())
-        names.insert(q.value(0).toString());
+    const Result<> read = forEachRow(q, [&] { names.insert(q.value(0).toString()); });
+    if (!read)
+        return read;
     return names;
 }
 

@@ -68,7 +68,7 @@ Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
         return Result<QList<BarcodeLabel>>::failed(o.message());
     QList<BarcodeLabel> labels;
     std::optional<qint32> group; // no group yet: an id of 0 is a group like any other
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         const qint32 id = q.value(0).toInt();
         const QString alias = q.value(8).toString() + QStringLiteral(", ");
         if (group && *group == id) {
@@ -76,7 +76,7 @@ Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
             const QString name = alias.chopped(2);
             if (name.isEmpty() || !labels.last().TEST_ALIAS.split(QStringLiteral(", ")).contains(name))
                 labels.last().TEST_ALIAS += alias;
-            continue;
+            return;
         }
         group = id;
         BarcodeLabel l;
@@ -91,9 +91,9 @@ Result<QList<BarcodeLabel>> readBarcodeLabels(qint32 patientId)
         l.PATIENT_id = q.value(6).toInt();
         l.WardNo = q.value(7).toString();
         labels << l;
-    }
-    if (q.lastError().isValid())
-        return Result<QList<BarcodeLabel>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return labels;
 }
 

@@ -47,7 +47,7 @@ Result<MarkedLines> markedResultLines(QSqlQuery &q)
     columns << QLatin1String(AbnormalMarkColumn) << QLatin1String(AbnormalFlagColumn);
 
     QList<QVariantList> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         QVariantList row;
         row.reserve(columns.size());
         for (int i = 0; i < record.count(); ++i)
@@ -61,9 +61,9 @@ Result<MarkedLines> markedResultLines(QSqlQuery &q)
         row << (abnormal && beginsWithNumber(text) ? QString(range == ResultRange::High ? u'H' : u'L')
                                                    : QString());
         rows << std::move(row);
-    }
-    if (q.lastError().isValid())
-        return Result<MarkedLines>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return MarkedLines{columns, rows};
 }
 

@@ -53,8 +53,9 @@ Result<QList<PatientEntry>> TransactionDeletion::patientsBetween(const QDate &fr
         !o)
         return o;
     QList<PatientEntry> rows;
-    while (q.next())
-        rows.append({q.value(0).toInt(), q.value(1).toString()});
+    const Result<> read = forEachRow(q, [&] { rows.append({q.value(0).toInt(), q.value(1).toString()}); });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -103,8 +104,9 @@ Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &
                     values);
                 !o)
                 return whileDoing(doing, o);
-            while (q.next())
-                documents << q.value(0).toLongLong();
+            const Result<> read = forEachRow(q, [&] { documents << q.value(0).toLongLong(); });
+            if (!read)
+                return whileDoing(doing, read);
             for (int i = 0; i < int(std::size(DeleteStatements)); ++i) {
                 if (Result<> o = execBound(q, QString::fromLatin1(DeleteStatements[i]).arg(marks), values);
                     !o)

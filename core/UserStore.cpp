@@ -12,7 +12,7 @@ namespace orvane {
 
 QString UserStore::listSql()
 {
-    return QStringLiteral("SELECT userid,UserName FROM Users Order By UserName");
+    return QStringLiteral("SELECT userid,UserName FROM Users Order By UserName, userid");
 }
 
 namespace {
@@ -25,8 +25,9 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     if (!q.exec(sql))
         return R::failed(q.lastError().text());
     QList<UserEntry> users;
-    while (q.next())
-        users.append({q.value(0).toInt(), q.value(1).toString()});
+    const Result<> read = forEachRow(q, [&] { users.append({q.value(0).toInt(), q.value(1).toString()}); });
+    if (!read)
+        return read;
     return users;
 }
 
@@ -90,13 +91,13 @@ Result<std::optional<QString>> UserStore::demotionRefusal(qint32 userid) const
 
 Result<QList<UserEntry>> UserStore::list() const
 {
-    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Order By UserName"));
+    return readUsers(m_db, QStringLiteral("SELECT userid,UserName FROM Users Order By UserName, userid"));
 }
 
 Result<QList<UserEntry>> UserStore::ordinaryUsers() const
 {
-    return readUsers(m_db,
-                     QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName"));
+    return readUsers(
+        m_db, QStringLiteral("SELECT userid,UserName FROM Users Where admin = 0 Order by UserName, userid"));
 }
 
 Result<std::optional<UserRecord>> UserStore::fetch(qint32 userid) const

@@ -79,9 +79,14 @@ Result<> CellCounterStore::saveComSetting(QSqlDatabase db, const ComSetting &set
         return o;
     QList<QVariantList> rows{
         {setting.port, setting.bitsPerSec, setting.dataBits, setting.parity, setting.stopBit}};
-    for (bool first = true; q.next(); first = false)
+    bool first = true;
+    const Result<> read = forEachRow(q, [&] {
         if (!first)
             rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+        first = false;
+    });
+    if (!read)
+        return read;
     if (Result<> o = execBound(q, QStringLiteral("DELETE FROM COMSETTING")); !o)
         return o;
     for (const QVariantList &row : rows)

@@ -24,7 +24,7 @@ Result<QList<TallyBill>> TallyBillStore::loadBills(QChar category, const QDate &
         !o)
         return o;
     QList<TallyBill> bills;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         TallyBill b;
         b.billNo = columnInt(q, 0);
         b.billDate = QDate::fromString(columnText(q, 1).left(10), Qt::ISODate);
@@ -32,9 +32,9 @@ Result<QList<TallyBill>> TallyBillStore::loadBills(QChar category, const QDate &
         b.amount = q.value(3).toDouble();
         b.key = columnText(q, 4);
         bills << b;
-    }
-    if (q.lastError().isValid())
-        return Result<QList<TallyBill>>::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     return bills;
 }
 

@@ -43,26 +43,25 @@ Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
     if (Result<> o = readBound(q, QLatin1String(TestTextsSql)); !o)
         return o;
     tests.clear();
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         auto *t = new UploadTestTexts;
         t->printFormat = columnText(q, 1).trimmed();
         t->name = columnText(q, 2);
         t->testType = columnText(q, 3).trimmed();
         t->type = columnText(q, 4).trimmed();
         tests.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadTestTexts>(t));
-    }
+    });
+    if (!read)
+        return read;
     if (Result<> o = readBound(q, QLatin1String(CentreTextsSql)); !o)
         return o;
     centres.clear();
-    while (q.next()) {
+    return forEachRow(q, [&] {
         auto *c = new UploadCentreTexts;
         c->email = columnText(q, 1);
         c->name = columnText(q, 2);
         centres.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadCentreTexts>(c));
-    }
-    if (q.lastError().isValid())
-        return Result<>::failed(failureText(q.lastError()));
-    return {};
+    });
 }
 
 constexpr const char *CentresSql =
@@ -153,7 +152,7 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
     };
     QList<Unnamed> unnamed;
     PatientTexts patient(2, 3);
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         UploadRow r;
         r.documentId = q.value(0).toInt();
         r.patientId = q.value(5).toInt();
@@ -166,9 +165,9 @@ Result<QList<UploadRow>> UploadListStore::FillUploadGrid(const QDate &from, cons
         if (!name(r, testId, centreId))
             unnamed.append({rows.size(), testId, centreId});
         rows.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        return Result<QList<UploadRow>>::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     q.finish();
     if (!unnamed.isEmpty()) {
         if (Result<> o = readTexts(m_db, tests, centres); !o)
@@ -212,10 +211,9 @@ Result<QStringList> UploadListStore::centreNames(const QDate &from, const QDate 
     if (Result<> o = execBound(q, QLatin1String(CentresSql), {isoDate(from), isoDate(to.addDays(1))}); !o)
         return o;
     QStringList names;
-    while (q.next())
-        names << columnText(q, 0);
-    if (q.lastError().isValid())
-        return Result<QStringList>::failed(failureText(q.lastError()));
+    const Result<> read = forEachRow(q, [&] { names << columnText(q, 0); });
+    if (!read)
+        return read;
     return names;
 }
 

@@ -36,10 +36,9 @@ Result<QHash<qint32, QString>> namesById(QSqlDatabase db, const char *sql)
     if (Result<> o = readBound(q, QLatin1String(sql)); !o)
         return o;
     QHash<qint32, QString> names;
-    while (q.next())
-        names.insert(q.value(0).toInt(), columnText(q, 1));
-    if (q.lastError().isValid())
-        return Result<QHash<qint32, QString>>::failed(failureText(q.lastError()));
+    const Result<> read = forEachRow(q, [&] { names.insert(q.value(0).toInt(), columnText(q, 1)); });
+    if (!read)
+        return read;
     return names;
 }
 
@@ -70,16 +69,16 @@ Result<QList<WebTransferRow>> WebTransferStore::FillTransferGrid(const QDate &fr
     };
     QList<Listed> listed;
     PatientTexts patient(0, 2);
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         Listed r{q.value(1).toInt(), q.value(6).toInt(), q.value(4).toInt(), q.value(5).toInt(), {}, {}, {}};
         patient.read(q, r.patientId);
         r.labNo = patient.labNo();
         r.patientName = patient.name();
         r.date = storedDay(columnText(q, 3));
         listed.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        return Result<QList<WebTransferRow>>::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     q.finish();
 
     // Read after the list, so that every test and centre it names is there.

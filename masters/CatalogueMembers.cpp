@@ -24,8 +24,9 @@ Result<QList<qint32>> CatalogueMembers::members(qint32 ownerId) const
         !o)
         return o;
     QList<qint32> ids;
-    while (q.next())
-        ids.append(columnInt(q, 0));
+    const Result<> read = forEachRow(q, [&] { ids.append(columnInt(q, 0)); });
+    if (!read)
+        return read;
     return ids;
 }
 
@@ -70,8 +71,9 @@ Result<QList<OfferedTest>> CatalogueMembers::offered(QSqlDatabase db, const QStr
     if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<OfferedTest> rows;
-    while (q.next())
-        rows.append({columnInt(q, 0), columnText(q, 1)});
+    const Result<> read = forEachRow(q, [&] { rows.append({columnInt(q, 0), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -13,7 +13,8 @@ namespace orvane {
 
 QString CenterStore::listSql()
 {
-    return QStringLiteral("SELECT CENTER_id,CENTER_Name FROM COLLECTIONCENTER Order By CENTER_Name");
+    return QStringLiteral(
+        "SELECT CENTER_id,CENTER_Name FROM COLLECTIONCENTER Order By CENTER_Name, CENTER_id");
 }
 
 namespace {
@@ -48,13 +49,14 @@ Result<QList<CenterEntry>> CenterStore::list(qint32 except) const
     QSqlQuery q(m_db);
     if (Result<> o = readBound(q,
                                QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER "
-                                              "WHERE CENTER_id <> ? ORDER BY CENTER_Name"),
+                                              "WHERE CENTER_id <> ? ORDER BY CENTER_Name, CENTER_id"),
                                {except});
         !o)
         return o;
     QList<CenterEntry> centers;
-    while (q.next())
-        centers.append({columnInt(q, 0), columnText(q, 1)});
+    const Result<> read = forEachRow(q, [&] { centers.append({columnInt(q, 0), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return centers;
 }
 

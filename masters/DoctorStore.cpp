@@ -13,7 +13,7 @@ namespace orvane {
 
 QString DoctorStore::listSql()
 {
-    return QStringLiteral("SELECT DOCTOR_id,DOCTOR_Name FROM DOCTOR Order By DOCTOR_Name");
+    return QStringLiteral("SELECT DOCTOR_id,DOCTOR_Name FROM DOCTOR Order By DOCTOR_Name, DOCTOR_id");
 }
 
 namespace {

@@ -14,7 +14,8 @@ namespace orvane {
 
 QString EmployeeStore::listSql()
 {
-    return QStringLiteral("SELECT EMPLOYEE_id,EMPLOYEE_Name FROM EMPLOYEE Order By EMPLOYEE_Name");
+    return QStringLiteral(
+        "SELECT EMPLOYEE_id,EMPLOYEE_Name FROM EMPLOYEE Order By EMPLOYEE_Name, EMPLOYEE_id");
 }
 
 namespace {

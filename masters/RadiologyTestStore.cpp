@@ -69,8 +69,9 @@ Result<std::optional<RadiologyTest>> RadiologyTestStore::fetch(qint32 testId)
                       {testId});
         !o)
         return R(o);
-    while (f.next())
-        t.templates << columnText(f, 0);
+    const Result<> read = forEachRow(f, [&] { t.templates << columnText(f, 0); });
+    if (!read)
+        return read;
     return R(t);
 }
 

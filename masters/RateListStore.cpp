@@ -48,12 +48,12 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
                 "SELECT T.TESTMST_CurrentId, T.Type, T.TESTMST_Name, T.TESTMST_Rate, R.Testid, R.TestRate, "
                 "R.Discount "
                 "FROM TESTMST T LEFT JOIN RATELIST R ON R.Testid = T.TESTMST_CurrentId AND R.Centerid = ? "
-                "ORDER BY T.Type, T.TESTMST_Name"),
+                "ORDER BY T.Type, T.TESTMST_Name, T.TESTMST_CurrentId"),
             {centerId});
         !o)
         return o;
     QList<RateListRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         RateListRow row;
         row.testId = columnInt(q, 0);
         row.type = columnText(q, 1);
@@ -67,9 +67,9 @@ Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
             row.discount = 0.0;
         }
         rows.append(row);
-    }
-    if (q.lastError().isValid())
-        return R::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

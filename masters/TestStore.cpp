@@ -30,8 +30,9 @@ Result<QList<qint32>> numbers(QSqlDatabase db, const QString &sql, const QVarian
     if (const Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<qint32> list;
-    while (q.next())
-        list.append(columnInt(q, 0));
+    const Result<> read = forEachRow(q, [&] { list.append(columnInt(q, 0)); });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -99,23 +100,22 @@ Result<> readFields(QSqlDatabase db, const QString &fieldSql, const QString &val
         QSqlQuery q(db);
         if (const Result<> o = readBound(q, fieldSql, values); !o)
             return o;
-        while (q.next()) {
+        const Result<> read = forEachRow(q, [&] {
             byId.insert(q.value(0).toInt(), int(fields.size()));
             fields.append(fieldFrom(q));
-        }
-        if (q.lastError().isValid())
-            return Result<>::failed(failureText(q.lastError()));
+        });
+        if (!read)
+            return read;
     }
     QSqlQuery q(db);
     if (const Result<> o = readBound(q, valueSql, values); !o)
         return o;
-    while (q.next()) {
+    return forEachRow(q, [&] {
         const auto at = byId.constFind(q.value(0).toInt());
         if (at == byId.constEnd())
-            continue;
+            return;
         fields[*at].PredefinedValues.append({q.value(1).toInt(), q.value(2).toString()});
-    }
-    return q.lastError().isValid() ? Result<>::failed(failureText(q.lastError())) : Result<>();
+    });
 }
 
 // Loads the fields of one test with their values.
@@ -148,8 +148,9 @@ Result<QStringList> readTexts(QSqlDatabase db, const QString &sql, const QVarian
     if (const Result<> o = readBound(q, sql, values); !o)
         return o;
     QStringList list;
-    while (q.next())
-        list.append(columnText(q, 0));
+    const Result<> read = forEachRow(q, [&] { list.append(columnText(q, 0)); });
+    if (!read)
+        return read;
     return list;
 }
 

@@ -33,7 +33,7 @@ Result<QList<BulkSmsRow>> BulkSmsStore::LoadSmsList(const QDate &start, const QD
     if (!read)
         return read;
     QList<BulkSmsRow> rows;
-    while (q.next()) {
+    const Result<> listed = forEachRow(q, [&] {
         BulkSmsRow r;
         r.PATIENT_id = columnInt(q, 0);
         const bool nameIsNull = q.value(1).isNull();
@@ -42,9 +42,9 @@ Result<QList<BulkSmsRow>> BulkSmsStore::LoadSmsList(const QDate &start, const QD
         r.labno = columnText(q, 3);
         r.sms = message(r.PATIENT_Name, nameIsNull, signature);
         rows.append(std::move(r));
-    }
-    if (q.lastError().isValid())
-        return Result<QList<BulkSmsRow>>::failed(failureText(q.lastError()));
+    });
+    if (!listed)
+        return listed;
     return rows;
 }
 
@@ -63,10 +63,11 @@ Result<QList<BulkSmsDocument>> BulkSmsStore::patientDocuments(qint32 patientId, 
     if (!read)
         return read;
     QList<BulkSmsDocument> documents;
-    while (q.next())
+    const Result<> listed = forEachRow(q, [&] {
         documents.append({columnInt(q, 0), columnText(q, 1).trimmed(), columnText(q, 2).trimmed()});
-    if (q.lastError().isValid())
-        return Result<QList<BulkSmsDocument>>::failed(failureText(q.lastError()));
+    });
+    if (!listed)
+        return listed;
     return documents;
 }
 

@@ -123,7 +123,7 @@ Result<QList<EmailReportRow>> EmailReportStore::LoadReportList(ReportFamily fami
         return R::failed(o.message());
     QList<EmailReportRow> rows;
     QHash<QString, QString> shownDays; // a month's thousands of rows fall on some thirty days
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         EmailReportRow r;
         r.documentId = q.value(0).toInt();
         r.printFormat = columnText(q, 1).trimmed();
@@ -146,9 +146,9 @@ Result<QList<EmailReportRow>> EmailReportStore::LoadReportList(ReportFamily fami
         r.itemType = columnText(q, 11).trimmed();
         r.testAlias = columnText(q, 12).trimmed();
         rows << r;
-    }
-    if (q.lastError().isValid())
-        return R::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -169,16 +169,16 @@ Result<QList<MailParty>> EmailReportStore::parties(ReportFamily family, MailGrou
         return R::failed(o.message());
     QList<MailParty> parties;
     QHash<QString, int> named;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         MailParty p;
         p.id = q.value(0).toInt();
         p.name = columnText(q, 1);
         p.email = columnText(q, 2).trimmed();
         named[p.name.trimmed().toCaseFolded()] += 1;
         parties << p;
-    }
-    if (q.lastError().isValid())
-        return R::failed(failureText(q.lastError()));
+    });
+    if (!read)
+        return read;
     for (MailParty &p : parties)
         p.shown = named.value(p.name.trimmed().toCaseFolded()) > 1
                       ? QStringLiteral("%1 (%2)").arg(p.name, p.email)

@@ -45,15 +45,15 @@ Result<QList<PathologyDocument>> PathologyResultStore::documentsOf(qint32 patien
                           {patientId});
             !o)
             return o;
-        while (q.next()) {
+        const Result<> read = forEachRow(q, [&] {
             PathologyDocument d;
             d.documentId = q.value(0).toInt();
             d.test.Testid = q.value(1).toInt();
             indexOfDocument.insert(d.documentId, int(documents.size()));
             documents << d;
-        }
-        if (q.lastError().isValid())
-            return Result<QList<PathologyDocument>>::failed(q.lastError().text());
+        });
+        if (!read)
+            return read;
     }
     if (documents.isEmpty())
         return documents;
@@ -84,13 +84,13 @@ Result<QList<PathologyDocument>> PathologyResultStore::documentsOf(qint32 patien
                       {patientId});
         !o)
         return o;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         const auto it = indexOfDocument.constFind(q.value(0).toInt());
         if (it != indexOfDocument.constEnd())
             documents[*it].values.insert(q.value(1).toInt(), text(q.value(2)));
-    }
-    if (q.lastError().isValid())
-        return Result<QList<PathologyDocument>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return documents;
 }
 
@@ -212,11 +212,12 @@ Result<QList<PrintRunDocument>> PathologyResultStore::printRunDocuments(qint32 p
         !o)
         return o;
     QList<PrintRunDocument> documents;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         documents << PrintRunDocument{q.value(0).toInt(), text(q.value(1)), text(q.value(2)),
                                       text(q.value(3)),   text(q.value(4)), q.value(5).toBool()};
-    if (q.lastError().isValid())
-        return Result<QList<PrintRunDocument>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return documents;
 }
 

@@ -39,7 +39,7 @@ Result<QList<PatientTreeRow>> PatientTreeStore::patients(const QDate &from, cons
     if (Result<> o = readBound(q, sql, periodValues(from, to)); !o)
         return o;
     QList<PatientTreeRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         PatientTreeRow row;
         row.patientId = q.value(0).toInt();
         row.name = q.value(1).toString();
@@ -47,9 +47,9 @@ Result<QList<PatientTreeRow>> PatientTreeStore::patients(const QDate &from, cons
         row.age = q.value(3);
         row.gender = q.value(4);
         rows << row;
-    }
-    if (q.lastError().isValid())
-        return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

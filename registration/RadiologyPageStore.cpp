@@ -36,10 +36,11 @@ Result<QList<PatientTreeRow>> RadiologyPageStore::patients(const QDate &from, co
         !o)
         return o;
     QList<PatientTreeRow> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), columnText(q, 1), columnText(q, 2), q.value(3), q.value(4)});
-    if (q.lastError().isValid())
-        return Result<QList<PatientTreeRow>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -65,7 +66,7 @@ Result<QList<RadiologyDocumentRow>> RadiologyPageStore::documents(qint32 patient
         !o)
         return o;
     QList<RadiologyDocumentRow> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         RadiologyDocumentRow r;
         r.documentId = q.value(0).toInt();
         r.complete = columnText(q, 1) == QLatin1String("Y");
@@ -80,9 +81,9 @@ Result<QList<RadiologyDocumentRow>> RadiologyPageStore::documents(qint32 patient
         r.type = columnText(q, 8);
         r.hasValue = q.value(11).toInt() != 0;
         rows.append(r);
-    }
-    if (q.lastError().isValid())
-        return Result<QList<RadiologyDocumentRow>>::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -142,10 +142,12 @@ Result<> SaveRun::readItemParts(const QList<TestListRow> &toInsert)
                 profiles);
             !o)
             return o;
-        while (q.next()) {
+        const Result<> read = forEachRow(q, [&] {
             m_members[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
             addTest(q.value(1).toInt());
-        }
+        });
+        if (!read)
+            return read;
     }
     if (tests.isEmpty())
         return {};
@@ -159,9 +161,9 @@ Result<> SaveRun::readItemParts(const QList<TestListRow> &toInsert)
                       tests);
         !o)
         return o;
-    while (q.next())
+    return forEachRow(q, [&] {
         m_fields[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
-    return {};
+    });
 }
 
 SaveResult SaveRun::execute()
@@ -386,8 +388,11 @@ Result<QList<StoredDocument>> SaveRun::orderedDocuments()
         !o)
         return Result<QList<StoredDocument>>(o);
     QList<StoredDocument> list;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         list.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
+    });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -423,7 +428,7 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
     for (const StoredDocument &d : removed) {
         if (Result<> o = runBound(q, {d.documentId, d.profileId, m_patientId, d.testId}); !o)
             return R(o);
-        while (q.next()) {
+        const Result<> read = forEachRow(q, [&] {
             RemovedDocument r;
             r.documentId = q.value(0).toInt();
             r.testId = q.value(1).toInt();
@@ -434,7 +439,9 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
             r.printed = q.value(6).toBool();
             if (r.hasValue || r.complete || r.printed)
                 list.append(r);
-        }
+        });
+        if (!read)
+            return read;
     }
     // A profile header holds no results itself but can be complete or printed.
     QSqlQuery h(m_db);
@@ -686,18 +693,20 @@ Result<std::optional<LoadedRegistration>> RegistrationStore::FetchPatient(qint32
         !o)
         return R(o);
     QSet<qint32> seen;
-    while (d.next()) {
+    const Result<> read = forEachRow(d, [&] {
         TestListRow row;
         row.testId = d.value(0).toInt();
         if (seen.contains(row.testId))
-            continue; // an item is shown once, with the rate of its first document
+            return; // an item is shown once, with the rate of its first document
         seen.insert(row.testId);
         row.rate = d.value(1).toDouble();
         row.type = d.value(2).toInt() == ProfileHeaderProfileId ? QStringLiteral("R") : d.value(4).toString();
         row.name = d.value(3).toString();
         row.active = d.value(5).toBool();
         l.grdTestList.append(row);
-    }
+    });
+    if (!read)
+        return read;
     std::stable_sort(l.grdTestList.begin(), l.grdTestList.end(),
                      [](const TestListRow &a, const TestListRow &b) {
                          const int ga = groupOf(a.type), gb = groupOf(b.type);
@@ -720,8 +729,11 @@ Result<QList<OrderableItem>> RegistrationStore::orderableItems() const
         !o)
         return R(o);
     QList<OrderableItem> list;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         list.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -736,18 +748,20 @@ Result<QList<CentreChoice>> RegistrationStore::collectionCentres() const
         !o)
         return R(o);
     QList<CentreChoice> list;
-    while (q.next())
-        list.append({q.value(0).toInt(), q.value(1).toString()});
+    const Result<> read = forEachRow(q, [&] { list.append({q.value(0).toInt(), q.value(1).toString()}); });
+    if (!read)
+        return read;
     return list;
 }
 
 Result<QList<QStringList>> RegistrationStore::doctorChoices(bool permanentOnly) const
 {
-    return readRows(m_db,
-                    permanentOnly
-                        ? QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR WHERE "
-                                         "DOCTOR_Permanent = 'Y' ORDER BY DOCTOR_Name")
-                        : QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name"));
+    return readRows(
+        m_db,
+        permanentOnly
+            ? QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR WHERE "
+                             "DOCTOR_Permanent = 'Y' ORDER BY DOCTOR_Name, DOCTOR_id")
+            : QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name, DOCTOR_id"));
 }
 
 Result<QString> RegistrationStore::doctorName(qint32 doctorId) const

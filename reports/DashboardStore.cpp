@@ -184,10 +184,10 @@ Result<> DashboardStore::readCounts(DashboardFigures &f) const
             .arg(dialectOf(m_db).unindexed(QStringLiteral("T.Type")));
     if (Result<> o = execBound(q, sql, window(f.start, f.end)); !o)
         return o;
-    while (q.next()) {
+    return forEachRow(q, [&] {
         const int c = categoryIndex(q.value(0).toString());
         if (c < 0)
-            continue;
+            return;
         const int kind = q.value(1).toInt();
         if (kind == 0)
             f.routineTests[c] += q.value(2).toLongLong();
@@ -195,8 +195,7 @@ Result<> DashboardStore::readCounts(DashboardFigures &f) const
             f.specialTests[c] += q.value(2).toLongLong();
         if (const std::optional<double> rates = optionalDouble(q, 3))
             f.categoryAmounts[c] = f.categoryAmounts[c].value_or(0) + *rates;
-    }
-    return {};
+    });
 }
 
 Result<> DashboardStore::readAmounts(DashboardFigures &f) const
@@ -262,8 +261,11 @@ Result<> DashboardStore::readCentres(DashboardFigures &f) const
                                days);
         !o)
         return o;
-    while (q.next())
+    const Result<> listed = forEachRow(q, [&] {
         f.centres.append({q.value(0).toInt(), columnText(q, 1), {}, {}});
+    });
+    if (!listed)
+        return listed;
     if (f.centres.isEmpty())
         return {};
 
@@ -277,9 +279,12 @@ Result<> DashboardStore::readCentres(DashboardFigures &f) const
         !o)
         return o;
     QHash<qint32, std::pair<std::optional<double>, std::optional<double>>> byCentre;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         if (!q.isNull(0))
             byCentre.insert(q.value(0).toInt(), {optionalDouble(q, 1), optionalDouble(q, 2)});
+    });
+    if (!read)
+        return read;
     for (CentreFigures &c : f.centres) {
         const auto found = byCentre.constFind(c.centreId);
         if (found != byCentre.constEnd())
@@ -308,7 +313,7 @@ Result<> DashboardStore::readDocuments(DashboardFigures &f) const
         !o)
         return o;
     QHash<qint32, qsizetype> rowOfDoctor;
-    while (q.next()) {
+    return forEachRow(q, [&] {
         const qint32 doctorId = q.value(0).toInt();
         auto row = rowOfDoctor.constFind(doctorId);
         if (row == rowOfDoctor.constEnd()) {
@@ -321,15 +326,14 @@ Result<> DashboardStore::readDocuments(DashboardFigures &f) const
         if (!q.isNull(11))
             ++f.doctors[*row].tests;
         if (q.value(2).toInt() != 1)
-            continue;
+            return;
         if (const std::optional<double> cost = optionalDouble(q, 3))
             f.testCost = f.testCost.value_or(0) + *cost;
         const ReferralTest test{true, q.value(4).toDouble(), q.value(5).toString(), optionalDouble(q, 6)};
         const ReferralPercentages doctor{optionalDouble(q, 7), optionalDouble(q, 8), optionalDouble(q, 9),
                                          optionalDouble(q, 10)};
         f.referralAmount += referralFee(test, doctor);
-    }
-    return {};
+    });
 }
 
 Result<> DashboardStore::readDoctors(DashboardFigures &f) const
@@ -363,9 +367,12 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
         double discount = 0;
     };
     QHash<qint32, PatientSums> byDoctor;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         byDoctor.insert(q.value(0).toInt(), {q.value(1).toLongLong(), optionalDouble(q, 2),
                                              q.value(3).toDouble(), q.value(4).toDouble()});
+    });
+    if (!read)
+        return read;
     for (DoctorFigures &d : f.doctors) {
         const PatientSums s = byDoctor.value(d.doctorId);
         d.patients = s.patients;
@@ -411,8 +418,11 @@ Result<QList<PendingDoctor>> DashboardStore::pendingBalances(bool descending) co
         !o)
         return o;
     QList<PendingDoctor> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), columnText(q, 1), q.value(2).toDouble()});
+    });
+    if (!read)
+        return read;
     sortByName(rows, descending);
     return rows;
 }
@@ -436,10 +446,13 @@ DashboardStore::pendingPatients(qint32 doctorId, std::optional<std::pair<QDate, 
     if (Result<> o = execBound(q, sql, values); !o)
         return o;
     QList<PendingPatient> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), columnText(q, 1),
                      QDate::fromString(columnText(q, 2).left(10), Qt::ISODate), columnText(q, 3),
                      q.value(4).toDouble()});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -457,8 +470,10 @@ Result<ChartTable> DashboardStore::patientsPerDay(const QDate &end) const
         !o)
         return o;
     QHash<QString, qint64> byDay;
-    while (q.next())
-        byDay.insert(q.value(0).toString(), q.value(1).toLongLong());
+    const Result<> read =
+        forEachRow(q, [&] { byDay.insert(q.value(0).toString(), q.value(1).toLongLong()); });
+    if (!read)
+        return read;
     ChartTable rows;
     for (int k = 1; k <= end.day(); ++k)
         rows.append({QStringLiteral(" %1 ").arg(k), byDay.value(isoDate(first.addDays(k - 1)))});

@@ -42,8 +42,11 @@ Result<QHash<qint32, PatientCharge>> patientCharges(const QSqlDatabase &db, cons
     if (!ran)
         return ran;
     QHash<qint32, QList<Item>> items;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         items[columnInt(q, 0)].append({columnText(q, 2), q.value(1).toDouble()});
+    });
+    if (!read)
+        return read;
     QHash<qint32, PatientCharge> charges;
     charges.reserve(items.size());
     for (auto it = items.begin(); it != items.end(); ++it) {

@@ -14,8 +14,9 @@ Result<TickEntries> RegisterLists::read(const QString &sql, const QVariantList &
     if (const Result<> ran = execBound(q, sql, values); !ran)
         return ran;
     TickEntries entries;
-    while (q.next())
-        entries.append({columnInt(q, 0), columnText(q, 1)});
+    const Result<> rowsRead = forEachRow(q, [&] { entries.append({columnInt(q, 0), columnText(q, 1)}); });
+    if (!rowsRead)
+        return rowsRead;
     return entries;
 }
 

@@ -34,10 +34,12 @@ Result<QHash<qint32, QString>> fieldLines(const QSqlDatabase &db, const QList<qi
     if (!ran)
         return ran;
     QHash<qint32, QString> lines;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         QString &line = lines[columnInt(q, 0)];
         line += (line.isEmpty() ? QString() : ListSeparator) + columnText(q, 1) + FieldBlank;
-    }
+    });
+    if (!read)
+        return read;
     return lines;
 }
 
@@ -97,17 +99,19 @@ Result<ReportTable> RegisterWorkRows::resultRegister(const QList<qint32> &patien
         return ran;
     const QSet<qint32> ticked(patientIds.begin(), patientIds.end());
     QHash<qint32, QVariantList> lines;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         const qint32 patient = columnInt(q, 0);
         if (!ticked.contains(patient))
-            continue;
+            return;
         auto found = lines.find(patient);
         if (found == lines.end())
             found = lines.insert(patient, {patient, q.value(1), q.value(2), q.value(3), QString(), q.value(5),
                                            q.value(6), q.value(7)});
         const QString line = found->at(4).toString();
         (*found)[4] = (line.isEmpty() ? QString() : line + ListSeparator) + columnText(q, 4);
-    }
+    });
+    if (!read)
+        return read;
     ReportTable rows({QStringLiteral("Patient_id"), QStringLiteral("Patient_Name"),
                       QStringLiteral("Patient_Date"), QStringLiteral("Labno"), QStringLiteral("Values"),
                       QStringLiteral("PATIENT_Age"), QStringLiteral("PATIENT_Gender"),

@@ -41,10 +41,9 @@ Result<QList<PatientDocument>> PatientWiseStore::pathologyDocuments(qint32 patie
         !o)
         return R(o);
     QList<PatientDocument> rows;
-    while (q.next())
-        rows.append({columnInt(q, 0), columnInt(q, 1)});
-    if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { rows.append({columnInt(q, 0), columnInt(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -96,7 +95,7 @@ Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 pat
         !o)
         return R(o);
     QList<ReportRunDocument> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         ReportRunDocument d;
         d.documentId = columnInt(q, 0);
         d.testName = columnText(q, 1);
@@ -105,9 +104,9 @@ Result<QList<ReportRunDocument>> PatientWiseStore::reportRunDocuments(qint32 pat
         d.printFormat = columnText(q, 4);
         d.profileId = columnInt(q, 5);
         rows.append(d);
-    }
-    if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -151,10 +151,9 @@ Result<QMap<int, QString>> ResultDocumentStore::fetchValues(qint32 documentId)
         !o)
         return o;
     QMap<int, QString> values;
-    while (q.next())
-        values.insert(number(q, 0), columnText(q, 1));
-    if (q.lastError().isValid())
-        return Result<QMap<int, QString>>::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { values.insert(number(q, 0), columnText(q, 1)); });
+    if (!read)
+        return read;
     return values;
 }
 
@@ -180,32 +179,34 @@ Result<ResultDocumentStore::Choices> ResultDocumentStore::choices(const QString 
     if (const Result<> o = execBound(q, sql, {}); !o)
         return o;
     Choices rows;
-    while (q.next())
-        rows.append({columnText(q, 0), columnText(q, 1)});
-    if (q.lastError().isValid())
-        return Result<Choices>::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { rows.append({columnText(q, 0), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::collectionCentres()
 {
-    return choices(
-        QStringLiteral("SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER ORDER BY CENTER_Name"));
+    return choices(QStringLiteral(
+        "SELECT CENTER_id, CENTER_Name FROM COLLECTIONCENTER ORDER BY CENTER_Name, CENTER_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::doctors()
 {
-    return choices(QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name"));
+    return choices(
+        QStringLiteral("SELECT DOCTOR_id, DOCTOR_Name FROM DOCTOR ORDER BY DOCTOR_Name, DOCTOR_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::employees()
 {
-    return choices(QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name"));
+    return choices(QStringLiteral(
+        "SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_Name, EMPLOYEE_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::patients()
 {
-    return choices(QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT ORDER BY PATIENT_Name"));
+    return choices(
+        QStringLiteral("SELECT PATIENT_id, PATIENT_Name FROM PATIENT ORDER BY PATIENT_Name, PATIENT_id"));
 }
 
 Result<ResultDocumentStore::Choices> ResultDocumentStore::narrations()

@@ -12,13 +12,15 @@ Result<QList<RegisterTest>> ResultRegisterStore::tests() const
 {
     using R = Result<QList<RegisterTest>>;
     QSqlQuery q(m_db);
-    if (Result<> o =
-            readBound(q, QStringLiteral("SELECT * FROM TESTMST WHERE Type = 'P' ORDER BY TESTMST_Name"));
+    if (Result<> o = readBound(
+            q, QStringLiteral(
+                   "SELECT * FROM TESTMST WHERE Type = 'P' ORDER BY TESTMST_Name, TESTMST_CurrentId"));
         !o)
         return o;
     QList<RegisterTest> list;
-    while (q.next())
-        list << RegisterTest{q.value(0).toInt(), columnText(q, 1)};
+    const Result<> read = forEachRow(q, [&] { list << RegisterTest{q.value(0).toInt(), columnText(q, 1)}; });
+    if (!read)
+        return read;
     return list;
 }
 
@@ -35,9 +37,12 @@ Result<QList<RegisterField>> ResultRegisterStore::fields(qint32 testId) const
         !o)
         return o;
     QList<RegisterField> list;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         list << RegisterField{!q.isNull(0), q.value(1).toInt(), q.value(2).toInt(), columnText(q, 3),
                               columnText(q, 4)};
+    });
+    if (!read)
+        return read;
     return list;
 }
 

@@ -108,10 +108,9 @@ Result<QList<RichTextFormat>> RichTextDocumentStore::formats(qint32 testId)
         !o)
         return o;
     QList<RichTextFormat> rows;
-    while (q.next())
-        rows.append({q.value(0).toInt(), columnText(q, 1)});
-    if (q.lastError().isValid())
-        return Result<QList<RichTextFormat>>::failed(q.lastError().text());
+    const Result<> read = forEachRow(q, [&] { rows.append({q.value(0).toInt(), columnText(q, 1)}); });
+    if (!read)
+        return read;
     return rows;
 }
 

@@ -29,10 +29,9 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         !o)
         return o;
     Groups.clear();
-    while (groups.next())
-        Groups.append(columnText(groups, 0));
-    if (groups.lastError().isValid())
-        return Result<>::failed(failureText(groups.lastError()));
+    const Result<> groupsRead = forEachRow(groups, [&] { Groups.append(columnText(groups, 0)); });
+    if (!groupsRead)
+        return groupsRead;
 
     QSqlQuery fields(db);
     fields.setForwardOnly(true);
@@ -61,7 +60,7 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
     // statement at a time.
     QList<clsField> read;
     QList<int> fieldIds;
-    while (fields.next()) {
+    const Result<> fieldsRead = forEachRow(fields, [&] {
         clsField f;
         f.Fieldno = columnInt(fields, 1);
         f.TestType = columnText(fields, 2);
@@ -88,9 +87,9 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
 
         fieldIds.append(columnInt(fields, 0));
         read.append(std::move(f));
-    }
-    if (fields.lastError().isValid())
-        return Result<>::failed(failureText(fields.lastError()));
+    });
+    if (!fieldsRead)
+        return fieldsRead;
     fields.finish();
 
     QSqlQuery values(db);
@@ -104,10 +103,11 @@ Result<> clsAllTest::Fetch(QSqlDatabase db, qint32 alTestid, qint32 lPatientId, 
         clsField &f = read[i];
         if (Result<> o = runBound(values, {fieldIds.at(i)}); !o)
             return o;
-        while (values.next())
+        const Result<> valuesRead = forEachRow(values, [&] {
             f.PredefinedValues.append(clsPredefinedValues{columnInt(values, 0), columnText(values, 1)});
-        if (values.lastError().isValid())
-            return Result<>::failed(failureText(values.lastError()));
+        });
+        if (!valuesRead)
+            return valuesRead;
         values.finish();
     }
     Fields.append(read);

@@ -16,7 +16,7 @@ namespace orvane {
 
 namespace {
 
-constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name";
+constexpr const char *TestsSql = "SELECT * FROM TESTMST ORDER BY TESTMST_Name, TESTMST_CurrentId";
 constexpr const char *PrintFormatSql = "SELECT TESTMST_PrintFormat FROM TESTMST WHERE TESTMST_CurrentId = ?";
 
 // %1: the value column that counts for the test's letter. A complete document's colour does not
@@ -76,12 +76,15 @@ DocumentState stateOf(const QVariant &markComplete, const QVariant &hasValue)
     return hasValue.toInt() ? DocumentState::InProgress : DocumentState::WithoutValue;
 }
 
-QList<DocumentToPrint> toPrint(QSqlQuery &q)
+Result<QList<DocumentToPrint>> toPrint(QSqlQuery &q)
 {
     QList<DocumentToPrint> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append(
             {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -93,8 +96,11 @@ Result<QList<CatalogueTest>> DocumentListStore::tests()
     if (Result<> o = readBound(q, QLatin1String(TestsSql), {}); !o)
         return o;
     QList<CatalogueTest> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(QStringLiteral("Type")).toString()});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -132,15 +138,17 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
     QHash<qint32, QString> doctors;
     if (Result<> o = readBound(q, QLatin1String(DoctorNamesSql)); !o)
         return o;
-    while (q.next())
-        doctors.insert(q.value(0).toInt(), q.value(1).toString());
+    const Result<> doctorsRead =
+        forEachRow(q, [&] { doctors.insert(q.value(0).toInt(), q.value(1).toString()); });
+    if (!doctorsRead)
+        return doctorsRead;
 
     if (Result<> o =
             readBound(q, testDocumentsStatement(typeLetter), QVariantList{testId} + periodValues(from, to));
         !o)
         return o;
     QList<TestDocument> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         TestDocument d;
         d.documentId = q.value(0).toInt();
         d.docNo = q.value(2).toString();
@@ -152,7 +160,9 @@ Result<QList<TestDocument>> DocumentListStore::testDocuments(qint32 testId, cons
         d.type = type;
         d.state = stateOf(q.value(1), q.value(7));
         rows.append(std::move(d));
-    }
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -165,7 +175,7 @@ Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patien
         !o)
         return o;
     QList<PatientDocument> rows;
-    while (q.next()) {
+    const Result<> read = forEachRow(q, [&] {
         PatientDocument d;
         d.documentId = q.value(0).toInt();
         d.testId = q.value(1).toInt();
@@ -179,7 +189,9 @@ Result<QList<PatientDocument>> DocumentListStore::patientDocuments(qint32 patien
         d.date = dateOf(q.value(8));
         d.state = stateOf(q.value(9), q.value(10));
         rows.append(std::move(d));
-    }
+    });
+    if (!read)
+        return read;
     return rows;
 }
 
@@ -205,14 +217,17 @@ Result<QList<Registration>> DocumentListStore::registrations(const QDate &from, 
                    : QStringLiteral("AND Doc1 %1 ? ESCAPE '\\' ").arg(dialectOf(m_db).likeNoCase());
         values << likePrefixPattern(text);
     }
-    sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC");
+    sql += QStringLiteral("ORDER BY PATIENT_Name, PATIENT_Date ASC, PATIENT_id");
     QSqlQuery q(m_db);
     if (Result<> o = readBound(q, sql, values); !o)
         return o;
     QList<Registration> rows;
-    while (q.next())
+    const Result<> read = forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), dateOf(q.value(3)),
                      q.value(4).toString(), q.value(5).toString()});
+    });
+    if (!read)
+        return read;
     return rows;
 }
 

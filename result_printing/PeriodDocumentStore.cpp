@@ -54,7 +54,7 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
     if (Result<> o = readBound(q, QString::fromLatin1(DocumentsSql).arg(filter), values); !o)
         return o;
     QList<PeriodDocument> rows;
-    while (q.next()) {
+    const Result<> rowsRead = forEachRow(q, [&] {
         PeriodDocument d;
         d.labNo = columnText(q, 0);
         d.patientId = q.value(1).toInt();
@@ -67,9 +67,9 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
         d.profile = columnText(q, 8);
         d.type = columnText(q, 9).trimmed();
         rows << d;
-    }
-    if (q.lastError().isValid())
-        return R::failed(q.lastError().text());
+    });
+    if (!rowsRead)
+        return rowsRead;
     return rows;
 }
 

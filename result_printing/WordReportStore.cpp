@@ -72,8 +72,9 @@ Result<QStringList> WordReportStore::templates(qint32 testId)
         !o)
         return o;
     QStringList names;
-    while (q.next())
-        names << q.value(0).toString();
+    const Result<> read = forEachRow(q, [&] { names << q.value(0).toString(); });
+    if (!read)
+        return read;
     return Result<QStringList>(names);
 }
 

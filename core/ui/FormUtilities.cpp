@@ -3,6 +3,7 @@
 
 #include "Seams.h"
 
+#include "core/BoundQuery.h"
 #include "core/Checks.h"
 #include "core/Clock.h"
 #include "core/Connections.h"
@@ -203,9 +204,7 @@ template <typename Box> Result<> fillFromQuery(Box *box, const QString &sql, aut
             if (!q.exec(sql))
                 return Result<>::failed(q.lastError().text());
             box->clear();
-            while (q.next())
-                add(q.value(1).toString(), q.value(0));
-            return {};
+            return forEachRow(q, [&] { add(q.value(1).toString(), q.value(0)); });
         },
         AfterData::LeaveOpen);
 }

@@ -41,6 +41,7 @@ class LoginTest : public QObject
 private slots:
     void cleanup();
     void missingCompanyList();
+    void companiesInTheOrderOfTheirKeys();
     void firstLoginPaths_data();
     void firstLoginPaths();
     void missingDataDatabaseOffersSetup();
@@ -76,6 +77,25 @@ void LoginTest::missingCompanyList()
     QCOMPARE(messages.shown.first().title, QStringLiteral("Contact Vendor"));
     QVERIFY(modal.shown.isEmpty()); // no window at all
     qunsetenv("ORVANE_HOME");
+}
+
+// The list keeps the order of the company rows' keys, whatever way the database finds them (an
+// index of the names would give them by name).
+void LoginTest::companiesInTheOrderOfTheirKeys()
+{
+    test::Installation inst;
+    QSqlQuery q(inst.system());
+    QVERIFY(q.exec(QStringLiteral("SELECT COMPANY_Name FROM COMPANY WHERE COMPANY_Setupid = 1")) && q.next());
+    const QString firstName = q.value(0).toString();
+    const qint32 second = inst.addCompany(QStringLiteral("Aaron Diagnostics"), inst.folder(), inst.folder());
+    QVERIFY(q.exec(QStringLiteral("CREATE INDEX COMPANY_ByName ON COMPANY (COMPANY_Name)")));
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    QCOMPARE(login.cboCompany->count(), 2);
+    QCOMPARE(login.cboCompany->itemText(0), firstName);
+    QCOMPARE(login.cboCompany->itemData(0).toInt(), 1);
+    QCOMPARE(login.cboCompany->itemText(1), QStringLiteral("Aaron Diagnostics"));
+    QCOMPARE(login.cboCompany->itemData(1).toInt(), second);
 }
 
 void LoginTest::firstLoginPaths_data()

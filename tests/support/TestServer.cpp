@@ -137,7 +137,7 @@ constexpr const char *LeftTableSql =
     "CREATE TABLE IF NOT EXISTS orvane_test_left (database TEXT PRIMARY KEY, template TEXT NOT NULL)";
 constexpr const char *RenewalsTableSql =
     "CREATE TABLE IF NOT EXISTS orvane_test_renewals (template TEXT PRIMARY KEY, definitions TEXT NOT NULL, "
-    "newest TEXT NOT NULL, seeded TEXT NOT NULL, rows_sql TEXT NOT NULL)";
+    "newest TEXT NOT NULL, rows_sql TEXT NOT NULL)";
 // Enough for the test programs that run at once, made new or left.
 constexpr int MaxReadyOnServer = 8;
 
@@ -258,14 +258,14 @@ constexpr const char *UsedTablesSql =
     "relnamespace = 'public'::regnamespace AND relkind = 'r' AND pg_relation_size(oid) > 0)";
 
 // How a copy of the schema template is made new: its definitions as they were, its used tables
-// emptied, the template's own rows back, every sequence where the template had it, and the emptied
-// pages given back, so that rows come in the order a new table takes them.
+// emptied, the template's own rows back and every sequence where the template had it. The emptied
+// pages are not given back (no VACUUM): a list reads in the order its statement asks for, never in
+// the order its rows happen to lie.
 struct Renewal
 {
     QString definitions;
     QString newestObject; // the template's newest object id
-    QStringList seededTables;
-    QString rowsSql; // after the deletes
+    QString rowsSql;      // after the deletes
     bool ok() const { return !definitions.isEmpty(); }
 };
 
@@ -291,7 +291,6 @@ Renewal renewalOf(QSqlDatabase db)
             firstText(q, QStringLiteral("SELECT quote_literal(json_agg(t)::text) FROM %1 AS t").arg(table));
         if (rows.isEmpty())
             continue;
-        r.seededTables << table;
         inserts << QStringLiteral("INSERT INTO %1 SELECT * FROM json_populate_recordset(NULL::%1, %2)")
                        .arg(table, rows);
     }
@@ -510,18 +509,12 @@ private:
             if (found && found->alone && found->definitions != m_renewal.definitions && undoAdditions(q))
                 found = look(q, database);
             if (found && found->alone && found->definitions == m_renewal.definitions) {
-                QStringList used = found->used;
                 QStringList rows{QStringLiteral("BEGIN"),
                                  QStringLiteral("SET LOCAL session_replication_role = replica")};
-                for (const QString &table : std::as_const(used))
+                for (const QString &table : std::as_const(found->used))
                     rows << QStringLiteral("DELETE FROM ") + table;
                 rows << m_renewal.rowsSql << QStringLiteral("COMMIT");
-                for (const QString &table : std::as_const(m_renewal.seededTables))
-                    if (!used.contains(table))
-                        used << table;
-                renewed =
-                    q.exec(rows.join(QStringLiteral("; "))) &&
-                    (used.isEmpty() || q.exec(QStringLiteral("VACUUM ") + used.join(QStringLiteral(", "))));
+                renewed = q.exec(rows.join(QStringLiteral("; ")));
             }
             if (!renewed && q.lastError().isValid())
                 qWarning("the test database %s is not made new: %s", qPrintable(database),
@@ -537,14 +530,11 @@ private:
     void learnRenewal(QSqlQuery &q, const QString &pristine)
     {
         m_learned = true;
-        q.prepare(
-            QStringLiteral("SELECT definitions, newest, seeded, rows_sql FROM orvane_test_renewals WHERE "
-                           "template = ?"));
+        q.prepare(QStringLiteral(
+            "SELECT definitions, newest, rows_sql FROM orvane_test_renewals WHERE template = ?"));
         q.addBindValue(m_template);
         if (q.exec() && q.next()) {
-            m_renewal = {q.value(0).toString(), q.value(1).toString(),
-                         q.value(2).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts),
-                         q.value(3).toString()};
+            m_renewal = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString()};
             return;
         }
         if (pristine.isEmpty())
@@ -562,10 +552,10 @@ private:
         QSqlDatabase::removeDatabase(name);
         if (!m_renewal.ok())
             return;
-        q.prepare(QStringLiteral("INSERT INTO orvane_test_renewals (template, definitions, newest, seeded, "
-                                 "rows_sql) VALUES (?, ?, ?, ?, ?) ON CONFLICT (template) DO NOTHING"));
-        for (const QString &v : {m_template, m_renewal.definitions, m_renewal.newestObject,
-                                 m_renewal.seededTables.join(QLatin1Char(' ')), m_renewal.rowsSql})
+        q.prepare(QStringLiteral("INSERT INTO orvane_test_renewals (template, definitions, newest, rows_sql) "
+                                 "VALUES (?, ?, ?, ?) ON CONFLICT (template) DO NOTHING"));
+        for (const QString &v :
+             {m_template, m_renewal.definitions, m_renewal.newestObject, m_renewal.rowsSql})
             q.addBindValue(v);
         q.exec();
     }
