@@ -36,6 +36,12 @@ std::atomic<SessionKeeper *> &sessionKeeper()
     return keeper;
 }
 
+std::atomic<StatementObserver *> &observer()
+{
+    static std::atomic<StatementObserver *> told{nullptr};
+    return told;
+}
+
 } // namespace
 
 void registerDriver()
@@ -65,6 +71,16 @@ PGconn *connectionOf(const QSqlDatabase &db)
 void setSessionKeeper(SessionKeeper *keeper)
 {
     sessionKeeper() = keeper;
+}
+
+void setStatementObserver(StatementObserver *told)
+{
+    observer() = told;
+}
+
+StatementObserver *statementObserver()
+{
+    return observer();
 }
 
 PgDriver::PgDriver(QObject *parent) : QSqlDriver(parent) {}
@@ -176,6 +192,8 @@ bool PgDriver::command(const char *sql, const QString &what, QSqlError::ErrorTyp
         setLastError(statementError(what, connection(), nullptr, type));
         return false;
     }
+    if (StatementObserver *told = statementObserver())
+        told->sent(QString::fromLatin1(sql), {}, false);
     PGresult *r = m_session->exec(sql);
     // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") != 0;
@@ -197,6 +215,8 @@ bool PgDriver::commitTransaction()
 
 bool PgDriver::rollbackTransaction()
 {
+    if (StatementObserver *told = isOpen() ? statementObserver() : nullptr)
+        told->sent(QStringLiteral("ROLLBACK"), {}, false);
     PGresult *r = isOpen() ? m_session->exec("ROLLBACK") : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)

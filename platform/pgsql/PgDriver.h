@@ -41,6 +41,20 @@ public:
 // Null for none; the keeper outlives every connection of the driver.
 void setSessionKeeper(SessionKeeper *keeper);
 
+// Told of each statement the driver sends, as its caller gave it: the statement-cache benchmark
+// records a day's statements with it, to run them again on other drivers. The program sets none.
+class StatementObserver
+{
+public:
+    virtual ~StatementObserver() = default;
+    // `bound`: prepared with its values beside it; else a text run as it stands (a transaction's
+    // begin or end among them), `values` empty.
+    virtual void sent(const QString &statement, const QList<QVariant> &values, bool bound) = 0;
+};
+void setStatementObserver(StatementObserver *observer);
+// The observer set, or null.
+StatementObserver *statementObserver();
+
 class PgDriver final : public QSqlDriver
 {
     Q_OBJECT

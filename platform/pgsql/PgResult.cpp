@@ -165,7 +165,11 @@ Session *PgResult::startRun()
 bool PgResult::reset(const QString &sql)
 {
     Session *s = startRun();
-    return s && take(s->exec(sql.toUtf8().constData()));
+    if (!s)
+        return false;
+    if (StatementObserver *told = statementObserver())
+        told->sent(sql, {}, false);
+    return take(s->exec(sql.toUtf8().constData()));
 }
 
 bool PgResult::prepare(const QString &sql)
@@ -206,6 +210,8 @@ bool PgResult::exec()
         }
         pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
+    if (StatementObserver *told = statementObserver())
+        told->sent(lastQuery(), values, true);
     const int count = int(pointers.size());
     return take(isForwardOnly() ? s->start(m_statement, count, pointers.data(), this)
                                 : s->run(m_statement, count, pointers.data()),
