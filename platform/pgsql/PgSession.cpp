@@ -264,6 +264,8 @@ void Session::noteCommand(const PGresult *answer)
         if (std::strncmp(tag, changing, std::strlen(changing)) == 0) {
             m_ranInTransaction.clear();
             m_views.reset();
+            if (std::strncmp(tag, "DEALLOCATE", 10) == 0 || std::strcmp(tag, "DISCARD ALL") == 0)
+                m_guards.clear();
             return;
         }
 }
@@ -272,6 +274,11 @@ PGresult *Session::exec(const char *sql)
 {
     settle();
     m_ranInTransaction.clear(); // a transaction's end, or anything else
+    // A text of several statements answers with its last: one that may have let the session's
+    // prepared statements go is known by its words.
+    const QByteArray text = QByteArray(sql).toLower();
+    if (text.contains("deallocate") || text.contains("discard all"))
+        m_guards.clear();
     PGresult *answer = PQexec(m_conn, sql);
     noteCommand(answer);
     return answer;
@@ -309,23 +316,43 @@ PGresult *Session::dispatch(How how, const QByteArray &statement, int count, con
         if (!PQenterPipelineMode(m_conn))
             return nullptr;
         m_exchange = Exchange::Pipeline;
-        const QByteArray name = how == How::Guarded ? m_prepared.value(statement).name
-                                                    : "orvane_" + QByteArray::number(++m_names);
-        bool sent = how == How::Guarded
-                        ? PQsendQueryParams(m_conn, Savepoint, 0, nullptr, nullptr, nullptr, nullptr, 0)
-                        : PQsendPrepare(m_conn, name.constData(), statement.constData(), 0, nullptr);
+        const bool guarded = how == How::Guarded;
+        const QByteArray name =
+            guarded ? m_prepared.value(statement).name : "orvane_" + QByteArray::number(++m_names);
+        // The savepoint and its release are statements the session keeps too, prepared with the first.
+        const int guardsPrepared = guarded && m_guards.isEmpty() ? 2 : 0;
+        if (guardsPrepared)
+            m_guards = "orvane_guard" + QByteArray::number(++m_names);
+        const QByteArray savepoint = m_guards + "_s";
+        const QByteArray release = m_guards + "_r";
+        bool sent = true;
+        if (guardsPrepared)
+            sent = PQsendPrepare(m_conn, savepoint.constData(), Savepoint, 0, nullptr) &&
+                   PQsendPrepare(m_conn, release.constData(), ReleaseSavepoint, 0, nullptr);
+        sent = sent &&
+               (guarded ? PQsendQueryPrepared(m_conn, savepoint.constData(), 0, nullptr, nullptr, nullptr, 0)
+                        : PQsendPrepare(m_conn, name.constData(), statement.constData(), 0, nullptr));
         sent = sent && PQsendQueryPrepared(m_conn, name.constData(), count, values, nullptr, nullptr, 0);
-        if (how == How::Guarded)
-            sent =
-                sent && PQsendQueryParams(m_conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (guarded)
+            sent = sent && PQsendQueryPrepared(m_conn, release.constData(), 0, nullptr, nullptr, nullptr, 0);
         sent = PQpipelineSync(m_conn) && sent;
         if (!sent) {
             endExchange();
             return nullptr;
         }
+        for (int i = 0; i < guardsPrepared; ++i) {
+            PGresult *ready = PQgetResult(m_conn);
+            const bool ok = PQresultStatus(ready) == PGRES_COMMAND_OK;
+            PQclear(ready);
+            PQclear(PQgetResult(m_conn));
+            if (!ok)
+                m_guards.clear();
+        }
         PGresult *before = PQgetResult(m_conn);
         if (PQresultStatus(before) != PGRES_COMMAND_OK) {
             // What running it would have said: the server cannot take the statement.
+            if (guarded)
+                m_guards.clear();
             endExchange();
             return before;
         }

@@ -110,6 +110,7 @@ private:
     QList<QByteArray> m_forgotten;
     QSet<QByteArray> m_ranInTransaction;      // statements whose tables the open transaction holds
     std::optional<QList<QByteArray>> m_views; // the database's views, lower case, read when first needed
+    QByteArray m_guards;                      // the prefix of the prepared savepoint and release
 
     enum class Exchange { None, Plain, Pipeline };
     Exchange m_exchange = Exchange::None;                    // answers still due on the connection

@@ -585,7 +585,11 @@ void PgsqlTest::aPreparedStatementFollowsItsTable()
     QVERIFY(db.commit());
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("2"));
     QCOMPARE(preparedCount(db), 1);
-    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_prepared_statements")), QStringLiteral("1"));
+    // The old one is gone from the server; beside the new one only the savepoint and its release.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT string_agg(statement, ' | ' ORDER BY statement) FROM "
+                                       "pg_prepared_statements")),
+             QStringLiteral(
+                 "RELEASE SAVEPOINT orvane_fresh | SAVEPOINT orvane_fresh | SELECT * FROM t WHERE id = $1"));
 }
 
 // What the kept statements cost the server stays within the session's budget: the least recently run
