@@ -689,8 +689,11 @@ void PgsqlTest::aKeptSessionStartsAsANewOne()
     QCOMPARE(scalar(db, QStringLiteral("SHOW lock_timeout")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT to_regclass('scratch') IS NULL")), QStringLiteral("true"));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")),
-             QStringLiteral("0"));
+    QCOMPARE(
+        scalar(db,
+               QStringLiteral(
+                   "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")),
+        QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, MDY"));
     // Another database's session is not one of these.
     db.close();
