@@ -93,6 +93,7 @@ private slots:
     void theTestsLogInAsTheDatabasesOwner();
 
 private:
+    QString location();
     QSqlDatabase open();
     QString m_location;
 };
@@ -231,8 +232,7 @@ void PgsqlTest::connectOptionsAreLibpqs()
 
 void PgsqlTest::init()
 {
-    if (test::onTestServer())
-        m_location = test::freshServerDatabase(QStringLiteral("pgsql"));
+    m_location.clear();
 }
 
 void PgsqlTest::cleanup()
@@ -241,9 +241,17 @@ void PgsqlTest::cleanup()
         QSqlDatabase::removeDatabase(QLatin1String(Name));
 }
 
+// A fresh database for the test, made when it first asks.
+QString PgsqlTest::location()
+{
+    if (m_location.isEmpty())
+        m_location = test::freshServerDatabase(QStringLiteral("pgsql"));
+    return m_location;
+}
+
 QSqlDatabase PgsqlTest::open()
 {
-    const Result<> connected = connectServerDatabase(QLatin1String(Name), m_location);
+    const Result<> connected = connectServerDatabase(QLatin1String(Name), location());
     if (!connected)
         qWarning("%s", qPrintable(connected.message()));
     return QSqlDatabase::database(QLatin1String(Name), false);
@@ -478,6 +486,21 @@ void PgsqlTest::statementsWhileRowsComeBothWork()
     }
     QCOMPARE(rows, 49);
     QCOMPARE(failing.lastError().nativeErrorCode(), QStringLiteral("22012"));
+    // A kept statement's first rows in a transaction come behind its savepoint, read ahead the same way.
+    for (int run = 0; run < 2; ++run) {
+        QSqlQuery before(db);
+        QVERIFY(reading(before, series, 5));
+    }
+    QVERIFY(preparedCount(db) > 0);
+    QVERIFY(db.transaction());
+    QSqlQuery kept(db);
+    QVERIFY(reading(kept, series, 1000));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT 1 + ?"), {1}), QStringLiteral("2"));
+    rows = 1;
+    while (kept.next())
+        QCOMPARE(kept.value(0).toInt(), ++rows);
+    QCOMPARE(rows, 1000);
+    QVERIFY(db.commit());
     // A reading given up half way leaves the connection to the next statement, transactions too.
     {
         QSqlQuery left(db);
@@ -723,7 +746,7 @@ void PgsqlTest::aKeptSessionKeepsItsStartSettings()
 {
     NEED_SERVER();
     const test::SessionKeeping keeping(true);
-    const QUrl url(m_location);
+    const QUrl url(location());
     const QUrlQuery query(url);
     QTemporaryDir dir;
     QFile services(dir.filePath(QStringLiteral("pg_service.conf")));
