@@ -6,6 +6,7 @@
 #include "SqlDialect.h"
 #include "StoredDay.h"
 #include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgValues.h"
 
 #include <QHash>
 #include <QSqlDriver>
@@ -66,6 +67,24 @@ QString failed(const QSqlQuery &q)
     return text;
 }
 
+// A statement given more or fewer values than it has placeholders, or a text that holds a NUL, is
+// refused before it goes to the database, in the same words on both engines: a server would read the
+// missing values as a fault of the protocol (a lost connection, to the clerk) and cut the text at the
+// NUL; SQLite would keep a NUL that every other reader of the text stops at.
+QString refusedValues(const QString &sql, const QVariantList &values)
+{
+    const int placeholders = pgsql::placeholderCount(sql);
+    if (placeholders != values.size())
+        return pgsql::valueCountMessage(sql, placeholders, values.size());
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.metaType() == QMetaType::fromType<QString>() &&
+            static_cast<const QString *>(v.constData())->contains(QChar(0)))
+            return pgsql::nulTextMessage(sql, i);
+    }
+    return {};
+}
+
 } // namespace
 
 QString failureText(const QSqlError &error, const QSqlDriver *driver)
@@ -99,6 +118,11 @@ Result<> prepareBound(QSqlQuery &q, const QString &sql)
 
 Result<> runBound(QSqlQuery &q, const QVariantList &values)
 {
+    if (const QString refused = refusedValues(q.lastQuery(), values); !refused.isEmpty()) {
+        if (q.driver() && !firstFailures().contains(q.driver()))
+            firstFailures().insert(q.driver(), refused);
+        return Result<>::failed(refused);
+    }
     for (qsizetype i = 0; i < values.size(); ++i)
         q.bindValue(int(i), boundValue(values.at(i)));
     if (!q.exec())

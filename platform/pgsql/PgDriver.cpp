@@ -1,9 +1,8 @@
-// The driver: libpq's connection, its transactions and the kept sessions.
+// The driver: libpq's connection and its transactions.
 #include "PgDriver.h"
 
 #include "PgResult.h"
 #include "PgSession.h"
-#include "PgSessions.h"
 #include "PgValues.h"
 
 #include <QLoggingCategory>
@@ -11,6 +10,7 @@
 
 #include <libpq-fe.h>
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -28,6 +28,18 @@ Q_LOGGING_CATEGORY(serverNotices, "orvane.pgsql.notice", QtWarningMsg)
 void takeNotice(void *, const char *message)
 {
     qCInfo(serverNotices, "%s", QByteArray(message).trimmed().constData());
+}
+
+std::atomic<SessionKeeper *> &sessionKeeper()
+{
+    static std::atomic<SessionKeeper *> keeper{nullptr};
+    return keeper;
+}
+
+std::atomic<StatementObserver *> &observer()
+{
+    static std::atomic<StatementObserver *> told{nullptr};
+    return told;
 }
 
 } // namespace
@@ -54,6 +66,21 @@ PGconn *connectionOf(const QSqlDatabase &db)
 {
     const auto *driver = qobject_cast<const PgDriver *>(db.driver());
     return driver && driver->isOpen() ? driver->connection() : nullptr;
+}
+
+void setSessionKeeper(SessionKeeper *keeper)
+{
+    sessionKeeper() = keeper;
+}
+
+void setStatementObserver(StatementObserver *told)
+{
+    observer() = told;
+}
+
+StatementObserver *statementObserver()
+{
+    return observer();
 }
 
 PgDriver::PgDriver(QObject *parent) : QSqlDriver(parent) {}
@@ -98,8 +125,8 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
         return false;
     }
     m_sessionKey = p.key();
-    if (sessionReuse())
-        m_session = takeIdleSession(m_sessionKey);
+    if (SessionKeeper *keeper = sessionKeeper())
+        m_session = keeper->take(m_sessionKey);
     if (!m_session) {
         std::vector<const char *> keywords, values;
         for (qsizetype i = 0; i < p.keywords.size(); ++i) {
@@ -125,7 +152,7 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
             return false;
         }
         PQsetNoticeProcessor(conn, takeNotice, nullptr);
-        m_session = std::make_unique<Session>(conn);
+        m_session = std::make_unique<Session>(conn, p.settingsSql);
     }
     setOpen(true);
     setOpenError(false);
@@ -134,8 +161,11 @@ bool PgDriver::open(const QString &database, const QString &user, const QString 
 
 void PgDriver::close()
 {
-    if (m_session && sessionReuse())
-        keepIdleSession(m_sessionKey, std::move(m_session));
+    if (m_session) {
+        m_session->releaseReaders();
+        if (SessionKeeper *keeper = sessionKeeper())
+            keeper->keep(m_sessionKey, std::move(m_session));
+    }
     m_session.reset();
     setOpen(false);
     setOpenError(false);
@@ -162,6 +192,8 @@ bool PgDriver::command(const char *sql, const QString &what, QSqlError::ErrorTyp
         setLastError(statementError(what, connection(), nullptr, type));
         return false;
     }
+    if (StatementObserver *told = statementObserver())
+        told->sent(QString::fromLatin1(sql), {}, false);
     PGresult *r = m_session->exec(sql);
     // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
     const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK && qstrcmp(PQcmdStatus(r), "ROLLBACK") != 0;
@@ -183,6 +215,8 @@ bool PgDriver::commitTransaction()
 
 bool PgDriver::rollbackTransaction()
 {
+    if (StatementObserver *told = isOpen() ? statementObserver() : nullptr)
+        told->sent(QStringLiteral("ROLLBACK"), {}, false);
     PGresult *r = isOpen() ? m_session->exec("ROLLBACK") : nullptr;
     const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
     if (!ok)

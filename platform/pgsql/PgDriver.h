@@ -1,6 +1,7 @@
 // A QtSql driver for PostgreSQL over libpq. A bound statement goes to the server with its values
 // beside it (not inside its text) in one round trip, and a session needs no statements of its own
-// to start: its settings (UTF-8, ISO dates, UTC) travel with the login.
+// to start: its settings (UTF-8, ISO dates, UTC) travel with the login. Its rules for whoever writes
+// statements are in README.md beside it.
 #pragma once
 
 #include <QSqlDatabase>
@@ -24,6 +25,35 @@ bool isServerDriver(const QSqlDriver *driver);
 bool isServerConnection(const QSqlDatabase &db);
 // The libpq connection of an open connection of this driver; null otherwise.
 PGconn *connectionOf(const QSqlDatabase &db);
+
+// Where the session of a connection that closes goes, and where an opening one may find one: the test
+// runs keep sessions for the next open (their tests open and close connections by the thousand). The
+// program sets none: a connection that closes ends its session.
+class SessionKeeper
+{
+public:
+    virtual ~SessionKeeper() = default;
+    // A kept session opened with `key` (ConnectionParameters::key), now the caller's; null when none.
+    virtual std::unique_ptr<Session> take(const QByteArray &key) = 0;
+    // The session of a closed connection, its readers let go; ended when it is not kept.
+    virtual void keep(const QByteArray &key, std::unique_ptr<Session> session) = 0;
+};
+// Null for none; the keeper outlives every connection of the driver.
+void setSessionKeeper(SessionKeeper *keeper);
+
+// Told of each statement the driver sends, as its caller gave it: the statement-cache benchmark
+// records a day's statements with it, to run them again on other drivers. The program sets none.
+class StatementObserver
+{
+public:
+    virtual ~StatementObserver() = default;
+    // `bound`: prepared with its values beside it; else a text run as it stands (a transaction's
+    // begin or end among them), `values` empty.
+    virtual void sent(const QString &statement, const QList<QVariant> &values, bool bound) = 0;
+};
+void setStatementObserver(StatementObserver *observer);
+// The observer set, or null.
+StatementObserver *statementObserver();
 
 class PgDriver final : public QSqlDriver
 {

@@ -110,6 +110,7 @@ void PgResult::clearRows()
     m_end = nullptr;
     m_rowCount = 0;
     m_oneByOne = false;
+    m_rowInBatch = 0;
     m_more = false;
 }
 
@@ -117,7 +118,7 @@ bool PgResult::onRow() const
 {
     if (!m_rows || at() < 0)
         return false;
-    return m_oneByOne ? PQresultStatus(m_rows) == PGRES_SINGLE_TUPLE : at() < m_rowCount;
+    return m_oneByOne ? m_rowInBatch < PQntuples(m_rows) : at() < m_rowCount;
 }
 
 bool PgResult::take(PGresult *answer, const QByteArray &statement)
@@ -164,7 +165,11 @@ Session *PgResult::startRun()
 bool PgResult::reset(const QString &sql)
 {
     Session *s = startRun();
-    return s && take(s->exec(sql.toUtf8().constData()));
+    if (!s)
+        return false;
+    if (StatementObserver *told = statementObserver())
+        told->sent(sql, {}, false);
+    return take(s->exec(sql.toUtf8().constData()));
 }
 
 bool PgResult::prepare(const QString &sql)
@@ -184,14 +189,29 @@ bool PgResult::exec()
     if (!s)
         return false;
     const QList<QVariant> &values = boundValues();
+    // The server would take fewer values as a fault of the protocol (08P01), more as too many: both are
+    // the statement's fault, told before anything is sent.
+    if (values.size() != m_placeholders) {
+        setLastError(QSqlError(QString(), valueCountMessage(lastQuery(), m_placeholders, values.size()),
+                               QSqlError::StatementError));
+        return false;
+    }
     std::vector<std::optional<QByteArray>> texts;
     std::vector<const char *> pointers;
     texts.reserve(size_t(values.size()));
     pointers.reserve(size_t(values.size()));
     for (const QVariant &v : values) {
         texts.push_back(parameterText(v));
+        // libpq sends a text parameter up to its first NUL (it takes no length for texts).
+        if (texts.back() && texts.back()->contains('\0')) {
+            setLastError(QSqlError(QString(), nulTextMessage(lastQuery(), qsizetype(texts.size()) - 1),
+                                   QSqlError::StatementError));
+            return false;
+        }
         pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
     }
+    if (StatementObserver *told = statementObserver())
+        told->sent(lastQuery(), values, true);
     const int count = int(pointers.size());
     return take(isForwardOnly() ? s->start(m_statement, count, pointers.data(), this)
                                 : s->run(m_statement, count, pointers.data()),
@@ -200,26 +220,33 @@ bool PgResult::exec()
 
 bool PgResult::advance()
 {
+    if (m_oneByOne && m_rows && m_rowInBatch + 1 < PQntuples(m_rows)) {
+        ++m_rowInBatch;
+        return true;
+    }
     if (!m_more)
         return false;
     m_more = false;
     Session *s = session();
     PGresult *answer = s ? s->next(this) : nullptr;
-    if (answer && PQresultStatus(answer) == PGRES_SINGLE_TUPLE) {
+    const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+    // A row, or the rows read ahead for this query while another statement ran.
+    if (status == PGRES_SINGLE_TUPLE || (status == PGRES_TUPLES_OK && PQntuples(answer) > 0)) {
         m_more = true;
+        m_rowInBatch = 0;
         PQclear(std::exchange(m_rows, answer));
         return true;
     }
-    if (answer && PQresultStatus(answer) == PGRES_TUPLES_OK) {
+    if (status == PGRES_TUPLES_OK) {
         m_end = answer;
         return false;
     }
-    // A failure half way, or the rows let go for another statement on the connection.
+    // A failure half way, or a connection closed under the rows.
     setLastError(answer
                      ? statementError(QString(), connection(), answer, QSqlError::StatementError, m_statement)
                      : QSqlError(QString(),
-                                 QStringLiteral("The rest of the rows were let go: another statement ran "
-                                                "on the same connection before they were read."),
+                                 QStringLiteral("The rest of the rows were lost: the connection was closed "
+                                                "before they were read."),
                                  QSqlError::StatementError));
     PQclear(answer);
     return false;

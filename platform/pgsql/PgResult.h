@@ -52,16 +52,18 @@ private:
     // To the row after the current one of rows coming one by one; false at their end (the current
     // row stays) or on a failure.
     bool advance();
-    // The current row's place in the answer that holds it (the whole answer, or the one row).
-    int rowInAnswer() const { return m_oneByOne ? 0 : at(); }
+    // The current row's place in the answer that holds it (the whole answer, or the rows that came
+    // with it).
+    int rowInAnswer() const { return m_oneByOne ? m_rowInBatch : at(); }
     bool onRow() const;
 
     PGresult *m_rows = nullptr;
     PGresult *m_end = nullptr; // the end of rows that came one by one: their count
     int m_rowCount = 0;
-    bool m_oneByOne = false; // m_rows is the current row alone
-    bool m_more = false;     // and more of them may come
-    QByteArray m_statement;  // as the server takes it, placeholders numbered
+    bool m_oneByOne = false; // m_rows holds the current row (and those read ahead with it)
+    int m_rowInBatch = 0;
+    bool m_more = false;    // and more of them may come
+    QByteArray m_statement; // as the server takes it, placeholders numbered
     int m_placeholders = 0;
 };
 

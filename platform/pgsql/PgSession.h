@@ -1,4 +1,4 @@
-// One server session: libpq's connection and the statements it keeps prepared.
+// One server session: libpq's connection, the statements it keeps prepared and the rows on their way.
 #pragma once
 
 #include <QByteArray>
@@ -6,62 +6,117 @@
 #include <QList>
 #include <QSet>
 
+#include <deque>
+#include <optional>
+
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
 namespace orvane::pgsql {
 
 // A statement runs with its values in one round trip. One that runs a second time is prepared under a
-// name of the session's own, so that from then on the server neither parses nor (once it has seen the
-// values' kind of plans) plans it again.
+// name of the session's own, in the same round trip as its run, so that from then on the server neither
+// parses nor (once it has seen the values' kind of plans) plans it again. What the kept statements
+// cost the server (their parsed and planned trees: a few kilobytes for a plain statement, most of a
+// megabyte over a wide view) is estimated, and past a budget the least recently run are let go.
+//
+// A kept statement that the server refuses because what it reads changed under it (known by SQLSTATE:
+// 0A000 its result's type changed, 26000 it is no longer prepared, 42883 or 42804 a value's type no
+// longer fits) is prepared again and run once more. Outside a transaction the refusal undid nothing.
+// Inside one it would end the transaction, so a kept statement's first run in a transaction goes
+// behind a savepoint sent in the same round trip, and only a stale refusal is rolled back to it; once
+// it ran, the transaction holds its tables until it ends, so its later runs there need none.
 //
 // The rows of a statement read once from the first to the last (a forward-only query) come one by one
-// as the server sends them, so that a long list is read while the server still writes it, and never
-// held twice. Any other statement on the session first lets the rest of them go.
+// as the server sends them, so that a long list is read while the server still writes it. Another
+// statement on the session while they come first reads the rest of them and keeps them for their
+// reader: both statements work, as they do on SQLite.
 class Session
 {
 public:
-    explicit Session(PGconn *conn) : m_conn(conn) {}
+    // `startSettings`: the statements that set the new session up (for a service-form login); a
+    // session made as new again runs them again.
+    explicit Session(PGconn *conn, QByteArray startSettings = {});
     ~Session();
     Session(const Session &) = delete;
     Session &operator=(const Session &) = delete;
 
     PGconn *connection() const { return m_conn; }
+    const QByteArray &startSettings() const { return m_startSettings; }
     // `values` as the server's texts (null for NULL), `count` of them; libpq's whole answer, null only
     // when the connection is gone.
     PGresult *run(const QByteArray &statement, int count, const char *const *values);
     // The statement's first answer with its rows one by one for `owner`: a row (PGRES_SINGLE_TUPLE),
     // the end of none (PGRES_TUPLES_OK), a command's answer, or the failure.
     PGresult *start(const QByteArray &statement, int count, const char *const *values, const void *owner);
-    // The owner's next answer: a row, the end of the rows (PGRES_TUPLES_OK, with their count) or a
-    // failure; null once they are over or were let go for another statement.
+    // The owner's next answer: rows (PGRES_SINGLE_TUPLE, or PGRES_TUPLES_OK holding the rows read
+    // ahead for it while another statement ran), the end of the rows (PGRES_TUPLES_OK without rows,
+    // with their count) or a failure; null once they are over, or when the session never had them.
     PGresult *next(const void *owner);
     // The owner is done with its rows: the rest are let go.
     void stop(const void *owner);
-    // A statement of the session's own (a transaction's end, the keeping's clean-up).
+    // A text of the session's own, one or several statements without values (a transaction's end, a
+    // reset).
     PGresult *exec(const char *sql);
-    // How many statements it keeps prepared (they stay with the session when it is kept for the next
-    // open: they are the statements' own, not their owner's).
+    // Every reader's rows let go: the connection closes, and its readers with it.
+    void releaseReaders();
+
+    // The kept statements: how many, and what they are estimated to cost the server in bytes.
     int preparedCount() const { return int(m_prepared.size()); }
+    qint64 preparedCost() const { return m_preparedCost; }
+    // What they may cost; 0 keeps none (every statement is parsed and planned at each run).
+    static constexpr qint64 DefaultPreparedBudget = qint64(16) << 20;
+    void setPreparedBudget(qint64 bytes);
 
 private:
     enum class Send { Whole, RowByRow };
+    enum class How { Unnamed, Named, Guarded, Preparing };
+    struct Prepared
+    {
+        QByteArray name;
+        qint64 cost = 0;
+        quint64 lastRun = 0;
+    };
+
     PGresult *send(const QByteArray &statement, int count, const char *const *values, Send how);
-    bool sendUnnamed(const QByteArray &statement, int count, const char *const *values);
-    // Sent by its name, preparing it first on its second run; false when it could not be sent, with
-    // the preparation's failure in `failure` when that is why.
-    bool sendNamed(const QByteArray &statement, int count, const char *const *values, PGresult **failure);
-    // The answers still due on the connection, let go.
-    void letRowsGo();
-    // Names whose statements were forgotten, deallocated on the server when it takes statements.
+    // Sends the statement `how` and reads its first answer; null when it could not be sent.
+    PGresult *dispatch(How how, const QByteArray &statement, int count, const char *const *values, Send rows);
+    // After a stale refusal of a kept statement: prepared again and run once more, or the refusal when
+    // the transaction it failed in cannot go on.
+    PGresult *runAgain(PGresult *refusal, bool guarded, const QByteArray &statement, int count,
+                       const char *const *values, Send rows);
+    // The next answer of the statement whose answers are coming; null at their end.
+    PGresult *mainAnswer();
+    // Nothing more due on the connection: the current statement's rest let go, a pipeline ended.
+    void endExchange();
+    // Before another statement: the reader's rows kept for it, then nothing due on the connection.
+    void settle();
+    void forget(const QByteArray &statement, bool onServer);
+    // Room for a statement of `cost` in the budget: the least recently run go first.
+    void makeRoom(qint64 cost);
+    qint64 estimatedCost(const QByteArray &statement);
+    // Names whose statements were let go, deallocated on the server outside any transaction.
     void deallocateForgotten();
+    void noteCommand(const PGresult *answer);
 
     PGconn *m_conn;
-    QHash<QByteArray, QByteArray> m_prepared; // statement -> its name
+    QByteArray m_startSettings;
+    QHash<QByteArray, Prepared> m_prepared; // by statement
+    qint64 m_preparedCost = 0;
+    qint64 m_budget = DefaultPreparedBudget;
+    quint64 m_runs = 0;
+    int m_names = 0;
     QSet<QByteArray> m_seenOnce;
     QList<QByteArray> m_forgotten;
-    int m_names = 0;
-    const void *m_rowsFor = nullptr; // whose rows are coming
+    QSet<QByteArray> m_ranInTransaction;      // statements whose tables the open transaction holds
+    std::optional<QList<QByteArray>> m_views; // the database's views, lower case, read when first needed
+    QByteArray m_guards;                      // the prefix of the prepared savepoint and release
+
+    enum class Exchange { None, Plain, Pipeline };
+    Exchange m_exchange = Exchange::None;                    // answers still due on the connection
+    bool m_mainOver = true;                                  // the current statement's answers are all read
+    const void *m_rowsFor = nullptr;                         // whose rows are coming
+    QHash<const void *, std::deque<PGresult *>> m_readAhead; // rows read for their owner, and their end
 };
 
 } // namespace orvane::pgsql

@@ -97,23 +97,25 @@ QString optionsText(const QString &options)
     return text;
 }
 
-} // namespace
-
-QByteArray numberedPlaceholders(const QString &sql, int *count)
+// The placeholders outside quotes, identifiers and comments counted and, with `out`, numbered.
+int scanPlaceholders(const QString &sql, QString *out)
 {
-    QString out;
-    out.reserve(sql.size() + 16);
+    if (out)
+        out->reserve(sql.size() + 16);
     int n = 0;
     const qsizetype size = sql.size();
     qsizetype i = 0;
     auto copyUntil = [&](qsizetype end) {
-        out += QStringView(sql).sliced(i, end - i);
+        if (out)
+            *out += QStringView(sql).sliced(i, end - i);
         i = end;
     };
     while (i < size) {
         const QChar c = sql[i];
         if (c == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
+            ++n;
+            if (out)
+                *out += QLatin1Char('$') + QString::number(n);
             ++i;
         } else if (c == QLatin1Char('\'')) {
             // E'...' takes backslash escapes; a plain string only doubled quotes.
@@ -174,9 +176,47 @@ QByteArray numberedPlaceholders(const QString &sql, int *count)
             copyUntil(i + 1);
         }
     }
+    return n;
+}
+
+// The statement as a message names it: on one line, a long one cut.
+QString shownStatement(const QString &statement)
+{
+    constexpr qsizetype Longest = 200;
+    const QString line = statement.simplified();
+    return line.size() > Longest ? line.left(Longest) + QStringLiteral(" ...") : line;
+}
+
+} // namespace
+
+QByteArray numberedPlaceholders(const QString &sql, int *count)
+{
+    QString out;
+    const int n = scanPlaceholders(sql, &out);
     if (count)
         *count = n;
     return out.toUtf8();
+}
+
+int placeholderCount(const QString &sql)
+{
+    return scanPlaceholders(sql, nullptr);
+}
+
+QString valueCountMessage(const QString &statement, int placeholders, qsizetype given)
+{
+    return QStringLiteral("The statement has %1 placeholders but was given %2 values; it was not run: %3")
+        .arg(placeholders)
+        .arg(given)
+        .arg(shownStatement(statement));
+}
+
+QString nulTextMessage(const QString &statement, qsizetype value)
+{
+    return QStringLiteral("Value %1 of the statement is a text with a NUL character (code 0), which the "
+                          "data cannot hold; the statement was not run, nothing of it was stored: %2")
+        .arg(value + 1)
+        .arg(shownStatement(statement));
 }
 
 std::optional<QByteArray> parameterText(const QVariant &value)

@@ -15,6 +15,13 @@ namespace orvane::pgsql {
 // The statement with each "?" outside quotes, identifiers and comments numbered as the server
 // wants it ("$1", "$2" ...), in UTF-8; `count` takes how many there were.
 QByteArray numberedPlaceholders(const QString &sql, int *count = nullptr);
+int placeholderCount(const QString &sql);
+
+// Why a statement is not run with the values it was given, worded the same on both engines: their
+// count is not its placeholders', or a text holds a NUL, which a server's text cannot (libpq sends a
+// text up to its first NUL: the rest would be lost without a word). Value numbers count from 0.
+QString valueCountMessage(const QString &statement, int placeholders, qsizetype given);
+QString nulTextMessage(const QString &statement, qsizetype value);
 
 // A bound value as the server's text for it, sent without a type so that the statement's own
 // context decides it, as for a literal; nothing for SQL NULL (a null variant, or a null string,

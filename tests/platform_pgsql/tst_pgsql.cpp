@@ -1,22 +1,27 @@
 // The libpq driver: placeholders, values and connection parameters as texts, then statements, errors,
 // transactions, a lost session and kept sessions on the test server.
+#include "support/KeptSessions.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
 #include "core/DataServer.h"
 #include "platform/pgsql/PgDriver.h"
 #include "platform/pgsql/PgSession.h"
-#include "platform/pgsql/PgSessions.h"
 #include "platform/pgsql/PgValues.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QUrl>
+#include <QUrlQuery>
 
 #include <libpq-fe.h>
 
@@ -31,19 +36,6 @@ constexpr const char *Name = "test:pgsql";
 #define NEED_SERVER()                                                                                        \
     if (!test::onTestServer())                                                                               \
     QSKIP("needs the test server (ORVANE_TEST_PG)")
-
-// Session reuse as the test wants it, and as it was afterwards.
-class SessionReuse
-{
-public:
-    explicit SessionReuse(bool on) : m_was(pgsql::sessionReuse()) { pgsql::setSessionReuse(on); }
-    ~SessionReuse() { pgsql::setSessionReuse(m_was); }
-    SessionReuse(const SessionReuse &) = delete;
-    SessionReuse &operator=(const SessionReuse &) = delete;
-
-private:
-    bool m_was;
-};
 
 int preparedCount(const QSqlDatabase &db)
 {
@@ -88,14 +80,20 @@ private slots:
     void failuresCarryTheServersCode();
     void transactionsCommitAndRollBack();
     void forwardOnlyRowsComeOneByOne();
-    void rowsLetGoForAnotherStatement();
+    void statementsWhileRowsComeBothWork();
+    void valuesTheDriverRefuses_data();
+    void valuesTheDriverRefuses();
     void aStatementRunAgainIsPreparedOnce();
     void aPreparedStatementFollowsItsTable();
+    void keptStatementsStayWithinTheirBudget();
     void aSessionTheServerEndsClosesTheConnection();
     void aKeptSessionStartsAsANewOne();
+    void aKeptSessionKeepsItsStartSettings();
     void aKeptSessionTheServerEndedIsNotHandedOut();
+    void theTestsLogInAsTheDatabasesOwner();
 
 private:
+    QString location();
     QSqlDatabase open();
     QString m_location;
 };
@@ -234,8 +232,7 @@ void PgsqlTest::connectOptionsAreLibpqs()
 
 void PgsqlTest::init()
 {
-    if (test::onTestServer())
-        m_location = test::freshServerDatabase(QStringLiteral("pgsql"));
+    m_location.clear();
 }
 
 void PgsqlTest::cleanup()
@@ -244,9 +241,17 @@ void PgsqlTest::cleanup()
         QSqlDatabase::removeDatabase(QLatin1String(Name));
 }
 
+// A fresh database for the test, made when it first asks.
+QString PgsqlTest::location()
+{
+    if (m_location.isEmpty())
+        m_location = test::freshServerDatabase(QStringLiteral("pgsql"));
+    return m_location;
+}
+
 QSqlDatabase PgsqlTest::open()
 {
-    const Result<> connected = connectServerDatabase(QLatin1String(Name), m_location);
+    const Result<> connected = connectServerDatabase(QLatin1String(Name), location());
     if (!connected)
         qWarning("%s", qPrintable(connected.message()));
     return QSqlDatabase::database(QLatin1String(Name), false);
@@ -427,34 +432,124 @@ void PgsqlTest::forwardOnlyRowsComeOneByOne()
     QCOMPARE(scalar(db, QStringLiteral("SELECT ?"), {QStringLiteral("on")}), QStringLiteral("on"));
 }
 
-void PgsqlTest::rowsLetGoForAnotherStatement()
+void PgsqlTest::statementsWhileRowsComeBothWork()
 {
     NEED_SERVER();
     QSqlDatabase db = open();
-    QSqlQuery reading(db);
-    reading.setForwardOnly(true);
-    reading.prepare(QStringLiteral("SELECT n FROM generate_series(1, ?) AS n"));
-    reading.addBindValue(100000);
-    QVERIFY(reading.exec());
-    QVERIFY(reading.next());
-    QCOMPARE(reading.value(0).toInt(), 1);
-    // Another statement on the same connection runs, and the reading's rest is let go and says so.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE seen (n INTEGER)")));
+    auto reading = [&](QSqlQuery &q, const QString &sql, int rows) {
+        q.setForwardOnly(true);
+        q.prepare(sql);
+        q.addBindValue(rows);
+        return q.exec() && q.next();
+    };
+    const QString series = QStringLiteral("SELECT n, repeat('x', n % 7) FROM generate_series(1, ?) AS n");
+    // Inside a transaction, with another reading, a write and the commit while the first one's rows come.
+    QVERIFY(db.transaction());
+    QSqlQuery outer(db);
+    QVERIFY(reading(outer, series, 50000));
+    QCOMPARE(outer.value(0).toInt(), 1);
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM generate_series(1, ?)"), {3}),
              QStringLiteral("3"));
-    QVERIFY(!reading.next());
-    QVERIFY2(reading.lastError().text().contains(QLatin1String("let go")),
-             qPrintable(reading.lastError().text()));
+    QSqlQuery inner(db);
+    QVERIFY(reading(inner, series, 10));
+    QVERIFY(inner.next());
+    QSqlQuery write(db);
+    write.prepare(QStringLiteral("INSERT INTO seen VALUES (?)"));
+    write.addBindValue(1);
+    QVERIFY(write.exec());
+    QVERIFY(db.commit());
+    int rows = 1;
+    while (outer.next()) {
+        ++rows;
+        QCOMPARE(outer.value(0).toInt(), rows);
+        QCOMPARE(outer.value(1).toString(), QString(rows % 7, QLatin1Char('x')));
+        QCOMPARE(outer.isNull(1), false);
+    }
+    QVERIFY2(!outer.lastError().isValid(), qPrintable(outer.lastError().text()));
+    QCOMPARE(rows, 50000);
+    QCOMPARE(outer.numRowsAffected(), 50000);
+    int innerRows = 2;
+    while (inner.next())
+        ++innerRows;
+    QCOMPARE(innerRows, 10);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM seen")), QStringLiteral("1"));
+    // A reading that fails after rows were read ahead for it fails for its reader, where it failed.
+    QSqlQuery failing(db);
+    QVERIFY(
+        reading(failing, QStringLiteral("SELECT 100 / (50 - n), NULL FROM generate_series(1, ?) AS n"), 100));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT ?"), {QStringLiteral("between")}), QStringLiteral("between"));
+    rows = 1;
+    while (failing.next()) {
+        ++rows;
+        QVERIFY(failing.isNull(1));
+    }
+    QCOMPARE(rows, 49);
+    QCOMPARE(failing.lastError().nativeErrorCode(), QStringLiteral("22012"));
+    // A kept statement's first rows in a transaction come behind its savepoint, read ahead the same way.
+    for (int run = 0; run < 2; ++run) {
+        QSqlQuery before(db);
+        QVERIFY(reading(before, series, 5));
+    }
+    QVERIFY(preparedCount(db) > 0);
+    QVERIFY(db.transaction());
+    QSqlQuery kept(db);
+    QVERIFY(reading(kept, series, 1000));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT 1 + ?"), {1}), QStringLiteral("2"));
+    rows = 1;
+    while (kept.next())
+        QCOMPARE(kept.value(0).toInt(), ++rows);
+    QCOMPARE(rows, 1000);
+    QVERIFY(db.commit());
     // A reading given up half way leaves the connection to the next statement, transactions too.
     {
         QSqlQuery left(db);
-        left.setForwardOnly(true);
-        left.prepare(QStringLiteral("SELECT n FROM generate_series(1, ?) AS n"));
-        left.addBindValue(100000);
-        QVERIFY(left.exec() && left.next());
+        QVERIFY(reading(left, series, 100000));
     }
     QVERIFY(db.transaction());
     QCOMPARE(scalar(db, QStringLiteral("SELECT 40 + ?"), {2}), QStringLiteral("42"));
     QVERIFY(db.commit());
+}
+
+void PgsqlTest::valuesTheDriverRefuses_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a text with a NUL")
+        << "INSERT INTO t (id, name) VALUES (?, ?)"
+        << QVariantList{1, QString(QStringLiteral("before") + QChar(0) + QStringLiteral("after"))}
+        << "Value 2 of the statement is a text with a NUL character (code 0), which the data cannot hold; "
+           "the statement was not run, nothing of it was stored: INSERT INTO t (id, name) VALUES (?, ?)";
+    QTest::newRow("fewer values") << "INSERT INTO t (id, name) VALUES (?, ?)" << QVariantList{1}
+                                  << "The statement has 2 placeholders but was given 1 values; it was not "
+                                     "run: INSERT INTO t (id, name) VALUES (?, ?)";
+    QTest::newRow("more values")
+        << "INSERT INTO t (id) VALUES (?)" << QVariantList{1, QStringLiteral("x")}
+        << "The statement has 1 placeholders but was given 2 values; it was not run: "
+           "INSERT INTO t (id) VALUES (?)";
+}
+
+void PgsqlTest::valuesTheDriverRefuses()
+{
+    NEED_SERVER();
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, message);
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT)")));
+    for (int run = 0; run < 3; ++run) { // unnamed, then as a kept statement would be
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        QVERIFY(!q.exec());
+        QCOMPARE(q.lastError().type(), QSqlError::StatementError);
+        QCOMPARE(q.lastError().text(), message);
+        QVERIFY(!isLostConnectionError(q.lastError()));
+    }
+    QVERIFY(db.isOpen());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
 }
 
 void PgsqlTest::aStatementRunAgainIsPreparedOnce()
@@ -499,24 +594,82 @@ void PgsqlTest::aPreparedStatementFollowsItsTable()
     QCOMPARE(columns(), 1);
     QCOMPARE(columns(), 1);
     QCOMPARE(preparedCount(db), 1);
-    // Another workstation brings the layout up to date: outside a transaction the statement runs anew.
+    // Another workstation brings the layout up to date: the statement is prepared again and runs.
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN name TEXT")));
     QCOMPARE(columns(), 2);
     QCOMPARE(columns(), 2);
-    QCOMPARE(columns(), 2);
     QCOMPARE(preparedCount(db), 1);
-    // Inside one, the transaction fails as on any other refusal; the next one runs.
+    // Inside a transaction too, which goes on and commits.
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT")));
     QVERIFY(db.transaction());
-    QCOMPARE(columns(), -1);
-    QVERIFY(db.rollback());
     QCOMPARE(columns(), 3);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO t VALUES (2)")));
+    QCOMPARE(columns(), 3);
+    QVERIFY(db.commit());
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("2"));
+    QCOMPARE(preparedCount(db), 1);
+    // The old one is gone from the server; beside the new one only the savepoint and its release.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT string_agg(statement, ' | ' ORDER BY statement) FROM "
+                                       "pg_prepared_statements")),
+             QStringLiteral(
+                 "RELEASE SAVEPOINT orvane_fresh | SAVEPOINT orvane_fresh | SELECT * FROM t WHERE id = $1"));
+}
+
+// What the kept statements cost the server stays within the session's budget: the least recently run
+// go, and the server lets them go too. A statement over a view costs more than one over its table.
+void PgsqlTest::keptStatementsStayWithinTheirBudget()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(
+        QStringLiteral("CREATE TABLE t (id INTEGER, name TEXT); "
+                       "INSERT INTO t VALUES (1, 'one'); "
+                       "CREATE VIEW v AS SELECT a.id, b.name FROM t a JOIN t b USING (id)")));
+    auto *driver = qobject_cast<const pgsql::PgDriver *>(db.driver());
+    pgsql::Session *session = driver->session();
+    auto costOf = [&](const QString &sql) {
+        const qint64 before = session->preparedCost();
+        scalar(db, sql, {1});
+        scalar(db, sql, {1});
+        return session->preparedCost() - before;
+    };
+    const qint64 plain = costOf(QStringLiteral("SELECT name FROM t WHERE id = ?"));
+    const qint64 overView = costOf(QStringLiteral("SELECT name FROM v WHERE id = ?"));
+    QVERIFY2(plain > 0 && overView > 10 * plain,
+             qPrintable(QStringLiteral("%1 %2").arg(plain).arg(overView)));
+
+    const qint64 budget = 20 * plain;
+    session->setPreparedBudget(budget);
+    QVERIFY(session->preparedCost() <= budget);
+    for (int i = 0; i < 60; ++i) {
+        const QString sql = QStringLiteral("SELECT name || '%1' FROM t WHERE id = ?").arg(i);
+        QCOMPARE(scalar(db, sql, {1}), QStringLiteral("one%1").arg(i));
+        QCOMPARE(scalar(db, sql, {1}), QStringLiteral("one%1").arg(i));
+        QVERIFY(session->preparedCost() <= budget);
+    }
+    QVERIFY(preparedCount(db) > 5);
+    QVERIFY(preparedCount(db) < 30);
+    // The last one run is kept; the server holds what the session keeps, once it is outside a
+    // transaction.
+    const int kept = preparedCount(db);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT name || '59' FROM t WHERE id = ?"), {1}),
+             QStringLiteral("one59"));
+    QCOMPARE(preparedCount(db), kept);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_prepared_statements")),
+             QString::number(kept));
+    // None kept at all: every statement runs as at its first run.
+    session->setPreparedBudget(0);
+    QCOMPARE(preparedCount(db), 0);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT name FROM t WHERE id = ?"), {1}), QStringLiteral("one"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT name FROM t WHERE id = ?"), {1}), QStringLiteral("one"));
+    QCOMPARE(preparedCount(db), 0);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_prepared_statements")), QStringLiteral("0"));
 }
 
 void PgsqlTest::aSessionTheServerEndsClosesTheConnection()
 {
     NEED_SERVER();
-    const SessionReuse reuse(false);
+    const test::SessionKeeping keeping(false);
     QSqlDatabase db = open();
     const int pid = backendPid(db);
     QVERIFY(pid > 0);
@@ -533,7 +686,7 @@ void PgsqlTest::aSessionTheServerEndsClosesTheConnection()
 void PgsqlTest::aKeptSessionStartsAsANewOne()
 {
     NEED_SERVER();
-    const SessionReuse reuse(true);
+    const test::SessionKeeping keeping(true);
     QSqlDatabase db = open();
     QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER)")));
     const int pid = backendPid(db);
@@ -550,28 +703,31 @@ void PgsqlTest::aKeptSessionStartsAsANewOne()
     QVERIFY(q.exec(QStringLiteral("INSERT INTO t VALUES (1)")));
     const QString database = QString::fromUtf8(PQdb(pgsql::connectionOf(db)));
     db.close();
-    QCOMPARE(pgsql::idleSessionCount(database), 1);
+    QCOMPARE(test::KeptSessions::instance().count(database), 1);
     QVERIFY(db.open());
-    QCOMPARE(pgsql::idleSessionCount(database), 0);
+    QCOMPARE(test::KeptSessions::instance().count(database), 0);
     QCOMPARE(backendPid(db), pid);
     // Its prepared statements stay: they are the statements', not the last owner's.
     QCOMPARE(preparedCount(db), prepared);
     QCOMPARE(scalar(db, QStringLiteral("SHOW lock_timeout")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SELECT to_regclass('scratch') IS NULL")), QStringLiteral("true"));
-    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'")),
-             QStringLiteral("0"));
+    QCOMPARE(
+        scalar(db,
+               QStringLiteral(
+                   "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid()")),
+        QStringLiteral("0"));
     QCOMPARE(scalar(db, QStringLiteral("SHOW DateStyle")), QStringLiteral("ISO, MDY"));
     // Another database's session is not one of these.
     db.close();
-    pgsql::closeIdleSessions(database);
-    QCOMPARE(pgsql::idleSessionCount(database), 0);
+    test::KeptSessions::instance().close(database);
+    QCOMPARE(test::KeptSessions::instance().count(database), 0);
 }
 
 void PgsqlTest::aKeptSessionTheServerEndedIsNotHandedOut()
 {
     NEED_SERVER();
-    const SessionReuse reuse(true);
+    const test::SessionKeeping keeping(true);
     QSqlDatabase db = open();
     const int pid = backendPid(db);
     db.close();
@@ -582,6 +738,61 @@ void PgsqlTest::aKeptSessionTheServerEndedIsNotHandedOut()
     QVERIFY(again > 0);
     QVERIFY(again != pid);
     db.close();
+}
+
+// A session made as new again keeps what it set at its start: a service's login runs its dates and
+// times as statements, which RESET ALL would undo.
+void PgsqlTest::aKeptSessionKeepsItsStartSettings()
+{
+    NEED_SERVER();
+    const test::SessionKeeping keeping(true);
+    const QUrl url(location());
+    const QUrlQuery query(url);
+    QTemporaryDir dir;
+    QFile services(dir.filePath(QStringLiteral("pg_service.conf")));
+    QVERIFY(services.open(QIODevice::WriteOnly));
+    services.write(QStringLiteral("[orvane_lab]\nhost=%1\nport=%2\ndbname=%3\nuser=%4\n"
+                                  "options=-c TimeZone=Asia/Kolkata -c DateStyle=German\n")
+                       .arg(query.queryItemValue(QStringLiteral("host")),
+                            query.queryItemValue(QStringLiteral("port")), url.path().mid(1),
+                            query.queryItemValue(QStringLiteral("user")))
+                       .toUtf8());
+    services.close();
+    qputenv("PGSERVICEFILE", QFile::encodeName(services.fileName()));
+    const auto restore = qScopeGuard([] { qunsetenv("PGSERVICEFILE"); });
+    pgsql::registerDriver();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(pgsql::DriverName), QLatin1String(Name));
+    db.setConnectOptions(QStringLiteral("service=orvane_lab"));
+    QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+    const QString settings =
+        QStringLiteral("SELECT current_setting('TimeZone') || ' / ' || "
+                       "current_setting('DateStyle') || ' / ' || CAST(? AS timestamptz)");
+    const QVariantList moment{QStringLiteral("2025-07-01 09:05:00+05:30")};
+    QCOMPARE(scalar(db, settings, moment), QStringLiteral("UTC / ISO, DMY / 2025-07-01 03:35:00+00"));
+    const int pid = backendPid(db);
+    db.close();
+    QVERIFY(db.open());
+    QCOMPARE(backendPid(db), pid);
+    QCOMPARE(scalar(db, settings, moment), QStringLiteral("UTC / ISO, DMY / 2025-07-01 03:35:00+00"));
+    db.close();
+}
+
+// The tests' programs log in as a laboratory's workstations do: as the role that owns the database
+// and its tables, which is no superuser.
+void PgsqlTest::theTestsLogInAsTheDatabasesOwner()
+{
+    NEED_SERVER();
+    m_location = test::laidOutServerDatabase(QStringLiteral("owner"));
+    QSqlDatabase db = open();
+    QCOMPARE(
+        scalar(db, QStringLiteral("SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user")),
+        QStringLiteral("false"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT pg_catalog.pg_get_userbyid(datdba) = current_user FROM "
+                                       "pg_catalog.pg_database WHERE datname = current_database()")),
+             QStringLiteral("true"));
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) > 30 AND bool_and(tableowner = current_user) FROM "
+                                       "pg_catalog.pg_tables WHERE schemaname = 'public'")),
+             QStringLiteral("true"));
 }
 
 ORVANE_TEST(PgsqlTest)

@@ -2,9 +2,9 @@
 // made new again for the next file once its test is done with it.
 #include "TestServer.h"
 
+#include "KeptSessions.h"
 #include "core/Connections.h"
 #include "platform/pgsql/PgDriver.h"
-#include "platform/pgsql/PgSessions.h"
 #include "schema/SchemaSteps.h"
 
 #include <QCoreApplication>
@@ -51,23 +51,33 @@ QHash<QString, QString> serverKeys()
     return keys;
 }
 
-// The test server's connect options, on its maintenance database or on `database`.
-QString adminOptions(const QString &database = {})
+// The role the tests' programs log in as, as a laboratory's workstations do: it owns the data
+// databases and their tables and is no superuser. Over TCP its password is its name. The run's own
+// work (making, renewing and dropping the databases) logs in as the cluster's superuser of
+// ORVANE_TEST_PG, which a renewal needs (it sets session_replication_role).
+constexpr const char *TestRole = "orvane_test";
+
+// The test server's connect options, on its maintenance database or on `database`, as its superuser
+// or as `user`.
+QString adminOptions(const QString &database = {}, const QString &user = {})
 {
     QStringList options;
     for (auto [key, value] : serverKeys().asKeyValueRange())
-        if (database.isEmpty() || key != QLatin1String("dbname"))
+        if ((database.isEmpty() || key != QLatin1String("dbname")) &&
+            (user.isEmpty() || key != QLatin1String("user")))
             options << key + QLatin1Char('=') + value;
     if (!database.isEmpty())
         options << QStringLiteral("dbname=") + database;
+    if (!user.isEmpty())
+        options << QStringLiteral("user=") + user;
     return options.join(QLatin1Char(';'));
 }
 
-QSqlDatabase addAdmin(const QString &connection, const QString &database = {})
+QSqlDatabase addAdmin(const QString &connection, const QString &database = {}, const QString &user = {})
 {
     pgsql::registerDriver();
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(pgsql::DriverName), connection);
-    db.setConnectOptions(adminOptions(database));
+    db.setConnectOptions(adminOptions(database, user));
     return db;
 }
 
@@ -201,13 +211,13 @@ bool execWhileBusy(QSqlQuery &q, const QString &sql)
 // log, at least twice the time for a template of a few megabytes.
 bool createFrom(QSqlQuery &q, const QString &database, const QString &from)
 {
-    return execWhileBusy(
-        q, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(database, from));
+    return execWhileBusy(q, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY OWNER %3")
+                                .arg(database, from, QLatin1String(TestRole)));
 }
 
 bool dropNow(QSqlQuery &q, const QString &database)
 {
-    pgsql::closeIdleSessions(database);
+    KeptSessions::instance().close(database);
     return q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
 }
 
@@ -428,7 +438,7 @@ private:
     // (orvane_test_left), or dropped when the server holds enough of them.
     void release(QSqlQuery &q, const QString &database, const char *table)
     {
-        pgsql::closeIdleSessions(database);
+        KeptSessions::instance().close(database);
         q.prepare(
             QStringLiteral("INSERT INTO %1 (database, template) SELECT ?, ? WHERE (SELECT count(*) FROM "
                            "orvane_test_ready WHERE template = ?) + (SELECT count(*) FROM "
@@ -451,7 +461,7 @@ private:
     static std::optional<Look> look(QSqlQuery &q, const QString &database)
     {
         QStringList kept;
-        for (int pid : pgsql::idleSessionPids(database))
+        for (int pid : KeptSessions::instance().pids(database))
             kept << QString::number(pid);
         q.prepare(QStringLiteral("SELECT (SELECT count(*) FROM pg_catalog.pg_stat_activity WHERE datname = "
                                  "current_database() AND pid <> pg_backend_pid() AND "
@@ -655,6 +665,7 @@ QString schemaTemplate()
     QCryptographicHash digest(QCryptographicHash::Sha1);
     for (const schema::Step &s : schema::steps(schema::DatabaseFile::Data, schema::Engine::PostgreSQL))
         digest.addData((s.fileName + s.sql).toUtf8());
+    digest.addData(QByteArray(TestRole)); // its tables are the role's
     const QString wanted =
         QStringLiteral("t_schema_") + QString::fromLatin1(digest.result().toHex().left(20));
     QSqlQuery q(admin());
@@ -668,6 +679,11 @@ QString schemaTemplate()
     for (const char *table : {FilesTableSql, ReadyTableSql, LeftTableSql, RenewalsTableSql})
         if (!q.exec(QLatin1String(table)))
             fail(QStringLiteral("the tables of the test databases"), q.lastError().text());
+    if (!q.exec(QStringLiteral("DO $$ BEGIN IF NOT EXISTS (SELECT FROM pg_catalog.pg_roles WHERE rolname = "
+                               "'%1') THEN CREATE ROLE %1 LOGIN NOSUPERUSER CREATEDB PASSWORD '%1'; END IF; "
+                               "END $$")
+                    .arg(QLatin1String(TestRole))))
+        fail(QStringLiteral("the role of the tests"), q.lastError().text());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
     q.addBindValue(wanted);
     if (!q.exec())
@@ -676,11 +692,11 @@ QString schemaTemplate()
         const QString building = wanted + QStringLiteral("_b");
         QSqlQuery d(admin());
         dropNow(d, building);
-        if (!d.exec(QStringLiteral("CREATE DATABASE %1").arg(building)))
+        if (!d.exec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(building, QLatin1String(TestRole))))
             fail(QStringLiteral("creating it"), d.lastError().text());
         const QString connection = QStringLiteral("test:server-template");
         {
-            QSqlDatabase db = addAdmin(connection, building);
+            QSqlDatabase db = addAdmin(connection, building, QLatin1String(TestRole));
             if (!db.open())
                 fail(QStringLiteral("opening it"), db.lastError().text());
             if (const orvane::Result<> up = schema::upgrade(db, schema::DatabaseFile::Data); !up)
@@ -688,7 +704,7 @@ QString schemaTemplate()
             db.close();
         }
         QSqlDatabase::removeDatabase(connection);
-        pgsql::closeIdleSessions(building);
+        KeptSessions::instance().close(building);
         if (!execWhileBusy(d, QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(building, wanted)))
             fail(QStringLiteral("naming it"), d.lastError().text());
         // Nobody connects to it any more (nor does autovacuum, on a cluster that runs it): a session
@@ -755,8 +771,8 @@ void useTestServerWhenSet()
     if (!onTestServer())
         return;
     // Every test opens and closes its connections: a session kept for the next costs nothing, a new
-    // one is a server process started (platform/pgsql/PgSessions.h).
-    pgsql::setSessionReuse(true);
+    // one is a server process started.
+    KeptSessions::instance().setOn(true);
     setDataDatabaseRedirect(
         [](const QString &path, bool fresh) { return recreate(path, fresh, Contents::Schema); });
 }
@@ -782,7 +798,7 @@ void dropTestServerDatabases()
     }
     madeHere().clear();
     Housekeeper::instance().finish(used);
-    pgsql::closeIdleSessions();
+    KeptSessions::instance().close();
 }
 
 void dropTestServerDatabasesUnder(const QString &folder)
@@ -811,7 +827,7 @@ QString serverDatabaseLocation(const QString &database, const QString &user)
     for (const char *key : {"host", "port"})
         if (keys.contains(QLatin1String(key)))
             query.addQueryItem(QLatin1String(key), keys.value(QLatin1String(key)));
-    query.addQueryItem(QStringLiteral("user"), user.isEmpty() ? keys.value(QStringLiteral("user")) : user);
+    query.addQueryItem(QStringLiteral("user"), user.isEmpty() ? QLatin1String(TestRole) : user);
     return QStringLiteral("postgresql:///") + database + QLatin1Char('?') +
            query.toString(QUrl::FullyEncoded);
 }

@@ -1,0 +1,227 @@
+// Values a statement is not run with, a statement run while another's rows come, and a kept statement
+// that went stale under a unit: each the same on both engines.
+#include "Fixture.h"
+#include "support/TestRunner.h"
+#include "support/TestServer.h"
+
+#include "core/BoundQuery.h"
+#include "core/Connections.h"
+#include "core/DataServer.h"
+#include "core/UnitOfWork.h"
+#include "schema/Columns.h"
+
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+using namespace orvane;
+
+namespace {
+
+QString scalar(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(gDataConnection());
+    if (Result<> o = execBound(q, sql, values); !o)
+        return QStringLiteral("failed: ") + o.message();
+    return q.next() ? q.value(0).toString() : QStringLiteral("no row");
+}
+
+QString withNul(const char *before, const char *after)
+{
+    return QLatin1String(before) + QChar(0) + QLatin1String(after);
+}
+
+} // namespace
+
+class BoundValuesTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup() { test::resetSession(); }
+    void valuesAStatementIsNotRunWith_data();
+    void valuesAStatementIsNotRunWith();
+    void aStatementWhileRowsComeWorks();
+    void aKeptStatementThatWentStaleRunsAgain_data();
+    void aKeptStatementThatWentStaleRunsAgain();
+};
+
+void BoundValuesTest::valuesAStatementIsNotRunWith_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("message");
+    const QString insert = QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)");
+    QTest::newRow("a text with a NUL") << insert << QVariantList{7, withNul("Ram", "Sharma")}
+                                       << "Value 2 of the statement is a text with a NUL character (code 0), "
+                                          "which the data cannot hold; the "
+                                          "statement was not run, nothing of it was stored: " +
+                                              insert;
+    QTest::newRow("a value missing") << insert << QVariantList{7}
+                                     << "The statement has 2 placeholders but was given 1 values; it was not "
+                                        "run: " +
+                                            insert;
+    QTest::newRow("a value too many") << insert << QVariantList{7, QStringLiteral("Ram"), 3}
+                                      << "The statement has 2 placeholders but was given 3 values; it was "
+                                         "not run: " +
+                                             insert;
+    // A mark in a comment is no placeholder: the statement runs.
+    QTest::newRow("a mark in a comment")
+        << QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) -- at 10:30, by :clerk?\n"
+                          "VALUES (?, ?)")
+        << QVariantList{7, QStringLiteral("Ram")} << QString();
+}
+
+// Refused alike on both engines, in a unit that goes on: the clerk is never told that the server was
+// lost, and nothing is stored cut.
+void BoundValuesTest::valuesAStatementIsNotRunWith()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, message);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    {
+        UnitOfWork unit(DataConnectionName);
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        QVERIFY(
+            execStatement(gDataConnection(),
+                          QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)"),
+                          {8, QStringLiteral("Sita")}));
+        // Refused again as a statement run again is on a server (prepared), or run once.
+        for (int run = 0; run < (message.isEmpty() ? 1 : 3); ++run) {
+            const Result<> ran = execStatement(gDataConnection(), sql, values);
+            QCOMPARE(ran.ok() ? QString() : ran.message(), message);
+        }
+        const Result<> committed = unit.commit();
+        QVERIFY2(committed.ok(), qPrintable(committed.message()));
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM EMPLOYEE WHERE EMPLOYEE_id = ?"), {8}),
+             QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT EMPLOYEE_Name FROM EMPLOYEE WHERE EMPLOYEE_id = ?"), {7}),
+             message.isEmpty() ? QStringLiteral("Ram") : QStringLiteral("no row"));
+}
+
+// A store reads rows one by one and, for each, looks something up and writes: every row comes, and
+// every statement between works.
+void BoundValuesTest::aStatementWhileRowsComeWorks()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QSqlDatabase db = gDataConnection();
+    const schema::Column columns[] = {{0, "EMPLOYEE_id"}, {1, "EMPLOYEE_Name"}};
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 3000; ++i)
+        rows.append({i, QStringLiteral("Clerk %1").arg(i)});
+    QVERIFY(insertRows(db, "EMPLOYEE", columns, rows));
+    QSqlQuery q(db);
+    QVERIFY(
+        readBound(q, QStringLiteral("SELECT EMPLOYEE_id, EMPLOYEE_Name FROM EMPLOYEE ORDER BY EMPLOYEE_id")));
+    int read = 0;
+    while (q.next()) {
+        ++read;
+        QCOMPARE(q.value(0).toInt(), read);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("Clerk %1").arg(read));
+        if (read % 100 != 1)
+            continue;
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT EMPLOYEE_Name FROM EMPLOYEE WHERE EMPLOYEE_id = ?"), {read + 1}),
+            QStringLiteral("Clerk %1").arg(read + 1));
+        QVERIFY(execStatement(db, QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (?, ?)"),
+                              {read, QStringLiteral("Dr %1").arg(read)}));
+    }
+    QVERIFY2(!q.lastError().isValid(), qPrintable(q.lastError().text()));
+    QCOMPARE(read, 3000);
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM DOCTOR WHERE DOCTOR_Name LIKE 'Dr %'")),
+             QStringLiteral("30"));
+}
+
+void BoundValuesTest::aKeptStatementThatWentStaleRunsAgain_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("where");
+    for (const char *change : {"a column's type", "a view's columns", "deallocated"})
+        for (const char *where : {"outside a unit", "first in a unit", "later in a unit"})
+            QTest::addRow("%s, %s", change, where)
+                << QString::fromLatin1(change) << QString::fromLatin1(where);
+}
+
+// Another workstation changes what a statement of this session reads (a column's type, a view's
+// columns), or the session's prepared statements go: the statement runs, and so does the unit it is in.
+void BoundValuesTest::aKeptStatementThatWentStaleRunsAgain()
+{
+    if (!test::onTestServer())
+        QSKIP("a server keeps prepared statements");
+    QFETCH(QString, change);
+    QFETCH(QString, where);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(QSqlQuery(gDataConnection())
+                .exec(QStringLiteral("CREATE TABLE stale_t (id INTEGER, code INTEGER); "
+                                     "INSERT INTO stale_t VALUES (1, 7); "
+                                     "CREATE VIEW stale_v AS SELECT id FROM stale_t; "
+                                     "CREATE TABLE stale_log (n INTEGER)")));
+    const QString other = QStringLiteral("test:other workstation");
+    QVERIFY(connectServerDatabase(other, test::dataLocationOf(inst.dataFile())));
+    const auto cleanOther = qScopeGuard([&] { dropConnection(other); });
+    QString sql;
+    QString changeSql;
+    QString expected;
+    if (change == QLatin1String("a column's type")) {
+        sql = QStringLiteral("SELECT count(*) || '/' || max(id) FROM stale_t WHERE code = ?");
+        changeSql = QStringLiteral("ALTER TABLE stale_t ALTER COLUMN code TYPE TEXT");
+        expected = QStringLiteral("1/1");
+    } else if (change == QLatin1String("a view's columns")) {
+        sql = QStringLiteral("SELECT * FROM stale_v WHERE id = ?");
+        changeSql = QStringLiteral("CREATE OR REPLACE VIEW stale_v AS SELECT id, code FROM stale_t");
+        expected = QStringLiteral("1");
+    } else {
+        sql = QStringLiteral("SELECT CAST(max(id) AS TEXT) FROM stale_t WHERE id = ?");
+        expected = QStringLiteral("1");
+    }
+    const QVariantList values{change == QLatin1String("a column's type") ? QVariant(QStringLiteral("7"))
+                                                                         : QVariant(1)};
+    auto runIt = [&] {
+        QSqlQuery q(gDataConnection());
+        if (Result<> o = execBound(q, sql, values); !o)
+            return QStringLiteral("failed: ") + o.message();
+        return q.next() ? q.value(0).toString() + (q.record().count() == 2 ? QStringLiteral(" +") : QString())
+                        : QStringLiteral("no row");
+    };
+    QCOMPARE(runIt(), expected);
+    QCOMPARE(runIt(), expected); // kept from here on
+    const QString after =
+        expected + (change == QLatin1String("a view's columns") ? QStringLiteral(" +") : QString());
+    auto changeIt = [&] {
+        if (changeSql.isEmpty())
+            return execStatement(gDataConnection(), QStringLiteral("DEALLOCATE ALL"));
+        return execStatement(QSqlDatabase::database(other), changeSql);
+    };
+    if (where == QLatin1String("outside a unit")) {
+        QVERIFY(changeIt());
+        QCOMPARE(runIt(), after);
+        QCOMPARE(runIt(), after);
+        return;
+    }
+    {
+        if (where == QLatin1String("first in a unit"))
+            QVERIFY(changeIt());
+        UnitOfWork unit(DataConnectionName);
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        if (where == QLatin1String("later in a unit")) {
+            QVERIFY(
+                execStatement(gDataConnection(), QStringLiteral("INSERT INTO stale_log VALUES (?)"), {1}));
+            QVERIFY(changeIt());
+        }
+        QCOMPARE(runIt(), after);
+        QCOMPARE(runIt(), after);
+        QVERIFY(execStatement(gDataConnection(), QStringLiteral("INSERT INTO stale_log VALUES (?)"), {2}));
+        const Result<> committed = unit.commit();
+        QVERIFY2(committed.ok(), qPrintable(committed.message()));
+    }
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM stale_log WHERE n = ?"), {2}), QStringLiteral("1"));
+}
+
+ORVANE_TEST(BoundValuesTest)
+#include "tst_bound_values.moc"
