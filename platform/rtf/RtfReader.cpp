@@ -591,7 +591,9 @@ private:
         QTextTableFormat f;
         f.setCellPadding(3);
         f.setCellSpacing(0);
-        f.setBorder(m_rowBorders ? 0.5 : 0);
+        // One unit: a thin rule on a screen and on paper (a collapsed border thinner than a unit
+        // is not drawn at all).
+        f.setBorder(m_rowBorders ? 1 : 0);
         f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         f.setBorderBrush(QColor(Qt::black));
         f.setBorderCollapse(true);
