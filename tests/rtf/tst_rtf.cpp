@@ -457,8 +457,9 @@ private slots:
                                      "\\pard After.\\par}")
             << QStringLiteral("Counts:\nT [b]Cell type|[b]Percent;Blasts|42\nAfter.");
         QTest::newRow("paragraphs around a table")
-            << QStringLiteral("{\\rtf1\\ansi\\fs20 \\pard a\\par \\trowd\\cellx3000\\cellx6000\\pard\\intbl x\\cell "
-                              "y\\par z\\cell\\row\\pard b\\par }")
+            << QStringLiteral(
+                   "{\\rtf1\\ansi\\fs20 \\pard a\\par \\trowd\\cellx3000\\cellx6000\\pard\\intbl x\\cell "
+                   "y\\par z\\cell\\row\\pard b\\par }")
             << QStringLiteral("a\nT x|y/z\nb");
         QTest::newRow("a row with more cells than the first")
             << head + QStringLiteral("\\trowd\\cellx3000\\pard\\intbl a\\cell\\row"
