@@ -1,8 +1,15 @@
 // Checks and conversions of the company editor's boxes.
 #include "CompanyRules.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include "PaperSizes.h"
+#include "platform/report/WindowsPaperSize.h"
+
+#include <QLocale>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QSizeF>
+
+#include <cmath>
 
 namespace company {
 
@@ -37,6 +44,48 @@ double leadingNumber(const QString &text)
     bool ok = false;
     const double value = text.mid(start, i - start).toDouble(&ok);
     return ok ? value : 0;
+}
+
+std::optional<double> marginInches(const QString &typed)
+{
+    if (typed.trimmed().isEmpty())
+        return 0.0;
+    static const QRegularExpression margin(
+        QStringLiteral(R"(^\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)\s*(?:in|inch|inches|")?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = margin.match(typed);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = m.captured(1).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+QString marginText(double inches)
+{
+    return QString::number(inches, 'g', QLocale::FloatingPointShortest);
+}
+
+QString marginRefusal(double top, double bottom, int paperCode)
+{
+    if (top < 0 || bottom < 0)
+        return QStringLiteral("A margin can not be less than 0 inches.");
+    const auto paper = orvane::WindowsPaperSize::pageSize(paperCode);
+    const QPageSize size = paper.value_or(QPageSize(QPageSize::A4));
+    const double height = size.size(QPageSize::Inch).height();
+    // Cut to two places, so that the figure the message names is itself allowed.
+    const double room = std::floor(height / 2 * 100) / 100;
+    if (top + bottom <= room + 1e-9)
+        return {};
+    const int index = indexOfPaperCode(paperCode);
+    const QString paperName = paper && index >= 0
+                                  ? QStringLiteral("the %1 paper").arg(paperSizes().at(index).name)
+                                  : QStringLiteral("the default paper (measured as A4)");
+    return QStringLiteral("Top and bottom margins together may take at most %1 in, half the height of %2; "
+                          "they are %3 in now. Margins are in inches (1 in = 25.4 mm, so 10 mm is 0.39 in).")
+        .arg(QString::number(room, 'f', 2), paperName, marginText(top + bottom));
 }
 
 } // namespace company

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace company {
 
 // A lab-number series is one of the letters D, M, Y, A, in either case.
@@ -14,5 +16,16 @@ inline const QString SeriesMessage = QStringLiteral("Lab No Series must be D, M,
 // The number a text begins with (blanks before it skipped), 0 when it begins with none:
 // "1.5 in" gives 1.5, "" and "abc" give 0.
 double leadingNumber(const QString &text);
+
+// The inches of a margin box: a number (a decimal point, an exponent allowed) with blanks around
+// it and at most an inch mark after it ("0.5", "1.5 in", "2\""); an empty box is 0. Nothing for
+// any other text, a millimetre figure among them, or a number out of range.
+std::optional<double> marginInches(const QString &typed);
+// A stored margin as its box shows it: the shortest text that reads back as the same number.
+QString marginText(double inches);
+// Why a top and a bottom margin do not fit the paper (a Windows code, 0 for the printer's
+// default, measured as A4), empty when they do: each 0 or more, together at most half the
+// paper's height, so that a report keeps room for its letterhead and results.
+QString marginRefusal(double top, double bottom, int paperCode);
 
 } // namespace company

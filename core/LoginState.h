@@ -38,6 +38,12 @@ struct LoginState
     QString gWordPathology;
     QString gWordReportHeading;
     QString gWordFormat;
+    // The company's own letterhead details, from its row when the report is built.
+    QString gWordCompanyName;
+    QString gWordCompanyAddress; // address lines, city, state and postal code, joined by ", "
+    QString gWordCompanyPhone;
+    QString gWordCompanyEmail;
+    QString gWordCompanyContact; // "Tel. phone  |  E-mail address", without what the row lacks
 };
 
 // The process-wide login state.

@@ -281,6 +281,33 @@ std::optional<double> FormulaEvaluator::compute(int fieldNo) const
     return v;
 }
 
+QList<int> FormulaEvaluator::cycleThrough(const QList<FormulaCell> &cells, int fieldNo)
+{
+    const int n = int(cells.size());
+    if (fieldNo < 1 || fieldNo > n || !cells.at(fieldNo - 1).isFormula)
+        return {};
+    // Breadth first, so the cycle named is one of the shortest.
+    std::vector<int> cameFrom(size_t(n) + 1, 0);
+    std::vector<int> queue{fieldNo};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const int at = queue[head];
+        for (const int next : ParsedFormula::parse(cells.at(at - 1).text).references()) {
+            if (next == fieldNo) {
+                QList<int> cycle{fieldNo};
+                for (int f = at; f != fieldNo; f = cameFrom[size_t(f)])
+                    cycle.prepend(f);
+                cycle.prepend(fieldNo);
+                return cycle;
+            }
+            if (next < 1 || next > n || cameFrom[size_t(next)] != 0 || !cells.at(next - 1).isFormula)
+                continue;
+            cameFrom[size_t(next)] = at;
+            queue.push_back(next);
+        }
+    }
+    return {};
+}
+
 QString FormulaEvaluator::formulaText(int fieldNo) const
 {
     const std::optional<double> v = value(fieldNo);

@@ -81,6 +81,11 @@ public:
     // stays as written. Used when the fields of a test move.
     static QString renumberReferences(const QString &formula, const std::function<int(int)> &newNumber);
 
+    // A shortest way by which field n's formula leads back to n through the formulas of the
+    // cells: n, the fields in between, n again ({3, 2, 3}); empty when it depends on none of
+    // itself. Such a formula never gets a value.
+    static QList<int> cycleThrough(const QList<FormulaCell> &cells, int fieldNo);
+
 private:
     struct Entry
     {

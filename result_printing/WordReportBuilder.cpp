@@ -26,6 +26,11 @@ const QString *fixedValue(const QString &upperName, const LoginState &s)
         {"REPORTHEADING", &s.gWordReportHeading},
         {"RADIOLOGY", &s.gWordRadiology},
         {"PATHOLOGY", &s.gWordPathology},
+        {"COMPANYNAME", &s.gWordCompanyName},
+        {"COMPANYADDRESS", &s.gWordCompanyAddress},
+        {"COMPANYPHONE", &s.gWordCompanyPhone},
+        {"COMPANYEMAIL", &s.gWordCompanyEmail},
+        {"COMPANYCONTACT", &s.gWordCompanyContact},
     };
     for (const auto &[name, value] : fixed)
         if (upperName == QLatin1String(name))

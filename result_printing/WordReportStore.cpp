@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 namespace orvane {
 
@@ -13,16 +14,32 @@ bool isHistopathology(const QString &testType)
     return testType.trimmed().compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
 }
 
-Result<QString> companyPathologist(qint32 companyId)
+Result<WordCompany> companyOf(qint32 companyId)
 {
-    return withSystemData([companyId](QSqlDatabase db) -> Result<QString> {
+    return withSystemData([companyId](QSqlDatabase db) -> Result<WordCompany> {
         QSqlQuery q(db);
-        if (Result<> o = readBound(
-                q, QStringLiteral("SELECT COMPANY_Pathologist FROM COMPANY WHERE COMPANY_Setupid = ?"),
-                {companyId});
+        if (Result<> o = readBound(q,
+                                   QStringLiteral("SELECT COMPANY_Name, COMPANY_Address1, COMPANY_Address2, "
+                                                  "COMPANY_City, COMPANY_State, COMPANY_PostalCode, "
+                                                  "COMPANY_PhoneNumber, COMPANY_Email, COMPANY_Pathologist "
+                                                  "FROM COMPANY WHERE COMPANY_Setupid = ?"),
+                                   {companyId});
             !o)
             return o;
-        return q.next() ? q.value(0).toString() : QString();
+        WordCompany c;
+        if (!q.next())
+            return c;
+        auto text = [&q](int i) { return q.value(i).toString().trimmed(); };
+        c.name = text(0);
+        QStringList address;
+        for (int i = 1; i <= 5; ++i)
+            if (!text(i).isEmpty())
+                address << text(i);
+        c.address = address.join(QStringLiteral(", "));
+        c.phone = text(6);
+        c.email = text(7);
+        c.pathologist = q.value(8).toString();
+        return c;
     });
 }
 

@@ -30,8 +30,17 @@ struct WordReportHeader
 // A histopathology report is signed by the company's pathologist alone: its PATHOLOGY and RADIOLOGY
 // values carry no other doctor's name, whatever letterhead the test prints on.
 bool isHistopathology(const QString &testType);
-// The company's pathologist (COMPANY_Pathologist of the system file); "" for a company without one.
-Result<QString> companyPathologist(qint32 companyId);
+// What a report takes from the company's row of the system file: its letterhead details and its
+// pathologist. A company without a row gives empty values.
+struct WordCompany
+{
+    QString name;
+    QString address; // address lines, city, state and postal code, joined by ", "
+    QString phone;
+    QString email;
+    QString pathologist;
+};
+Result<WordCompany> companyOf(qint32 companyId);
 
 class WordReportStore
 {

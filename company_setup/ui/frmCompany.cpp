@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <tuple>
+
 namespace {
 
 constexpr int kRemarksLimit = 255;
@@ -279,8 +282,9 @@ bool frmCompany::FetchCompany(qint32 alCompanyid)
     txtSonoDegree->setText(r.COMPANY_SonoDegree);
     txtAbnormal->setText(r.COMPANY_Abnormal);
     txtRemarks->setPlainText(r.Remarks);
-    txtTopMargin->setText(QString::number(r.COMPANY_TopMargin));
-    txtBotMargin->setText(QString::number(r.COMPANY_BotMargin));
+    // As stored, so that Done writes back the very number read.
+    txtTopMargin->setText(company::marginText(r.COMPANY_TopMargin));
+    txtBotMargin->setText(company::marginText(r.COMPANY_BotMargin));
     // A code the list lacks leaves the list's choice alone but is kept, so a save writes it back.
     m_paperCode = qint16(r.COMPANY_PaperSize);
     const int index = company::indexOfPaperCode(r.COMPANY_PaperSize);
@@ -321,8 +325,9 @@ orvane::Result<> frmCompany::SaveCompany()
     r.COMPANY_SonoDegree = txtSonoDegree->text();
     r.COMPANY_Abnormal = txtAbnormal->text();
     r.Remarks = txtRemarks->toPlainText();
-    r.COMPANY_TopMargin = company::leadingNumber(txtTopMargin->text());
-    r.COMPANY_BotMargin = company::leadingNumber(txtBotMargin->text());
+    // Done has checked both boxes.
+    r.COMPANY_TopMargin = company::marginInches(txtTopMargin->text()).value_or(0);
+    r.COMPANY_BotMargin = company::marginInches(txtBotMargin->text()).value_or(0);
     r.COMPANY_PaperSize = m_paperCode;
 
     // Only a hash is stored; an empty box keeps the password the row has.
@@ -366,6 +371,26 @@ void frmCompany::cmdDone_Click()
         SSTab1->setCurrentIndex(1);
         txtDataServer->setFocus();
         return;
+    }
+    // Inches the paper cannot give would push every report's results off its pages.
+    const auto marginBox = [this](QLineEdit *box) {
+        SSTab1->setCurrentIndex(2);
+        box->setFocus();
+        box->selectAll();
+    };
+    const std::optional<double> top = company::marginInches(txtTopMargin->text());
+    const std::optional<double> bottom = company::marginInches(txtBotMargin->text());
+    for (const auto &[value, box, name] :
+         {std::tuple{top, txtTopMargin, "Top Margin"}, std::tuple{bottom, txtBotMargin, "Bottom Margin"}}) {
+        if (!value) {
+            informCompany(
+                QStringLiteral("%1 must be a number of inches, such as 0.5").arg(QLatin1String(name)), this);
+            return marginBox(box);
+        }
+    }
+    if (const QString refusal = company::marginRefusal(*top, *bottom, m_paperCode); !refusal.isEmpty()) {
+        informCompany(refusal, this);
+        return marginBox(*top < 0 || (*bottom >= 0 && *top >= *bottom) ? txtTopMargin : txtBotMargin);
     }
     const orvane::Result<> saved = SaveCompany();
     if (!saved) {

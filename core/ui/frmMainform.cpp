@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QScreen>
@@ -652,6 +653,10 @@ void frmMainform::runCommand(const QString &name, bool fromToolbar)
     } else if (command.startsWith(QLatin1String("action:"))) {
         runAction(command.mid(7), this);
     } else if (command == QLatin1String("login")) {
+        // The next user meets the main window alone: this user's screens close first, asking about
+        // unsaved work as Exit does. A screen that keeps its work keeps this user logged in.
+        if (!closeEveryScreen())
+            return;
         frmLogin login(true, this);
         if (FillCompanyList(&login))
             showModal(&login);
@@ -702,10 +707,18 @@ void frmMainform::mnuTorvikBackup()
 bool frmMainform::closeEveryScreen()
 {
     QList<QPointer<AgreedClose>> agreed;
-    for (QMdiSubWindow *frame : m_mdi->subWindowList()) {
-        QWidget *screen = frame->widget();
-        if (!screen)
-            continue; // an empty frame has nothing to keep
+    QList<QWidget *> screens;
+    for (QMdiSubWindow *frame : m_mdi->subWindowList())
+        if (frame->widget()) // an empty frame has nothing to keep
+            screens << frame->widget();
+    // Windows of their own that the main window owns (reports shown without waiting).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : findChildren<QWidget *>())
+        if (w->isWindow() && w->isVisible() && !w->isModal() && !qobject_cast<QMenu *>(w)) {
+            screens << w;
+            windows << w;
+        }
+    for (QWidget *screen : std::as_const(screens)) {
         QCloseEvent ask;
         QCoreApplication::sendEvent(screen, &ask);
         if (!ask.isAccepted()) {
@@ -716,6 +729,9 @@ bool frmMainform::closeEveryScreen()
         agreed.append(new AgreedClose(screen));
     }
     m_mdi->closeAllSubWindows();
+    for (const QPointer<QWidget> &w : std::as_const(windows))
+        if (w)
+            w->close();
     for (const QPointer<AgreedClose> &a : agreed)
         delete a.data(); // a screen still open asks again next time
     return m_mdi->subWindowList().isEmpty();

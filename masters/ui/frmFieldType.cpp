@@ -326,6 +326,35 @@ void frmFieldType::warnAboutFormula() const
             QMessageBox::Ok, MessageIcon::Exclamation, {}, const_cast<frmFieldType *>(this));
 }
 
+QString frmFieldType::formulaCycle() const
+{
+    // The test's fields with this one as Done would leave it.
+    QList<FormulaCell> cells;
+    int own = -1;
+    for (qsizetype i = 0; i < m_test->Fields.size(); ++i) {
+        const clsField &f = m_test->Fields.at(i);
+        if (AddEditFlag != EditMode::Add && &f == mObjField)
+            own = int(i) + 1;
+        cells.append(FormulaCell{f.FieldType == clsField::Formula, f.formula});
+    }
+    if (AddEditFlag == EditMode::Add) {
+        cells.append(FormulaCell{});
+        own = int(cells.size());
+    } else if (own < 0) {
+        own = Lineno + 1;
+    }
+    if (own < 1 || own > cells.size())
+        return {};
+    cells[own - 1] = FormulaCell{true, txtFormula->text()};
+    const QList<int> cycle = FormulaEvaluator::cycleThrough(cells, own);
+    QStringList names;
+    for (const int n : cycle) {
+        const QString name = n == own ? txtFieldName->text().trimmed() : m_test->Fields.at(n - 1).FieldName;
+        names << QStringLiteral("B%1 %2").arg(n).arg(name).trimmed();
+    }
+    return names.join(QStringLiteral(" \u2192 "));
+}
+
 void frmFieldType::cmdDone_Click()
 {
     const auto refuse = [this](const QString &text) {
@@ -337,9 +366,18 @@ void frmFieldType::cmdDone_Click()
         return refuse(QStringLiteral("Field type can not be left blank"));
     if (cboFieldStyle->currentIndex() < 0)
         return refuse(QStringLiteral("Field style can not be left blank"));
-    // A warning only: stored formulas of every kind must stay loadable.
-    if (cboFieldType->currentIndex() == clsField::Formula)
+    if (cboFieldType->currentIndex() == clsField::Formula) {
+        // A formula that needs its own result never gets one: result entry would leave it empty.
+        if (const QString cycle = formulaCycle(); !cycle.isEmpty()) {
+            tlbField->setCurrentIndex(2);
+            txtFormula->setFocus();
+            return refuse(QStringLiteral("The formula depends on its own result: %1. Change one of these "
+                                         "formulas.")
+                              .arg(cycle));
+        }
+        // A warning only: stored formulas of every kind must stay loadable.
         warnAboutFormula();
+    }
 
     if (AddEditFlag == EditMode::Add) {
         clsField field;

@@ -73,6 +73,8 @@ public:
 private:
     void takeControls(clsField &field) const;
     void warnAboutFormula() const;
+    // The fields of a cycle the new formula would close, as the refusal names them; empty when none.
+    QString formulaCycle() const;
 
     clsTest *m_test;
     QStringList *m_groups;

@@ -14,9 +14,11 @@
 
 namespace orvane {
 
+class ReportRichText;
+
 struct PagePrimitive
 {
-    enum class Kind { Text, Line, Box, Image, Bars };
+    enum class Kind { Text, Line, Box, Image, Bars, RichText };
     Kind kind = Kind::Text;
     QRectF rect; // points on the full page; a line runs from topLeft to bottomRight
     QString text;
@@ -29,6 +31,10 @@ struct PagePrimitive
     qreal penWidth = 0.5;
     QImage image;
     std::shared_ptr<const std::vector<QRectF>> bars; // unit square coordinates of the bars
+    // A rich text's part [richFrom, richTo) in points of its own height, drawn at rect's top.
+    std::shared_ptr<const ReportRichText> richText;
+    qreal richFrom = 0;
+    qreal richTo = 0;
 };
 
 struct ReportPage

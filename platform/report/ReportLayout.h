@@ -26,7 +26,8 @@ struct ReportItemStyle
 // All lengths of the model are in points (1/72 inch), measured from the band's top left corner.
 struct ReportItem
 {
-    enum class Kind { Text, Line, Box, Picture, Barcode };
+    // RichText draws a document (RTF, or plain text) with its own fonts, lists and tables.
+    enum class Kind { Text, Line, Box, Picture, Barcode, RichText };
     // Where a text, barcode or picture takes its value from.
     enum class Source { Literal, Column, Formula, Parameter, Special, Total };
     enum class Special { PageNumber, PageCount, PageNofM, PrintDate, PrintTime, Title, RecordNumber };
@@ -72,6 +73,9 @@ struct ReportBand
     qreal height = 0;
     QList<ReportItem> items;
     bool grows = false; // an item of it grows with its text
+    // Report footer only: it never begins a page of its own; when it does not fit under the last
+    // row, that row goes over with it (the signatures stay with the last results).
+    bool keepWithRows = false;
     bool present() const { return height > 0 || !items.isEmpty(); }
 };
 

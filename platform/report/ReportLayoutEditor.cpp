@@ -56,6 +56,9 @@ QStringList itemAttributes(const QString &tag)
         return {"x", "y", "w", "h", "pen", "color", "fill", "stretch"};
     if (tag == u"picture")
         return {"x", "y", "w", "h", "file", "column", "table"};
+    if (tag == u"richText")
+        return {"x",    "y",    "w",    "h",    "column", "table",     "formula", "parameter",
+                "text", "font", "size", "bold", "italic", "underline", "grow"};
     return {"x",    "y",        "w",    "h",    "type", "column", "table", "formula", "parameter",
             "text", "showText", "font", "size", "bold", "italic", "color", "align"};
 }
@@ -429,7 +432,8 @@ QList<ReportProperty> ReportLayoutEditor::properties(const ReportPropertyTarget 
                                           "bold",   "italic", "underline", "color"};
         for (qsizetype k = 0; k < e.children.size(); ++k)
             appendAttributes(out, QStringLiteral("when %1").arg(k + 1), &e.children[k], styleAttributes);
-        if (e.tag != u"line" && e.tag != u"box" && e.tag != u"picture" && e.tag != u"barcode")
+        if (e.tag != u"line" && e.tag != u"box" && e.tag != u"picture" && e.tag != u"barcode" &&
+            e.tag != u"richText")
             appendAttributes(out, QStringLiteral("when %1").arg(e.children.size() + 1), nullptr,
                              styleAttributes);
         break;

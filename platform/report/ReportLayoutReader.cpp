@@ -220,8 +220,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
 
     const bool isText = tag == u"text" || tag == u"field" || tag == u"formula" || tag == u"parameter" ||
                         tag == u"special" || tag == u"total";
-    if (it->grow && !isText)
-        return fail(e, QStringLiteral("grow belongs to a text, a field or a formula"));
+    if (it->grow && !isText && tag != u"richText")
+        return fail(e, QStringLiteral("grow belongs to a text, a field, a formula or a rich text"));
     // The page footer stands at the bottom margin by its fixed height.
     if (it->grow && kind == ReportBand::Kind::PageFooter)
         return fail(e, QStringLiteral("a text of the page footer cannot grow"));
@@ -262,7 +262,7 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         if (!layout.parameterNames.contains(name, Qt::CaseInsensitive))
             layout.parameterNames << name;
     };
-    // Barcodes and pictures take their value from the same attributes as a field.
+    // Barcodes and rich texts take their value from the same attributes as a field.
     auto valueSource = [&]() -> ReportError {
         if (e.hasAttribute(QStringLiteral("column"))) {
             it->source = ReportItem::Source::Column;
@@ -371,6 +371,9 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         } else {
             return fail(e, QStringLiteral("a picture needs a file or a column"));
         }
+    } else if (tag == u"richText") {
+        it->kind = ReportItem::Kind::RichText;
+        return valueSource();
     } else if (tag == u"barcode") {
         it->kind = ReportItem::Kind::Barcode;
         const QString type = e.attribute(QStringLiteral("type"), QStringLiteral("code128")).toLower();
@@ -529,6 +532,7 @@ ReportError Parser::parse(const QDomElement &root, ReportLayout *layout)
             err = band(c, ReportBand::Kind::Detail, *layout, &layout->detail);
         } else if (tag == u"reportFooter") {
             err = band(c, ReportBand::Kind::ReportFooter, *layout, &layout->reportFooter);
+            layout->reportFooter.keepWithRows = flag(c, "keepWithRows");
         } else if (tag == u"pageFooter") {
             err = band(c, ReportBand::Kind::PageFooter, *layout, &layout->pageFooter);
         } else {

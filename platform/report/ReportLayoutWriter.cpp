@@ -85,6 +85,8 @@ Element bandElement(const ReportLayout &layout, const ReportBand &band, qreal he
     Element e;
     e.tag = QString::fromLatin1(ReportLayoutWriter::bandTag(band.kind));
     add(e, "height", ReportLayoutWriter::length(layout, height));
+    if (band.keepWithRows)
+        add(e, "keepWithRows", QStringLiteral("true"));
     for (const ReportItem &item : band.items)
         e.children << ReportLayoutWriter::itemElement(layout, item, band.kind, folder);
     return e;
@@ -182,6 +184,8 @@ QString ReportLayoutWriter::elementTag(const ReportItem &item)
         return QStringLiteral("picture");
     case ReportItem::Kind::Barcode:
         return QStringLiteral("barcode");
+    case ReportItem::Kind::RichText:
+        return QStringLiteral("richText");
     case ReportItem::Kind::Text:
         break;
     }
@@ -226,6 +230,23 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         add(e, "column", columns.join(u','));
         add(e, "table", QString::number(it.table));
     };
+    // A barcode's or a rich text's value comes by attributes, as a field's does.
+    auto valueSource = [&] {
+        switch (it.source) {
+        case ReportItem::Source::Column:
+            columnSource();
+            break;
+        case ReportItem::Source::Formula:
+            add(e, "formula", it.name);
+            break;
+        case ReportItem::Source::Parameter:
+            add(e, "parameter", it.name);
+            break;
+        default:
+            add(e, "text", it.text);
+            break;
+        }
+    };
     switch (it.kind) {
     case ReportItem::Kind::Text:
         switch (it.source) {
@@ -266,22 +287,12 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         add(e, "type",
             it.symbology == ReportItem::Symbology::Code39 ? QStringLiteral("code39")
                                                           : QStringLiteral("code128"));
-        switch (it.source) {
-        case ReportItem::Source::Column:
-            columnSource();
-            break;
-        case ReportItem::Source::Formula:
-            add(e, "formula", it.name);
-            break;
-        case ReportItem::Source::Parameter:
-            add(e, "parameter", it.name);
-            break;
-        default:
-            add(e, "text", it.text);
-            break;
-        }
+        valueSource();
         if (!it.showText)
             add(e, "showText", QStringLiteral("false"));
+        break;
+    case ReportItem::Kind::RichText:
+        valueSource();
         break;
     case ReportItem::Kind::Line:
     case ReportItem::Kind::Box:

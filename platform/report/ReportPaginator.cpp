@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace orvane {
 
@@ -299,6 +300,11 @@ ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row,
         const ReportItem &item = band.items[i];
         if (!item.grow)
             continue;
+        if (item.kind == ReportItem::Kind::RichText) {
+            g.grow[std::size_t(i)] =
+                std::max<qreal>(0, richText(item, row, range)->height() - item.rect.height());
+            continue;
+        }
         const bool isRunning =
             item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
         const QString text = itemText(item, row, isRunning ? running : range);
@@ -337,7 +343,10 @@ ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row,
             const qreal bottom = item.rect.normalized().bottom() + shift;
             qreal &grow = g.grow[std::size_t(i)];
             const qreal cut = std::clamp(band.height + limit - bottom, qreal(0), grow);
-            if (cut < grow) {
+            if (cut < grow && item.kind == ReportItem::Kind::RichText) {
+                const qreal kept = richText(item, row, range)->breakBefore(0, item.rect.height() + cut);
+                grow = std::max<qreal>(0, kept - item.rect.height());
+            } else if (cut < grow) {
                 QColor color;
                 const qreal line = lineHeight(styledFont(item, row, &color));
                 const qreal lines = std::floor((item.rect.height() + cut) / line);
@@ -357,10 +366,12 @@ bool ReportPaginator::skipsGroup(int level, int row) const
 }
 
 qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
-                                const Growth *growth)
+                                const Growth *growth, const std::vector<bool> *only)
 {
     std::vector<PagePrimitive> &out = m_doc->pages.back().items;
     for (qsizetype index = 0; index < band.items.size(); ++index) {
+        if (only && !(*only)[std::size_t(index)])
+            continue;
         const ReportItem &item = band.items[index];
         PagePrimitive p;
         p.rect = item.rect.translated(x, y);
@@ -428,6 +439,14 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
             p.rect = QRectF(p.rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted);
             break;
         }
+        case ReportItem::Kind::RichText: {
+            p.richText = richText(item, row, range);
+            if (p.richText->isEmpty())
+                continue;
+            p.kind = PagePrimitive::Kind::RichText;
+            p.richTo = std::min(p.richText->height(), p.rect.height());
+            break;
+        }
         case ReportItem::Kind::Barcode: {
             const QString value = itemText(item, row, range);
             if (value.isEmpty())
@@ -466,6 +485,105 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
     return band.height + (growth ? growth->extra : 0);
 }
 
+std::shared_ptr<const ReportRichText> ReportPaginator::richText(const ReportItem &item, int row, Range range)
+{
+    const QString value = valueText(item, row, range);
+    const QString key = QStringLiteral("%1|%2|").arg(item.rect.width()).arg(item.font.key()) + value;
+    auto it = m_richTexts.find(key);
+    if (it == m_richTexts.end())
+        it = m_richTexts.insert(key,
+                                std::make_shared<const ReportRichText>(value, item.font, item.rect.width()));
+    return *it;
+}
+
+bool ReportPaginator::placeSplit(const ReportBand &band, int row, Range range, Range running, int openLevels)
+{
+    qsizetype split = -1;
+    for (qsizetype i = 0; i < band.items.size() && split < 0; ++i)
+        if (band.items[i].kind == ReportItem::Kind::RichText && band.items[i].grow)
+            split = i;
+    if (split < 0)
+        return false;
+    const ReportItem &rich = band.items[split];
+    const std::shared_ptr<const ReportRichText> text = richText(rich, row, range);
+    // Laid out without the limit of a page.
+    const Growth whole = growth(band, row, range, running, std::numeric_limits<qreal>::max() / 4);
+    if (m_y + band.height + whole.extra <= m_footerTop + 0.01)
+        return false;
+    const qreal height = text->height();
+    const qreal top = rich.rect.top() + whole.shift[std::size_t(split)]; // within the band
+    // Where the text begins there must be room for a line of it at least, or it begins overleaf.
+    if (text->breakBefore(0, m_footerTop - m_y - top) <= 0.01 && m_contentOnPage) {
+        finishPage(m_lastRow);
+        startPage(row, openLevels);
+        if (m_y + band.height + whole.extra <= m_footerTop + 0.01)
+            return false;
+    }
+    // What begins beside or above the text prints with its first part, what lies below it after
+    // its last part.
+    std::vector<bool> before(std::size_t(band.items.size()));
+    std::vector<bool> after(std::size_t(band.items.size()));
+    qreal afterTop = std::numeric_limits<qreal>::max();
+    for (qsizetype i = 0; i < band.items.size(); ++i) {
+        if (i == split)
+            continue;
+        const bool below = band.items[i].rect.normalized().top() >= rich.rect.bottom() - 0.01;
+        (below ? after : before)[std::size_t(i)] = true;
+        if (below)
+            afterTop =
+                std::min(afterTop, band.items[i].rect.normalized().top() + whole.shift[std::size_t(i)]);
+    }
+    auto slice = [&](qreal y, qreal from, qreal to) {
+        PagePrimitive p;
+        p.kind = PagePrimitive::Kind::RichText;
+        p.rect = QRectF(m_left + rich.rect.left(), y, rich.rect.width(), to - from);
+        p.color = rich.color;
+        p.richText = text;
+        p.richFrom = from;
+        p.richTo = to;
+        m_doc->pages.back().items.push_back(std::move(p));
+    };
+
+    Growth first = whole;
+    qreal y = m_y + top; // where the next part of the text goes
+    qreal done = 0;
+    for (bool firstPart = true;; firstPart = false) {
+        const qreal room = m_footerTop - y;
+        qreal next = text->breakBefore(done, done + room);
+        if (next <= done + 0.01) // a line taller than a page: cut where the page ends
+            next = std::min(height, done + std::max<qreal>(room, 1));
+        if (firstPart) {
+            // Lines and boxes that follow the band's bottom end with the page.
+            first.extra = std::max<qreal>(0, top + (next - done) - band.height);
+            emitBand(band, m_left, m_y, row, range, running, &first, &before);
+        }
+        slice(y, done, next);
+        m_contentOnPage = true;
+        y += next - done;
+        done = next;
+        if (done >= height - 0.01)
+            break;
+        finishPage(m_lastRow);
+        startPage(row, openLevels);
+        y = m_y;
+    }
+    // The rest of the band keeps its place below the text's end, overleaf when it is full.
+    qreal bandTop = y - (top + std::max(height, rich.rect.height()));
+    if (afterTop < std::numeric_limits<qreal>::max() &&
+        bandTop + band.height + whole.extra > m_footerTop + 0.01) {
+        finishPage(m_lastRow);
+        startPage(row, openLevels);
+        bandTop = m_y - afterTop;
+        y = m_y;
+    }
+    if (afterTop < std::numeric_limits<qreal>::max())
+        emitBand(band, m_left, bandTop, row, range, running, &whole, &after);
+    m_y = std::max(y, bandTop + band.height + whole.extra);
+    if (row >= 0)
+        m_lastRow = row;
+    return true;
+}
+
 bool ReportPaginator::sameGroup(int level, int a, int b) const
 {
     const ReportTable &t = tableOf(m_in, 1);
@@ -498,6 +616,7 @@ void ReportPaginator::startPage(int row, int continuingLevels)
     m_doc->pages.back().number = int(m_doc->pages.size()) - m_runStart;
     m_y = m_top;
     m_contentOnPage = false;
+    m_rowsOnPage = 0;
     const int n = tableOf(m_in, 1).rowCount();
     const Range all{0, n};
     auto emitGrown = [this](const ReportBand &band, int r, Range range) {
@@ -537,6 +656,8 @@ void ReportPaginator::place(const ReportBand &band, int row, Range range, Range 
         return;
     std::optional<Growth> grown;
     qreal height = band.height;
+    if (band.grows && placeSplit(band, row, range, running, openLevels))
+        return;
     if (band.grows) {
         // Room of a page below its headers: a longer text is cut rather than never placed.
         grown = growth(band, row, range, running, m_footerTop - m_bodyTop);
@@ -551,6 +672,28 @@ void ReportPaginator::place(const ReportBand &band, int row, Range range, Range 
     m_contentOnPage = true;
     if (row >= 0)
         m_lastRow = row;
+}
+
+qreal ReportPaginator::heightOf(const ReportBand &band, int row, Range range, Range running)
+{
+    if (!band.present())
+        return 0;
+    if (!band.grows)
+        return band.height;
+    return band.height + growth(band, row, range, running, m_footerTop - m_bodyTop).extra;
+}
+
+qreal ReportPaginator::closingHeight()
+{
+    const ReportLayout &l = *m_in.layout;
+    const int n = tableOf(m_in, 1).rowCount();
+    qreal height = 0;
+    for (int g = int(l.groups.size()) - 1; g >= 0; --g) {
+        const Range r{m_groupStart[std::size_t(g)], n};
+        if (!skipsGroup(g, n - 1))
+            height += heightOf(l.groups[g].footer, n - 1, r, r);
+    }
+    return height + heightOf(l.reportFooter, n - 1, {0, n}, {0, n});
 }
 
 ReportError ReportPaginator::layoutRows()
@@ -581,6 +724,9 @@ ReportError ReportPaginator::layoutRows()
         // Opening headers go over with the first row they head rather than end a page alone.
         if (changed < levels && m_contentOnPage) {
             qreal needed = l.detail.present() ? l.detail.height : 0;
+            // A last row that opens groups takes the report footer that must stay with it.
+            if (i == n - 1 && l.reportFooter.keepWithRows)
+                needed += closingHeight();
             bool breaksAnyway = false;
             for (int g = changed; g < levels; ++g) {
                 breaksAnyway = breaksAnyway || (l.groups[g].newPage && i > 0);
@@ -606,7 +752,18 @@ ReportError ReportPaginator::layoutRows()
                 place(l.groups[g].header, i, r, r, g);
         }
         const int groupFirst = levels > 0 ? m_groupStart[std::size_t(levels - 1)] : 0;
-        place(l.detail, i, {groupFirst, i + 1}, {groupFirst, i + 1}, levels);
+        const Range rows{groupFirst, i + 1};
+        // The last row goes over with a report footer that would otherwise begin a page alone,
+        // when the two fit on a page at all.
+        if (i == n - 1 && l.reportFooter.keepWithRows && m_rowsOnPage > 0 && l.reportFooter.present()) {
+            const qreal needed = heightOf(l.detail, i, rows, rows) + closingHeight();
+            if (m_y + needed > m_footerTop + 0.01 && m_bodyTop + needed <= m_footerTop + 0.01) {
+                finishPage(m_lastRow);
+                startPage(i, levels);
+            }
+        }
+        place(l.detail, i, rows, rows, levels);
+        ++m_rowsOnPage;
     }
     if (n > 0) {
         for (int g = levels - 1; g >= 0; --g) {

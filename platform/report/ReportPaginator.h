@@ -4,6 +4,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportRichText.h"
 #include "platform/report/ReportTable.h"
 
 #include <QDateTime>
@@ -14,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -78,8 +80,15 @@ private:
     Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
     // The band's height for the row: its own, or more where its texts grow.
     qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
-                   const Growth *growth = nullptr);
+                   const Growth *growth = nullptr, const std::vector<bool> *only = nullptr);
+    std::shared_ptr<const ReportRichText> richText(const ReportItem &item, int row, Range range);
+    // A band whose rich text runs on over pages: false when it fits where it stands.
+    bool placeSplit(const ReportBand &band, int row, Range range, Range running, int openLevels);
     bool skipsGroup(int level, int row) const;
+    // A band's height for the row as it would print, grown texts included.
+    qreal heightOf(const ReportBand &band, int row, Range range, Range running);
+    // What follows the last row: the footers of its groups and the report footer.
+    qreal closingHeight();
 
     void startPage(int row, int continuingLevels);
     void finishPage(int row);
@@ -103,7 +112,8 @@ private:
     QHash<int, Prefix> m_prefixes;
     QHash<QString, std::shared_ptr<const std::vector<QRectF>>> m_barcodes;
     QHash<QString, QImage> m_pictures;
-    QHash<std::pair<QString, double>, QString> m_numberTexts; // by picture and value
+    QHash<QString, std::shared_ptr<const ReportRichText>> m_richTexts; // by value, width and font
+    QHash<std::pair<QString, double>, QString> m_numberTexts;          // by picture and value
 
     qreal m_left = 0;
     qreal m_top = 0;
@@ -111,6 +121,7 @@ private:
     qreal m_bodyTop = 0; // below the headers of the page
     qreal m_y = 0;
     bool m_contentOnPage = false;
+    int m_rowsOnPage = 0; // detail rows on the current page
     int m_lastRow = -1;
     int m_runStart = 0; // index of the first page that the current page numbers count from
     std::size_t m_itemsPerPage = 0;

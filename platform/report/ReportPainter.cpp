@@ -1,6 +1,8 @@
 // Page primitives to QPainter calls; single-line text takes the fast path of drawText at a baseline.
 #include "platform/report/ReportPainter.h"
 
+#include "platform/report/ReportRichText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -85,6 +87,10 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
                     p.color);
             break;
         }
+        case PagePrimitive::Kind::RichText:
+            p.richText->paint(painter, scaled(p.rect), p.richFrom, p.richTo, k);
+            // It leaves the painter's font and pen as it found them.
+            break;
         }
     }
     painter.restore();

@@ -160,6 +160,15 @@ public:
             }
             break;
         }
+        case ReportItem::Kind::RichText:
+            // Its value comes at print time: the box it starts in, with a sample of its formatting.
+            p->setPen(QPen(QColor(0, 70, 160), 0, Qt::DashLine));
+            p->setBrush(QColor(235, 241, 250));
+            p->drawRect(r);
+            p->setFont(sceneFont(m_item.font, p));
+            p->drawText(r.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                        QStringLiteral("%1 (rich text)").arg(m_label));
+            break;
         case ReportItem::Kind::Text:
             p->setPen(m_item.source == ReportItem::Source::Literal ? m_item.color : QColor(0, 70, 160));
             p->setFont(sceneFont(m_item.font, p));
@@ -448,6 +457,20 @@ ReportItem ReportDesignView::makeItem(const ReportLayout &layout, const QString 
         it.text = name;
         it.image = QImage(name);
         it.rect.setSize(QSizeF(25 * mm, 25 * mm));
+    } else if (tag == u"richText") {
+        // A formula chosen in the field list, or a column; a narration's formula when neither is.
+        it.kind = ReportItem::Kind::RichText;
+        if (source.first == 0 || name.isEmpty()) {
+            it.source = ReportItem::Source::Formula;
+            it.name = name.isEmpty() ? QStringLiteral("Narration") : name;
+        } else {
+            it.source = ReportItem::Source::Column;
+            it.table = std::clamp(source.first, 1, 3);
+            it.column = name;
+        }
+        it.grow = true;
+        it.wrap = true;
+        it.rect.setSize(QSizeF(120 * mm, 20 * mm));
     } else if (tag == u"barcode") {
         it.kind = ReportItem::Kind::Barcode;
         it.source = ReportItem::Source::Column;

@@ -36,6 +36,8 @@ constexpr Tool tools[] = {
     {"box", "actBox", "Box", "Draw a box"},
     {"picture", "actPicture", "Picture", "Place a picture from a file"},
     {"barcode", "actBarcode", "Barcode", "Place a barcode of the column chosen in the field list"},
+    {"richText", "actRichText", "Rich Text",
+     "Place a rich text (bold, lists, tables) of the column or formula chosen in the field list"},
 };
 
 } // namespace

@@ -103,8 +103,12 @@ std::pair<int, QString> ReportFieldList::current(const QString &kind) const
     if (!item)
         return {1, {}};
     const QString itemKind = item->data(0, KindRole).toString();
-    // A field, total or barcode takes a column; a formula or parameter item its own kind of name.
-    const bool wantsColumn = kind == u"field" || kind == u"total" || kind == u"barcode";
+    // A field, total or barcode takes a column; a formula or parameter item its own kind of name; a
+    // rich text either a column or a formula.
+    if (kind == u"richText" && itemKind == u"formula")
+        return {0, item->text(0)};
+    const bool wantsColumn =
+        kind == u"field" || kind == u"total" || kind == u"barcode" || kind == u"richText";
     if ((wantsColumn && itemKind == u"field") || (!wantsColumn && itemKind == kind))
         return {item->data(0, TableRole).toInt(), item->text(0)};
     return {1, {}};

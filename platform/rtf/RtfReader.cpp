@@ -12,12 +12,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
+#include <QTextTable>
 
 namespace orvane::rtf {
 
 namespace {
 
-enum class Destination { Text, FontTable, ColourTable, Skip };
+enum class Destination { Text, FontTable, ColourTable, ListText, Skip };
 
 struct GroupState
 {
@@ -31,6 +33,9 @@ struct GroupState
     int colour = 0;
     int skipAfterUnicode = 1;
     Qt::Alignment alignment = Qt::AlignLeft;
+    bool inTable = false;   // the paragraph belongs to a table cell (\intbl)
+    int listId = 0;         // \ls: the list a paragraph with a list mark belongs to
+    int listLevel = 0;      // \ilvl
     bool groupStart = true; // no control word read yet in this group
 };
 
@@ -70,7 +75,6 @@ const QSet<QString> &skippedDestinations()
                                      QStringLiteral("shp"),
                                      QStringLiteral("shpinst"),
                                      QStringLiteral("nonshppict"),
-                                     QStringLiteral("pntext"),
                                      QStringLiteral("pntxta"),
                                      QStringLiteral("pntxtb"),
                                      QStringLiteral("bkmkstart"),
@@ -152,9 +156,8 @@ public:
             last.movePosition(QTextCursor::End);
             last.deletePreviousChar();
         } else {
-            m_alignments.append(m_closed ? m_lastAlignment : state().alignment);
+            endBlock(m_closed ? m_lastAlignment : state().alignment);
         }
-        applyAlignment();
     }
 
 private:
@@ -188,6 +191,9 @@ private:
                 endFontName();
             else
                 m_fontName.append(c);
+            break;
+        case Destination::ListText:
+            m_listMark.append(c);
             break;
         case Destination::ColourTable:
             if (c == QLatin1Char(';')) {
@@ -314,6 +320,15 @@ private:
             s.destination = Destination::FontTable;
             return;
         }
+        // The mark a word processor writes before a list paragraph ("1.", a bullet) says what
+        // kind of list it is.
+        if (atGroupStart && (word == QLatin1String("listtext") || word == QLatin1String("pntext"))) {
+            s.destination = Destination::ListText;
+            m_listMark = QStringLiteral("");
+            return;
+        }
+        if (s.destination == Destination::ListText)
+            return;
         if (word == QLatin1String("colortbl")) {
             s.destination = Destination::ColourTable;
             m_colours.clear();
@@ -374,6 +389,28 @@ private:
             s.skipAfterUnicode = qMax(0, parameter);
         } else if (word == QLatin1String("pard")) {
             s.alignment = Qt::AlignLeft;
+            s.inTable = false;
+            s.listId = 0;
+            s.listLevel = 0;
+        } else if (word == QLatin1String("intbl")) {
+            s.inTable = true;
+        } else if (word == QLatin1String("ls")) {
+            s.listId = parameter;
+        } else if (word == QLatin1String("ilvl")) {
+            s.listLevel = qBound(0, parameter, 8);
+        } else if (word == QLatin1String("trowd")) {
+            m_cellEdges.clear();
+            m_rowBorders = false;
+        } else if (word == QLatin1String("cellx")) {
+            // Cell edges as the file gives them; only their proportions are kept.
+            if (m_cellEdges.size() < MaxColumns)
+                m_cellEdges.append(parameter);
+        } else if (word.startsWith(QLatin1String("clbrdr")) || word.startsWith(QLatin1String("trbrdr"))) {
+            m_rowBorders = true;
+        } else if (word == QLatin1String("cell") && s.inTable && s.destination == Destination::Text) {
+            endCell();
+        } else if (word == QLatin1String("row") && s.destination == Destination::Text && m_table) {
+            endRow();
         } else if (word == QLatin1String("ql")) {
             s.alignment = Qt::AlignLeft;
         } else if (word == QLatin1String("qc")) {
@@ -383,11 +420,13 @@ private:
         } else if (word == QLatin1String("qj")) {
             s.alignment = Qt::AlignJustify;
         } else if (word == QLatin1String("par") || word == QLatin1String("sect") ||
-                   word == QLatin1String("page") || word == QLatin1String("row")) {
+                   word == QLatin1String("page") || word == QLatin1String("row") ||
+                   word == QLatin1String("nestrow")) {
             paragraph();
         } else if (word == QLatin1String("line")) {
             character(QChar::LineSeparator);
-        } else if (word == QLatin1String("tab") || word == QLatin1String("cell")) {
+        } else if (word == QLatin1String("tab") || word == QLatin1String("cell") ||
+                   word == QLatin1String("nestcell")) {
             character(QLatin1Char('\t'));
         } else if (word == QLatin1String("emdash")) {
             character(QChar(0x2014));
@@ -430,6 +469,7 @@ private:
 
     void appendText(QChar c)
     {
+        placeForText();
         if (m_run.isEmpty())
             m_runState = state();
         m_run.append(c);
@@ -464,26 +504,150 @@ private:
     {
         if (state().destination != Destination::Text)
             return;
+        placeForText();
         flush();
-        m_alignments.append(state().alignment);
+        endBlock(state().alignment);
         // The new paragraph starts with the formatting in force, so that an empty one keeps it.
         m_cursor.insertBlock(QTextBlockFormat(), formatOf(state()));
         m_afterParagraph = true;
     }
 
     // Paragraph properties stand before their text and hold for the paragraph they end in.
-    void applyAlignment()
+    void endBlock(Qt::Alignment alignment)
     {
-        QTextBlock block = m_cursor.document()->begin();
-        QTextCursor c(m_cursor.document());
-        for (int i = 0; block.isValid() && i < m_alignments.size(); ++i, block = block.next()) {
-            if (m_alignments.at(i) == Qt::AlignLeft)
-                continue;
-            c.setPosition(block.position());
-            QTextBlockFormat f = block.blockFormat();
-            f.setAlignment(m_alignments.at(i));
-            c.setBlockFormat(f);
+        if (alignment != Qt::AlignLeft) {
+            QTextBlockFormat f = m_cursor.blockFormat();
+            f.setAlignment(alignment);
+            m_cursor.setBlockFormat(f);
         }
+        if (m_listMark.isNull()) {
+            m_lists.clear(); // a paragraph outside any list ends the lists before it
+            return;
+        }
+        const QString mark = m_listMark.trimmed();
+        m_listMark = QString();
+        QTextListFormat::Style style = QTextListFormat::ListDisc;
+        if (!mark.isEmpty() && mark.at(0).isDigit())
+            style = QTextListFormat::ListDecimal;
+        else if (mark.size() > 1 && mark.at(0).isLower())
+            style = QTextListFormat::ListLowerAlpha;
+        else if (mark.size() > 1 && mark.at(0).isUpper())
+            style = QTextListFormat::ListUpperAlpha;
+        const int level = state().listLevel;
+        const auto key = std::make_pair(state().listId, level);
+        QTextList *list = m_lists.value(key);
+        if (list && list->format().style() == style) {
+            list->add(m_cursor.block());
+        } else {
+            QTextListFormat f;
+            f.setStyle(style);
+            f.setIndent(level + 1);
+            if (style != QTextListFormat::ListDisc && mark.size() > 1 && !mark.back().isLetterOrNumber())
+                f.setNumberSuffix(QString(mark.back()));
+            m_lists.insert(key, m_cursor.createList(f));
+        }
+        // Deeper levels belong to the item they follow.
+        for (auto it = m_lists.begin(); it != m_lists.end();)
+            it = it.key().first == key.first && it.key().second > level ? m_lists.erase(it) : std::next(it);
+    }
+
+    // Text and paragraphs go into the cell of a table paragraph, or after the table of one that
+    // is not in any.
+    void placeForText()
+    {
+        if (state().destination != Destination::Text)
+            return;
+        if (state().inTable) {
+            if (!m_table) {
+                flush();
+                // A table takes the place of the empty paragraph that the last paragraph mark
+                // opened: the document keeps a paragraph before and after every table anyway.
+                const QTextBlock block = m_cursor.block();
+                if (block.length() == 1 && block.previous().isValid() &&
+                    QTextCursor(block.previous()).currentFrame() == m_cursor.currentFrame())
+                    m_cursor.deletePreviousChar();
+                m_afterParagraph = false;
+                const int columns = int(qMax<qsizetype>(1, m_cellEdges.size()));
+                m_table = m_cursor.insertTable(1, columns, tableFormat(columns));
+                m_row = m_column = 0;
+                m_cellDone = false;
+                return;
+            }
+            if (m_cellDone)
+                enterCell();
+            return;
+        }
+        if (m_table) {
+            flush();
+            m_cursor = m_table->lastCursorPosition();
+            m_cursor.movePosition(QTextCursor::NextBlock);
+            m_table = nullptr;
+            m_lists.clear();
+        }
+    }
+
+    QTextTableFormat tableFormat(int columns) const
+    {
+        QTextTableFormat f;
+        f.setCellPadding(3);
+        f.setCellSpacing(0);
+        // One unit: a thin rule on a screen and on paper (a collapsed border thinner than a unit
+        // is not drawn at all).
+        f.setBorder(m_rowBorders ? 1 : 0);
+        f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        f.setBorderBrush(QColor(Qt::black));
+        f.setBorderCollapse(true);
+        f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+        QList<QTextLength> widths;
+        int previous = 0;
+        const int total = m_cellEdges.isEmpty() ? 0 : m_cellEdges.last();
+        for (int i = 0; i < columns && total > 0; ++i) {
+            const int edge = m_cellEdges.value(i, total);
+            widths << QTextLength(QTextLength::PercentageLength, qMax(1, edge - previous) * 100.0 / total);
+            previous = edge;
+        }
+        if (widths.size() == columns)
+            f.setColumnWidthConstraints(widths);
+        return f;
+    }
+
+    void endCell()
+    {
+        placeForText();
+        if (!m_table)
+            return;
+        flush();
+        endBlock(state().alignment);
+        ++m_column;
+        m_cellDone = true;
+    }
+
+    void endRow()
+    {
+        flush();
+        m_afterParagraph = false;
+        ++m_row;
+        m_column = 0;
+        m_cellDone = true;
+    }
+
+    // The cursor to the cell that the next text belongs to, the table grown to hold it.
+    void enterCell()
+    {
+        m_cellDone = false;
+        if (m_row >= m_table->rows()) {
+            if (m_table->rows() >= MaxRows)
+                m_row = m_table->rows() - 1;
+            else
+                m_table->appendRows(1);
+        }
+        if (m_column >= m_table->columns()) {
+            if (m_table->columns() >= MaxColumns)
+                m_column = m_table->columns() - 1;
+            else
+                m_table->appendColumns(1);
+        }
+        m_cursor = m_table->cellAt(m_row, m_column).lastCursorPosition();
     }
 
     const QString &m_text;
@@ -503,7 +667,17 @@ private:
     bool m_closed = false;
     bool m_afterParagraph = false;
     Qt::Alignment m_lastAlignment = Qt::AlignLeft;
-    QList<Qt::Alignment> m_alignments;
+    QString m_listMark;                              // null: the paragraph has no list mark
+    QHash<std::pair<int, int>, QTextList *> m_lists; // by list and level, while a list runs on
+    // The table being read: the row and cell the next text goes to, and the row definition.
+    static constexpr int MaxRows = 10000;
+    static constexpr int MaxColumns = 64;
+    QTextTable *m_table = nullptr;
+    int m_row = 0;
+    int m_column = 0;
+    bool m_cellDone = false; // a \cell or \row came: the next text opens the following cell
+    QList<int> m_cellEdges;
+    bool m_rowBorders = false;
 };
 
 } // namespace

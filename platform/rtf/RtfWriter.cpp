@@ -10,6 +10,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
 
 #include <cmath>
 
@@ -43,36 +46,10 @@ public:
     {
         QString body;
         body.reserve(m_document->characterCount() * 2 + 64);
-        RunFormat current;
-        current.halfPoints = -1; // the first run always states its size
-        current.font = -1;
-        for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
-            body += QLatin1String("\\pard");
-            // Without the absolute flag an editor's right-aligned paragraph would match no case.
-            switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
-            case Qt::AlignHCenter:
-                body += QLatin1String("\\qc");
-                break;
-            case Qt::AlignRight:
-                body += QLatin1String("\\qr");
-                break;
-            case Qt::AlignJustify:
-                body += QLatin1String("\\qj");
-                break;
-            default:
-                break;
-            }
-            bool wordOpen = true; // a control word that the next text must be parted from
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                if (!fragment.isValid())
-                    continue;
-                const RunFormat f = formatOf(fragment.charFormat());
-                wordOpen = switchTo(body, current, f) || wordOpen;
-                appendText(body, fragment.text(), wordOpen);
-            }
-            body += QLatin1String("\\par\n");
-        }
+        m_current = RunFormat();
+        m_current.halfPoints = -1; // the first run always states its size
+        m_current.font = -1;
+        writeFrame(body, m_document->rootFrame());
         QString out;
         out.reserve(body.size() + 256);
         out += QLatin1String("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl");
@@ -88,6 +65,123 @@ public:
     }
 
 private:
+    void writeFrame(QString &body, QTextFrame *frame)
+    {
+        for (auto it = frame->begin(); !it.atEnd(); ++it) {
+            if (QTextFrame *child = it.currentFrame()) {
+                if (auto *table = qobject_cast<QTextTable *>(child))
+                    writeTable(body, table);
+                else
+                    writeFrame(body, child);
+            } else if (it.currentBlock().isValid()) {
+                writeBlock(body, it.currentBlock(), false, QLatin1String("\\par\n"));
+            }
+        }
+    }
+
+    // A table as a word processor writes one: a row definition with the cells' right edges, then
+    // the cells' paragraphs, each cell's last one ended by \cell.
+    void writeTable(QString &body, QTextTable *table)
+    {
+        const QTextTableFormat format = table->format();
+        const QList<QTextLength> widths = format.columnWidthConstraints();
+        const int columns = table->columns();
+        QList<double> shares;
+        double total = 0;
+        for (int c = 0; c < columns; ++c) {
+            const QTextLength w = widths.value(c);
+            shares << (w.type() == QTextLength::VariableLength ? 1.0 : qMax(0.01, w.rawValue()));
+            total += shares.last();
+        }
+        QString row = QStringLiteral("\\trowd\\trgaph108");
+        double edge = 0;
+        const bool borders = format.border() > 0;
+        for (int c = 0; c < columns; ++c) {
+            edge += shares.at(c) / total * TableTwips;
+            if (borders)
+                row += QLatin1String("\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brd"
+                                     "rw10\\clbrdrr\\brdrs\\brdrw10");
+            row += QStringLiteral("\\cellx%1").arg(std::lround(edge));
+        }
+        for (int r = 0; r < table->rows(); ++r) {
+            body += row;
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QList<QTextBlock> blocks;
+                // A cell that another spans over is written empty.
+                if (cell.row() == r && cell.column() == c)
+                    for (auto it = cell.begin(); !it.atEnd(); ++it)
+                        if (!it.currentFrame() && it.currentBlock().isValid())
+                            blocks << it.currentBlock();
+                if (blocks.isEmpty()) {
+                    body += QLatin1String("\\pard\\intbl\\cell");
+                    continue;
+                }
+                for (qsizetype b = 0; b < blocks.size(); ++b)
+                    writeBlock(body, blocks.at(b), true,
+                               b + 1 < blocks.size() ? QLatin1String("\\par\n") : QLatin1String("\\cell"));
+            }
+            body += QLatin1String("\\row\n");
+        }
+    }
+
+    void writeBlock(QString &body, const QTextBlock &block, bool inTable, QLatin1String end)
+    {
+        body += QLatin1String("\\pard");
+        if (inTable)
+            body += QLatin1String("\\intbl");
+        // Without the absolute flag an editor's right-aligned paragraph would match no case.
+        switch (block.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute) {
+        case Qt::AlignHCenter:
+            body += QLatin1String("\\qc");
+            break;
+        case Qt::AlignRight:
+            body += QLatin1String("\\qr");
+            break;
+        case Qt::AlignJustify:
+            body += QLatin1String("\\qj");
+            break;
+        default:
+            break;
+        }
+        bool wordOpen = true; // a control word that the next text must be parted from
+        if (QTextList *list = block.textList()) {
+            // The mark goes before the text as a word processor writes it, and tells a reader
+            // what kind of list this is.
+            const int indent = qMax(1, list->format().indent());
+            body += QStringLiteral("\\ls%1\\ilvl%2\\fi-360\\li%3")
+                        .arg(listNumber(list))
+                        .arg(indent - 1)
+                        .arg(indent * 720);
+            QString mark = list->itemText(block);
+            if (mark.isEmpty())
+                mark = QString(QChar(0x2022));
+            body += QLatin1String("{\\listtext");
+            bool open = true;
+            appendText(body, mark, open);
+            body += QLatin1String("\\tab}");
+            wordOpen = false; // the group's end parts the text from the words before it
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid())
+                continue;
+            const RunFormat f = formatOf(fragment.charFormat());
+            wordOpen = switchTo(body, m_current, f) || wordOpen;
+            appendText(body, fragment.text(), wordOpen);
+        }
+        body += end;
+    }
+
+    int listNumber(const QTextList *list)
+    {
+        const int i = int(m_lists.indexOf(list));
+        if (i >= 0)
+            return i + 1;
+        m_lists.append(list);
+        return int(m_lists.size());
+    }
+
     int fontIndex(const QString &family)
     {
         const int i = int(m_fonts.indexOf(family));
@@ -192,6 +286,10 @@ private:
     int m_defaultHalfPoints = 24;
     QList<QString> m_fonts;
     QList<QColor> m_colours;
+    QList<const QTextList *> m_lists;
+    RunFormat m_current;
+    // The width a table is written at: the cells keep their proportions of it.
+    static constexpr double TableTwips = 9360;
 };
 
 } // namespace

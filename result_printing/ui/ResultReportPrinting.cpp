@@ -6,6 +6,7 @@
 #include "core/ReportPrintingRules.h"
 #include "core/ui/ReportPrinting.h"
 #include "core/ui/Seams.h"
+#include "platform/report/ReportLayout.h"
 #include "platform/rtf/RtfReader.h"
 
 #include <QFileInfo>
@@ -22,11 +23,21 @@ const QString HistogramFormat = QStringLiteral("FORMAT15");
 // swap narrations through a shared file. The letter case counts, as it always has.
 const QString NarrationFormat = QStringLiteral("FORMATXRAY");
 
-// A narration written in the rich-text editor prints as its text.
-QString narrationText(const QString &stored)
+// A narration goes as it is stored to a layout that shows it as rich text; a layout that shows it
+// as a plain text (a laboratory's own, from before) gets its text without the formatting codes.
+QString narrationFor(const ReportLayout &layout, const QString &stored)
 {
     if (!rtf::RtfReader::isRtf(stored))
         return stored;
+    QList<const ReportBand *> bands{&layout.reportHeader, &layout.pageHeader, &layout.detail,
+                                    &layout.reportFooter, &layout.pageFooter};
+    for (const ReportGroup &g : layout.groups)
+        bands << &g.header << &g.footer;
+    for (const ReportBand *band : bands)
+        for (const ReportItem &item : band->items)
+            if (item.kind == ReportItem::Kind::RichText && item.source == ReportItem::Source::Formula &&
+                item.name.compare(QLatin1String("Narration"), Qt::CaseInsensitive) == 0)
+                return stored;
     QTextDocument document;
     rtf::RtfReader::setText(&document, stored);
     return document.toPlainText();
@@ -110,7 +121,8 @@ Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &prin
         const Result<QString> narration = ResultReportStore::narration(documentId);
         if (!narration)
             return shownFailure(narration.message());
-        if (!job.setFormula(QStringLiteral("Narration"), narrationText(narration.value())))
+        if (!job.setFormula(QStringLiteral("Narration"),
+                            narrationFor(job.report().layout(), narration.value())))
             return jobFailure(job);
     }
 

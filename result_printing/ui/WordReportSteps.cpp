@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
+#include <QStringList>
 
 namespace orvane {
 
@@ -33,21 +34,35 @@ void clearMergeValues(LoginState &s)
     s.gWordReportHeading.clear();
     s.gWordRadiology.clear();
     s.gWordFormat.clear();
+    s.gWordCompanyName.clear();
+    s.gWordCompanyAddress.clear();
+    s.gWordCompanyPhone.clear();
+    s.gWordCompanyEmail.clear();
+    s.gWordCompanyContact.clear();
 }
 
 // False after a failure, which is told.
 bool setMergeValues(LoginState &s, const WordReportHeader &h)
 {
     const bool histopathology = isHistopathology(h.testType);
-    QString pathologist;
-    if (histopathology) {
-        const Result<QString> read = companyPathologist(s.gCompanyId);
-        if (!read) {
-            showMessage(read.message(), QMessageBox::Ok, MessageIcon::None);
-            return false;
-        }
-        pathologist = read.value();
+    // The letterhead names the company as its row stands now.
+    const Result<WordCompany> read = companyOf(s.gCompanyId);
+    if (!read) {
+        showMessage(read.message(), QMessageBox::Ok, MessageIcon::None);
+        return false;
     }
+    const WordCompany &company = read.value();
+    const QString pathologist = company.pathologist;
+    s.gWordCompanyName = company.name;
+    s.gWordCompanyAddress = company.address;
+    s.gWordCompanyPhone = company.phone;
+    s.gWordCompanyEmail = company.email;
+    QStringList contact;
+    if (!company.phone.isEmpty())
+        contact << QStringLiteral("Tel. ") + company.phone;
+    if (!company.email.isEmpty())
+        contact << QStringLiteral("E-mail ") + company.email;
+    s.gWordCompanyContact = contact.join(QStringLiteral("  |  "));
     s.gWordLabNo = h.labNo;
     s.gWordLabDate = QLocale::c().toString(h.patientDate, QStringLiteral("dd-MMM-yyyy"));
     s.gWordPatientName = h.patientName;

@@ -62,8 +62,8 @@ CompanyRecord fullRecord(const QString &tag)
     r.COMPANY_SonoDegree = tag + QStringLiteral(" MD (Radio)");
     r.COMPANY_Abnormal = tag + QStringLiteral(" *");
     r.Remarks = tag + QStringLiteral(" line one\nline two ") + QString(200, u'é');
-    r.COMPANY_TopMargin = tag.size() + 0.25;
-    r.COMPANY_BotMargin = tag.size() + 1.75;
+    r.COMPANY_TopMargin = tag.size() * 0.125 + 0.25;
+    r.COMPANY_BotMargin = tag.size() * 0.125 + 0.5;
     r.COMPANY_PaperSize = 9 + int(tag.size());
     r.COMPANY_DataServer =
         QStringLiteral("postgresql://db1.lab:5432/") + tag.toLower() + QStringLiteral("?sslmode=require");
@@ -126,6 +126,10 @@ private slots:
     void seriesLetter();
     void margins_data();
     void margins();
+    void marginsWithinThePaper_data();
+    void marginsWithinThePaper();
+    void storedMarginsRoundTrip_data();
+    void storedMarginsRoundTrip();
 
     void addThroughTheScreens();
     void editThroughTheScreens();
@@ -333,22 +337,179 @@ void tst_Company::seriesLetter()
 void tst_Company::margins_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<double>("stored");
-    QTest::newRow("number") << "0.5" << 0.5;
-    QTest::newRow("unit after the number") << "1.5 in" << 1.5;
-    QTest::newRow("unit without a blank") << "2cm" << 2.0;
-    QTest::newRow("empty") << "" << 0.0;
-    QTest::newRow("no number") << "abc" << 0.0;
-    QTest::newRow("leading blanks") << "  3" << 3.0;
-    QTest::newRow("point first") << ".25" << 0.25;
-    QTest::newRow("comma is no decimal point") << "1,5" << 1.0;
+    QTest::addColumn<bool>("number"); // the box holds a number of inches
+    QTest::addColumn<double>("inches");
+    QTest::newRow("number") << "0.5" << true << 0.5;
+    QTest::newRow("inches after the number") << "1.5 in" << true << 1.5;
+    QTest::newRow("inch mark") << "2\"" << true << 2.0;
+    QTest::newRow("empty") << "" << true << 0.0;
+    QTest::newRow("leading blanks") << "  3" << true << 3.0;
+    QTest::newRow("point first") << ".25" << true << 0.25;
+    QTest::newRow("exponent, as a stored number shows") << "1e-05" << true << 1e-05;
+    QTest::newRow("negative") << "-3in" << true << -3.0;
+    QTest::newRow("millimetres") << "10 mm" << false << 0.0;
+    QTest::newRow("centimetres without a blank") << "2cm" << false << 0.0;
+    QTest::newRow("no number") << "abc" << false << 0.0;
+    QTest::newRow("comma is no decimal point") << "1,5" << false << 0.0;
+    QTest::newRow("beyond a double") << "1e999" << false << 0.0;
 }
 
 void tst_Company::margins()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, number);
+    QFETCH(double, inches);
+    const std::optional<double> read = company::marginInches(typed);
+    QCOMPARE(read.has_value(), number);
+    if (number)
+        QCOMPARE(*read, inches);
+}
+
+void tst_Company::marginsWithinThePaper_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("bottom");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QString>("focus");
+    const QString notANumber = QStringLiteral("%1 must be a number of inches, such as 0.5");
+    const QString tooMuch = QStringLiteral(
+        "Top and bottom margins together may take at most %1 in, half the height of %2; they are %3 in now. "
+        "Margins are in inches (1 in = 25.4 mm, so 10 mm is 0.39 in).");
+    QTest::newRow("zero") << "0"
+                          << "0"
+                          << "A4"
+                          << ""
+                          << "";
+    QTest::newRow("half an inch") << "0.5"
+                                  << "0.5"
+                                  << "A4"
+                                  << ""
+                                  << "";
+    QTest::newRow("all the room of A4") << "3"
+                                        << "2.84"
+                                        << "A4"
+                                        << ""
+                                        << "";
+    QTest::newRow("negative") << "-3in"
+                              << "0.5"
+                              << "A4"
+                              << "A margin can not be less than 0 inches."
+                              << "txtTopMargin";
+    QTest::newRow("ten meant as millimetres")
+        << "0.5"
+        << "10"
+        << "A4" << tooMuch.arg("5.84", "the A4 paper", "10.5") << "txtBotMargin";
+    QTest::newRow("a little over on A5")
+        << "2.5"
+        << "1.75"
+        << "A5" << tooMuch.arg("4.13", "the A5 paper", "4.25") << "txtTopMargin";
+    QTest::newRow("default paper, measured as A4")
+        << "6"
+        << "0"
+        << "Default" << tooMuch.arg("5.84", "the default paper (measured as A4)", "6") << "txtTopMargin";
+    QTest::newRow("1e20") << "1e20"
+                          << "0"
+                          << "A4" << tooMuch.arg("5.84", "the A4 paper", "1e+20") << "txtTopMargin";
+    QTest::newRow("twenty digits") << "99999999999999999999.5"
+                                   << "0"
+                                   << "A4" << tooMuch.arg("5.84", "the A4 paper", "1e+20") << "txtTopMargin";
+    QTest::newRow("text") << "0.5"
+                          << "ten"
+                          << "A4" << notANumber.arg("Bottom Margin") << "txtBotMargin";
+    QTest::newRow("millimetres") << "12 mm"
+                                 << "0"
+                                 << "A4" << notANumber.arg("Top Margin") << "txtTopMargin";
+}
+
+// Margins the paper cannot give are refused with the reason, on the page that holds them.
+void tst_Company::marginsWithinThePaper()
+{
+    QFETCH(QString, top);
+    QFETCH(QString, bottom);
+    QFETCH(QString, paper);
+    QFETCH(QString, refusal);
+    QFETCH(QString, focus);
+    frmCompanyList list(m_db);
+    QString focused;
+    int page = -1;
+    bool stillOpen = false;
+    m_windows.expect({}, [&](QWidget *w) {
+        frmCompany *f = asRecordWindow(w);
+        if (!f)
+            return 0;
+        f->show();
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f))
+            return 0;
+        QTest::keyClicks(f->txtCompanyName, "Apex Labs");
+        QTest::keyClicks(f->txtSeries, "M");
+        QTest::keyClicks(f->txtTopMargin, top);
+        QTest::keyClicks(f->txtBotMargin, bottom);
+        f->cboPaperSize->setCurrentIndex(f->cboPaperSize->findText(paper));
+        f->SSTab1->setCurrentIndex(0);
+        QTest::mouseClick(f->cmdDone, Qt::LeftButton);
+        stillOpen = f->isVisible();
+        page = f->SSTab1->currentIndex();
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        if (stillOpen)
+            f->cmdCancel_Click();
+        return f->result();
+    });
+    QTest::mouseClick(list.cmdAdd, Qt::LeftButton);
+    if (refusal.isEmpty()) {
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.isEmpty() ? QString() : m_messages[0].text));
+        const CompanyRecord r = *store().fetch(1).value();
+        QCOMPARE(r.COMPANY_TopMargin, *company::marginInches(top));
+        QCOMPARE(r.COMPANY_BotMargin, *company::marginInches(bottom));
+        return;
+    }
+    QVERIFY(stillOpen);
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages[0].text, refusal);
+    QCOMPARE(m_messages[0].title, QStringLiteral("Company"));
+    QCOMPARE(page, 2); // "Print Setup"
+    QCOMPARE(focused, focus);
+    QCOMPARE(countRows(), 0);
+}
+
+void tst_Company::storedMarginsRoundTrip_data()
+{
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("half an inch") << 0.5 << "0.5" << true;
+    QTest::newRow("a sum with float noise") << 0.1 + 0.2 << "0.30000000000000004" << true;
+    QTest::newRow("a hundred-thousandth") << 1e-05 << "1e-05" << true;
+    QTest::newRow("zero") << 0.0 << "0" << true;
+    QTest::newRow("1e20") << 1e20 << "1e+20" << false;
+}
+
+// A stored margin is shown as the number it is: Edit then Done writes it back unchanged, or
+// refuses what no paper allows rather than saving another number.
+void tst_Company::storedMarginsRoundTrip()
+{
     QFETCH(double, stored);
-    QCOMPARE(company::leadingNumber(typed), stored);
+    QFETCH(QString, shown);
+    QFETCH(bool, fits);
+    CompanyRecord r;
+    r.COMPANY_Name = QStringLiteral("Apex Labs");
+    r.COMPANY_Series = QStringLiteral("M");
+    r.COMPANY_TopMargin = stored;
+    r.COMPANY_BotMargin = stored;
+    r.COMPANY_PaperSize = 9;
+    const qint32 id = store().add(r).valueOr(0);
+    QVERIFY(id > 0);
+    frmCompany window(m_db, nullptr, nullptr);
+    QVERIFY(window.FetchCompany(id));
+    window.show();
+    QCOMPARE(window.txtTopMargin->text(), shown);
+    QCOMPARE(window.txtBotMargin->text(), shown);
+    window.cmdDone_Click();
+    QCOMPARE(m_messages.size(), fits ? 0 : 1);
+    const CompanyRecord after = *store().fetch(id).value();
+    QCOMPARE(after.COMPANY_TopMargin, stored);
+    QCOMPARE(after.COMPANY_BotMargin, stored);
 }
 
 void tst_Company::addThroughTheScreens()

@@ -2,6 +2,7 @@
 #include "core/LoginState.h"
 #include "core/ui/Help.h"
 #include "core/ui/frmDesigner.h"
+#include "platform/report/Report.h"
 #include "platform/report/ReportLayoutWriter.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "platform/report_designer/ReportDesignView.h"
@@ -491,6 +492,59 @@ private slots:
             QVERIFY(w.cmdSave_Click());
             QVERIFY(bytesOf(w.reportFile()).contains("file=\"stamp.png\""));
         }
+    }
+
+    void richTextToolTakesAFormulaOrAColumn_data()
+    {
+        QTest::addColumn<QString>("chosen"); // in the field list
+        QTest::addColumn<QString>("saved");  // the attributes the saved item has
+        QTest::newRow("the narration's formula") << "Narration"
+                                                 << "formula=\"Narration\"";
+        QTest::newRow("a column") << "TESTMST_Name"
+                                  << "column=\"TESTMST_Name\"";
+        QTest::newRow("nothing chosen") << ""
+                                        << "formula=\"Narration\"";
+    }
+
+    // The rich-text tool places a growing rich text of what the field list has chosen; the saved
+    // layout has it and prints.
+    void richTextToolTakesAFormulaOrAColumn()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, saved);
+        MessageRecorder messages(MessageRecorder::Mode::Strict);
+        frmDesigner w;
+        w.resize(1200, 800);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(open(w, layoutCopy(QStringLiteral("FORMATXRAY.rpt"))));
+        ReportDesigner *d = w.designer();
+        d->fields()->setCurrentItem(nullptr);
+        if (!chosen.isEmpty()) {
+            const auto found = d->fields()->findItems(chosen, Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!found.isEmpty());
+            d->fields()->setCurrentItem(found.first());
+        }
+        const ReportBandId footer{ReportBand::Kind::ReportFooter};
+        const qsizetype items = d->editor()->layout().reportFooter.items.size();
+        d->action(QStringLiteral("actRichText"))->trigger();
+        QCOMPARE(d->view()->tool(), QStringLiteral("richText"));
+        QTest::mouseClick(d->view()->viewport(), Qt::LeftButton, {},
+                          d->view()->mapFromScene(d->view()->bandOrigin(footer) + QPointF(20, 60)));
+        const QList<ReportItem> &after = d->editor()->layout().reportFooter.items;
+        QCOMPARE(after.size(), items + 1);
+        QCOMPARE(after.last().kind, ReportItem::Kind::RichText);
+        QVERIFY(after.last().grow);
+        QVERIFY(d->properties()->rowOf(QStringLiteral("richText"), QStringLiteral("grow")) >= 0);
+        QVERIFY(w.cmdSave_Click());
+        const QByteArray file = bytesOf(w.reportFile());
+        const qsizetype at = file.lastIndexOf("<richText");
+        QVERIFY(at >= 0);
+        const QByteArray element = file.mid(at, file.indexOf("/>", at) - at);
+        QVERIFY2(element.contains(saved.toUtf8()) && element.contains("grow=\"true\""), element.constData());
+        Report report;
+        QVERIFY(report.open(w.reportFile()).ok());
+        QVERIFY(report.render().ok());
     }
 
     // A report started from nothing is saved through Save As and then previews.

@@ -14,14 +14,17 @@
 #include "core/ui/AccessKeys.h"
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
 #include "exchange/TallyImportLog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlDatabase>
+#include <QStatusBar>
 #include <QTest>
 
 #include <memory>
@@ -179,6 +183,8 @@ private slots:
     void theActiveScreenKeepsItsAccessKeys_data();
     void theActiveScreenKeepsItsAccessKeys();
     void aMenuClosedWithEscapeGivesTheKeyboardBack();
+    void logOnAgainClosesThePreviousUsersScreens_data();
+    void logOnAgainClosesThePreviousUsersScreens();
 
 private:
     std::unique_ptr<MainWindowFixture> m_fixture;
@@ -650,6 +656,86 @@ void MainWindowTest::aMenuClosedWithEscapeGivesTheKeyboardBack()
     QTRY_COMPARE(clicked.size(), 1);
     closeMenus();
     main->mdiArea()->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MainWindowTest::logOnAgainClosesThePreviousUsersScreens_data()
+{
+    QTest::addColumn<bool>("keepsItsWork"); // a screen whose user answers No to closing it
+    QTest::newRow("every screen lets go") << false;
+    QTest::newRow("a screen keeps its work") << true;
+}
+
+// The administrator has Payments open and logs on again (Ctrl+L) as a clerk who may not open it:
+// the clerk meets the main window alone. A screen that keeps its work keeps the administrator.
+void MainWindowTest::logOnAgainClosesThePreviousUsersScreens()
+{
+    QFETCH(bool, keepsItsWork);
+    frmMainform *main = frmMainform::instance();
+    addUser(gDataConnection(), QStringLiteral("clerk"), QStringLiteral("pw"), false);
+    QStringList asked;
+    QStringList modal;
+    SeamGuard guard;
+    setMessageHandler([&](const MessageRequest &m) {
+        asked << m.text;
+        return QMessageBox::Ok;
+    });
+    setModalHandler([&](QWidget *w) {
+        modal << w->objectName();
+        if (auto *login = qobject_cast<frmLogin *>(w)) {
+            login->cboCompany->setCurrentIndex(0);
+            login->txtusername->setText(QStringLiteral("clerk"));
+            login->txtpassword->setText(QStringLiteral("pw"));
+            login->cmdLogin_Click();
+            return int(login->result());
+        }
+        return 0; // the splash
+    });
+    QAction *login = main->menuItem(QStringLiteral("mnuFileLOgin"));
+    QCOMPARE(login->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    main->menuItem(QStringLiteral("mnuPayments"))->trigger();
+    QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+    QPointer<QWidget> payments = main->mdiArea()->subWindowList().first()->widget();
+    QCOMPARE(payments->objectName(), QStringLiteral("frmPayments"));
+    int keeperAsked = 0;
+    auto *keeper = new KeepsItsWork;
+    keeper->keep = keepsItsWork;
+    QObject::connect(keeper, &QObject::destroyed, [&keeperAsked] { ++keeperAsked; });
+    main->mdiArea()->addSubWindow(keeper)->show();
+
+    login->trigger();
+
+    if (keepsItsWork) {
+        QCOMPARE(modal, QStringList{}); // no login window while work is open
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 2);
+        QVERIFY(payments && payments->isVisible());
+        QCOMPARE(loginState().gUserName, QStringLiteral("admin"));
+        keeper->keep = false;
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
+    QCOMPARE(modal, (QStringList{QStringLiteral("frmLogin"), QStringLiteral("frmSplash")}));
+    QVERIFY2(asked.isEmpty(), qPrintable(asked.join(u'|')));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!payments);
+    QCOMPARE(keeperAsked, 1);
+    QVERIFY(main->mdiArea()->subWindowList().isEmpty());
+    QCOMPARE(loginState().gUserName, QStringLiteral("clerk"));
+    QStringList panels;
+    for (const QLabel *panel : main->StatusBar1->findChildren<QLabel *>())
+        panels << panel->text();
+    QVERIFY2(panels.join(u'|').contains(QLatin1String("User Name :- clerk")), qPrintable(panels.join(u'|')));
+    QVERIFY(!main->menuItem(QStringLiteral("mnuPayments"))->isEnabled());
+    QVERIFY(!main->toolbarButton(18)->isEnabled());
+    // The Window menu lists no window of the administrator's.
+    QMenu *windows = main->menuItem(QStringLiteral("mnuWindow"))->menu();
+    QVERIFY(windows);
+    emit windows->aboutToShow();
+    QCOMPARE(windows->actions().size(), 0);
+    // The next test starts from the administrator again.
+    EndGuard ending;
+    main->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -498,6 +498,77 @@ private slots:
         QCOMPARE(test.Fields.at(2).formula, QStringLiteral("(B1+B2"));
     }
 
+    void fieldEditorRefusesAFormulaThatNeedsItsOwnResult_data()
+    {
+        QTest::addColumn<QStringList>("fields"); // "Name" typed, "Name=formula" a formula field
+        QTest::addColumn<int>("edited");         // field number, 0 adds a field
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("refusal"); // the cycle as named, empty when Done takes it
+        QTest::newRow("itself") << QStringList{"Hb", "Total"} << 2 << "B1+B2"
+                                << "B2 Total \u2192 B2 Total";
+        QTest::newRow("through two fields") << QStringList{"WBC", "Ratio=B3", "Index"} << 3 << "B1 - B2"
+                                            << "B3 Index \u2192 B2 Ratio \u2192 B3 Index";
+        QTest::newRow("through three fields") << QStringList{"A", "P=B3*2", "Q=(B4+1)", "R"} << 4 << "B2/B1"
+                                              << "B4 R \u2192 B2 P \u2192 B3 Q \u2192 B4 R";
+        QTest::newRow("a new field that a formula names already") << QStringList{"A", "X=B3"} << 0 << "B2*2"
+                                                                  << "B3 New \u2192 B2 X \u2192 B3 New";
+        QTest::newRow("the shortest of two cycles")
+            << QStringList{"A", "P=B3+B4", "Q=B4", "R"} << 4 << "B3+B2"
+            << "B4 R \u2192 B3 Q \u2192 B4 R";
+        QTest::newRow("a typed field ends the chain") << QStringList{"A", "X=B3", "Y"} << 1 << "B2"
+                                                      << "";
+        QTest::newRow("no way back") << QStringList{"A", "X=B1*2", "Y"} << 3 << "B2+B1"
+                                     << "";
+    }
+
+    void fieldEditorRefusesAFormulaThatNeedsItsOwnResult()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(int, edited);
+        QFETCH(QString, formula);
+        QFETCH(QString, refusal);
+        Catalogue c;
+        clsTest test;
+        for (const QString &f : fields)
+            test.Fields.append(makeField(f));
+        const QList<clsField> before = test.Fields;
+        QStringList groups;
+        MessageRecorder messages;
+        frmFieldType editor(&test, &groups);
+        editor.show();
+        if (edited == 0) {
+            editor.AddEditFlag = EditMode::Add;
+            editor.Lineno = qint16(test.Fields.size());
+            editor.txtFieldName->setText(QStringLiteral("New"));
+        } else {
+            editor.AddEditFlag = EditMode::Edit;
+            editor.Lineno = qint16(edited - 1);
+            editor.mObjField = &test.Fields[edited - 1];
+            editor.FetchField();
+        }
+        editor.setFieldType(clsField::Formula);
+        editor.cboFieldStyle->setCurrentIndex(1);
+        editor.txtFormula->setText(formula);
+        editor.cmdDone_Click();
+        if (refusal.isEmpty()) {
+            QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'|')));
+            QCOMPARE(editor.result(), int(QDialog::Accepted));
+            QCOMPARE(test.Fields.at(edited == 0 ? test.Fields.size() - 1 : edited - 1).formula, formula);
+            return;
+        }
+        QCOMPARE(messages.texts(), QStringList{QStringLiteral("The formula depends on its own result: %1. "
+                                                              "Change one of these formulas.")
+                                                   .arg(refusal)});
+        // Nothing of the field is taken; the window stays on the formula for another try.
+        QVERIFY(editor.isVisible());
+        QCOMPARE(editor.tlbField->currentIndex(), 2);
+        QCOMPARE(test.Fields.size(), before.size());
+        for (qsizetype i = 0; i < before.size(); ++i) {
+            QCOMPARE(test.Fields.at(i).formula, before.at(i).formula);
+            QCOMPARE(test.Fields.at(i).FieldType, before.at(i).FieldType);
+        }
+    }
+
     void profileEditorSavesTicksInOneGo()
     {
         Catalogue c;

@@ -73,4 +73,9 @@ private slots:
     void listCutWithItsMark();
     void shippedLayoutsKeepLongTexts_data();
     void shippedLayoutsKeepLongTexts();
+    void richTextPrintsAsWritten();
+    void richTextRunsOverPages_data();
+    void richTextRunsOverPages();
+    void reportFooterKeptWithTheLastRow_data();
+    void reportFooterKeptWithTheLastRow();
 };

@@ -1575,4 +1575,224 @@ void TestReport::shippedLayoutsKeepLongTexts()
     }
 }
 
+namespace {
+
+// A narration as the rich-text editor stores it: bold and italic words, a table of counts with
+// borders, and a list.
+const QString richNarration =
+    QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs20"
+                   "\\pard Marrow is {\\b hypercellular} with {\\i sheets} of blasts.\\par"
+                   "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx4000"
+                   "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx6000"
+                   "\\pard\\intbl {\\b Cell type}\\cell {\\b Percent}\\cell\\row"
+                   "\\trowd\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx4000"
+                   "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs\\cellx6000"
+                   "\\pard\\intbl Blasts\\cell 42\\cell\\row"
+                   "\\pard{\\listtext \\'95\\tab}\\ls1 Granulomas absent\\par"
+                   "{\\listtext \\'95\\tab}\\ls1 Iron stores reduced\\par"
+                   "\\pard Impression follows.\\par}");
+
+} // namespace
+
+// A rich text prints its document: bold and italic runs in their fonts, the table's cells in their
+// columns with rules, the list with its marks; what follows it moves down as for a grown text.
+void TestReport::richTextPrintsAsWritten()
+{
+    Report r =
+        opened(layout(QString::fromUtf8(R"(
+  <font font="DejaVu Sans" size="10"/>
+  <reportFooter height="60">
+    <text x="0" y="0" w="260" h="12" bold="true">HEADING</text>
+    <richText x="0" y="16" w="260" h="14" column="Narration" grow="true"/>
+    <text x="0" y="40" w="260" h="12">AFTERWARDS</text>
+  </reportFooter>)"),
+                      QStringLiteral(R"(<page width="300" height="400" top="20" bottom="20" left="20" )"
+                                     R"(right="20"/>)")));
+    ReportTable t({"Narration"});
+    t.appendRow({richNarration});
+    QVERIFY(r.setDataSource(t).ok());
+    const QString file = pdfOf(r);
+    PdfProbe pdf(file);
+    QCOMPARE(pdf.pageCount(), 1);
+    const QString text = pdf.text(1);
+    QVERIFY2(!text.contains(QLatin1String("rtf1")) && !text.contains(u'\\'), qPrintable(text));
+
+    QStringList bold, regular;
+    for (const PdfProbe::Run &run : pdf.runs(1))
+        (run.bold ? bold : regular) << run.text;
+    for (const char *word : {"hypercellular", "Cell type", "Percent"})
+        QVERIFY2(bold.join(u'|').contains(QLatin1String(word)), qPrintable(bold.join(u'|')));
+    QVERIFY2(!bold.join(u'|').contains(QLatin1String("Blasts")), qPrintable(bold.join(u'|')));
+    const QString fonts = test::toolOutput(QStringLiteral("pdffonts"), {file});
+    QVERIFY2(fonts.contains(QLatin1String("DejaVuSans-Bold")) && fonts.contains(QLatin1String("Oblique")),
+             qPrintable(fonts));
+
+    // The cells: a row's cells on one line, the second column where the first ends (4000 of 6000
+    // twips of a 260-point box, so about 173 points in).
+    const QRectF heading = pdf.wordBox(1, "HEADING"), marrow = pdf.wordBox(1, "Marrow");
+    const QRectF cellType = pdf.wordBox(1, "Cell"), percent = pdf.wordBox(1, "Percent");
+    const QRectF blasts = pdf.wordBox(1, "Blasts"), count = pdf.wordBox(1, "42");
+    const QRectF granulomas = pdf.wordBox(1, "Granulomas"), iron = pdf.wordBox(1, "Iron");
+    const QRectF impression = pdf.wordBox(1, "Impression"), after = pdf.wordBox(1, "AFTERWARDS");
+    for (const QRectF &b :
+         {heading, marrow, cellType, percent, blasts, count, granulomas, iron, impression, after})
+        QVERIFY2(!b.isNull(), qPrintable(text));
+    QVERIFY(qAbs(marrow.top() - heading.top() - 16) < 2);
+    QVERIFY(cellType.top() > marrow.bottom() && qAbs(cellType.top() - percent.top()) < 1);
+    QVERIFY(blasts.top() > cellType.bottom() && qAbs(blasts.top() - count.top()) < 1);
+    QVERIFY2(qAbs(percent.left() - count.left()) < 1 && percent.left() > 20 + 173 &&
+                 percent.left() < 20 + 173 + 12,
+             qPrintable(QString::number(percent.left())));
+    QVERIFY(granulomas.top() > blasts.bottom() && iron.top() > granulomas.bottom());
+    QVERIFY2(granulomas.left() > marrow.left() + 10, "a list item stands in from the text");
+    QVERIFY(impression.top() > iron.bottom());
+    QVERIFY2(after.top() > impression.bottom(), "what follows the text moves below its end");
+
+    // The table's rules: a dark pixel row between the heading row and the next.
+    const QString png = m_dir.filePath("rich");
+    test::toolOutput("pdftoppm", {"-r", "144", "-png", "-gray", "-singlefile", file, png});
+    const QImage page(png + ".png");
+    QVERIFY(!page.isNull());
+    bool rule = false;
+    for (qreal y = cellType.bottom(); y < blasts.top() && !rule; y += 0.25)
+        rule = qGray(page.pixel(qRound((cellType.left() + 20) * 2), qRound(y * 2))) < 128;
+    QVERIFY2(rule, "the cells have their borders");
+    // Each list item has its bullet, a dark disc left of its text.
+    for (const QRectF &item : {granulomas, iron}) {
+        int disc = 0;
+        for (int x = qRound(marrow.left() * 2); x < qRound(item.left() * 2) - 2; ++x)
+            for (int y = qRound(item.top() * 2); y < qRound(item.bottom() * 2); ++y)
+                disc += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        QVERIFY2(disc > 4, "a list item has its mark");
+    }
+
+    // The printer and the report window paint the same pages.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_dir.filePath("rich-printed.pdf"));
+    QVERIFY(ReportPrinter::printOn(r, printer).ok());
+    QCOMPARE(linesOf(PdfProbe(m_dir.filePath("rich-printed.pdf")).text()), linesOf(text));
+    const QImage shown = r.pageImage(0, 144);
+    QVERIFY(!shown.isNull());
+    int dark = 0;
+    for (int x = qRound((blasts.left() - 20) * 2); x < qRound((count.right() + 10) * 2); ++x)
+        for (int y = qRound(blasts.top() * 2); y < qRound(blasts.bottom() * 2); ++y)
+            dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY2(dark > 20, "the preview draws the cells' text");
+}
+
+void TestReport::richTextRunsOverPages_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("fits the first page") << 5 << 1;
+    QTest::newRow("two pages") << 40 << 2;
+    QTest::newRow("three pages") << 60 << 3;
+}
+
+// A long narration goes on over pages under each page's header, never cutting a line or a table
+// row, and what follows it comes after its end.
+void TestReport::richTextRunsOverPages()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(int, pages);
+    Report r =
+        opened(layout(QString::fromUtf8(R"(
+  <font font="DejaVu Sans" size="10"/>
+  <pageHeader height="30"><text x="0" y="0" w="260" h="12">LETTERHEAD</text></pageHeader>
+  <reportFooter height="40">
+    <text x="0" y="0" w="260" h="12">HEADING</text>
+    <richText x="0" y="14" w="260" h="12" column="Narration" grow="true"/>
+    <text x="0" y="28" w="260" h="12">ENDOFREPORT</text>
+  </reportFooter>
+  <pageFooter height="20"><special kind="pageNofM" x="0" y="4" w="260" h="12"/></pageFooter>)"),
+                      QStringLiteral(R"(<page width="300" height="400" top="20" bottom="20" left="20" )"
+                                     R"(right="20"/>)")));
+    QString rtf = QStringLiteral("{\\rtf1\\ansi\\fs20 ");
+    for (int i = 1; i <= paragraphs; ++i) {
+        if (i % 10 == 0)
+            rtf += QStringLiteral("\\trowd\\clbrdrb\\brdrs\\cellx3000\\cellx6000\\pard\\intbl Cell%1a\\cell "
+                                  "Cell%1b\\par second\\cell\\row")
+                       .arg(i);
+        else
+            rtf += QStringLiteral("\\pard Para%1 of the {\\b findings}.\\par ").arg(i);
+    }
+    rtf += u'}';
+    ReportTable t({"Narration"});
+    t.appendRow({rtf});
+    QVERIFY(r.setDataSource(t).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), pages);
+    QHash<QString, int> seen;
+    qreal lastBottom = 0;
+    for (int page = 1; page <= pages; ++page) {
+        const QRectF head = pdf.wordBox(page, "LETTERHEAD");
+        const QRectF foot = pdf.wordBox(page, QStringLiteral("Page"));
+        QVERIFY2(!head.isNull() && !foot.isNull(), qPrintable(pdf.text(page)));
+        for (const PdfWord &w : pdf.words(page)) {
+            if (!w.text.startsWith(QLatin1String("Para")) && !w.text.startsWith(QLatin1String("Cell")))
+                continue;
+            ++seen[w.text];
+            QVERIFY2(w.box.top() > head.bottom() && w.box.bottom() < foot.top(), qPrintable(w.text));
+            lastBottom = page == pages ? std::max(lastBottom, w.box.bottom()) : lastBottom;
+        }
+    }
+    // Every line once: a line cut at the page's end would print on both pages.
+    for (int i = 1; i <= paragraphs; ++i) {
+        const QStringList words =
+            i % 10 == 0 ? QStringList{QStringLiteral("Cell%1a").arg(i), QStringLiteral("Cell%1b").arg(i)}
+                        : QStringList{QStringLiteral("Para%1").arg(i)};
+        for (const QString &w : words)
+            QVERIFY2(seen.value(w) == 1,
+                     qPrintable(QStringLiteral("%1 printed %2 times").arg(w).arg(seen.value(w))));
+    }
+    QVERIFY(pdf.text(1).contains(QLatin1String("HEADING")));
+    const QRectF end = pdf.wordBox(pages, "ENDOFREPORT");
+    QVERIFY2(!end.isNull() && end.top() > lastBottom, qPrintable(pdf.text(pages)));
+}
+
+void TestReport::reportFooterKeptWithTheLastRow_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("withFooter"); // the row on the footer's page
+    // A page holds 13 rows of 10 points below the 20-point header; the footer is 30 points.
+    QTest::newRow("room for the footer") << 8 << true << 1 << "Row08";
+    QTest::newRow("footer alone, the option off") << 13 << false << 2 << "";
+    QTest::newRow("footer would be alone") << 13 << true << 2 << "Row13";
+    QTest::newRow("a full second page") << 26 << true << 3 << "Row26";
+    QTest::newRow("one row over") << 14 << true << 2 << "Row14";
+}
+
+// Signatures in the report footer never stand alone on a page: the last row goes over with them.
+void TestReport::reportFooterKeptWithTheLastRow()
+{
+    QFETCH(int, rows);
+    QFETCH(bool, keep);
+    QFETCH(int, pages);
+    QFETCH(QString, withFooter);
+    Report r =
+        opened(layout(QStringLiteral(R"(
+  <pageHeader height="20"><text x="0" y="0" w="200" h="12">HEAD</text></pageHeader>
+  <detail height="10"><field x="0" y="0" w="200" h="10" column="Name"/></detail>
+  <reportFooter height="30" keepWithRows="%1"><text x="0" y="10" w="200" h="12">SIGNATURES</text></reportFooter>
+  <pageFooter height="20"><text x="0" y="4" w="200" h="12">FOOT</text></pageFooter>)")
+                          .arg(keep ? QStringLiteral("true") : QStringLiteral("false")),
+                      QStringLiteral(R"(<page width="300" height="210" top="20" bottom="20" left="20" )"
+                                     R"(right="20"/>)")));
+    QVERIFY(r.setDataSource(namedRows(rows)).ok());
+    PdfProbe pdf(pdfOf(r));
+    QCOMPARE(pdf.pageCount(), pages);
+    const QString last = pdf.text(pages);
+    QVERIFY(last.contains(QLatin1String("SIGNATURES")));
+    if (withFooter.isEmpty())
+        QVERIFY2(!last.contains(QLatin1String("Row")), qPrintable(last));
+    else
+        QVERIFY2(last.contains(withFooter), qPrintable(last));
+    // Every row once.
+    for (int i = 1; i <= rows; ++i)
+        QCOMPARE(pdf.text().count(QStringLiteral("Row%1").arg(i, 2, 10, QLatin1Char('0'))), 1);
+}
+
 ORVANE_TEST(TestReport)

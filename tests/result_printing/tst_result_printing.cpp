@@ -131,7 +131,57 @@ private slots:
     void agePrintedAsALaboratoryWritesIt_data();
     void agePrintedAsALaboratoryWritesIt();
     void printTogetherMarksValuesOutOfRange();
+    void radiologyNarrationPrintsAsWritten_data();
+    void radiologyNarrationPrintsAsWritten();
+    void longTestKeepsItsSubHeadings_data();
+    void longTestKeepsItsSubHeadings();
+    void signaturesStayWithTheLastResults_data();
+    void signaturesStayWithTheLastResults();
 };
+
+namespace {
+
+// A test of `fields` numeric fields in `groups` sub-headings of equal size (none when 0), and a
+// document of it with every value entered.
+void addLongTest(ResultFixture &f, int testId, qint32 documentId, const QString &format, int fields,
+                 int groups)
+{
+    f.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
+                          "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) "
+                          "VALUES (?, 'Extended Metabolic Panel', 'P', ?, 'BIOCHEMISTRY', 'EMP', 'B')"),
+           {testId, format});
+    f.exec(
+        QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, "
+                       "DOCHDR_lDoctorId, DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_lEmployeeid, "
+                       "labno, Sample_Date) VALUES (?, ?, ?, 1, '2025-04-27', ?, 1, 1, 7, '2025-04-27')"),
+        {documentId, QStringLiteral("27042025-%1").arg(documentId), ResultFixture::Patient, testId});
+    for (int i = 1; i <= fields; ++i) {
+        const QString group = groups > 0
+                                  ? QStringLiteral("SECTION %1").arg(QChar(u'A' + (i - 1) * groups / fields))
+                                  : QString();
+        f.exec(
+            QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName, "
+                           "TESTDET_sUnit, TESTDET_NormalValue, TESTDET_MinValue, TESTDET_MaxValue, "
+                           "TESTDET_GroupName, TESTDET_FieldStyle) "
+                           "VALUES (?, ?, ?, 'mg/dL', '10 - 90', 10, 90, ?, 1)"),
+            {testId, i, QStringLiteral("Analyte%1").arg(i, 2, 10, QLatin1Char('0')), group});
+        f.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                              "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)"),
+               {documentId, i, QString::number(40 + i % 7), testId});
+    }
+}
+
+// The page each word is on, for the words that begin with `prefix`.
+QHash<QString, int> pagesOf(const QList<test::PdfWord> &words, const QString &prefix)
+{
+    QHash<QString, int> pages;
+    for (const test::PdfWord &w : words)
+        if (w.text.startsWith(prefix))
+            pages.insert(w.text, w.page);
+    return pages;
+}
+
+} // namespace
 
 void ResultPrintingTest::layoutsPrintTheirDocument_data()
 {
@@ -666,6 +716,211 @@ void ResultPrintingTest::printTogetherMarksValuesOutOfRange()
         QVERIFY2(boldRuns.contains(QLatin1String(value)), value);
     for (const char *value : {"1.20", "8.40", "0.9"})
         QVERIFY2(plainRuns.contains(QLatin1String(value)), value);
+}
+
+void ResultPrintingTest::radiologyNarrationPrintsAsWritten_data()
+{
+    QTest::addColumn<QString>("narration");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QStringList>("shows"); // in the squeezed text, in this order
+    QTest::addColumn<QStringList>("bold");
+    QTest::newRow("bold, a table and a list")
+        << QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs20"
+                          "\\pard Marrow is {\\b hypercellular} with {\\i sheets} of blasts.\\par"
+                          "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
+                          "\\pard\\intbl {\\b Cell type}\\cell {\\b Percent}\\cell\\row"
+                          "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
+                          "\\pard\\intbl Blasts\\cell 42\\cell\\row"
+                          "\\pard{\\listtext \\'95\\tab}\\ls1 Iron stores reduced\\par"
+                          "\\pard{\\b IMPRESSION:} Acute leukaemia.\\par}")
+        << 1
+        << QStringList{"Marrow is hypercellular with sheets of blasts.",
+                       "Cell type Percent",
+                       "Blasts 42",
+                       "Iron stores reduced",
+                       "IMPRESSION: Acute leukaemia.",
+                       "*** End of Report ***"}
+        << QStringList{"hypercellular", "Cell type", "Percent", "IMPRESSION:"};
+    QTest::newRow("plain text") << QStringLiteral("Both lung fields are clear.\nNo effusion.") << 1
+                                << QStringList{"Both lung fields are clear.", "No effusion.",
+                                               "*** End of Report ***"}
+                                << QStringList{};
+    QString longer = QStringLiteral("{\\rtf1\\ansi\\fs20 ");
+    for (int i = 1; i <= 70; ++i)
+        longer += QStringLiteral("\\pard Observation%1 of the {\\b abdomen}.\\par ").arg(i);
+    longer += u'}';
+    QTest::newRow("over two pages") << longer << 2
+                                    << QStringList{"Observation1 of the abdomen.",
+                                                   "Observation70 of the abdomen.", "*** End of Report ***"}
+                                    << QStringList{"abdomen"};
+}
+
+// A narration prints as the radiologist wrote it, under the letterhead and the test's heading, on
+// as many pages as it takes, each with the letterhead.
+void ResultPrintingTest::radiologyNarrationPrintsAsWritten()
+{
+    QFETCH(QString, narration);
+    QFETCH(int, pages);
+    QFETCH(QStringList, shows);
+    QFETCH(QStringList, bold);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec(QStringLiteral(
+        "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
+        "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) "
+        "VALUES (21, 'Bone Marrow Study', 'X', 'FORMATXRAY', 'RADIOLOGY AND IMAGING', 'BMS', 'X')"));
+    f.exec(QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName) "
+                          "VALUES (21, 1, 'Findings')"));
+    f.exec(
+        QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, "
+                       "DOCHDR_lDoctorId, DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_lEmployeeid, "
+                       "labno, Sample_Date) VALUES (121, '27042025-121', ?, 1, '2025-04-27', 21, 1, 1, 7, "
+                       "'2025-04-27')"),
+        {ResultFixture::Patient});
+    f.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                          "DOCDET_tFieldValue1, DOCDET_lTestCatId) VALUES (121, 1, '', ?, 21)"),
+           {narration});
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(QStringLiteral("narration.pdf"));
+    const Result<ResultPrinted> r = PrintResultDocument(121, QStringLiteral("FORMATXRAY"), toPdf(pdf));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QVERIFY(f.messages.isEmpty());
+    ResultFixture::keep(pdf, QStringLiteral("FORMATXRAY-") + QString::fromLatin1(QTest::currentDataTag()));
+    QCOMPARE(test::pdfPageCount(pdf), pages);
+
+    const QString text = blankless(test::pdfPlainText(pdf));
+    QVERIFY2(!text.contains(QLatin1String("rtf1")) && !text.contains(u'\\'), qPrintable(text));
+    qsizetype at = 0;
+    for (const QString &s : shows) {
+        const qsizetype found = text.indexOf(blankless(s), at);
+        QVERIFY2(found >= 0, qPrintable(s + QStringLiteral("\n after ") + text.mid(at)));
+        at = found + blankless(s).size();
+    }
+    const QStringList boldRuns = test::boldTexts(pdf);
+    for (const QString &s : bold)
+        QVERIFY2(boldRuns.join(u'|').contains(s),
+                 qPrintable(s + QStringLiteral(" not bold in ") + boldRuns.join(u'|')));
+
+    // The letterhead's first line, then the patient, then the heading and the test's name.
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    auto top = [&words](int page, const QString &word) {
+        for (const test::PdfWord &w : words)
+            if (w.page == page && w.text == word)
+                return w.box.top();
+        return -1.0;
+    };
+    const qreal company = top(1, QStringLiteral("Riverside")), patient = top(1, QStringLiteral("Kulkarni"));
+    const qreal heading = top(1, QStringLiteral("IMAGING")), name = top(1, QStringLiteral("Marrow"));
+    QVERIFY(company >= 0 && patient >= 0 && heading >= 0 && name >= 0);
+    QVERIFY2(company < patient && patient < heading && heading < name,
+             qPrintable(QStringLiteral("company %1, patient %2, heading %3, test %4")
+                            .arg(company)
+                            .arg(patient)
+                            .arg(heading)
+                            .arg(name)));
+    for (int page = 1; page <= pages; ++page) {
+        QVERIFY2(top(page, QStringLiteral("Riverside")) >= 0, "every page has the letterhead");
+        QVERIFY(top(page, QString::number(pages)) >= 0); // "Page n of 2"
+    }
+}
+
+void ResultPrintingTest::longTestKeepsItsSubHeadings_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("FORMAT01") << "FORMAT01" << 2;
+    QTest::newRow("FORMAT03") << "FORMAT03" << 2;
+}
+
+// Forty fields in four sub-headings: each heading stands over its own fields, on their page.
+void ResultPrintingTest::longTestKeepsItsSubHeadings()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, pages);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    addLongTest(f, 20, 120, layout, 40, 4);
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(layout + QStringLiteral("-groups.pdf"));
+    const Result<ResultPrinted> r = PrintResultDocument(120, layout, toPdf(pdf));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    ResultFixture::keep(pdf, layout + QStringLiteral("-groups"));
+    QCOMPARE(test::pdfPageCount(pdf), pages);
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    QCOMPARE(pagesOf(words, QStringLiteral("Analyte")).size(), 40);
+    // The heading nearest above each field on its page.
+    QHash<QString, QString> under;
+    QHash<QString, int> headings; // how many times each heading printed
+    for (const test::PdfWord &w : words) {
+        if (w.text != u"SECTION")
+            continue;
+        for (const test::PdfWord &letter : words)
+            if (letter.page == w.page && qAbs(letter.box.top() - w.box.top()) < 1 &&
+                letter.box.left() > w.box.right() && letter.box.left() < w.box.right() + 10)
+                ++headings[letter.text];
+    }
+    QCOMPARE(headings.keys().size(), 4);
+    for (const test::PdfWord &field : words) {
+        if (!field.text.startsWith(QLatin1String("Analyte")))
+            continue;
+        const int n = field.text.mid(7).toInt();
+        qreal best = -1;
+        QString heading;
+        for (const test::PdfWord &w : words) {
+            if (w.page != field.page || w.text != u"SECTION" || w.box.top() >= field.box.top() ||
+                w.box.top() <= best)
+                continue;
+            best = w.box.top();
+            for (const test::PdfWord &letter : words)
+                if (letter.page == w.page && qAbs(letter.box.top() - w.box.top()) < 1 &&
+                    letter.box.left() > w.box.right() && letter.box.left() < w.box.right() + 10)
+                    heading = letter.text;
+        }
+        const QString own = QString(QChar(u'A' + (n - 1) / 10));
+        // The first field of a section has its heading over it; later ones the heading or, on a
+        // page the section continues on, none but their own.
+        if ((n - 1) % 10 == 0)
+            QVERIFY2(heading == own, qPrintable(field.text + QStringLiteral(" under ") + heading));
+        else
+            QVERIFY2(heading.isEmpty() || heading == own,
+                     qPrintable(field.text + QStringLiteral(" under ") + heading));
+    }
+}
+
+void ResultPrintingTest::signaturesStayWithTheLastResults_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("fields");
+    // Around the counts at which the signatures would begin a page of their own.
+    const QList<std::pair<const char *, std::pair<int, int>>> ranges{
+        {"FORMAT01", {22, 31}}, {"FORMAT01", {51, 60}}, {"FORMAT03", {42, 53}}};
+    for (const auto &[layout, range] : ranges)
+        for (int n = range.first; n <= range.second; ++n)
+            QTest::addRow("%s, %d fields", layout, n) << QString::fromLatin1(layout) << n;
+}
+
+// However many results a test has, the signatures never stand alone on a page.
+void ResultPrintingTest::signaturesStayWithTheLastResults()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, fields);
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    addLongTest(f, 20, 120, layout, fields, 0);
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString pdf = f.file(layout + QStringLiteral("-long.pdf"));
+    const Result<ResultPrinted> r = PrintResultDocument(120, layout, toPdf(pdf));
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    const QList<test::PdfWord> words = test::pdfWords(pdf);
+    const int pages = test::pdfPageCount(pdf);
+    const QHash<QString, int> analytes = pagesOf(words, QStringLiteral("Analyte"));
+    QCOMPARE(analytes.size(), fields);
+    int signature = 0;
+    for (const test::PdfWord &w : words)
+        if (w.text == u"Technician")
+            signature = w.page;
+    QCOMPARE(signature, pages);
+    QCOMPARE(analytes.value(QStringLiteral("Analyte%1").arg(fields, 2, 10, QLatin1Char('0'))), pages);
 }
 
 QTEST_MAIN(ResultPrintingTest)

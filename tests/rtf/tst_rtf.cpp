@@ -1,6 +1,6 @@
 // The RTF reader and writer: each attribute and their mixtures survive a round trip; hand-written
 // RTF with escapes, skipped destinations and pictures reads as it should; so do files that
-// LibreOffice wrote.
+// LibreOffice wrote. Tables and lists keep their shape both ways.
 #include "platform/rtf/RtfReader.h"
 #include "platform/rtf/RtfWriter.h"
 
@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
+#include <QTextTable>
 
 using orvane::rtf::RtfReader;
 using orvane::rtf::RtfWriter;
@@ -127,6 +129,73 @@ void build(QTextDocument &d, const QString &description)
             pos = next;
         }
     }
+}
+
+// The document's shape, one line per paragraph or table: a table as "T" and its rows of cells
+// ("a|b;c|d"), a list item with its kind and mark ("* text" a bullet, "1. text" a number, "a) text"
+// a letter), a paragraph as its text. A bold cell or run shows as "[b]" before its text.
+QString shapeOf(const QTextDocument &d)
+{
+    QStringList lines;
+    auto runs = [](const QTextBlock &b) {
+        QString text;
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            text += (it.fragment().charFormat().fontWeight() > QFont::Medium ? QStringLiteral("[b]")
+                                                                             : QString()) +
+                    it.fragment().text();
+        return text;
+    };
+    for (QTextFrame::iterator it = d.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (auto *table = qobject_cast<QTextTable *>(it.currentFrame())) {
+            QStringList rows;
+            for (int r = 0; r < table->rows(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < table->columns(); ++c) {
+                    const QTextTableCell cell = table->cellAt(r, c);
+                    QStringList blocks;
+                    for (QTextFrame::iterator in = cell.begin(); !in.atEnd(); ++in)
+                        if (in.currentBlock().isValid())
+                            blocks << runs(in.currentBlock());
+                    cells << blocks.join(QLatin1Char('/'));
+                }
+                rows << cells.join(QLatin1Char('|'));
+            }
+            lines << QStringLiteral("T ") + rows.join(QLatin1Char(';'));
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        if (!b.isValid())
+            continue;
+        // The empty paragraphs a document keeps before a table that opens it and after one that
+        // ends it are no part of the text.
+        const bool atTable = (b.position() == 0 && !d.rootFrame()->childFrames().isEmpty() &&
+                              d.rootFrame()->childFrames().first()->firstPosition() == 1) ||
+                             (!b.next().isValid() && QTextCursor(b.previous()).currentTable());
+        if (b.length() == 1 && atTable)
+            continue;
+        if (const QTextList *list = b.textList()) {
+            const QTextListFormat f = list->format();
+            const QString suffix = f.numberSuffix().isEmpty() ? QStringLiteral(".") : f.numberSuffix();
+            QString mark;
+            switch (f.style()) {
+            case QTextListFormat::ListDecimal:
+                mark = QString::number(list->itemNumber(b) + 1) + suffix;
+                break;
+            case QTextListFormat::ListLowerAlpha:
+                mark = QChar(u'a' + list->itemNumber(b)) + suffix;
+                break;
+            case QTextListFormat::ListUpperAlpha:
+                mark = QChar(u'A' + list->itemNumber(b)) + suffix;
+                break;
+            default:
+                mark = QStringLiteral("*");
+            }
+            lines << mark + QLatin1Char(' ') + runs(b);
+            continue;
+        }
+        lines << runs(b);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString readDescription(const QString &rtf)
@@ -372,6 +441,128 @@ private slots:
                  qPrintable(lines.at(2)));
         // What we write of it reads back the same.
         QCOMPARE(readDescription(RtfWriter::write(&d)), describe(d));
+    }
+
+    void tablesAndLists_data()
+    {
+        QTest::addColumn<QString>("rtf");
+        QTest::addColumn<QString>("shape");
+        const QString head = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}");
+        QTest::newRow("a table of two rows")
+            << head + QStringLiteral("\\pard Counts:\\par"
+                                     "\\trowd\\trgaph108\\cellx3000\\cellx6000"
+                                     "\\pard\\intbl {\\b Cell type}\\cell {\\b Percent}\\cell\\row"
+                                     "\\trowd\\trgaph108\\cellx3000\\cellx6000"
+                                     "\\pard\\intbl Blasts\\cell 42\\cell\\row"
+                                     "\\pard After.\\par}")
+            << QStringLiteral("Counts:\nT [b]Cell type|[b]Percent;Blasts|42\nAfter.");
+        QTest::newRow("paragraphs around a table")
+            << QStringLiteral(
+                   "{\\rtf1\\ansi\\fs20 \\pard a\\par \\trowd\\cellx3000\\cellx6000\\pard\\intbl x\\cell "
+                   "y\\par z\\cell\\row\\pard b\\par }")
+            << QStringLiteral("a\nT x|y/z\nb");
+        QTest::newRow("a row with more cells than the first")
+            << head + QStringLiteral("\\trowd\\cellx3000\\pard\\intbl a\\cell\\row"
+                                     "\\trowd\\cellx2000\\cellx4000\\pard\\intbl b\\cell c\\cell\\row}")
+            << QStringLiteral("T a|;b|c");
+        QTest::newRow("two paragraphs in a cell")
+            << head + QStringLiteral("\\trowd\\cellx3000\\pard\\intbl one\\par two\\cell\\row}")
+            << QStringLiteral("T one/two");
+        QTest::newRow("a table left without its last row mark")
+            << head + QStringLiteral("\\trowd\\cellx3000\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell}")
+            << QStringLiteral("T a;b");
+        QTest::newRow("a cell of a nested table goes in as text")
+            << head + QStringLiteral("\\trowd\\cellx6000\\pard\\intbl x\\nestcell y\\nestcell"
+                                     "{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\cell\\row}")
+            << QStringLiteral("T x\ty\t");
+        QTest::newRow("bullets by their mark")
+            << head + QStringLiteral("\\pard{\\listtext \\'95\\tab}\\ls1 No granulomas\\par"
+                                     "{\\listtext \\'95\\tab}\\ls1 Iron stores reduced\\par\\pard End.\\par}")
+            << QStringLiteral("* No granulomas\n* Iron stores reduced\nEnd.");
+        QTest::newRow("numbers and letters")
+            << head +
+                   QStringLiteral("\\pard{\\listtext 1.\\tab}\\ls2 first\\par{\\listtext 2.\\tab}\\ls2 second"
+                                  "\\par{\\listtext a)\\tab}\\ls3 sub\\par}")
+            << QStringLiteral("1. first\n2. second\na) sub");
+        QTest::newRow("old-style paragraph numbers")
+            << head + QStringLiteral("\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1}"
+                                     "one\\par{\\pntext\\f0 2.\\tab}two\\par}")
+            << QStringLiteral("1. one\n2. two");
+        // Lengths and counts are the file's word: none may make the reader build without end.
+        QTest::newRow("a cell edge far out")
+            << head + QStringLiteral("\\trowd\\cellx2147483647\\pard\\intbl a\\cell\\row}")
+            << QStringLiteral("T a");
+        QTest::newRow("more cells than any table has")
+            << head + QStringLiteral("\\trowd\\pard\\intbl ") + QStringLiteral("x\\cell ").repeated(200) +
+                   QStringLiteral("\\row}")
+            // The cells past the last column go into it, so nothing is lost.
+            << QStringLiteral("T ") + QStringLiteral("x|").repeated(63) + QStringLiteral("x").repeated(137);
+    }
+    void tablesAndLists()
+    {
+        QFETCH(QString, rtf);
+        QFETCH(QString, shape);
+        QTextDocument d;
+        RtfReader::setText(&d, rtf);
+        QCOMPARE(shapeOf(d), shape);
+        // What we write of it reads back the same.
+        QTextDocument again;
+        RtfReader::setText(&again, RtfWriter::write(&d));
+        QCOMPARE(shapeOf(again), shape);
+    }
+
+    // As the rich-text editor makes them: a table with bold headings and a list, written and read.
+    void editorTableAndListRoundTrip()
+    {
+        QTextDocument d;
+        QTextCursor c(&d);
+        c.insertText(QStringLiteral("Differential count"));
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setColumnWidthConstraints(
+            {QTextLength(QTextLength::PercentageLength, 60), QTextLength(QTextLength::PercentageLength, 40)});
+        QTextTable *table = c.insertTable(2, 2, tf);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Cell type"), bold);
+        table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Percent"), bold);
+        table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("Blasts"));
+        table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("42"));
+        c.movePosition(QTextCursor::End);
+        c.createList(QTextListFormat::ListDisc);
+        c.insertText(QStringLiteral("No granulomas"));
+        c.insertBlock();
+        c.insertText(QStringLiteral("Iron stores reduced"));
+        c.insertList(QTextListFormat::ListDecimal);
+        c.insertText(QStringLiteral("Acute leukaemia"));
+        const QString shape = QStringLiteral("Differential count\nT [b]Cell type|[b]Percent;Blasts|42\n"
+                                             "* No granulomas\n* Iron stores reduced\n1. Acute leukaemia");
+        QCOMPARE(shapeOf(d), shape);
+        const QString rtf = RtfWriter::write(&d);
+        QTextDocument back;
+        RtfReader::setText(&back, rtf);
+        QCOMPARE(shapeOf(back), shape);
+        // The column widths and the borders go too.
+        const auto *read = qobject_cast<QTextTable *>(back.rootFrame()->childFrames().value(0));
+        QVERIFY(read);
+        QCOMPARE(read->format().border() > 0, true);
+        const QList<QTextLength> widths = read->format().columnWidthConstraints();
+        QCOMPARE(widths.size(), 2);
+        QVERIFY2(qAbs(widths[0].rawValue() - 60) < 1, qPrintable(QString::number(widths[0].rawValue())));
+        // A word processor without list tables still shows the marks.
+        QVERIFY(rtf.contains(QLatin1String("{\\listtext")));
+    }
+
+    void libreOfficeTableAndLists()
+    {
+        const QString rtf = sample("table-and-lists.rtf");
+        QVERIFY(rtf.contains(QLatin1String("\\trowd")));
+        QTextDocument d;
+        RtfReader::setText(&d, rtf);
+        QCOMPARE(shapeOf(d), QStringLiteral("[b]Bone marrow aspirate is cellular.\n"
+                                            "T [b]Cell type|[b]Percent;Blasts|42;Lymphocytes|18\n"
+                                            "* No granulomas\n* Iron stores reduced\n"
+                                            "1. Acute leukaemia\n2. Repeat after therapy\nEnd."));
     }
 
     void libreOfficePicture()

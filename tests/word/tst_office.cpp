@@ -179,7 +179,10 @@ void LibreOfficeTest::builtReportReadsInOrder()
                                          {"REFBYDR", "Dr. R. Patil"},
                                          {"SAMPLECOLLAT", "Main Lab"},
                                          {"REPORTHEADING", "X-Ray Chest PA"},
-                                         {"RADIOLOGY", "Dr. S. Deshmukh"}};
+                                         {"RADIOLOGY", "Dr. S. Deshmukh"},
+                                         {"COMPANYNAME", "Riverside Pathology"},
+                                         {"COMPANYADDRESS", "14 Lake Road, Pune"},
+                                         {"COMPANYCONTACT", "Tel. 020 2556 1100"}};
     LetterheadMergeRequest r;
     r.letterhead = shipped(QStringLiteral("Reports/FORMATXRAY.docx"));
     r.templateFile = shipped(QStringLiteral("WORD TEMPLATE/XRAY CHEST PA.docx"));
@@ -198,7 +201,8 @@ void LibreOfficeTest::builtReportReadsInOrder()
     // signature and the footer, in that order on the page.
     qsizetype at = 0;
     for (const QString &piece :
-         {QStringLiteral("CITY DIAGNOSTIC CENTRE"), QStringLiteral("Asha Kulkarni"), QStringLiteral("1207"),
+         {QStringLiteral("RIVERSIDE PATHOLOGY"), QStringLiteral("14 Lake Road, Pune"),
+          QStringLiteral("Tel. 020 2556 1100"), QStringLiteral("Asha Kulkarni"), QStringLiteral("1207"),
           QStringLiteral("34 Y / Female"), QStringLiteral("15-Dec-2026"), QStringLiteral("Dr. R. Patil"),
           QStringLiteral("Main Lab"), QStringLiteral("X-RAY CHEST PA"),
           QStringLiteral("Both lung fields are clear"), QStringLiteral("IMPRESSION"),
@@ -284,7 +288,7 @@ void LibreOfficeTest::printedOnQueueByName()
             return !landed.isEmpty();
         }(),
         30000);
-    QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("CITY DIAGNOSTIC CENTRE")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("Patient Name")), 10000);
     QFile::remove(landed);
 }
 

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPrinterInfo>
 #include <QProgressBar>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTreeWidget>
@@ -42,6 +43,17 @@ QString reportText(const ReportFixture &f, const QString &name)
     return wordText(partOf(QDir(f.wordReports()).filePath(name), QStringLiteral("word/document.xml")));
 }
 
+// The text of every part of a written report: its main text, headers and footers.
+QString everyPartText(const QString &docx)
+{
+    QStringList texts;
+    for (const QString &entry : entriesOf(docx))
+        if (entry.startsWith(QLatin1String("word/")) && entry.endsWith(QLatin1String(".xml")) &&
+            entry.indexOf(u'/', 5) < 0)
+            texts << wordText(partOf(docx, entry));
+    return texts.join(u' ');
+}
+
 } // namespace
 
 class WordReportStepsTest : public QObject
@@ -61,6 +73,8 @@ private slots:
     void printLandsOnTheQueue();
     void signedByTheDoctorOfItsKind_data();
     void signedByTheDoctorOfItsKind();
+    void letterheadNamesTheCompany_data();
+    void letterheadNamesTheCompany();
 };
 
 void WordReportStepsTest::builtOnceWithTheDocumentsValues()
@@ -403,6 +417,119 @@ void WordReportStepsTest::signedByTheDoctorOfItsKind()
     for (const char *other : {"Dr. S. Iyer", "Dr. V. Rao", "Dr. S. Deshmukh"})
         if (!signature.startsWith(QLatin1String(other)))
             QVERIFY2(!text.contains(QLatin1String(other)), other);
+}
+
+void WordReportStepsTest::letterheadNamesTheCompany_data()
+{
+    QTest::addColumn<QString>("letterhead");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QStringList>("header"); // what the report's header says, in order
+    const QString name = QStringLiteral("SUNRISE DIAGNOSTICS");
+    const QString address = QStringLiteral("5 Hill Road, Kothrud, Pune, Maharashtra, 411038");
+    QTest::newRow("X-ray") << "FORMATXRAY"
+                           << "X"
+                           << "reports@sunrise.example"
+                           << QStringList{name, address,
+                                          "Tel. 020 2541 7788 | E-mail reports@sunrise.example"};
+    QTest::newRow("sonography, a company without e-mail")
+        << "FORMATSONO"
+        << "S"
+        << "" << QStringList{name, address, "Tel. 020 2541 7788"};
+    QTest::newRow("histopathology") << "FORMATHISTO"
+                                    << "H"
+                                    << "reports@sunrise.example"
+                                    << QStringList{name, address,
+                                                   "Tel. 020 2541 7788 | E-mail reports@sunrise.example"};
+    // A letterhead of the laboratory's own, without the company's fields: used as it stands.
+    QTest::newRow("the laboratory's own letterhead")
+        << "OWN"
+        << "X"
+        << "reports@sunrise.example" << QStringList{"Sunrise Diagnostics Pvt. Ltd. - our own paper"};
+}
+
+// A report built on a fresh installation names the company of its row as it stands when the
+// report is built (renamed since the login here), and no other laboratory.
+void WordReportStepsTest::letterheadNamesTheCompany()
+{
+    QFETCH(QString, letterhead);
+    QFETCH(QString, type);
+    QFETCH(QString, email);
+    QFETCH(QStringList, header);
+    ReportFixture f;
+    {
+        QSqlQuery company(QSqlDatabase::database(QLatin1String(SystemConnectionName)));
+        company.prepare(QStringLiteral(
+            "UPDATE COMPANY SET COMPANY_Name = 'Sunrise Diagnostics', COMPANY_Address1 = '5 Hill Road', "
+            "COMPANY_Address2 = 'Kothrud', COMPANY_City = 'Pune', COMPANY_State = 'Maharashtra', "
+            "COMPANY_PostalCode = '411038', COMPANY_PhoneNumber = '020 2541 7788', COMPANY_Email = ? "
+            "WHERE COMPANY_Setupid = 1"));
+        company.addBindValue(email);
+        QVERIFY2(company.exec() && company.numRowsAffected() == 1, qPrintable(company.lastError().text()));
+    }
+    QString format = letterhead;
+    if (letterhead == u"OWN") {
+        format = QStringLiteral("FORMATXRAY");
+        DocxBuilder()
+            .header(QStringLiteral("rIdOwn"),
+                    para(run(QStringLiteral("Sunrise Diagnostics Pvt. Ltd. - our own paper"))))
+            .body(para(run(QStringLiteral("Patient ")) + docvar(QStringLiteral("PATIENTNAME"))) +
+                  para(bookmark(QStringLiteral("Data"), 0)))
+            .sectPr(QStringLiteral(
+                "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdOwn\" "
+                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"/>"
+                "<w:pgSz w:w=\"11906\" w:h=\"16838\"/><w:pgMar w:top=\"1440\" w:right=\"1440\" "
+                "w:bottom=\"1440\" w:left=\"1440\" w:header=\"708\" w:footer=\"708\" "
+                "w:gutter=\"0\"/></w:sectPr>"))
+            .write(QDir(f.reports()).filePath(QStringLiteral("FORMATXRAY.docx")));
+    }
+    const qint32 doc = f.addDocument(
+        f.addTest(QStringLiteral("X-Ray Chest PA"), {QStringLiteral("XRAY CHEST PA.docx")}, format, type),
+        31);
+    QWidget screen;
+    WordReportEngine engine(&screen);
+    WordReportSteps steps(engine);
+    QVERIFY(steps.run(doc, format, WordViewer::Open));
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'\n')));
+    QVERIFY(f.modalShown.isEmpty()); // nothing asked through the input box
+    const QString report = QDir(f.wordReports()).filePath(QStringLiteral("00000031.docx"));
+    QString headerText;
+    for (const QString &entry : entriesOf(report))
+        if (entry.startsWith(QLatin1String("word/header")) || entry == u"word/rIdOwn.xml")
+            headerText += wordText(partOf(report, entry)) + u' ';
+    headerText = headerText.simplified();
+    qsizetype at = 0;
+    for (const QString &piece : header) {
+        const qsizetype found = headerText.indexOf(piece, at, Qt::CaseInsensitive);
+        QVERIFY2(found >= 0, qPrintable(piece + QStringLiteral(" not in: ") + headerText));
+        at = found + piece.size();
+    }
+    const QString all = everyPartText(report).simplified();
+    for (const char *other : {"City Diagnostic", "Nashik", "citydiagnostic", "Station Road", "My Laboratory"})
+        QVERIFY2(!all.contains(QLatin1String(other), Qt::CaseInsensitive), qPrintable(all));
+    QVERIFY(all.contains(QLatin1String("Asha Kulkarni")));
+
+    // As the patient reads it: LibreOffice's PDF of the report.
+    if (letterhead != u"FORMATXRAY")
+        return;
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    const QString pdf = QDir(f.folder()).filePath(QStringLiteral("report.pdf"));
+    const Result<> converted = word::LibreOfficeRunner::shared().convert(report, QStringLiteral("pdf"), pdf);
+    QVERIFY2(converted.ok(), qPrintable(converted.message()));
+    const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(QDir(keep).filePath(QStringLiteral("word-xray.pdf")));
+        QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("word-xray.pdf")));
+    }
+    const QString text = pdfPlainText(pdf);
+    for (const QString &piece : header)
+        QVERIFY2(text.contains(piece, Qt::CaseInsensitive),
+                 qPrintable(piece + QStringLiteral(" not in: ") + text));
+    for (const char *other : {"City Diagnostic", "Nashik", "citydiagnostic", "Station Road"})
+        QVERIFY2(!text.contains(QLatin1String(other), Qt::CaseInsensitive), qPrintable(text));
+    QVERIFY(text.indexOf(QLatin1String("SUNRISE DIAGNOSTICS")) <
+            text.indexOf(QLatin1String("Asha Kulkarni")));
 }
 
 ORVANE_TEST(WordReportStepsTest)

@@ -4,9 +4,7 @@ install/WORD TEMPLATE): plain OOXML made by hand, with fixed dates so that a sec
 same bytes. Run it from anywhere: it finds install/ from its own place in the tree."""
 
 import os
-import struct
 import zipfile
-import zlib
 from xml.sax.saxutils import escape
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -21,7 +19,6 @@ NAMESPACES = (
     'xmlns:pic="http://schemas.openxmlformats.org/drawingml/2006/picture"'
 )
 REL = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-LAB = "City Diagnostic Centre"
 NAVY = "1F3864"
 TEAL = "2E75B6"
 
@@ -153,41 +150,6 @@ SETTINGS = f"""<w:settings xmlns:w="{W}"><w:zoom w:percent="100"/><w:defaultTabS
 <w:characterSpacingControl w:val="doNotCompress"/><w:compat><w:compatSetting w:name="compatibilityMode" w:uri="http://schemas.microsoft.com/office/word" w:val="15"/></w:compat></w:settings>"""
 
 
-def png(width, height, pixel):
-    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
-def emblem(x, y, n=96):
-    """A round emblem: navy ring, white ground, teal cross."""
-    cx = cy = (n - 1) / 2
-    d = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
-    if d > n / 2:
-        return (255, 255, 255)
-    if d > n / 2 - 7:
-        return (0x1F, 0x38, 0x64)
-    arm = n * 0.13
-    if abs(x - cx) < arm and abs(y - cy) < n * 0.32 or abs(y - cy) < arm and abs(x - cx) < n * 0.32:
-        return (0x2E, 0x75, 0xB6)
-    return (255, 255, 255)
-
-
-def picture(rid, cx_emu, cy_emu, pid, name):
-    return (
-        f'<w:r><w:drawing><wp:inline distT="0" distB="0" distL="0" distR="0"><wp:extent cx="{cx_emu}" cy="{cy_emu}"/>'
-        f'<wp:docPr id="{pid}" name="{name}"/><a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/picture">'
-        f'<pic:pic><pic:nvPicPr><pic:cNvPr id="{pid}" name="{name}"/><pic:cNvPicPr/></pic:nvPicPr>'
-        f'<pic:blipFill><a:blip r:embed="{rid}"/><a:stretch><a:fillRect/></a:stretch></pic:blipFill>'
-        f'<pic:spPr><a:xfrm><a:off x="0" y="0"/><a:ext cx="{cx_emu}" cy="{cy_emu}"/></a:xfrm><a:prstGeom prst="rect"><a:avLst/></a:prstGeom></pic:spPr>'
-        "</pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"
-    )
-
-
 def write_package(path, document, rels, extra_parts, content_overrides):
     types = (
         '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
@@ -222,7 +184,7 @@ def write_package(path, document, rels, extra_parts, content_overrides):
         '<cp:coreProperties xmlns:cp="http://schemas.openxmlformats.org/package/2006/metadata/core-properties" '
         'xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:dcterms="http://purl.org/dc/terms/" '
         'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">'
-        f"<dc:title>{escape(os.path.splitext(os.path.basename(path))[0])}</dc:title><dc:creator>{LAB}</dc:creator>"
+        f"<dc:title>{escape(os.path.splitext(os.path.basename(path))[0])}</dc:title><dc:creator>Orvane</dc:creator>"
         '<dcterms:created xsi:type="dcterms:W3CDTF">2024-01-01T00:00:00Z</dcterms:created></cp:coreProperties>'
     )
     parts = [
@@ -245,29 +207,16 @@ def xml(text):
 
 
 def letterhead(name, signature_var, signature_title):
-    """The laboratory's paper: header with emblem and address, the patient's details, the
-    report heading, the place of the report text (bookmark Data), the signature, a footer."""
-    logo = picture("rIdLogo", 720000, 720000, 1, "Emblem")
-    header_table = table(
-        [1300, 8338],
-        [
-            [
-                cell(1300, para(logo, align="center")),
-                cell(
-                    8338,
-                    para(run(LAB.upper(), bold=True, size=34, color=NAVY), after=0)
-                    + para(run("Digital X-Ray  |  Ultrasound & Colour Doppler  |  Pathology  |  Histopathology", size=16, color=TEAL), after=20)
-                    + para(run("14, Station Road, Opp. District Court, Nashik 422 001", size=16), after=0)
-                    + para(run("Tel. 0253-2571234  |  reports@citydiagnostic.in  |  Open 8 am to 9 pm, Sunday 8 am to 1 pm", size=16), after=0),
-                ),
-            ]
-        ],
-        border="none",
-        color="FFFFFF",
-    )
+    """The laboratory's paper: a header of the company's own name, address, telephone and e-mail
+    (fields the program fills from the company's row), the patient's details, the report heading,
+    the place of the report text (bookmark Data), the signature, a footer."""
     header = xml(
-        f'<w:hdr {NAMESPACES}>{header_table}'
-        f'{para(run(" ", size=4), style="Header", border_bottom=12, after=0)}</w:hdr>'
+        f'<w:hdr {NAMESPACES}>'
+        + para(docvar("COMPANYNAME", "", bold=True, size=34, color=NAVY, caps=True), style="Header", align="center", after=40)
+        + para(docvar("COMPANYADDRESS", "", size=17), style="Header", align="center", after=0)
+        + para(docvar("COMPANYCONTACT", "", size=17), style="Header", align="center", after=0)
+        + para(run(" ", size=4), style="Header", border_bottom=12, after=0)
+        + "</w:hdr>"
     )
     footer = xml(
         f'<w:ftr {NAMESPACES}>'
@@ -311,10 +260,9 @@ def letterhead(name, signature_var, signature_title):
         + para(docvar(signature_var, "Dr. ____________", bold=True, size=20), align="right", before=600, after=0)
         + para(run(signature_title, size=18, color=TEAL), align="right", after=0)
         + para(run("*** End of Report ***", size=16, italic=True, color="7F7F7F"), align="center", before=240)
-        + sect("rIdHeader", "rIdFooter")
+        + sect("rIdHeader", "rIdFooter", top=2160)
         + "</w:body></w:document>"
     )
-    logo_png = png(96, 96, emblem)
     write_package(
         os.path.join(INSTALL, "Reports", name),
         body,
@@ -324,10 +272,6 @@ def letterhead(name, signature_var, signature_title):
             ("word/settings.xml", xml(SETTINGS)),
             ("word/header1.xml", header),
             ("word/footer1.xml", footer),
-            ("word/_rels/header1.xml.rels", xml(
-                '<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
-                f'<Relationship Id="rIdLogo" Type="{REL}image" Target="media/emblem.png"/></Relationships>')),
-            ("word/media/emblem.png", logo_png),
         ],
         [
             ("word/header1.xml", "application/vnd.openxmlformats-officedocument.wordprocessingml.header+xml"),
