@@ -186,16 +186,18 @@ Result<ServerTarget> parse(const QString &location)
             t.options << QString(key) + QLatin1Char('=') + quoted(value);
         }
     }
-    // A service name is one word of pg_service.conf ("lab password=..." is no name but a string
-    // libpq cannot read); a dbname holding a connection string is taken by libpq for the database's
-    // whole name, never as an address.
-    if (t.service.contains(QLatin1Char('=')))
-        return R::failed(unreadableMessage(Parsed(t.service).why));
+    // A service's name holds no "=" ("lab port=5433" is a connection string libpq cannot read); a
+    // dbname holding a connection string is taken by libpq for the database's whole name, never as
+    // an address.
+    if (t.service.contains(QLatin1Char('='))) {
+        const Parsed asString(t.service);
+        return R::failed(unreadableMessage(
+            asString.why.isEmpty() ? QStringLiteral("the name of a service holds no \"=\"") : asString.why));
+    }
     if (looksLikeConnectionString(t.database))
-        return R::failed(QStringLiteral("The server setting names as its database a connection string of its "
-                                        "own (dbname=%1...): libpq takes that whole text for the name of "
-                                        "a database. Write the address itself, as "
-                                        "postgresql://host:port/database or host=... dbname=... user=...")
+        return R::failed(QStringLiteral("The server setting names as its database a whole connection string "
+                                        "(dbname=%1...), which libpq takes for the name of a database. Write "
+                                        "the address itself, as postgresql://host:port/database.")
                              .arg(isUri(t.database)
                                       ? t.database.section(QLatin1String("://"), 0, 0) + QLatin1String("://")
                                       : t.database.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')));

@@ -400,10 +400,10 @@ void DataServerTest::settingForms_data()
                                              << "not one that libpq can read";
     QTest::newRow("dbname holding an address") << "dbname=postgresql://db1/lab"
                                                << "dbname=postgresql://db1/lab"
-                                               << "a connection string of its own (dbname=postgresql://...)";
+                                               << "a whole connection string (dbname=postgresql://...)";
     QTest::newRow("dbname holding key=value") << "host=db1 dbname='host=db2 dbname=lab'"
                                               << "host=db1 dbname='host=db2 dbname=lab'"
-                                              << "a connection string of its own (dbname=host=...)";
+                                              << "a whole connection string (dbname=host=...)";
 }
 
 // Every form of a setting with a password is refused before anything is stored or connected, where
