@@ -105,6 +105,10 @@ QString failureText(const QSqlError &error, const QSqlDriver *driver)
 
 QString failureText(const QSqlQuery &q)
 {
+    // libpq gave the connection up in words of its own (a silent network, a stream it could not
+    // read): the server's session is gone with the action.
+    if (const QSqlDriver *driver = q.driver(); pgsql::isServerDriver(driver) && !driver->isOpen())
+        return lostConnectionMessage(serverOfConnection(driver));
     if (isBusyError(q.lastError()))
         return busyText(q.driver(), isRead(q.lastQuery()));
     return failureText(q.lastError(), q.driver());

@@ -64,7 +64,8 @@ QString serverPort()
 class ServerRelay
 {
 public:
-    enum class Cut { BeforeCommit, AfterCommit, HoldCommit };
+    // Garbage: the next BEGIN is answered with bytes of no message the protocol knows.
+    enum class Cut { BeforeCommit, AfterCommit, HoldCommit, Garbage };
 
     ServerRelay()
     {
@@ -226,7 +227,15 @@ private:
                         closeFd(p.server);
                         continue;
                     }
-                    const bool commit = QByteArray::fromRawData(buffer, n).contains(QByteArray("COMMIT", 7));
+                    const QByteArray data = QByteArray::fromRawData(buffer, n);
+                    if (m_armed && m_cut == Cut::Garbage && data.contains("BEGIN")) {
+                        m_armed = false;
+                        static const char garbage[] = {'\x01', 0, 0, 0, 3}; // a length no message has
+                        send(p.client, garbage, sizeof garbage);
+                        m_done = true;
+                        continue;
+                    }
+                    const bool commit = data.contains("COMMIT");
                     if (commit && m_silentAtCommit.exchange(false)) {
                         p.held = QByteArray(buffer, n);
                         m_silent = true;
@@ -359,6 +368,7 @@ private slots:
     void serverGoneWhileWaitingForTheWriter();
     void cutWorkstationHoldsTheOthersNoLonger_data();
     void cutWorkstationHoldsTheOthersNoLonger();
+    void connectionGivenUpByLibpqIsLost();
     void lostCommitOnAConnectionAUnitOpened();
     void idleSessionEndedByTheServerIsOpenedAgain();
     void sessionIsKeptBetweenActions();
@@ -942,6 +952,30 @@ void DataServerTest::cutWorkstationHoldsTheOthersNoLonger()
     QVERIFY2(next.ok(), qPrintable(next.message()));
     QVERIFY(execStatement(next.database(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
                           {QStringLiteral("Back")}));
+    QVERIFY(next.commit().ok());
+}
+
+// libpq gives a connection up in words of its own (a network silent for too long, a stream it cannot
+// read): the clerk is told that the connection was lost and nothing saved, and the next action
+// connects again.
+void DataServerTest::connectionGivenUpByLibpqIsLost()
+{
+    NEED_SERVER();
+    const QString direct = test::laidOutServerDatabase(QStringLiteral("given-up"));
+    ServerRelay relay;
+    const QString location = relay.location(databaseOf(direct));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    relay.arm(ServerRelay::Cut::Garbage);
+    {
+        UnitOfWork unit(Name);
+        QVERIFY(relay.cutDone());
+        QVERIFY(!unit.ok());
+        QCOMPARE(unit.message(), lostConnectionMessage(describeServer(location)));
+    }
+    UnitOfWork next(Name);
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+    QVERIFY(execStatement(next.database(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                          {QStringLiteral("Again")}));
     QVERIFY(next.commit().ok());
 }
 
