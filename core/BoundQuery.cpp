@@ -69,10 +69,7 @@ QString failed(const QSqlQuery &q)
     return text;
 }
 
-} // namespace
-
-namespace {
-
+// Whether a statement only reads (what a lock made it fail to do).
 bool isRead(const QString &sql)
 {
     static const QRegularExpression query(QStringLiteral("^\\s*(?:SELECT|WITH)\\b"),
