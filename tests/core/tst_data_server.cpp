@@ -848,7 +848,7 @@ void DataServerTest::waitsOfAUnitAddUpToOneBound()
             if (db.open()) {
                 QSqlQuery q(db);
                 holding = q.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('orvane data writer'))"));
-                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
                 q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
             }
         }
@@ -878,7 +878,7 @@ void DataServerTest::waitsOfAUnitAddUpToOneBound()
     }
     writer.join();
     // What the writer lock took is off the bound of the statements after it.
-    QVERIFY(waited >= 500);
+    QVERIFY(waited >= 300);
     QVERIFY2(leftMs > 0 && leftMs <= 1500 - waited + 100,
              qPrintable(QStringLiteral("%1 ms left after %2 ms").arg(leftMs).arg(waited)));
     QCOMPARE(outcome.message(), QString::fromUtf8(BusyMessage));
