@@ -5,10 +5,12 @@
 #include "DateFormat.h"
 #include "SqlDialect.h"
 #include "StoredDay.h"
+#include "UnitOfWork.h"
 #include "platform/pgsql/PgDriver.h"
 #include "platform/pgsql/PgValues.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -33,9 +35,10 @@ bool isLostConnectionError(const QSqlError &error)
 {
     // SQLSTATE class 08 (connection exception) and the server's shutdown or termination of the
     // session; libpq reports a connection that went away mid-statement without a code.
+    // 25P03: the server ended a session left idle inside a transaction (a workstation cut off).
     const QString code = error.nativeErrorCode();
     if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
-        code == QLatin1String("57P02") || code == QLatin1String("57P03"))
+        code == QLatin1String("57P02") || code == QLatin1String("57P03") || code == QLatin1String("25P03"))
         return true;
     const QString text = error.databaseText() + QLatin1Char(' ') + error.driverText();
     return text.contains(QLatin1String("server closed the connection unexpectedly")) ||
@@ -60,7 +63,7 @@ QString failed(const QSqlQuery &q)
     const QSqlDriver *driver = q.driver();
     if (pgsql::isServerDriver(driver) && !driver->isOpen())
         return lostConnectionMessage(serverOfConnection(driver));
-    const QString text = failureText(q.lastError(), q.driver());
+    const QString text = failureText(q);
     if (q.driver() && q.lastError().nativeErrorCode() != QLatin1String("25P02") &&
         !firstFailures().contains(q.driver()))
         firstFailures().insert(q.driver(), text);
@@ -85,15 +88,46 @@ QString refusedValues(const QString &sql, const QVariantList &values)
     return {};
 }
 
+// Whether a statement only reads (what a lock made it fail to do).
+bool isRead(const QString &sql)
+{
+    static const QRegularExpression query(QStringLiteral("^\\s*(?:SELECT|WITH)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression write(QStringLiteral("\\b(?:INSERT|UPDATE|DELETE)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return query.match(sql).hasMatch() && !write.match(sql).hasMatch();
+}
+
+QString busyText(const QSqlDriver *driver, bool read)
+{
+    return QString::fromUtf8(read && !UnitOfWork::isWriting(driver) ? ReadBusyMessage : BusyMessage);
+}
+
 } // namespace
+
+bool isBusyMessage(const QString &message)
+{
+    return message == QLatin1String(BusyMessage) || message == QLatin1String(ReadBusyMessage);
+}
 
 QString failureText(const QSqlError &error, const QSqlDriver *driver)
 {
     if (isBusyError(error))
-        return QString::fromUtf8(BusyMessage);
+        return busyText(driver, true);
     if (isLostConnectionError(error))
         return lostConnectionMessage(serverOfConnection(driver));
     return error.text();
+}
+
+QString failureText(const QSqlQuery &q)
+{
+    // libpq gave the connection up in words of its own (a silent network, a stream it could not
+    // read): the server's session is gone with the action.
+    if (const QSqlDriver *driver = q.driver(); pgsql::isServerDriver(driver) && !driver->isOpen())
+        return lostConnectionMessage(serverOfConnection(driver));
+    if (isBusyError(q.lastError()))
+        return busyText(q.driver(), isRead(q.lastQuery()));
+    return failureText(q.lastError(), q.driver());
 }
 
 QString takeFirstFailure(const QSqlDriver *driver)
@@ -189,7 +223,7 @@ Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values)
 
 Result<> whileDoing(const QString &doing, Result<> outcome)
 {
-    if (!outcome.isFailed() || outcome.message() == QLatin1String(BusyMessage) ||
+    if (!outcome.isFailed() || isBusyMessage(outcome.message()) ||
         outcome.message().startsWith(QLatin1String(LostConnectionPrefix)))
         return outcome;
     return Result<>::failed(doing + QStringLiteral(": ") + outcome.message());

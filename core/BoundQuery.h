@@ -19,7 +19,7 @@ namespace orvane {
 inline constexpr int BusyTimeoutMs = 10000;
 
 // Prepares `sql` on `q`, binds `values` in order and runs it; the driver's text on a failure,
-// or BusyMessage when another program held the data locked for longer than the busy time-out.
+// or a busy message when another program held the data locked for longer than the busy time-out.
 Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 // execBound on a statement of its own, for a write whose rows are not read.
 Result<> execStatement(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
@@ -64,7 +64,7 @@ Result<> insertRows(const QSqlDatabase &db, std::string_view table, std::span<co
 QVariant boundValue(const QVariant &value);
 
 // A store's failure with what it was doing in front ("Saving the registration: <database text>").
-// Refusals, the lock message and the lost-connection message stand as they are: they already
+// Refusals, the lock messages and the lost-connection message stand as they are: they already
 // tell the user what happened and what to do.
 Result<> whileDoing(const QString &doing, Result<> outcome);
 template <typename T> Result<T> whileDoing(const QString &doing, Result<T> outcome)
@@ -77,16 +77,18 @@ template <typename T> Result<T> whileDoing(const QString &doing, Result<T> outco
 // A statement that failed on another program's lock (SQLite's BUSY or LOCKED, or a server's lock
 // waited for longer than its bound).
 bool isBusyError(const QSqlError &error);
-// What the user is told then: what happened and what to do.
+// What the user is told then: what happened and what to do. A write, or any statement of a unit
+// of work, says nothing was saved; a read outside any unit says what it could not do.
 inline constexpr const char *BusyMessage =
     "Another program is writing to the laboratory's data; nothing was saved, try again.";
-// The error's text for the user: BusyMessage for a lock, the lost-connection message naming the
-// server of `driver`'s connection, else the driver's text.
+inline constexpr const char *ReadBusyMessage =
+    "Another program is writing to the laboratory's data; it could not be read yet, try again.";
+bool isBusyMessage(const QString &message);
+// The error's text for the user: a busy message for a lock, the lost-connection message naming the
+// server of `driver`'s connection, else the driver's text. Without the statement, a lock outside any
+// unit of work is taken for a read's.
 QString failureText(const QSqlError &error, const QSqlDriver *driver = nullptr);
-inline QString failureText(const QSqlQuery &q)
-{
-    return failureText(q.lastError(), q.driver());
-}
+QString failureText(const QSqlQuery &q);
 // The failure of the first statement run through execBound (and its kin) that failed on the
 // connection of `driver` since the last call, taken out: what spoiled a server's transaction.
 QString takeFirstFailure(const QSqlDriver *driver);

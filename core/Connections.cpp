@@ -124,12 +124,18 @@ Result<> fromSqlError(const QSqlError &error, const QString &path, DatabaseFileF
 
 // The page cache holds a month's list and its indexes (with SQLite's default of 2 MiB they are
 // read again from the file system each time; measured on a laboratory of 1,000,000 patients,
-// 64 MiB keeps them); memory is taken only as pages are read.
+// 64 MiB keeps them); memory is taken only as pages are read. They are set without waiting: behind
+// a program that holds the file to itself each would wait the busy time-out before the action's own
+// statement waits it again, and a connection without them is only slower.
 void applyConnectionSettings(QSqlDatabase db)
 {
     QSqlQuery q(db);
+    const int busy =
+        q.exec(QStringLiteral("PRAGMA busy_timeout")) && q.next() ? q.value(0).toInt() : BusyTimeoutMs;
+    q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
+    q.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busy));
 }
 
 namespace {
@@ -195,7 +201,9 @@ Result<> checkExistingFile(const QString &path, DatabaseFileFault *fault)
     return {};
 }
 
-Result<> openIfClosed(const QString &name)
+} // namespace
+
+Result<> openConnectionIfClosed(const QString &name)
 {
     if (!QSqlDatabase::contains(name))
         return Result<>::failed(
@@ -210,6 +218,8 @@ Result<> openIfClosed(const QString &name)
     applyConnectionSettings(db);
     return {};
 }
+
+namespace {
 
 void closeIfIdle(const QString &name, bool evenOnServer = false)
 {
@@ -307,12 +317,12 @@ QSqlDatabase gSessionConnection()
 
 Result<> OpenDataConnection()
 {
-    return openIfClosed(QLatin1String(DataConnectionName));
+    return openConnectionIfClosed(QLatin1String(DataConnectionName));
 }
 
 Result<> OpenReportConnection()
 {
-    return openIfClosed(QLatin1String(ReportConnectionName));
+    return openConnectionIfClosed(QLatin1String(ReportConnectionName));
 }
 
 void CloseDataConnection()
@@ -355,7 +365,7 @@ void closeConnectionIfIdle(const QString &connectionName)
 
 ConnectionUse::ConnectionUse(const QString &connectionName) : m_name(connectionName)
 {
-    m_outcome = openIfClosed(connectionName);
+    m_outcome = openConnectionIfClosed(connectionName);
     if (m_outcome)
         detail::retainConnection(m_name);
 }

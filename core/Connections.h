@@ -52,6 +52,12 @@ QSqlDatabase gReportConnection();
 QSqlDatabase gSystemConnection();
 QSqlDatabase gSessionConnection();
 
+// The one way a named connection opens again once made: when closed, or when the server ended its
+// session meanwhile. A file's connection gets its settings (applyConnectionSettings), a server's
+// session its bounds and its record for the lost-commit check (core/DataServer.h). An error
+// when the connection does not exist.
+Result<> openConnectionIfClosed(const QString &connectionName);
+
 // Open when closed; an error when the connection does not exist (before the first login).
 Result<> OpenDataConnection();
 Result<> OpenReportConnection();

@@ -63,15 +63,16 @@ const QString &passwordMessage()
 }
 
 // The secrets a setting may spell, found without libpq (which may not read the setting at all):
-// the password of a URI's user part and every password or sslpassword value.
+// the password of a URI's user part, wherever a URI stands in it, and every password or sslpassword
+// value.
 QStringList secretsOf(const QString &setting)
 {
-    static const QRegularExpression uriPassword(QStringLiteral("^postgres(?:ql)?://([^@/?#]*)@"));
+    static const QRegularExpression uriPassword(QStringLiteral("postgres(?:ql)?://([^@/?#\\s']*)@"));
     static const QRegularExpression option(
-        QStringLiteral("(?:^|[\\s&?])(?:ssl)?password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|[^\\s&#]*)"));
+        QStringLiteral("(?:^|[\\s&?'])(?:ssl)?password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|[^\\s&#']*)"));
     QStringList secrets;
-    if (const auto m = uriPassword.match(setting); m.hasMatch()) {
-        const QString userInfo = m.captured(1);
+    for (auto it = uriPassword.globalMatch(setting); it.hasNext();) {
+        const QString userInfo = it.next().captured(1);
         if (const qsizetype colon = userInfo.indexOf(QLatin1Char(':')); colon >= 0)
             secrets << userInfo.mid(colon + 1);
     }
@@ -100,33 +101,78 @@ QString withoutSecrets(QString text, const QString &setting)
     return text;
 }
 
+QString unreadableMessage(const QString &why)
+{
+    return QStringLiteral("The server setting is not one that libpq can read (%1). Write it as "
+                          "postgresql://host:port/database?option=value, as host=... dbname=... user=..., "
+                          "or as the name of a service.")
+        .arg(why);
+}
+
+// What libpq makes of a connection string: its options, or why it cannot read it (secrets blanked).
+struct Parsed
+{
+    PQconninfoOption *options = nullptr;
+    QString why;
+    explicit Parsed(const QString &text)
+    {
+        char *error = nullptr;
+        options = PQconninfoParse(text.toUtf8().constData(), &error);
+        if (!options)
+            why = withoutSecrets(error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory"),
+                                 text);
+        PQfreemem(error);
+    }
+    ~Parsed() { PQconninfoFree(options); }
+    Parsed(const Parsed &) = delete;
+    Parsed &operator=(const Parsed &) = delete;
+};
+
+// Where libpq would read a connection string inside a value (a dbname, in the calls that expand it).
+bool looksLikeConnectionString(const QString &value)
+{
+    return isUri(value) || value.contains(QLatin1Char('='));
+}
+
+// Whether a connection string spells a password, looking into a dbname or service that is itself
+// one (a tool that expands it would send that password); for one libpq cannot read, by its text.
+bool holdsPassword(const QString &text)
+{
+    const Parsed parsed(text);
+    if (!parsed.options)
+        return !secretsOf(text).isEmpty();
+    for (const PQconninfoOption *o = parsed.options; o->keyword; ++o) {
+        if (!o->val || !*o->val)
+            continue;
+        const QLatin1String key(o->keyword);
+        const QString value = QString::fromUtf8(o->val);
+        if (key == QLatin1String("password") || key == QLatin1String("sslpassword"))
+            return true;
+        if ((key == QLatin1String("dbname") || key == QLatin1String("service")) &&
+            looksLikeConnectionString(value) && holdsPassword(value))
+            return true;
+    }
+    return false;
+}
+
 // The setting as libpq reads it, so that every form libpq takes is checked the same way.
 Result<ServerTarget> parse(const QString &location)
 {
     using R = Result<ServerTarget>;
-    const QByteArray utf8 = location.toUtf8();
-    char *error = nullptr;
-    PQconninfoOption *options = PQconninfoParse(utf8.constData(), &error);
-    if (!options) {
-        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
-        PQfreemem(error);
-        if (!secretsOf(location).isEmpty())
-            return R::failed(passwordMessage());
-        return R::failed(QStringLiteral("The server setting is not one that libpq can read (%1). Write it as "
-                                        "postgresql://host:port/database?option=value, as "
-                                        "host=... dbname=... user=..., or as the name of a service.")
-                             .arg(withoutSecrets(why, location)));
-    }
+    if (holdsPassword(location))
+        return R::failed(passwordMessage());
+    const Parsed parsed(location);
+    if (!parsed.options)
+        return R::failed(unreadableMessage(parsed.why));
     ServerTarget t;
-    bool holdsPassword = false;
-    for (const PQconninfoOption *o = options; o->keyword; ++o) {
+    for (const PQconninfoOption *o = parsed.options; o->keyword; ++o) {
         if (!o->val)
             continue;
         const QLatin1String key(o->keyword);
         const QString value = QString::fromUtf8(o->val);
         if (key == QLatin1String("password") || key == QLatin1String("sslpassword"))
-            holdsPassword = holdsPassword || !value.isEmpty();
-        else if (key == QLatin1String("host"))
+            continue; // empty: holdsPassword let it pass
+        if (key == QLatin1String("host"))
             t.host = value;
         else if (key == QLatin1String("port"))
             t.port = value;
@@ -140,9 +186,21 @@ Result<ServerTarget> parse(const QString &location)
             t.options << QString(key) + QLatin1Char('=') + quoted(value);
         }
     }
-    PQconninfoFree(options);
-    if (holdsPassword)
-        return R::failed(passwordMessage());
+    // A service's name holds no "=" ("lab port=5433" is a connection string libpq cannot read); a
+    // dbname holding a connection string is taken by libpq for the database's whole name, never as
+    // an address.
+    if (t.service.contains(QLatin1Char('='))) {
+        const Parsed asString(t.service);
+        return R::failed(unreadableMessage(
+            asString.why.isEmpty() ? QStringLiteral("the name of a service holds no \"=\"") : asString.why));
+    }
+    if (looksLikeConnectionString(t.database))
+        return R::failed(QStringLiteral("The server setting names as its database a whole connection string "
+                                        "(dbname=%1...), which libpq takes for the name of a database. Write "
+                                        "the address itself, as postgresql://host:port/database.")
+                             .arg(isUri(t.database)
+                                      ? t.database.section(QLatin1String("://"), 0, 0) + QLatin1String("://")
+                                      : t.database.section(QLatin1Char('='), 0, 0) + QLatin1Char('=')));
     return t;
 }
 
@@ -157,7 +215,7 @@ Names namesOf(const QString &location)
 {
     const Result<ServerTarget> t = parse(location);
     if (!t)
-        return {QStringLiteral("(a setting libpq cannot read)"), QString()};
+        return {QStringLiteral("(a refused server setting)"), QString()};
     if (t.value().host.isEmpty() && t.value().database.isEmpty() && !t.value().service.isEmpty())
         return {QStringLiteral("of the service %1").arg(t.value().service),
                 QStringLiteral("(of the service)")};
@@ -171,6 +229,21 @@ QHash<QString, QString> &locations()
 {
     static QHash<QString, QString> byConnection;
     return byConnection;
+}
+
+// TCP keepalives that give a silent connection up after about `ms`: first probe after a third of
+// it, then four probes in the rest.
+struct Silence
+{
+    int idleS;
+    int intervalS;
+    int count;
+};
+
+Silence silenceOf(int ms)
+{
+    const int seconds = std::max(3, ms / 1000);
+    return {std::max(1, seconds / 3), std::max(1, seconds / 6), 4};
 }
 
 QSqlDatabase addServer(const QString &connectionName, const ServerTarget &t)
@@ -189,16 +262,27 @@ QSqlDatabase addServer(const QString &connectionName, const ServerTarget &t)
         options << QStringLiteral("port=") + quoted(t.port); // one per host of a list
     db.setDatabaseName(t.database);
     db.setUserName(t.user);
+    // What the setting gives stands; the rest is ours.
+    const auto unlessGiven = [&options](const char *key, const QString &value) {
+        const QString prefix = QLatin1String(key) + QLatin1Char('=');
+        if (std::none_of(options.cbegin(), options.cend(),
+                         [&prefix](const QString &o) { return o.startsWith(prefix); }))
+            options << prefix + value;
+    };
     // A server that does not answer is reported after a while rather than hanging the window.
-    if (!std::any_of(options.cbegin(), options.cend(),
-                     [](const QString &o) { return o.startsWith(QLatin1String("connect_timeout=")); }))
-        options << QStringLiteral("connect_timeout=10");
+    unlessGiven("connect_timeout", QStringLiteral("10"));
+    // A server gone silent (a cable or the Wi-Fi cut) is given up after a bounded time, instead of
+    // the hours the operating system waits; the lost-commit check then asks what became of the action.
+    const Silence silence = silenceOf(serverWaits().silentConnectionMs);
+    unlessGiven("keepalives", QStringLiteral("1"));
+    unlessGiven("keepalives_idle", QString::number(silence.idleS));
+    unlessGiven("keepalives_interval", QString::number(silence.intervalS));
+    unlessGiven("keepalives_count", QString::number(silence.count));
+    unlessGiven("tcp_user_timeout", QString::number(serverWaits().silentConnectionMs));
     options << QStringLiteral("application_name=orvane");
     // The registers and lists are statements of milliseconds over a few thousand rows: compiling
     // them (the server's JIT) cost more than running them, up to a third of a month's register.
-    if (!std::any_of(options.cbegin(), options.cend(),
-                     [](const QString &o) { return o.startsWith(QLatin1String("options=")); }))
-        options << QStringLiteral("options=") + quoted(QStringLiteral("-c jit=off"));
+    unlessGiven("options", quoted(QStringLiteral("-c jit=off")));
     db.setConnectOptions(options.join(QLatin1Char(';')));
     return db;
 }
@@ -265,19 +349,33 @@ QHash<QString, ServerSession> &sessions()
 }
 
 // Every statement of a session waits for another session's lock for a bounded time, reads as
-// writes; the unit of work sets the same bound for its transaction. The session's own start is read
-// from the statistics function, not the view: this is a new session's first statement, and the view's
-// joins with the catalogues would cost it several milliseconds.
+// writes; the unit of work sets the same bound for its transaction. A session left inside an
+// unfinished action (its workstation cut off) is ended by the server, and the server gives up a
+// silent connection as the workstation does, so that nobody holds the writer lock for long. The
+// session's own start is read from the statistics function, not the view: this is a new session's
+// first statement, and the view's joins with the catalogues would cost it several milliseconds.
 Result<> startSession(QSqlDatabase db)
 {
+    const ServerWaits &waits = serverWaits();
+    const Silence silence = silenceOf(waits.silentConnectionMs);
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1ms', false), pg_backend_pid(), "
+    if (!q.exec(QStringLiteral("SELECT set_config('lock_timeout', '%1ms', false), "
+                               "set_config('idle_in_transaction_session_timeout', '%2ms', false), "
+                               "set_config('tcp_keepalives_idle', '%3', false), "
+                               "set_config('tcp_keepalives_interval', '%4', false), "
+                               "set_config('tcp_keepalives_count', '%5', false), "
+                               "set_config('tcp_user_timeout', '%6', false), pg_backend_pid(), "
                                "(SELECT CAST(backend_start AS TEXT) "
                                "FROM pg_catalog.pg_stat_get_activity(pg_backend_pid()))")
-                    .arg(serverWaits().lockTimeoutMs)) ||
+                    .arg(waits.lockTimeoutMs)
+                    .arg(waits.idleInActionMs)
+                    .arg(silence.idleS)
+                    .arg(silence.intervalS)
+                    .arg(silence.count)
+                    .arg(waits.silentConnectionMs)) ||
         !q.next())
         return Result<>::failed(q.lastError().text());
-    sessions().insert(db.connectionName(), {q.value(1).toInt(), q.value(2).toString()});
+    sessions().insert(db.connectionName(), {q.value(6).toInt(), q.value(7).toString()});
     return {};
 }
 
@@ -328,6 +426,8 @@ void dropQuietly(QSqlDatabase &db, const QString &connectionName)
 {
     db = QSqlDatabase(); // no handle may outlive the connection's removal
     dropConnection(connectionName);
+    sessions().remove(connectionName);
+    locations().remove(connectionName);
 }
 
 } // namespace
@@ -343,12 +443,14 @@ QString serverLocation(const QString &companySetting)
 
 bool isServerLocation(const QString &location)
 {
-    return isUri(location) || isKeywordForm(location);
+    return isUri(location) || isKeywordForm(location) || !secretsOf(location).isEmpty();
 }
 
 QString describeServer(const QString &location)
 {
     const Names n = namesOf(location);
+    if (n.database.isNull())
+        return n.server;
     return QStringLiteral("database %1 on server %2").arg(n.database, n.server);
 }
 
@@ -430,15 +532,12 @@ Result<QString> testServerDatabase(const QString &companySetting)
     if (location.isEmpty())
         return Result<QString>::failed(QStringLiteral("No server is set: the company's data is the file of "
                                                       "its data folder."));
+    // Through the one open path, so that its statements wait for a lock no longer than a session's.
     const QString name = QStringLiteral("company:server-test");
-    const Result<ServerTarget> t = parse(location);
     const Names n = namesOf(location);
-    QSqlDatabase db = addServer(name, t.value());
-    if (!db.open()) {
-        const Result<> why = fromConnectError(db.lastError(), n);
-        dropQuietly(db, name);
-        return Result<QString>::failed(why.message());
-    }
+    if (const Result<> connected = connectServerDatabase(name, location); !connected)
+        return Result<QString>::failed(connected.message());
+    QSqlDatabase db = QSqlDatabase::database(name, false);
     QString found;
     {
         QSqlQuery q(db);

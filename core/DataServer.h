@@ -15,13 +15,17 @@ namespace orvane {
 // pg_service.conf. Empty: the SQLite file of the data folder. What openDatabaseFile takes for a
 // server: the setting with a bare service name made "service=NAME".
 QString serverLocation(const QString &companySetting);
+// A URI or key=value form; also any text that spells a password (a data source "lab password=..."),
+// so that it is refused as a server setting, never shown as the name of a file.
 bool isServerLocation(const QString &location);
 
 // The setting read back for messages, "database lab on server db1:5432" (never a password).
 QString describeServer(const QString &location);
 
-// A setting the program accepts: one that libpq cannot read, or that holds a password in any of
-// its forms, is refused (libpq's password file holds it); the refusal never repeats a secret.
+// A setting the program accepts: one that libpq cannot read as one connection string, one that
+// holds a password in any of its forms (a dbname or service that is itself a connection string
+// included), or one whose dbname is a connection string (libpq takes it for a database's name) is
+// refused; libpq's password file holds the password. The refusal never repeats a secret.
 Result<> checkServerSetting(const QString &companySetting);
 
 // Opens the server database under a connection name (replacing one of that name) and brings its
@@ -56,13 +60,19 @@ QString lostConnectionMessage(const QString &server);
 QString serverOfConnection(const QSqlDriver *driver = nullptr);
 
 // How long a server session waits. lockTimeoutMs bounds every statement's wait for another
-// session's lock (lock_timeout, reads as writes, and the unit of work's writer lock); SQLite's busy
-// time-out plays that part on a file. lostCommitReconnectMs is how long outcomeOfLostCommit tries to
-// reach the server again.
+// session's lock (lock_timeout, reads as writes) and all the waits of one unit of work together,
+// its writer lock included; SQLite's busy time-out plays that part on a file. lostCommitReconnectMs
+// is how long outcomeOfLostCommit tries to reach the server again.
+// A workstation cut off in the middle of an action holds the writer lock until its session ends:
+// the server ends a session that has sat idleInActionMs inside an unfinished transaction
+// (idle_in_transaction_session_timeout), and both ends give a connection up once it has been
+// silent for silentConnectionMs (TCP keepalives, and tcp_user_timeout for data never acknowledged).
 struct ServerWaits
 {
     int lockTimeoutMs = 15000;
     int lostCommitReconnectMs = 10000;
+    int idleInActionMs = 30000;
+    int silentConnectionMs = 30000;
 };
 const ServerWaits &serverWaits();
 // For the sessions opened and the units begun from now on; a test that waits out a bound on purpose

@@ -7,7 +7,10 @@
 #include "DateFormat.h"
 #include "SqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -28,6 +31,12 @@ QHash<QString, OpenUnit> &openUnits()
     return units;
 }
 
+QSet<const QSqlDriver *> &writingDrivers()
+{
+    static QSet<const QSqlDriver *> drivers;
+    return drivers;
+}
+
 // A server's error codes for work another workstation made fail (SQLSTATE).
 bool lostToAnotherWriter(const QSqlError &error)
 {
@@ -41,16 +50,35 @@ QString anotherWriterMessage()
                           "finish; nothing was saved. Try again.");
 }
 
+// What is left of the unit's lock bound after the writer lock took `waitedMs`: the transaction's
+// later statements wait no longer than that, so that the whole action waits once. Set only after
+// a wait worth a round trip.
+Result<> keepToOneBound(QSqlDatabase db, qint64 waitedMs)
+{
+    if (waitedMs < 100)
+        return {};
+    const qint64 left = std::max<qint64>(1, serverWaits().lockTimeoutMs - waitedMs);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(left))) {
+        const QString message = failureText(q);
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return Result<>::failed(message);
+    }
+    return {};
+}
+
 // The dialect's begin; on a server whose connection was lost (restarted, network cut) the
 // connection is made again once, so the next action works as soon as the server is back.
 Result<> beginWriting(QSqlDatabase db)
 {
     const SqlDialect &dialect = dialectOf(db);
+    QElapsedTimer waited;
+    waited.start();
     QSqlQuery q(db);
     if (q.exec(dialect.beginWriting()))
-        return {};
+        return dialect.isServer() ? keepToOneBound(db, waited.elapsed()) : Result<>();
     if (!dialect.isServer())
-        return Result<>::failed(failureText(q.lastError()));
+        return Result<>::failed(failureText(q));
     // The server's begin may have got as far as the transaction: it ends before anything is asked.
     const auto failed = [&db](const QSqlQuery &step) {
         const QString message =
@@ -63,9 +91,10 @@ Result<> beginWriting(QSqlDatabase db)
         return outcome;
     if (const Result<> back = reopenServerConnection(db.connectionName()); !back)
         return back;
+    waited.restart();
     QSqlQuery again(db);
     if (again.exec(dialect.beginWriting()))
-        return {};
+        return keepToOneBound(db, waited.elapsed());
     return failed(again);
 }
 
@@ -106,8 +135,8 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(db)
         m_active = true;
         return;
     }
-    if (!m_db.isOpen() && !m_db.open()) {
-        m_message = m_db.lastError().text();
+    if (const Result<> open = openConnectionIfClosed(name); !open) {
+        m_message = open.message();
         return;
     }
     (void)takeFirstFailure(m_db.driver()); // what failed before this unit is not its cause
@@ -116,6 +145,7 @@ UnitOfWork::UnitOfWork(QSqlDatabase db) : m_db(db)
         return;
     }
     openUnits().insert(name, OpenUnit{1, false});
+    writingDrivers().insert(m_db.driver());
     m_active = true;
     detail::retainConnection(name);
 }
@@ -128,6 +158,11 @@ UnitOfWork::~UnitOfWork()
 bool UnitOfWork::isOpen(const QString &connectionName)
 {
     return openUnits().value(connectionName).depth > 0;
+}
+
+bool UnitOfWork::isWriting(const QSqlDriver *driver)
+{
+    return driver && writingDrivers().contains(driver);
 }
 
 Result<> UnitOfWork::commit()
@@ -171,7 +206,9 @@ Result<> UnitOfWork::commit()
     }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        if (!token.isEmpty() && isLostConnectionError(q.lastError())) {
+        // Lost: the server's word for it, or only libpq's (a connection given up as silent).
+        const bool lost = isLostConnectionError(q.lastError()) || !m_db.driver()->isOpen();
+        if (!token.isEmpty() && lost) {
             // The server may have committed before the connection went: ask it.
             const Result<> found = outcomeOfLostCommit(name, token);
             if (found)
@@ -212,6 +249,7 @@ void UnitOfWork::finish(bool committed)
         return;
     }
     openUnits().erase(it);
+    writingDrivers().remove(m_db.driver());
     detail::releaseConnection(name);
 }
 

@@ -7,9 +7,11 @@
 
 namespace orvane {
 
-// The outermost unit on a connection opens it when closed and begins a writing transaction
-// (SQLite: BEGIN IMMEDIATE; a server: BEGIN and the database's writer lock), so keys and series
-// numbers read inside it cannot be taken by another writer, on any workstation, before the insert. A
+// The outermost unit on a connection opens it when closed (openConnectionIfClosed, the one open
+// path) and begins a writing transaction (SQLite: BEGIN IMMEDIATE; a server: BEGIN and the
+// database's writer lock), so keys and series numbers read inside it cannot be taken by another
+// writer, on any workstation, before the insert. What it waits for other writers' locks, the writer
+// lock and its statements' together, stays within one bound (core/DataServer.h, ServerWaits). A
 // unit made while another is open on the same connection joins it: its commit only records
 // that its part went well, and the outermost commit writes everything. A joined unit that
 // ends without commit spoils the whole action: the outermost commit then rolls back.
@@ -36,6 +38,8 @@ public:
 
     // Whether a unit is open on the connection now.
     static bool isOpen(const QString &connectionName);
+    // The same by the connection's driver (what a failed statement knows of its connection).
+    static bool isWriting(const QSqlDriver *driver);
 
 private:
     void finish(bool committed);

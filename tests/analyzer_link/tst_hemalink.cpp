@@ -4,6 +4,7 @@
 #include "installation/TestInstallation.h"
 #include "support/MessageRecorder.h"
 #include "support/PtyPair.h"
+#include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -80,6 +81,13 @@ void tst_Hemalink::start_data()
         << "The laboratory's data database orvane_lab on server 127.0.0.1:1 will not open: The server "
            "127.0.0.1:1 cannot be reached"
         << "hemalink";
+    // A server named with a password, in any of its forms, is refused without repeating it.
+    for (const SettingWithPassword &form : settingsWithPassword())
+        QTest::newRow(
+            qPrintable(QStringLiteral("a server with a password: %1").arg(QLatin1String(form.name))))
+            << (QByteArray("Provider=Orvane;Data Source=") + form.setting.toUtf8() + "\r\n") << false
+            << "will not open: The server setting holds a password."
+            << "hemalink";
     QTest::newRow("a port that is not there")
         << QByteArray(
                "Provider=Orvane;Data Source=DATA\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=/dev/orvane-none\r\n")
@@ -117,6 +125,8 @@ void tst_Hemalink::start()
     QCOMPARE(messages.shown.size(), 1);
     message.replace(QLatin1String("FOLDER"), inst.folder());
     QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
+    QVERIFY2(!messages.shown[0].text.contains(QLatin1String(SettingSecret)),
+             qPrintable(messages.shown[0].text));
     QCOMPARE(messages.shown[0].title, title);
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));

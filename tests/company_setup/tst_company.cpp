@@ -8,6 +8,7 @@
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
 #include "core/ui/frmSelect.h"
+#include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -140,6 +141,7 @@ private slots:
     void deleteAsksFirst_data();
     void deleteAsksFirst();
     void noRecordSelected();
+    void dataServerBox_data();
     void dataServerBox();
     void testButtonSaysWhatItFound();
     void quickSearch_data();
@@ -673,20 +675,32 @@ void tst_Company::doneRefusesBlankNameAndBadSeries()
     QCOMPARE(countRows(), 0);
 }
 
-// A setting with a password is refused before anything is written; a plain one is kept as typed.
+void tst_Company::dataServerBox_data()
+{
+    QTest::addColumn<QString>("setting");
+    for (const orvane::test::SettingWithPassword &form : orvane::test::settingsWithPassword())
+        QTest::newRow(form.name) << form.setting;
+}
+
+// A setting with a password, in any of its forms, is refused before anything is written, by "Test"
+// as by Done, and neither repeats it; a plain one is kept as typed.
 void tst_Company::dataServerBox()
 {
+    QFETCH(QString, setting);
     frmCompany f(m_db, nullptr, nullptr);
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
     f.txtCompanyName->setText(QStringLiteral("Apex Labs"));
     f.txtSeries->setText(QStringLiteral("M"));
-    f.txtDataServer->setText(QStringLiteral("postgresql://clerk:s3cret@db1.lab/apex"));
+    f.txtDataServer->setText(setting);
+    QTest::mouseClick(f.cmdTestServer, Qt::LeftButton);
     QTest::mouseClick(f.cmdDone, Qt::LeftButton);
-    QCOMPARE(m_messages.size(), 1);
-    QVERIFY2(m_messages[0].text.contains(QLatin1String("holds a password")), qPrintable(m_messages[0].text));
-    QVERIFY(!m_messages[0].text.contains(QLatin1String("s3cret")));
+    QCOMPARE(m_messages.size(), 2);
+    for (const auto &shown : std::as_const(m_messages)) {
+        QVERIFY2(shown.text.contains(QLatin1String("holds a password")), qPrintable(shown.text));
+        QVERIFY2(!shown.text.contains(QLatin1String(orvane::test::SettingSecret)), qPrintable(shown.text));
+    }
     QCOMPARE(countRows(), 0);
     QCOMPARE(f.SSTab1->currentIndex(), 1);
     QCOMPARE(QApplication::focusWidget(), f.txtDataServer);

@@ -1,5 +1,6 @@
-// A second writer for the series test: registers N patients of today, each number taken
-// inside the transaction that inserts its row.
+// A second writer for the series test (another workstation for the server's tests): registers N
+// patients of today, each number taken inside the transaction that inserts its row, and prints the
+// milliseconds its registrations took, waits for the writer lock included.
 #include "core/Connections.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -24,6 +26,8 @@ int main(int argc, char **argv)
         return 1;
     const int count = QByteArray(argv[2]).toInt();
     const QDate today(2025, 7, 1);
+    QElapsedTimer took;
+    took.start();
     for (int i = 0; i < count; ++i) {
         UnitOfWork t(db);
         if (!t.ok()) {
@@ -44,5 +48,6 @@ int main(int argc, char **argv)
             return 1;
         }
     }
+    std::printf("%lld\n", static_cast<long long>(took.elapsed()));
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/UserStore.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScopeGuard>
@@ -37,6 +38,7 @@ private slots:
     void withDataHoldsCallsAndReleases_data();
     void withDataHoldsCallsAndReleases();
     void reportAndSystemFormsUseTheirOwnConnection();
+    void addedConnectionOpensAtItsFirstUse_data();
     void addedConnectionOpensAtItsFirstUse();
 };
 
@@ -219,20 +221,30 @@ void ConnectionsTest::firstOpensOfARollbackJournalFileMeet()
     }
 }
 
+enum class Waiting { SaveInUnit, WriteAlone, ReadAlone };
+
 void ConnectionsTest::aForeignLockPastTheBusyTimeOut_data()
 {
-    QTest::addColumn<bool>("inUnit");
-    QTest::newRow("a store's save in its unit of work") << true;
-    QTest::newRow("a statement on its own") << false;
+    QTest::addColumn<Waiting>("waiting");
+    QTest::addColumn<QString>("told");
+    const QString unsaved =
+        QStringLiteral("Another program is writing to the laboratory's data; nothing was saved, try again.");
+    QTest::newRow("a store's save in its unit of work") << Waiting::SaveInUnit << unsaved;
+    QTest::newRow("a statement on its own") << Waiting::WriteAlone << unsaved;
+    QTest::newRow("a read") << Waiting::ReadAlone
+                            << QStringLiteral("Another program is writing to the laboratory's data; it could "
+                                              "not be read yet, try again.");
 }
 
 // Another program holds the write lock longer than we wait: the user is told what happened
-// and what to do, not SQLite's own words, and nothing is written.
+// and what to do, not SQLite's own words, and nothing is written. A read waits only for a program
+// that holds the file to itself (exclusive locking).
 void ConnectionsTest::aForeignLockPastTheBusyTimeOut()
 {
     if (test::onTestServer())
         QSKIP("the file's own lock; a server's writer lock is tested by the unit of work");
-    QFETCH(bool, inUnit);
+    QFETCH(Waiting, waiting);
+    QFETCH(QString, told);
     test::Installation inst;
     const auto drop = qScopeGuard([] {
         dropConnection(QStringLiteral("foreign"));
@@ -243,23 +255,41 @@ void ConnectionsTest::aForeignLockPastTheBusyTimeOut()
     QVERIFY(QSqlQuery(ours).exec(QStringLiteral("PRAGMA busy_timeout = 200")));
     QVERIFY(openDatabaseFile(QStringLiteral("foreign"), inst.dataFile(), DatabaseKind::Data));
     QSqlDatabase foreign = QSqlDatabase::database(QStringLiteral("foreign"));
-    QVERIFY(QSqlQuery(foreign).exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QSqlQuery hold(foreign);
+    if (waiting == Waiting::ReadAlone) {
+        // Such a program takes the file while nobody else has it open.
+        ours.close();
+        QVERIFY(hold.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+    }
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(hold.exec(QStringLiteral("UPDATE USERS SET admin = admin")));
 
     Result<> outcome;
-    if (inUnit) {
+    QSqlQuery q(ours);
+    if (waiting == Waiting::SaveInUnit)
         outcome = UserStore(ours).save(0, QStringLiteral("newcomer"), QStringLiteral("pw"), false).outcome();
-    } else {
-        QSqlQuery q(ours);
+    else if (waiting == Waiting::WriteAlone)
         outcome = execBound(q, QStringLiteral("DELETE FROM USERS"));
+    else {
+        // Opened again as a screen's read opens it: its settings wait for nothing, so that the read
+        // waits once (its own 200 ms), far from the busy time-out that each of them would wait.
+        QElapsedTimer waited;
+        waited.start();
+        const ConnectionUse use("ours");
+        QVERIFY2(use.ok(), qPrintable(use.message()));
+        QVERIFY(q.exec(QStringLiteral("PRAGMA busy_timeout = 200")));
+        outcome = readBound(q, QStringLiteral("SELECT Count(*) FROM USERS"));
+        QVERIFY2(waited.elapsed() < BusyTimeoutMs, qPrintable(QString::number(waited.elapsed())));
     }
     QVERIFY(outcome.isFailed());
-    QCOMPARE(
-        outcome.message(),
-        QStringLiteral("Another program is writing to the laboratory's data; nothing was saved, try again."));
+    QCOMPARE(outcome.message(), told);
     QVERIFY(!UnitOfWork::isOpen(QStringLiteral("ours")));
 
-    QVERIFY(QSqlQuery(foreign).exec(QStringLiteral("ROLLBACK")));
-    QSqlQuery q(ours);
+    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
+    hold = QSqlQuery();
+    foreign = QSqlDatabase();
+    dropConnection(QStringLiteral("foreign")); // an exclusive lock lasts as long as its connection
+    q = QSqlQuery(ours);
     QVERIFY(q.exec(QStringLiteral("SELECT Count(*) FROM USERS")) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
 }
@@ -394,32 +424,53 @@ void ConnectionsTest::reportAndSystemFormsUseTheirOwnConnection()
     QCOMPARE(connectionUsers(QLatin1String(ReportConnectionName)), 0);
 }
 
-// A connection made closed opens at its first use as openDatabaseFile would have opened it: the
-// file's own settings on SQLite, a started session on the server (its lock bound set).
+void ConnectionsTest::addedConnectionOpensAtItsFirstUse_data()
+{
+    QTest::addColumn<bool>("byUnit");
+    QTest::newRow("a read") << false;
+    QTest::newRow("a unit of work") << true;
+}
+
+// A connection made closed opens at its first use, whoever uses it, as openDatabaseFile would have
+// opened it: the file's own settings on SQLite, a started session on the server (its bounds set).
 void ConnectionsTest::addedConnectionOpensAtItsFirstUse()
 {
+    QFETCH(bool, byUnit);
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QVERIFY(addDatabaseFile(QLatin1String(ReportConnectionName), inst.dataFile(), DatabaseKind::Data));
     QVERIFY(!gReportConnection().isOpen());
-    const QString setting =
-        test::onTestServer() ? QStringLiteral("SHOW lock_timeout") : QStringLiteral("PRAGMA cache_size");
-    const Result<QStringList> read = withReportData(
-        [&](QSqlDatabase db) -> Result<QStringList> {
-            QSqlQuery q(db);
-            QStringList values;
-            for (const QString &sql : {QStringLiteral("SELECT COUNT(*) FROM USERS"), setting}) {
-                if (!q.exec(sql) || !q.next())
-                    return Result<QStringList>::failed(q.lastError().text());
-                values << q.value(0).toString();
-            }
-            return values;
-        },
-        AfterData::LeaveOpen);
+    const QStringList settings =
+        test::onTestServer()
+            ? QStringList{QStringLiteral("SHOW lock_timeout"),
+                          QStringLiteral("SHOW idle_in_transaction_session_timeout")}
+            : QStringList{QStringLiteral("PRAGMA cache_size"), QStringLiteral("PRAGMA synchronous")};
+    const auto readSettings = [&](QSqlDatabase db) -> Result<QStringList> {
+        QSqlQuery q(db);
+        QStringList values;
+        for (const QString &sql : QStringList{QStringLiteral("SELECT COUNT(*) FROM USERS")} + settings) {
+            if (!q.exec(sql) || !q.next())
+                return Result<QStringList>::failed(q.lastError().text());
+            values << q.value(0).toString();
+        }
+        return values;
+    };
+    const Result<QStringList> read = [&]() -> Result<QStringList> {
+        if (!byUnit)
+            return withReportData(readSettings, AfterData::LeaveOpen);
+        // The unit's own statement, as the cell counter's store makes one on its closed connection.
+        {
+            UnitOfWork unit(ReportConnectionName);
+            if (const Result<> done = unit.ok() ? unit.commit() : unit.status(); !done)
+                return Result<QStringList>::failed(done.message());
+        }
+        return readSettings(gReportConnection());
+    }();
     QVERIFY2(read, qPrintable(read.message()));
     QCOMPARE(read.value(),
-             (QStringList{QStringLiteral("1"),
-                          test::onTestServer() ? QStringLiteral("15s") : QStringLiteral("-65536")}));
+             test::onTestServer()
+                 ? (QStringList{QStringLiteral("1"), QStringLiteral("15s"), QStringLiteral("30s")})
+                 : (QStringList{QStringLiteral("1"), QStringLiteral("-65536"), QStringLiteral("1")}));
     QVERIFY(gReportConnection().isOpen());
 
     // An unreadable server setting is refused when made, not at the first use.

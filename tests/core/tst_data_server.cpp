@@ -1,5 +1,6 @@
 // A data database on a server: the setting, what a failed connection says, and a save the
 // server dropped in the middle. The server cases run in the server runs (ORVANE_TEST_PG).
+#include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -14,6 +15,7 @@
 #include "platform/zip/ZipArchive.h"
 #include "schema/SchemaSteps.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlError>
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include <arpa/inet.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -52,15 +55,19 @@ QString serverPort()
     if (!test::onTestServer())                                                                               \
     QSKIP("needs the test server (ORVANE_TEST_PG)")
 
-// A relay of the test's own between the program and the test server (its socket, so trusted) that
+// A relay of the test's own between the program and the test server (its socket, so trusted). It
 // cuts the connection inside COMMIT: before the server has it, or after the server committed and
-// before its answer reaches the program. After a cut it may refuse every later connection.
-class CommitCutter
+// before its answer reaches the program (after a cut it may refuse every later connection), or it
+// keeps the COMMIT from the server, the session still alive, until the test delivers it. Or it goes
+// silent as a cut cable does: nothing passes either way and nothing is closed, until it is resumed
+// or until the server has ended the session on its side.
+class ServerRelay
 {
 public:
-    enum class Cut { BeforeCommit, AfterCommit };
+    // Garbage: the next BEGIN is answered with bytes of no message the protocol knows.
+    enum class Cut { BeforeCommit, AfterCommit, HoldCommit, Garbage };
 
-    CommitCutter()
+    ServerRelay()
     {
         const QString where = qEnvironmentVariable("ORVANE_TEST_PG");
         const qsizetype at = where.indexOf(QLatin1String("host="));
@@ -79,23 +86,42 @@ public:
         ::pipe(m_wake);
         m_thread = std::thread([this] { run(); });
     }
-    ~CommitCutter()
+    ~ServerRelay()
     {
         m_stop = true;
-        (void)::write(m_wake[1], "x", 1);
+        wake();
         m_thread.join();
         for (int fd : {m_listener, m_wake[0], m_wake[1]})
             if (fd >= 0)
                 ::close(fd);
     }
     // The next COMMIT that passes is cut this way; `refuseAfter`: no connection is let through again.
-    void arm(Cut cut, bool refuseAfter)
+    void arm(Cut cut, bool refuseAfter = false)
     {
         m_cut = cut;
         m_refuseAfter = refuseAfter;
         m_armed = true;
     }
     bool cutDone() const { return m_done; }
+    // A COMMIT kept by HoldCommit goes to its session now (if the server still has it).
+    void deliverHeld()
+    {
+        m_deliver = true;
+        wake();
+    }
+    // Silent from now on, or from the next COMMIT (which is kept, with all that follows).
+    void goSilent()
+    {
+        m_silent = true;
+        wake();
+    }
+    void goSilentAtCommit() { m_silentAtCommit = true; }
+    void resume()
+    {
+        m_silent = false;
+        wake();
+    }
+    bool silent() const { return m_silent; }
     // The location of `database` reached through the relay.
     QString location(const QString &database) const
     {
@@ -110,19 +136,61 @@ private:
         int client = -1;
         int server = -1;
         bool swallowAnswer = false; // the COMMIT went through; its answer is not passed on
+        QByteArray held;            // the program's bytes kept from the server
     };
 
-    void closePair(Pair &p)
+    void wake() { (void)::write(m_wake[1], "x", 1); }
+
+    static void closeFd(int &fd)
     {
-        ::close(p.client);
-        ::close(p.server);
-        p.client = p.server = -1;
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+
+    static void send(int fd, const char *data, size_t size)
+    {
+        if (fd >= 0)
+            (void)::send(fd, data, size, MSG_NOSIGNAL);
+    }
+
+    // Silent: resumed once the server has ended a kept session (its side reads as closed), or after
+    // a minute, so that a test of a server that never ends it fails instead of hanging.
+    void waitSilently(std::vector<Pair> &pairs)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (m_silent && !m_stop && std::chrono::steady_clock::now() < until) {
+            std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}};
+            for (const Pair &p : pairs)
+                fds.push_back({p.server, POLLRDHUP, 0});
+            if (::poll(fds.data(), fds.size(), 50) > 0 && (fds[0].revents & POLLIN)) {
+                char drain[64];
+                (void)::read(m_wake[0], drain, sizeof drain);
+            }
+            for (size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents & (POLLRDHUP | POLLHUP))
+                    m_silent = false;
+        }
+        m_silent = false;
+        for (Pair &p : pairs)
+            if (!p.held.isEmpty()) {
+                send(p.server, p.held.constData(), size_t(p.held.size()));
+                p.held.clear();
+            }
     }
 
     void run()
     {
         std::vector<Pair> pairs;
         while (!m_stop) {
+            if (m_silent)
+                waitSilently(pairs);
+            if (m_deliver.exchange(false))
+                for (Pair &p : pairs)
+                    if (p.client < 0 && !p.held.isEmpty()) {
+                        send(p.server, p.held.constData(), size_t(p.held.size()));
+                        p.held.clear();
+                    }
             std::vector<pollfd> fds{{m_wake[0], POLLIN, 0}};
             if (m_listener >= 0)
                 fds.push_back({m_listener, POLLIN, 0});
@@ -130,6 +198,10 @@ private:
                 fds.push_back({p.client, POLLIN, 0}), fds.push_back({p.server, POLLIN, 0});
             if (::poll(fds.data(), fds.size(), 1000) <= 0)
                 continue;
+            if (fds[0].revents & POLLIN) {
+                char drain[64];
+                (void)::read(m_wake[0], drain, sizeof drain);
+            }
             if (m_listener >= 0 && (fds[1].revents & POLLIN)) {
                 Pair p;
                 p.client = ::accept(m_listener, nullptr, nullptr);
@@ -137,52 +209,76 @@ private:
                 sockaddr_un u = {};
                 u.sun_family = AF_UNIX;
                 std::strncpy(u.sun_path, m_upstream.constData(), sizeof u.sun_path - 1);
-                if (::connect(p.server, reinterpret_cast<sockaddr *>(&u), sizeof u) != 0)
-                    closePair(p);
-                else
+                if (::connect(p.server, reinterpret_cast<sockaddr *>(&u), sizeof u) != 0) {
+                    closeFd(p.client);
+                    closeFd(p.server);
+                } else {
                     pairs.push_back(p);
+                }
             }
             const size_t first = m_listener >= 0 ? 2 : 1;
-            for (size_t i = 0; i < pairs.size() && first + 2 * i + 1 < fds.size(); ++i) {
+            for (size_t i = 0; i < pairs.size() && first + 2 * i + 1 < fds.size() && !m_silent; ++i) {
                 Pair &p = pairs[i];
                 char buffer[65536];
-                if (fds[first + 2 * i].revents & (POLLIN | POLLHUP)) {
+                if (p.client >= 0 && (fds[first + 2 * i].revents & (POLLIN | POLLHUP))) {
                     const ssize_t n = ::read(p.client, buffer, sizeof buffer);
                     if (n <= 0) {
-                        closePair(p);
+                        closeFd(p.client);
+                        closeFd(p.server);
                         continue;
                     }
-                    const bool commit = QByteArray::fromRawData(buffer, n).contains(QByteArray("COMMIT", 7));
+                    const QByteArray data = QByteArray::fromRawData(buffer, n);
+                    if (m_armed && m_cut == Cut::Garbage && data.contains("BEGIN")) {
+                        m_armed = false;
+                        static const char garbage[] = {'\x01', 0, 0, 0, 3}; // a length no message has
+                        send(p.client, garbage, sizeof garbage);
+                        m_done = true;
+                        continue;
+                    }
+                    const bool commit = data.contains("COMMIT");
+                    if (commit && m_silentAtCommit.exchange(false)) {
+                        p.held = QByteArray(buffer, n);
+                        m_silent = true;
+                        continue;
+                    }
                     if (commit && m_armed) {
                         m_armed = false;
-                        if (m_refuseAfter) {
-                            ::close(m_listener);
-                            m_listener = -1;
-                        }
+                        if (m_refuseAfter)
+                            closeFd(m_listener);
                         if (m_cut == Cut::BeforeCommit) {
-                            closePair(p);
+                            closeFd(p.client);
+                            closeFd(p.server);
+                            m_done = true;
+                            continue;
+                        }
+                        if (m_cut == Cut::HoldCommit) {
+                            p.held = QByteArray(buffer, n);
+                            closeFd(p.client);
                             m_done = true;
                             continue;
                         }
                         p.swallowAnswer = true;
                     }
-                    (void)::write(p.server, buffer, n);
+                    send(p.server, buffer, size_t(n));
                 }
-                if (fds[first + 2 * i + 1].revents & (POLLIN | POLLHUP)) {
+                if (p.server >= 0 && (fds[first + 2 * i + 1].revents & (POLLIN | POLLHUP))) {
                     const ssize_t n = ::read(p.server, buffer, sizeof buffer);
                     if (n <= 0 || p.swallowAnswer) {
                         if (p.swallowAnswer)
                             m_done = true;
-                        closePair(p);
+                        closeFd(p.client);
+                        closeFd(p.server);
                         continue;
                     }
-                    (void)::write(p.client, buffer, n);
+                    send(p.client, buffer, size_t(n));
                 }
             }
-            std::erase_if(pairs, [](const Pair &p) { return p.client < 0; });
+            std::erase_if(pairs, [](const Pair &p) { return p.server < 0; });
         }
-        for (Pair &p : pairs)
-            closePair(p);
+        for (Pair &p : pairs) {
+            closeFd(p.client);
+            closeFd(p.server);
+        }
     }
 
     QByteArray m_upstream;
@@ -195,6 +291,9 @@ private:
     std::atomic<bool> m_done{false};
     std::atomic<Cut> m_cut{Cut::BeforeCommit};
     std::atomic<bool> m_refuseAfter{false};
+    std::atomic<bool> m_deliver{false};
+    std::atomic<bool> m_silent{false};
+    std::atomic<bool> m_silentAtCommit{false};
 };
 
 // Ends, from a session of its own (a copy of connection `connectionName`'s), the sessions of the
@@ -252,6 +351,8 @@ private slots:
     void cleanup() { dropConnection(QLatin1String(Name)); }
     void settingForms_data();
     void settingForms();
+    void settingWithPasswordIsRefused_data();
+    void settingWithPasswordIsRefused();
     void laboratoryDatabaseOpens();
     void databaseStepsBehindIsBroughtUpToDate();
     void failuresNameServerAndDatabase_data();
@@ -263,7 +364,12 @@ private slots:
     void spoiledUnitSaysWhatFailed();
     void lockedDataGivesTheBusyMessage_data();
     void lockedDataGivesTheBusyMessage();
+    void waitsOfAUnitAddUpToOneBound();
     void serverGoneWhileWaitingForTheWriter();
+    void cutWorkstationHoldsTheOthersNoLonger_data();
+    void cutWorkstationHoldsTheOthersNoLonger();
+    void connectionGivenUpByLibpqIsLost();
+    void lostCommitOnAConnectionAUnitOpened();
     void idleSessionEndedByTheServerIsOpenedAgain();
     void sessionIsKeptBetweenActions();
     void backupCompactAndRepairOnTheServer();
@@ -274,7 +380,6 @@ void DataServerTest::settingForms_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("refusal"); // empty: accepted
-    const QString passwordFile = QStringLiteral("password file");
     QTest::newRow("empty is the file") << ""
                                        << ""
                                        << "";
@@ -293,29 +398,49 @@ void DataServerTest::settingForms_data()
     QTest::newRow("key=value form") << "host=db1 port=5433 dbname=lab user=lab"
                                     << "host=db1 port=5433 dbname=lab user=lab"
                                     << "";
-    QTest::newRow("password in the address") << "postgresql://u:s3cret@db1/lab"
-                                             << "postgresql://u:s3cret@db1/lab" << passwordFile;
-    QTest::newRow("password option") << "postgresql://db1/lab?password=s3cret"
-                                     << "postgresql://db1/lab?password=s3cret" << passwordFile;
-    QTest::newRow("password among key=value") << "host=db1 user=lab password=s3cret"
-                                              << "host=db1 user=lab password=s3cret" << passwordFile;
-    QTest::newRow("password after a service") << "service=lab password=s3cret"
-                                              << "service=lab password=s3cret" << passwordFile;
-    QTest::newRow("quoted password") << "host=db1 password = 's3cret x'"
-                                     << "host=db1 password = 's3cret x'" << passwordFile;
-    QTest::newRow("password of the client key") << "host=db1 sslpassword=s3cret"
-                                                << "host=db1 sslpassword=s3cret" << passwordFile;
-    QTest::newRow("unreadable address with a password") << "postgresql://u:s3cret@[db1/lab"
-                                                        << "postgresql://u:s3cret@[db1/lab" << passwordFile;
-    QTest::newRow("unknown option beside a password")
-        << "postgresql://db1/lab?password=s3cret&nosuch=1"
-        << "postgresql://db1/lab?password=s3cret&nosuch=1" << passwordFile;
     QTest::newRow("unknown option") << "host=db1 nosuch=1"
                                     << "host=db1 nosuch=1"
                                     << "not one that libpq can read";
     QTest::newRow("unknown address option") << "postgresql://db1/lab?nosuch=1"
                                             << "postgresql://db1/lab?nosuch=1"
                                             << "not one that libpq can read";
+    // libpq would take no blank in a service's name, nor a whole address for a database's name.
+    QTest::newRow("words after a bare name") << "lab port=5433"
+                                             << "service='lab port=5433'"
+                                             << "not one that libpq can read";
+    QTest::newRow("dbname holding an address") << "dbname=postgresql://db1/lab"
+                                               << "dbname=postgresql://db1/lab"
+                                               << "a whole connection string (dbname=postgresql://...)";
+    QTest::newRow("dbname holding key=value") << "host=db1 dbname='host=db2 dbname=lab'"
+                                              << "host=db1 dbname='host=db2 dbname=lab'"
+                                              << "a whole connection string (dbname=host=...)";
+}
+
+// Every form of a setting with a password is refused before anything is stored or connected, where
+// the company program checks it and where a login or the analyzer link opens it; no message repeats it.
+void DataServerTest::settingWithPasswordIsRefused_data()
+{
+    QTest::addColumn<QString>("setting");
+    for (const test::SettingWithPassword &form : test::settingsWithPassword())
+        QTest::newRow(form.name) << form.setting;
+}
+
+void DataServerTest::settingWithPasswordIsRefused()
+{
+    QFETCH(QString, setting);
+    const QString location = serverLocation(setting);
+    QVERIFY(isServerLocation(location));
+    const Result<> checked = checkServerSetting(setting);
+    const Result<QString> tested = testServerDatabase(setting);
+    const Result<> opened = openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
+    const Result<> added = addDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data);
+    for (const QString &refusal : {checked.message(), tested.message(), opened.message(), added.message()})
+        QVERIFY2(refusal.contains(QLatin1String("The server setting holds a password")), qPrintable(refusal));
+    QVERIFY(!checked.ok() && !tested.ok() && !opened.ok() && !added.ok());
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(Name)));
+    for (const QString &shown :
+         {checked.message(), tested.message(), opened.message(), added.message(), describeServer(location)})
+        QVERIFY2(!shown.contains(QLatin1String(test::SettingSecret)), qPrintable(shown));
 }
 
 void DataServerTest::settingForms()
@@ -329,11 +454,9 @@ void DataServerTest::settingForms()
     if (refusal.isEmpty())
         return;
     QVERIFY2(checked.message().contains(refusal), qPrintable(checked.message()));
-    // Neither the refusal nor what "Test" and the other messages say of the setting repeats its secret.
     const Result<QString> tested = testServerDatabase(setting);
     QVERIFY(!tested.ok());
-    for (const QString &shown : {checked.message(), tested.message(), describeServer(location)})
-        QVERIFY2(!shown.contains(QLatin1String("s3cret")), qPrintable(shown));
+    QCOMPARE(tested.message(), checked.message());
 }
 
 void DataServerTest::laboratoryDatabaseOpens()
@@ -370,6 +493,19 @@ void DataServerTest::laboratoryDatabaseOpens()
     // Every statement, and every unit of work, waits at most 15 s for another session's lock.
     QVERIFY(q.exec(QStringLiteral("SHOW lock_timeout")) && q.next());
     QCOMPARE(q.value(0).toString(), QStringLiteral("15s"));
+    // A session cut off inside an action is ended after 30 s, and a connection silent for 30 s is
+    // given up (keepalives from 10 s on, four 5 s apart; data unacknowledged for 30 s).
+    QVERIFY(q.exec(QStringLiteral("SHOW idle_in_transaction_session_timeout")) && q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("30s"));
+    QStringList keepalives;
+    PQconninfoOption *options = PQconninfo(pgsql::connectionOf(db));
+    for (const PQconninfoOption *o = options; o && o->keyword; ++o)
+        if (QByteArray(o->keyword).startsWith("keepalives") || qstrcmp(o->keyword, "tcp_user_timeout") == 0)
+            keepalives << QStringLiteral("%1=%2").arg(QLatin1String(o->keyword), QLatin1String(o->val));
+    PQconninfoFree(options);
+    QCOMPARE(keepalives.join(QLatin1Char(' ')),
+             QStringLiteral("keepalives=1 keepalives_idle=10 keepalives_interval=5 keepalives_count=4 "
+                            "tcp_user_timeout=30000"));
     UnitOfWork unit(Name);
     QVERIFY2(unit.ok(), qPrintable(unit.message()));
     QSqlQuery inUnit(unit.database());
@@ -558,12 +694,12 @@ void DataServerTest::lostCommitIsFoundOut_data()
     QTest::addColumn<bool>("refuseAfter");
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("told"); // empty: the save succeeds
-    QTest::newRow("committed, answer lost") << int(CommitCutter::Cut::AfterCommit) << false << true << "";
+    QTest::newRow("committed, answer lost") << int(ServerRelay::Cut::AfterCommit) << false << true << "";
     QTest::newRow("never reached the server")
-        << int(CommitCutter::Cut::BeforeCommit) << false << false
+        << int(ServerRelay::Cut::BeforeCommit) << false << false
         << "The connection to the laboratory's data server (%1) was lost; nothing of this action was saved.";
     QTest::newRow("server gone for good")
-        << int(CommitCutter::Cut::BeforeCommit) << true << false
+        << int(ServerRelay::Cut::BeforeCommit) << true << false
         << "The connection to the laboratory's data server (%1) was lost while "
            "this action was being saved, and the server could not be asked whether it was stored. Once the "
            "server answers again, look the action up on its screen";
@@ -579,7 +715,7 @@ void DataServerTest::lostCommitIsFoundOut()
     // A server gone for good is tried again for a fraction of a second (twice), not the program's ten.
     const test::ShortServerWaits waits({.lostCommitReconnectMs = 300});
     const QString direct = test::laidOutServerDatabase(QStringLiteral("lost-commit"));
-    CommitCutter relay;
+    ServerRelay relay;
     const QString location = relay.location(databaseOf(direct));
     QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
     for (const char *name : {"First", "Second"}) {
@@ -589,7 +725,7 @@ void DataServerTest::lostCommitIsFoundOut()
                               QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
                               {QLatin1String(name)}));
         if (qstrcmp(name, "Second") == 0)
-            relay.arm(CommitCutter::Cut(cut), refuseAfter);
+            relay.arm(ServerRelay::Cut(cut), refuseAfter);
         const Result<> committed = unit.commit();
         if (qstrcmp(name, "First") == 0 || told.isEmpty()) {
             QVERIFY2(committed.ok(), qPrintable(committed.message()));
@@ -648,7 +784,8 @@ void DataServerTest::spoiledUnitSaysWhatFailed()
 }
 
 // Another workstation holds a table locked: a read and a write each wait for the server's bound,
-// then say the data is busy, without the statement.
+// then say the data is busy, without the statement: the write that nothing was saved, the read that
+// the data could not be read yet.
 void DataServerTest::lockedDataGivesTheBusyMessage_data()
 {
     QTest::addColumn<bool>("writing");
@@ -684,10 +821,218 @@ void DataServerTest::lockedDataGivesTheBusyMessage()
             outcome = readBound(q, QStringLiteral("SELECT count(*) FROM PATIENT WHERE labno = ?"), {1});
         }
         QVERIFY(!outcome.ok());
-        QCOMPARE(outcome.message(), QString::fromUtf8(BusyMessage));
+        QCOMPARE(outcome.message(), QString::fromUtf8(writing ? BusyMessage : ReadBusyMessage));
         QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
     }
     dropConnection(QStringLiteral("test:other"));
+}
+
+// Another workstation holds the writer lock for a while and a third one a table: the unit waits
+// for both within one bound, and says so once.
+void DataServerTest::waitsOfAUnitAddUpToOneBound()
+{
+    NEED_SERVER();
+    const test::ShortServerWaits waits({.lockTimeoutMs = 1500});
+    const QString location = test::laidOutServerDatabase(QStringLiteral("one-bound"));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QVERIFY(connectServerDatabase(QStringLiteral("test:table"), location).ok());
+    QSqlQuery table(QSqlDatabase::database(QStringLiteral("test:table")));
+    QVERIFY(table.exec(QStringLiteral("BEGIN")));
+    QVERIFY(table.exec(QStringLiteral("LOCK TABLE PATIENT IN ACCESS EXCLUSIVE MODE")));
+    // The writer lock, held from a thread of its own for most of the bound.
+    std::atomic<bool> holding{false};
+    std::thread writer([&] {
+        const QString name = QStringLiteral("test:writer");
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(QLatin1String(Name), name);
+            if (db.open()) {
+                QSqlQuery q(db);
+                holding = q.exec(QStringLiteral("SELECT pg_advisory_lock(hashtext('orvane data writer'))"));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                q.exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    while (!holding)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Result<> outcome;
+    int leftMs = 0;
+    qint64 waited = 0;
+    {
+        QElapsedTimer begun;
+        begun.start();
+        UnitOfWork unit(Name);
+        waited = begun.elapsed();
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        QSqlQuery q(unit.database());
+        QVERIFY(q.exec(QStringLiteral("SHOW lock_timeout")) && q.next());
+        leftMs = q.value(0).toString().remove(QLatin1String("ms")).toInt();
+        outcome =
+            execStatement(unit.database(),
+                          QStringLiteral("INSERT INTO PATIENT (PATIENT_Name, labno, PATIENT_Date) VALUES "
+                                         "(?, 1, '2025-07-01 00:00:00')"),
+                          {QStringLiteral("Waits")});
+        if (outcome)
+            outcome = unit.commit();
+    }
+    writer.join();
+    // What the writer lock took is off the bound of the statements after it.
+    QVERIFY(waited >= 300);
+    QVERIFY2(leftMs > 0 && leftMs <= 1500 - waited + 100,
+             qPrintable(QStringLiteral("%1 ms left after %2 ms").arg(leftMs).arg(waited)));
+    QCOMPARE(outcome.message(), QString::fromUtf8(BusyMessage));
+    QVERIFY(table.exec(QStringLiteral("ROLLBACK")));
+    table = QSqlQuery();
+    dropConnection(QStringLiteral("test:table"));
+}
+
+// A workstation whose network goes silent in the middle of an action (nothing passes either way,
+// nothing is closed) holds the writer lock until the server ends its session. Another workstation
+// writes again once it has, within its own lock bound; the cut one, when it comes back, is told that
+// nothing of its action was saved. The cut comes between two statements of the unit, or with its
+// COMMIT on the way.
+void DataServerTest::cutWorkstationHoldsTheOthersNoLonger_data()
+{
+    QTest::addColumn<bool>("atCommit");
+    QTest::newRow("between two statements") << false;
+    QTest::newRow("its COMMIT on the way") << true;
+}
+
+void DataServerTest::cutWorkstationHoldsTheOthersNoLonger()
+{
+    NEED_SERVER();
+    QFETCH(bool, atCommit);
+    // The cut session is ended after a second and a half instead of the program's 30 s; the other
+    // workstation keeps the program's own bounds.
+    const test::ShortServerWaits waits({.idleInActionMs = 1500});
+    const QString direct = test::laidOutServerDatabase(QStringLiteral("cut-off"));
+    ServerRelay relay;
+    const QString location = relay.location(databaseOf(direct));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QProcess other;
+    const QString writer = QStringLiteral(ORVANE_BIN_DIR "/../tests/bin/labno_writer");
+    Result<> told;
+    {
+        UnitOfWork unit(Name);
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        QVERIFY(execStatement(unit.database(),
+                              QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                              {QStringLiteral("Cut off")}));
+        if (atCommit) {
+            relay.goSilentAtCommit();
+            other.start(writer, {direct, QStringLiteral("1")});
+            told = unit.commit(); // back once the server has ended the session
+        } else {
+            relay.goSilent();
+            other.start(writer, {direct, QStringLiteral("1")});
+            QVERIFY(other.waitForFinished(60000));
+            relay.resume();
+            told = unit.commit();
+        }
+    }
+    QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(60000));
+    QVERIFY2(other.exitCode() == 0, other.readAllStandardError().constData());
+    qInfo("The other workstation's registration took %s ms.",
+          other.readAllStandardOutput().trimmed().constData());
+    QVERIFY(!told.ok());
+    QCOMPARE(told.message(), lostConnectionMessage(describeServer(location)));
+    QVERIFY(connectServerDatabase(QStringLiteral("test:direct"), direct).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:direct")));
+        QVERIFY(q.exec(QStringLiteral(
+                    "SELECT (SELECT count(*) FROM EMPLOYEE), (SELECT count(*) FROM PATIENT)")) &&
+                q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+        QCOMPARE(q.value(1).toInt(), 1);
+    }
+    dropConnection(QStringLiteral("test:direct"));
+    // Back on the network, the workstation goes on over a connection made again.
+    UnitOfWork next(Name);
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+    QVERIFY(execStatement(next.database(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                          {QStringLiteral("Back")}));
+    QVERIFY(next.commit().ok());
+}
+
+// libpq gives a connection up in words of its own (a network silent for too long, a stream it cannot
+// read): the clerk is told that the connection was lost and nothing saved, and the next action
+// connects again.
+void DataServerTest::connectionGivenUpByLibpqIsLost()
+{
+    NEED_SERVER();
+    const QString direct = test::laidOutServerDatabase(QStringLiteral("given-up"));
+    ServerRelay relay;
+    const QString location = relay.location(databaseOf(direct));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    relay.arm(ServerRelay::Cut::Garbage);
+    {
+        UnitOfWork unit(Name);
+        QVERIFY(relay.cutDone());
+        QVERIFY(!unit.ok());
+        QCOMPARE(unit.message(), lostConnectionMessage(describeServer(location)));
+    }
+    UnitOfWork next(Name);
+    QVERIFY2(next.ok(), qPrintable(next.message()));
+    QVERIFY(execStatement(next.database(), QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                          {QStringLiteral("Again")}));
+    QVERIFY(next.commit().ok());
+}
+
+// The server ended a session and the next unit of work opened its connection again: the lost-commit
+// check knows that new session, ends it, and so what it tells holds even when the COMMIT it could not
+// see reaches the session afterwards.
+void DataServerTest::lostCommitOnAConnectionAUnitOpened()
+{
+    NEED_SERVER();
+    const QString direct = test::laidOutServerDatabase(QStringLiteral("reopened"));
+    ServerRelay relay;
+    const QString location = relay.location(databaseOf(direct));
+    QVERIFY(openDatabaseFile(QLatin1String(Name), location, DatabaseKind::Data).ok());
+    QSqlDatabase db = QSqlDatabase::database(QLatin1String(Name), false);
+    const auto pidOf = [](const QSqlDatabase &on) {
+        QSqlQuery q(on);
+        return q.exec(QStringLiteral("SELECT pg_backend_pid()")) && q.next() ? q.value(0).toInt() : 0;
+    };
+    const int ended = pidOf(db);
+    QCOMPARE(test::onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(ended)),
+             QString());
+    QVERIFY(!QSqlQuery(db).exec(QStringLiteral("SELECT 1"))); // the driver finds the session gone
+    QVERIFY(!db.isOpen());
+    Result<> told;
+    int live = 0;
+    {
+        UnitOfWork unit(Name);
+        QVERIFY2(unit.ok(), qPrintable(unit.message()));
+        live = pidOf(unit.database());
+        QVERIFY(live != 0 && live != ended);
+        QVERIFY(execStatement(unit.database(),
+                              QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_Name) VALUES (?)"),
+                              {QStringLiteral("Held")}));
+        relay.arm(ServerRelay::Cut::HoldCommit);
+        told = unit.commit();
+    }
+    QVERIFY(relay.cutDone());
+    QCOMPARE(told.message(), lostConnectionMessage(describeServer(location)));
+    relay.deliverHeld();
+    QVERIFY(connectServerDatabase(QStringLiteral("test:direct"), direct).ok());
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("test:direct")));
+        // Until the session that was sent the COMMIT is gone or has answered it.
+        for (int tries = 0; tries < 200; ++tries) {
+            QVERIFY(execBound(q,
+                              QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                             "state = 'idle in transaction'"),
+                              {live}));
+            QVERIFY(q.next());
+            if (q.value(0).toInt() == 0)
+                break;
+            QTest::qWait(25);
+        }
+        QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM EMPLOYEE")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+    dropConnection(QStringLiteral("test:direct"));
 }
 
 // The server ends the session while a unit waits for another workstation's writer lock: the
