@@ -1,6 +1,8 @@
 // The status line of an analyzer record.
 #include "AnalyzerRecordStatus.h"
 
+#include "BoundQuery.h"
+
 namespace orvane {
 
 QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, AnalyzerRecordKind kind,
@@ -19,9 +21,12 @@ QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, 
         what = QStringLiteral("refused, nothing written: ") + message;
         break;
     case AnalyzerRecordKind::Waiting:
-        what = QStringLiteral("the data is locked by another program; tried again at the next tick");
+        what = message.isEmpty() || message == QLatin1String(BusyMessage)
+                   ? QStringLiteral("the data is locked by another program; tried again at the next tick")
+                   : QStringLiteral("not written yet, tried again at every tick: ") + message;
         break;
     case AnalyzerRecordKind::Failed:
+    case AnalyzerRecordKind::Kept:
         what = QStringLiteral("not written: ") + message;
         break;
     }

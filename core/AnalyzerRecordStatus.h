@@ -6,10 +6,11 @@
 
 namespace orvane {
 
-enum class AnalyzerRecordKind { Stored, NotFound, Refused, Waiting, Failed };
+// Kept: a record that waited and was not written, since its document changed after it arrived.
+enum class AnalyzerRecordKind { Stored, NotFound, Refused, Waiting, Failed, Kept };
 
 // "10:30:05  Lab No 12: stored". `notFound` is the link's own words for a record without its
-// document; `message` the refusal's reason or the database's message.
+// document; `message` the refusal's reason, the database's message or why a record waits.
 QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, AnalyzerRecordKind kind,
                              const QString &message, const QString &notFound);
 

@@ -1,0 +1,54 @@
+// What made no record, kept up to a bound a day.
+#include "NoiseFiles.h"
+
+#include "RawRecordFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+namespace orvane::serial {
+
+NoiseFiles::NoiseFiles(QString folder, qint64 bytesPerDay)
+    : m_folder(std::move(folder)), m_bytesPerDay(bytesPerDay)
+{
+}
+
+QString NoiseFiles::stem(const char *prefix, const QDateTime &at)
+{
+    return QLatin1String(prefix) + at.toString(QStringLiteral("yyMMdd_HHmmss"));
+}
+
+void NoiseFiles::startDay(const QDate &day)
+{
+    m_day = day;
+    m_kept = 0;
+    const QString date = day.toString(QStringLiteral("yyMMdd"));
+    const QFileInfoList files = QDir(m_folder).entryInfoList(
+        {QLatin1String(Fragment) + date + QLatin1Char('*'), QLatin1String(Refused) + date + QLatin1Char('*')},
+        QDir::Files);
+    for (const QFileInfo &file : files)
+        m_kept += file.size();
+}
+
+NoiseFiles::Kept NoiseFiles::keep(const QString &stem, const QByteArray &bytes, const QDate &today)
+{
+    if (today != m_day)
+        startDay(today);
+    Kept kept;
+    const qint64 left = m_bytesPerDay - m_kept;
+    if (left <= 0 || bytes.isEmpty())
+        return kept;
+    const QByteArray part = bytes.size() > left ? bytes.left(left) : bytes;
+    const Result<QString> written = keepRawRecord(m_folder, stem, QStringLiteral(".txt"), part);
+    if (!written) {
+        kept.problem = written.message();
+        return kept;
+    }
+    kept.file = written.value();
+    m_kept += part.size();
+    kept.full = m_kept >= m_bytesPerDay;
+    return kept;
+}
+
+} // namespace orvane::serial
