@@ -72,10 +72,12 @@ void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes,
         record.rawProblem = raw.message(); // the record is still written
 }
 
-void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &writer, const QString &reason)
+void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &writer, AnalyzerWait why,
+                            const QString &text)
 {
     record.kind = AnalyzerRecordKind::Waiting;
-    record.message = reason;
+    record.wait = why;
+    record.message = text;
     record.waited = true;
     // What its document holds now is what it may be written over later; unknown when the data is away.
     const Result<QString> state =
@@ -94,12 +96,14 @@ bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writ
     const AnalyzerStored stored =
         storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule);
     if (stored.write == AnalyzerWrite::Waits) {
-        if (record.kind == AnalyzerRecordKind::Waiting) {
-            if (stored.message != record.message)
-                record.at = Clock::now();
-            record.message = stored.message;
-        } else {
-            wait(record, writer, stored.message);
+        if (record.kind != AnalyzerRecordKind::Waiting) {
+            wait(record, writer, stored.wait, analyzerWaitText(stored.wait, stored.message));
+        } else if (stored.wait != record.wait || record.message.isEmpty()) {
+            // Said again only when the reason changes (the lock went, the server went away), and once
+            // by a window that found it waiting.
+            record.at = Clock::now();
+            record.wait = stored.wait;
+            record.message = analyzerWaitText(stored.wait, stored.message);
         }
         return false;
     }

@@ -35,11 +35,12 @@ struct AnalyzerHandled
     QString rawProblem; // why the raw copy could not be kept
     QString message;    // the refusal's reason, the database's message, or why it waits
     QString waitingFile;
-    QString waitingProblem; // why the waiting copy could not be kept
-    QDateTime at;           // when this happened to it
-    QDateTime received;     // when it arrived
-    bool waited = false;    // it could not be written when it arrived
-    QString documentState;  // its document when it arrived (AnalyzerWriteRule)
+    QString waitingProblem;                   // why the waiting copy could not be kept
+    QDateTime at;                             // when this happened to it
+    QDateTime received;                       // when it arrived
+    bool waited = false;                      // it could not be written when it arrived
+    AnalyzerWait wait = AnalyzerWait::Locked; // why it waits
+    QString documentState;                    // its document when it arrived (AnalyzerWriteRule)
 
     // The status line's text: "10:30:05  Lab No 12: stored".
     QString statusText(const QString &notFound) const;
@@ -60,9 +61,9 @@ protected:
                  const QDate &date, bool refused);
     // Writes a record by the rule it has earned (live, or waited); false when it waits (again).
     bool store(AnalyzerHandled &record, const AnalyzerWriter &writer);
-    // The record starts to wait for `reason`: its copy is kept with its arrival and what its document
-    // holds now. A record that arrives while others wait goes behind them this way, untried.
-    void wait(AnalyzerHandled &record, const AnalyzerWriter &writer, const QString &reason);
+    // The record starts to wait (`why`, said as `text`): its copy is kept with its arrival and what its
+    // document holds now. A record that arrives while others wait goes behind them this way, untried.
+    void wait(AnalyzerHandled &record, const AnalyzerWriter &writer, AnalyzerWait why, const QString &text);
     // The records an earlier run left waiting, with their arrival and state.
     QList<serial::WaitingRecord> keptWaiting() const;
     static void resumed(AnalyzerHandled &record, const serial::WaitingRecord &kept,
@@ -133,10 +134,11 @@ private:
         bool held = false;
         while (!m_waiting.isEmpty()) {
             Handled &first = m_waiting.first();
-            const QString before = first.message;
+            const AnalyzerWait before = first.wait;
+            const bool unsaid = first.message.isEmpty();
             if (!store(first, Format::writer(*first.parse.record))) {
                 held = true;
-                if (first.message != before)
+                if (first.wait != before || unsaid)
                     handled.append(first);
                 break;
             }
@@ -157,7 +159,7 @@ private:
             }
             const AnalyzerWriter writer = Format::writer(*record.parse.record);
             if (held)
-                wait(record, writer, m_waiting.first().message);
+                wait(record, writer, m_waiting.first().wait, m_waiting.first().message);
             else if (!store(record, writer))
                 held = true;
             if (record.kind == AnalyzerRecordKind::Waiting)

@@ -1,9 +1,21 @@
 // The status line of an analyzer record.
 #include "AnalyzerRecordStatus.h"
 
-#include "BoundQuery.h"
-
 namespace orvane {
+
+QString analyzerWaitText(AnalyzerWait wait, const QString &detail)
+{
+    switch (wait) {
+    case AnalyzerWait::Locked:
+        break;
+    case AnalyzerWait::Away:
+        return QStringLiteral("the laboratory's data cannot be reached; tried again at every tick (%1)")
+            .arg(detail);
+    case AnalyzerWait::Disk:
+        return QStringLiteral("the data cannot be written now; tried again at every tick (%1)").arg(detail);
+    }
+    return QStringLiteral("the data is locked by another program; tried again at the next tick");
+}
 
 QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, AnalyzerRecordKind kind,
                              const QString &message, const QString &notFound)
@@ -21,9 +33,7 @@ QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, 
         what = QStringLiteral("refused, nothing written: ") + message;
         break;
     case AnalyzerRecordKind::Waiting:
-        what = message.isEmpty() || message == QLatin1String(BusyMessage)
-                   ? QStringLiteral("the data is locked by another program; tried again at the next tick")
-                   : QStringLiteral("not written yet, tried again at every tick: ") + message;
+        what = message.isEmpty() ? analyzerWaitText(AnalyzerWait::Locked, {}) : message;
         break;
     case AnalyzerRecordKind::Failed:
     case AnalyzerRecordKind::Kept:

@@ -4,6 +4,7 @@
 #include "BoundQuery.h"
 #include "DataServer.h"
 #include "UnitOfWork.h"
+#include "platform/pgsql/PgDriver.h"
 
 #include <QCryptographicHash>
 #include <QStringList>
@@ -35,10 +36,25 @@ bool messageMayPass(const QString &message)
     return false;
 }
 
+// What kind of wait a passing failure is: the lock, the server, or the disk.
+AnalyzerWait waitOf(const QString &message, const QSqlError &error = {})
+{
+    const QString code = error.nativeErrorCode();
+    if (message == QLatin1String(BusyMessage) ||
+        message.startsWith(QLatin1String("Another workstation was saving")) || isBusyError(error) ||
+        code == QLatin1String("40001") || code == QLatin1String("40P01"))
+        return AnalyzerWait::Locked;
+    if (message.startsWith(QLatin1String(LostConnectionPrefix)) || isLostConnectionError(error) ||
+        (code.size() == 5 && (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57")))))
+        return AnalyzerWait::Away;
+    return AnalyzerWait::Disk;
+}
+
 AnalyzerStored failure(const QSqlQuery &q, const QString &message, const AnalyzerDocument &document = {})
 {
-    const bool passes = failureMayPass(q.lastError()) || messageMayPass(message);
-    return {passes ? AnalyzerWrite::Waits : AnalyzerWrite::Failed, document, message};
+    if (failureMayPass(q.lastError()) || messageMayPass(message))
+        return {AnalyzerWrite::Waits, document, message, waitOf(message, q.lastError())};
+    return {AnalyzerWrite::Failed, document, message};
 }
 
 struct DocumentState
@@ -112,6 +128,9 @@ bool failureMayPass(const QSqlError &error)
 
 Result<QString> analyzerDocumentState(QSqlDatabase db, const AnalyzerWriter &writer)
 {
+    // A connection the failed write left closed (a server away) cannot be read either.
+    if (!db.isOpen())
+        return Result<QString>::failed(QStringLiteral("The data is not open."));
     QSqlQuery q(db);
     const Result<std::optional<AnalyzerDocument>> found = writer.find(q);
     if (!found)
@@ -127,8 +146,13 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
 {
     // A unit that cannot begin meets a lock, a server away or a disk that fails: all pass.
     UnitOfWork unit(db);
-    if (!unit.ok())
-        return {AnalyzerWrite::Waits, {}, unit.message()};
+    if (!unit.ok()) {
+        const AnalyzerWait wait = waitOf(unit.message());
+        return {AnalyzerWrite::Waits,
+                {},
+                unit.message(),
+                wait == AnalyzerWait::Disk && pgsql::isServerConnection(db) ? AnalyzerWait::Away : wait};
+    }
     QSqlQuery q(db);
     const Result<std::optional<AnalyzerDocument>> found = writer.find(q);
     if (!found)
@@ -154,9 +178,11 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
     if (Result<> o = writer.write(q, *document); !o)
         return failure(q, o.message(), *document);
     q.finish();
-    if (Result<> o = unit.commit(); !o)
-        return {messageMayPass(o.message()) ? AnalyzerWrite::Waits : AnalyzerWrite::Failed, *document,
-                o.message()};
+    if (Result<> o = unit.commit(); !o) {
+        if (messageMayPass(o.message()))
+            return {AnalyzerWrite::Waits, *document, o.message(), waitOf(o.message())};
+        return {AnalyzerWrite::Failed, *document, o.message()};
+    }
     return {AnalyzerWrite::Written, *document, {}};
 }
 

@@ -2,6 +2,8 @@
 // and telling a failure that may pass (the record then waits) from one that will not.
 #pragma once
 
+#include "AnalyzerRecordStatus.h"
+
 #include "platform/base/Result.h"
 
 #include <QDateTime>
@@ -57,7 +59,8 @@ struct AnalyzerStored
 {
     AnalyzerWrite write = AnalyzerWrite::Failed;
     AnalyzerDocument document;
-    QString message; // why it waits or failed
+    QString message;                        // why it waits or failed
+    AnalyzerWait wait = AnalyzerWait::Disk; // for Waits
 };
 
 // Finds the record's document and writes into it, in one unit of work: a failure leaves nothing.
