@@ -5,20 +5,6 @@
 
 namespace orvane {
 
-namespace {
-
-// Line ends, blanks and NULs between records are no fragment worth keeping.
-void addUnlessBlank(QList<QByteArray> &fragments, const QByteArray &bytes)
-{
-    for (const char c : bytes)
-        if (c != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '\0') {
-            fragments << bytes;
-            return;
-        }
-}
-
-} // namespace
-
 PochCharts pochCharts(const PochRecord &record)
 {
     return {drawHistogram(record.wbc, 200), drawHistogram(record.rbc, 150), drawHistogram(record.plt, 150)};
@@ -47,7 +33,9 @@ AnalyzerCut PochLinkFormat::cut(QByteArray &received)
     // A rest that stands still is a record the counter never finished.
     m_stillTicks = settled && !received.isEmpty() ? m_stillTicks + 1 : 0;
     if (m_stillTicks >= StaleTicks) {
-        addUnlessBlank(cut.fragments, received);
+        const PochCut last = cutPochRecords(received, true, true);
+        cut.records += last.records;
+        cut.fragments += last.fragments;
         received.clear();
         m_stillTicks = 0;
     }
@@ -57,8 +45,7 @@ AnalyzerCut PochLinkFormat::cut(QByteArray &received)
 
 AnalyzerCut PochLinkFormat::lineLost(QByteArray &received)
 {
-    PochCut cut = cutPochRecords(received, true);
-    addUnlessBlank(cut.fragments, cut.rest);
+    PochCut cut = cutPochRecords(received, true, true);
     received.clear();
     m_lastSize = 0;
     m_stillTicks = 0;

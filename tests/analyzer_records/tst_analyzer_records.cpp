@@ -59,6 +59,23 @@ private:
     L m_link;
 };
 
+// A record of either analyzer with the date as its fields hold it ("19991231", "2O130305").
+QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date)
+{
+    if (name == QLatin1String("MEK-6420")) {
+        MekSample sample;
+        sample.lines[10] = date.left(4);
+        sample.lines[11] = date.mid(4, 2);
+        sample.lines[12] = date.mid(6, 2);
+        sample.lines[17] = QByteArray::number(labno);
+        return sample.bytes();
+    }
+    PochSample sample;
+    sample.date = date;
+    sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
+    return sample.bytes() + "\r\n";
+}
+
 // One analyzer's side: where its link keeps its files, its records, and the PLT field they fill.
 struct Analyzer
 {
@@ -138,9 +155,8 @@ public:
     // Someone types results into the document by hand and saves it, while the link cannot write.
     void typeByHand(int pltField, bool complete)
     {
-        QSqlQuery q = m_cause == QLatin1String("locked")
-                          ? m_hold
-                          : QSqlQuery(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+        QSqlQuery other(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+        QSqlQuery &q = m_cause == QLatin1String("locked") ? m_hold : other;
         const auto run = [&q](const QString &sql, const QVariantList &values) {
             q.prepare(sql);
             for (const QVariant &v : values)
@@ -223,6 +239,8 @@ private slots:
     void waitIsSaidOnce();
     void noiseIsKeptWithinTheDaysBound_data();
     void noiseIsKeptWithinTheDaysBound();
+    void everyRecordIsNamed_data();
+    void everyRecordIsNamed();
 
 private:
     QString field(qint32 fieldNo) const { return m_inst->documentResults(Document).value(fieldNo); }
@@ -466,6 +484,67 @@ void tst_AnalyzerRecords::noiseIsKeptWithinTheDaysBound()
     const QList<AnalyzerHandled> handled = link->tick(received);
     QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
     QCOMPARE(field(a.pltField), a.plt);
+}
+
+void tst_AnalyzerRecords::everyRecordIsNamed_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<AnalyzerRecordKind>("kind");
+    QTest::addColumn<QString>("outcome");
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")}) {
+        QTest::addRow("%s, 1999", qPrintable(name))
+            << name << QByteArray("19991231") << AnalyzerRecordKind::Stored << QStringLiteral(": stored");
+        QTest::addRow("%s, a letter O in the year", qPrintable(name))
+            << name << QByteArray("2O130305") << AnalyzerRecordKind::Refused << QStringLiteral(": refused");
+        QTest::addRow("%s, month 13", qPrintable(name))
+            << name << QByteArray("20131305") << AnalyzerRecordKind::Refused << QStringLiteral(": refused");
+    }
+}
+
+// A record with an old or damaged date between two sound ones, and alone at the end of the stream:
+// each is named in the events with its outcome, and none is kept as what made no record.
+void tst_AnalyzerRecords::everyRecordIsNamed()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QByteArray, date);
+    QFETCH(AnalyzerRecordKind, kind);
+    QFETCH(QString, outcome);
+    const Analyzer first = test::analyzer(analyzer, 12);
+    const Analyzer last = test::analyzer(analyzer, 56);
+    m_inst->addWaitingDocument(Document, BloodCount, first.date.toString(Qt::ISODate), first.labno);
+    m_inst->addWaitingDocument(Document + 1, BloodCount, QStringLiteral("1999-12-31"), 34);
+    m_inst->addWaitingDocument(Document + 2, BloodCount, QStringLiteral("1999-12-31"), 78);
+    m_inst->addWaitingDocument(Document + 3, BloodCount, last.date.toString(Qt::ISODate), last.labno);
+    const QString folder = m_inst->filePath(first.folder);
+    std::unique_ptr<LinkUnderTest> link = first.link(folder);
+    QByteArray received = first.record + datedRecord(analyzer, 34, date) + last.record;
+    QList<AnalyzerHandled> handled;
+    QStringList said;
+    const auto ticks = [&] {
+        for (int tick = 0; tick < PochLinkFormat::StaleTicks + 2; ++tick) {
+            QStringList notes;
+            handled << link->tick(received, &notes);
+            said << notes;
+        }
+    };
+    ticks();
+    received += datedRecord(analyzer, 78, date);
+    ticks();
+
+    QStringList events;
+    for (const AnalyzerHandled &h : handled)
+        events << h.statusText(first.notFound);
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored, kind, AnalyzerRecordKind::Stored, kind}));
+    const QString padded = analyzer == QLatin1String("MEK-6420") ? QString() : QStringLiteral("00");
+    QVERIFY2(events[1].contains("Lab No " + padded + "34" + outcome), qPrintable(events[1]));
+    QVERIFY2(events[3].contains("Lab No " + padded + "78" + outcome), qPrintable(events[3]));
+    QCOMPARE(said, QStringList());
+    QCOMPARE(files(folder, QStringLiteral("fragment_*")), QStringList());
+    QCOMPARE(m_inst->documentResults(Document + 1).value(first.pltField),
+             kind == AnalyzerRecordKind::Stored ? first.plt : QStringLiteral("-"));
+    QCOMPARE(m_inst->documentResults(Document + 3).value(first.pltField), first.plt);
 }
 
 ORVANE_TEST(tst_AnalyzerRecords)
