@@ -57,11 +57,13 @@ void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes,
     if (refused) {
         const serial::NoiseFiles::Kept kept = m_noise.keep(stem, bytes, record.at.date());
         record.rawFile = kept.file;
-        record.rawProblem = !kept.problem.isEmpty() ? kept.problem
-                            : kept.file.isEmpty()
-                                ? QStringLiteral("today's %1 for what could not be read is full")
-                                      .arg(megabytes(m_noise.bytesPerDay()))
-                                : QString();
+        record.rawProblem =
+            !kept.problem.isEmpty() ? kept.problem
+            : kept.file.isEmpty()
+                ? QStringLiteral("today's bound for what could not be read (%1, %2 files) is reached")
+                      .arg(megabytes(m_noise.bytesPerDay()))
+                      .arg(m_noise.filesPerDay())
+                : QString();
         return;
     }
     // The raw copy comes first, so a record that fails later still has it.
@@ -185,9 +187,10 @@ QStringList AnalyzerLinkBase::keepNoise(const QList<QByteArray> &fragments, cons
     }
     if (full && m_fullSaid != now.date()) {
         m_fullSaid = now.date();
-        notes << QStringLiteral("%1 of what made no record was kept in %2 today; no more is kept until "
-                                "tomorrow")
-                     .arg(megabytes(m_noise.keptToday()), QDir::toNativeSeparators(m_folder));
+        notes << QStringLiteral("%1 of what made no record was kept in %2 today (%3 files); no more is kept "
+                                "until tomorrow")
+                     .arg(megabytes(m_noise.keptToday()), QDir::toNativeSeparators(m_folder))
+                     .arg(m_noise.filesToday());
     }
     m_noisy = true;
     return notes;

@@ -15,7 +15,7 @@ class CaptureLink : public QObject
 public:
     // What may wait for the next tick: a stream faster than any analyzer's gets its tick early, so
     // noise never piles up between two ticks.
-    static constexpr qsizetype Limit = 256 * 1024;
+    static constexpr qsizetype Limit = 64 * 1024;
 
     explicit CaptureLink(QObject *parent = nullptr);
 

@@ -9,8 +9,8 @@
 
 namespace orvane::serial {
 
-NoiseFiles::NoiseFiles(QString folder, qint64 bytesPerDay)
-    : m_folder(std::move(folder)), m_bytesPerDay(bytesPerDay)
+NoiseFiles::NoiseFiles(QString folder, qint64 bytesPerDay, int filesPerDay)
+    : m_folder(std::move(folder)), m_bytesPerDay(bytesPerDay), m_filesPerDay(filesPerDay)
 {
 }
 
@@ -29,6 +29,7 @@ void NoiseFiles::startDay(const QDate &day)
         QDir::Files);
     for (const QFileInfo &file : files)
         m_kept += file.size();
+    m_files = int(files.size());
 }
 
 NoiseFiles::Kept NoiseFiles::keep(const QString &stem, const QByteArray &bytes, const QDate &today)
@@ -37,17 +38,22 @@ NoiseFiles::Kept NoiseFiles::keep(const QString &stem, const QByteArray &bytes, 
         startDay(today);
     Kept kept;
     const qint64 left = m_bytesPerDay - m_kept;
-    if (left <= 0 || bytes.isEmpty())
+    if (left <= 0 || m_files >= m_filesPerDay || bytes.isEmpty())
         return kept;
     const QByteArray part = bytes.size() > left ? bytes.left(left) : bytes;
-    const Result<QString> written = keepRawRecord(m_folder, stem, QStringLiteral(".txt"), part);
+    // Many pieces in one second share a stem: the next one tries after the last number used.
+    int number = stem == m_lastStem ? m_lastNumber + 1 : 1;
+    const Result<QString> written = keepRawRecord(m_folder, stem, QStringLiteral(".txt"), part, &number);
     if (!written) {
         kept.problem = written.message();
         return kept;
     }
     kept.file = written.value();
+    m_lastStem = stem;
+    m_lastNumber = number;
     m_kept += part.size();
-    kept.full = m_kept >= m_bytesPerDay;
+    ++m_files;
+    kept.full = m_kept >= m_bytesPerDay || m_files >= m_filesPerDay;
     return kept;
 }
 

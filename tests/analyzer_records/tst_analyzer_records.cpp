@@ -239,6 +239,8 @@ private slots:
     void waitIsSaidOnce();
     void noiseIsKeptWithinTheDaysBound_data();
     void noiseIsKeptWithinTheDaysBound();
+    void smallPiecesAreKeptWithinTheDaysBound_data();
+    void smallPiecesAreKeptWithinTheDaysBound();
     void everyRecordIsNamed_data();
     void everyRecordIsNamed();
 
@@ -476,14 +478,58 @@ void tst_AnalyzerRecords::noiseIsKeptWithinTheDaysBound()
         a.notFound == PochLinkFormat::notFound()
             ? PochLinkFormat::noiseText().arg(QDir(folder).filePath("fragment_250630_100000.txt"))
             : hemalink::MekLinkFormat::noiseText().arg(QDir(folder).filePath("fragment_250630_100000.txt")));
-    QCOMPARE(said[1], QStringLiteral("1.0 MB of what made no record was kept in %1 today; no more is kept "
-                                     "until tomorrow")
-                          .arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(said[1], QStringLiteral("1.0 MB of what made no record was kept in %1 today (%2 files); no more "
+                                     "is kept until tomorrow")
+                          .arg(QDir::toNativeSeparators(folder))
+                          .arg(fragments.size()));
 
     received += "\r\n" + a.record;
     const QList<AnalyzerHandled> handled = link->tick(received);
     QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
     QCOMPARE(field(a.pltField), a.plt);
+}
+
+void tst_AnalyzerRecords::smallPiecesAreKeptWithinTheDaysBound_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Noise in small pieces, one a tick: no more files are kept in a day than the day's bound, and the
+// bound is said once.
+void tst_AnalyzerRecords::smallPiecesAreKeptWithinTheDaysBound()
+{
+    QFETCH(QString, analyzer);
+    const Analyzer a = test::analyzer(analyzer);
+    const ClockGuard clock(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    QRandomGenerator random(58);
+    QByteArray received;
+    QStringList said;
+    const int ticks = serial::NoiseFiles::DefaultFilesPerDay + 200;
+    for (int tick = 0; tick < ticks; ++tick) {
+        QByteArray piece(600, Qt::Uninitialized);
+        for (char &c : piece)
+            c = char(random.bounded('a', 'z' + 1)); // no record starts in it
+        received += piece;
+        QStringList notes;
+        QVERIFY(link->tick(received, &notes).isEmpty());
+        said << notes;
+    }
+    const QStringList kept = files(folder, QStringLiteral("fragment_*"));
+    QCOMPARE(kept.size(), serial::NoiseFiles::DefaultFilesPerDay);
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[1].endsWith(QStringLiteral("today (%1 files); no more is kept until tomorrow")
+                                  .arg(serial::NoiseFiles::DefaultFilesPerDay)),
+             qPrintable(said[1]));
+
+    // The next day keeps again.
+    const ClockGuard tomorrow(QDateTime(QDate(2025, 7, 1), QTime(8, 0)));
+    received += QByteArray(600, 'q');
+    QStringList notes;
+    link->tick(received, &notes);
+    link->tick(received, &notes);
+    QCOMPARE(files(folder, QStringLiteral("fragment_250701_*")).size(), 1);
 }
 
 void tst_AnalyzerRecords::everyRecordIsNamed_data()
