@@ -1,5 +1,5 @@
 // The analyzer link's handling of records, waiting records and noise.
-#include "AnalyzerLink.h"
+#include "AnalyzerLinkBase.h"
 
 #include "Clock.h"
 #include "DateFormat.h"
