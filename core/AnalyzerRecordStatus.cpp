@@ -3,6 +3,20 @@
 
 namespace orvane {
 
+QString analyzerWaitText(AnalyzerWait wait, const QString &detail)
+{
+    switch (wait) {
+    case AnalyzerWait::Locked:
+        break;
+    case AnalyzerWait::Away:
+        return QStringLiteral("the laboratory's data cannot be reached; tried again at every tick (%1)")
+            .arg(detail);
+    case AnalyzerWait::Disk:
+        return QStringLiteral("the data cannot be written now; tried again at every tick (%1)").arg(detail);
+    }
+    return QStringLiteral("the data is locked by another program; tried again at the next tick");
+}
+
 QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, AnalyzerRecordKind kind,
                              const QString &message, const QString &notFound)
 {
@@ -19,9 +33,10 @@ QString analyzerRecordStatus(const QDateTime &at, const QString &labNumberText, 
         what = QStringLiteral("refused, nothing written: ") + message;
         break;
     case AnalyzerRecordKind::Waiting:
-        what = QStringLiteral("the data is locked by another program; tried again at the next tick");
+        what = message.isEmpty() ? analyzerWaitText(AnalyzerWait::Locked, {}) : message;
         break;
     case AnalyzerRecordKind::Failed:
+    case AnalyzerRecordKind::Kept:
         what = QStringLiteral("not written: ") + message;
         break;
     }

@@ -34,13 +34,6 @@ constexpr const char *WriteHistogramsSql =
     "DOCHDR_lPatientId = excluded.DOCHDR_lPatientId, WBC_HISTO = excluded.WBC_HISTO, "
     "RBC_HISTO = excluded.RBC_HISTO, PLT_HISTO = excluded.PLT_HISTO";
 
-Result<CellCounterOutcome> failedOrBusy(const QString &message)
-{
-    if (message == QLatin1String(BusyMessage))
-        return CellCounterOutcome{CellCounterWrite::Busy, 0, 0};
-    return Result<CellCounterOutcome>::failed(message);
-}
-
 } // namespace
 
 QString ComSetting::settingsText() const
@@ -100,44 +93,51 @@ Result<> CellCounterStore::saveComSetting(QSqlDatabase db, const ComSetting &set
     return unit.commit();
 }
 
-Result<CellCounterOutcome> CellCounterStore::store(QSqlDatabase db, const PochRecord &record,
-                                                   const PochCharts &charts)
+AnalyzerWriter CellCounterStore::writer(const PochRecord &record, const PochCharts &charts)
 {
-    UnitOfWork unit(db);
-    if (!unit.ok())
-        return failedOrBusy(unit.message());
-    QSqlQuery q(db);
-    if (Result<> o = execBound(
-            q, QLatin1String(FindDocumentSql),
-            {isoDate(record.date), isoDate(record.date.addDays(1)), record.labNumber, CellCounterTestId});
-        !o)
-        return failedOrBusy(o.message());
-    if (!q.next()) {
-        unit.rollback();
-        return CellCounterOutcome{CellCounterWrite::NotFound, 0, 0};
-    }
-    CellCounterOutcome outcome{CellCounterWrite::Written, columnInt(q, 0), columnInt(q, 1)};
-    q.finish();
-    for (const FieldOfValue &field : StoredFields) {
-        const QString value = pochStoredValue(field.index, record.shown[size_t(field.index)]);
-        if (value.isEmpty())
-            continue; // not measured: the field keeps what it had
-        if (Result<> o = execBound(q, QLatin1String(WriteValueSql),
-                                   {value, outcome.documentId, CellCounterTestId, field.fieldNo});
+    AnalyzerWriter writer;
+    writer.find = [record](QSqlQuery &q) -> Result<std::optional<AnalyzerDocument>> {
+        if (Result<> o = execBound(
+                q, QLatin1String(FindDocumentSql),
+                {isoDate(record.date), isoDate(record.date.addDays(1)), record.labNumber, CellCounterTestId});
             !o)
-            return failedOrBusy(o.message());
-    }
-    if (Result<> o = execBound(q, QLatin1String(MarkCompleteSql), {outcome.documentId, CellCounterTestId});
-        !o)
-        return failedOrBusy(o.message());
-    if (Result<> o = execBound(q, QLatin1String(WriteHistogramsSql),
-                               {outcome.documentId, outcome.patientId, histogramBytes(charts.wbc),
-                                histogramBytes(charts.rbc), histogramBytes(charts.plt)});
-        !o)
-        return failedOrBusy(o.message());
-    if (Result<> o = unit.commit(); !o)
-        return failedOrBusy(o.message());
-    return outcome;
+            return o;
+        if (!q.next()) {
+            if (q.lastError().isValid())
+                return Result<std::optional<AnalyzerDocument>>::failed(failureText(q));
+            return std::optional<AnalyzerDocument>();
+        }
+        const AnalyzerDocument document{columnInt(q, 0), columnInt(q, 1), CellCounterTestId};
+        q.finish();
+        return std::optional<AnalyzerDocument>(document);
+    };
+    // The pictures are made once, for every try of the record.
+    const QByteArray wbc = histogramBytes(charts.wbc), rbc = histogramBytes(charts.rbc),
+                     plt = histogramBytes(charts.plt);
+    writer.write = [record, wbc, rbc, plt](QSqlQuery &q, const AnalyzerDocument &document) -> Result<> {
+        for (const FieldOfValue &field : StoredFields) {
+            const QString value = pochStoredValue(field.index, record.shown[size_t(field.index)]);
+            if (value.isEmpty())
+                continue; // not measured: the field keeps what it had
+            if (Result<> o = execBound(q, QLatin1String(WriteValueSql),
+                                       {value, document.documentId, CellCounterTestId, field.fieldNo});
+                !o)
+                return o;
+        }
+        if (Result<> o =
+                execBound(q, QLatin1String(MarkCompleteSql), {document.documentId, CellCounterTestId});
+            !o)
+            return o;
+        return execBound(q, QLatin1String(WriteHistogramsSql),
+                         {document.documentId, document.patientId, wbc, rbc, plt});
+    };
+    return writer;
+}
+
+AnalyzerStored CellCounterStore::store(QSqlDatabase db, const PochRecord &record, const PochCharts &charts,
+                                       const AnalyzerWriteRule &rule)
+{
+    return storeAnalyzerRecord(db, writer(record, charts), rule);
 }
 
 } // namespace orvane

@@ -4,6 +4,7 @@
 #include "PochHistogram.h"
 #include "PochRecord.h"
 
+#include "core/AnalyzerStore.h"
 #include "platform/base/Result.h"
 
 #include <QSqlDatabase>
@@ -28,19 +29,6 @@ struct ComSetting
     QString settingsText() const;
 };
 
-enum class CellCounterWrite {
-    Written,
-    NotFound, // no document of test 94 for that date and lab number: nothing written
-    Busy,     // another program held the data locked: nothing written, try again later
-};
-
-struct CellCounterOutcome
-{
-    CellCounterWrite write = CellCounterWrite::NotFound;
-    qint32 documentId = 0;
-    qint32 patientId = 0;
-};
-
 class CellCounterStore
 {
 public:
@@ -49,11 +37,13 @@ public:
     // Changes the first row, or adds one to an empty table.
     static Result<> saveComSetting(QSqlDatabase db, const ComSetting &setting);
 
-    // Writes one record into the first document of test 94 (lowest id) of its date and lab
-    // number, complete or not: the 13 stored values, the completion mark and the three
-    // histograms, all in one unit of work, so a failure leaves nothing.
-    static Result<CellCounterOutcome> store(QSqlDatabase db, const PochRecord &record,
-                                            const PochCharts &charts);
+    // The record's document is the first of test 94 (lowest id) of its date and lab number,
+    // complete or not; it receives the 13 stored values, the completion mark and the three
+    // histograms.
+    static AnalyzerWriter writer(const PochRecord &record, const PochCharts &charts);
+    // The writer's writing in one unit of work, so a failure leaves nothing.
+    static AnalyzerStored store(QSqlDatabase db, const PochRecord &record, const PochCharts &charts,
+                                const AnalyzerWriteRule &rule = {});
 };
 
 } // namespace orvane

@@ -199,7 +199,7 @@ constexpr int StartLength = 52;
 constexpr int StartlessLimit = PochRecordLength + StartLength;
 
 // Whether a record begins at `p`: any character but D, then the D, and at the 45th character an
-// eight-digit date of this century. Inside a record (`strict`) the first character must
+// eight-digit date of this century or the last. Inside a record (`strict`) the first character must
 // also be no hexadecimal digit, so that a histogram cannot pass for a start.
 bool beginsRecord(const QByteArray &text, qsizetype p, bool strict)
 {
@@ -211,7 +211,55 @@ bool beginsRecord(const QByteArray &text, qsizetype p, bool strict)
         if (text[i] < '0' || text[i] > '9')
             return false;
     // Not checked as a calendar date: a record with an impossible one is still a record, refused.
-    return text[p + 44] == '2' && text[p + 45] == '0';
+    return (text[p + 44] == '2' && text[p + 45] == '0') || (text[p + 44] == '1' && text[p + 45] == '9');
+}
+
+// The characters from a record's first one to the end of its lab number.
+constexpr int HeadLength = 68;
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A record whose date is damaged ("2O130305") is still known by its head: the D, a date field of eight
+// printable characters with at least four digits, and a lab number of digits. What has not arrived
+// yet of the head is not held against it (`arrived`), so that a record still coming is not cut.
+bool shapedLikeRecord(const QByteArray &text, qsizetype p, bool arrived = true)
+{
+    if (p + 2 > text.size() || isD(text[p]) || !isD(text[p + 1]))
+        return false;
+    if (arrived && p + HeadLength > text.size())
+        return false;
+    if (p + StartLength <= text.size()) {
+        int digits = 0;
+        for (qsizetype i = p + 44; i < p + StartLength; ++i) {
+            if (text[i] < '!' || text[i] > '~')
+                return false;
+            digits += isDigit(text[i]) ? 1 : 0;
+        }
+        if (digits < 4)
+            return false;
+    }
+    if (p + HeadLength <= text.size()) {
+        bool digit = false;
+        for (qsizetype i = p + 64; i < p + HeadLength; ++i) {
+            if (text[i] != ' ' && !isDigit(text[i]))
+                return false;
+            digit = digit || isDigit(text[i]);
+        }
+        return digit;
+    }
+    return true;
+}
+
+// Where the record that begins with its D at p + 1 starts: one character early for the alignment
+// unless a line end, a blank or a D stands there.
+qsizetype recordBegin(const QByteArray &text, qsizetype p, qsizetype done)
+{
+    if (p > done && text[p - 1] != '\r' && text[p - 1] != '\n' && text[p - 1] != ' ' && !isD(text[p - 1]))
+        return p - 1;
+    return p;
 }
 
 // The first record start from `from` on; starts before `looseFrom` must pass the strict test.
@@ -244,25 +292,45 @@ QByteArray recordBytes(const QByteArray &text, qsizetype begin, qsizetype end)
     return text.mid(begin, end - begin);
 }
 
-void keepJunk(PochCut &cut, const QByteArray &bytes)
+void keepFragment(PochCut &cut, const QByteArray &bytes)
 {
     if (!isBlank(bytes))
         cut.fragments.append(bytes);
 }
 
+// Bytes between records: what is shaped like a record with a damaged date is taken as one (the parser
+// refuses it, naming its lab number), the rest are fragments.
+void keepJunk(PochCut &cut, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    for (qsizetype p = 0; p + PochRecordMinimum <= bytes.size(); ++p) {
+        if (!shapedLikeRecord(bytes, p))
+            continue;
+        const qsizetype begin = recordBegin(bytes, p, done);
+        keepFragment(cut, bytes.mid(done, begin - done));
+        qsizetype end = std::min<qsizetype>(p + PochRecordLength, bytes.size());
+        for (qsizetype q = p + PochRecordMinimum; q < end; ++q)
+            if (shapedLikeRecord(bytes, q)) {
+                end = q;
+                break;
+            }
+        cut.records.append(recordBytes(bytes, begin, end));
+        done = end;
+        p = end - 1;
+    }
+    keepFragment(cut, bytes.mid(done));
+}
+
 } // namespace
 
-PochCut cutPochRecords(const QByteArray &text, bool settled)
+PochCut cutPochRecords(const QByteArray &text, bool settled, bool final)
 {
     PochCut cut;
     qsizetype done = 0; // everything before is a record or a fragment
     qsizetype start = nextStart(text, 0, 0);
     while (start >= 0) {
         // A character before the first one that holds no D is the one the alignment removes.
-        qsizetype begin = start;
-        if (start > done && text[start - 1] != '\r' && text[start - 1] != '\n' && text[start - 1] != ' ' &&
-            !isD(text[start - 1]))
-            begin = start - 1;
+        const qsizetype begin = recordBegin(text, start, done);
         keepJunk(cut, text.mid(done, begin - done));
         done = begin;
         const qsizetype end = start + PochRecordLength;
@@ -296,9 +364,20 @@ PochCut cutPochRecords(const QByteArray &text, bool settled)
         while (!rest.isEmpty() && (rest[0] == '\r' || rest[0] == '\n'))
             rest.remove(0, 1);
         if (rest.size() >= StartlessLimit) {
-            keepJunk(cut, rest.left(rest.size() - StartLength + 1));
-            rest = rest.right(StartLength - 1);
+            qsizetype kept = rest.size() - StartLength + 1;
+            // A record with a damaged date that may not be whole yet waits for the next look.
+            for (qsizetype p = std::max<qsizetype>(0, kept - PochRecordLength); p < kept; ++p)
+                if (shapedLikeRecord(rest, p, false)) {
+                    kept = recordBegin(rest, p, 0);
+                    break;
+                }
+            keepJunk(cut, rest.left(kept));
+            rest = rest.mid(kept);
         }
+    }
+    if (final) {
+        keepJunk(cut, rest);
+        rest.clear();
     }
     cut.rest = rest;
     return cut;

@@ -48,17 +48,19 @@ struct PochParse
 PochParse parsePochRecord(const QByteArray &text);
 
 // The received text cut into records. A record begins where the alignment's D stands second and
-// the date stands at its 45th character; it ends where the next one begins, or after 458
-// characters. The bytes that belong to no record are fragments. A record still arriving is the
-// rest, kept for the next look; once the text is `settled` (nothing came since the last look), a
-// rest of 450 characters or more is taken as a record.
+// a date of this century or the last stands at its 45th character; it ends where the next one
+// begins, or after 458 characters. Between records, what has a record's head with a damaged date
+// is a record too (one the parser refuses); the other bytes that belong to no record are
+// fragments. A record still arriving is the rest, kept for the next look; once the text is `settled`
+// (nothing came since the last look), a rest of 450 characters or more is taken as a record. When
+// the text is `final` (nothing more will come), the rest is cut as fragments and records too.
 struct PochCut
 {
     QList<QByteArray> records;
     QList<QByteArray> fragments;
     QByteArray rest;
 };
-PochCut cutPochRecords(const QByteArray &received, bool settled = false);
+PochCut cutPochRecords(const QByteArray &received, bool settled = false, bool final = false);
 
 // The stored text of a shown value for field numbers of test 94: WBC and PLT times 1000, the
 // others as shown (".45" is 0.45); empty for a value not measured.

@@ -4,6 +4,7 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
+#include "core/SafeFileName.h"
 #include "core/SqlDialect.h"
 #include "core/StoredDay.h"
 
@@ -32,10 +33,34 @@ constexpr const char *ListSql =
 
 constexpr const char *TestTextsSql =
     "SELECT TESTMST_CurrentId, TESTMST_PrintFormat, TESTMST_Name, TESTMST_TestType, Type FROM TESTMST";
-constexpr const char *CentreTextsSql = "SELECT CENTER_id, CENTER_Country, CENTER_Name FROM COLLECTIONCENTER";
+constexpr const char *CentreTextsSql =
+    "SELECT CENTER_id, CENTER_Country, CENTER_Name, CENTER_Status FROM COLLECTIONCENTER";
 
 using TestTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadTestTexts>>;
 using CentreTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadCentreTexts>>;
+
+// Each collection centre's folder. A folder that a centre of another name and a lower id holds already,
+// apart from letter case (as a Windows disk or server sees names), is left to that centre; by id, so
+// that a centre added later never takes an existing centre's folder. Centres of one name are one
+// centre to the list and share it.
+void assignFolders(QHash<qint32, UploadCentreTexts *> &read)
+{
+    QList<qint32> ids = read.keys();
+    std::sort(ids.begin(), ids.end());
+    QHash<QString, const UploadCentreTexts *> owners; // by the folder's name as such a disk compares it
+    for (const qint32 id : std::as_const(ids)) {
+        UploadCentreTexts *c = read.value(id);
+        c->folder = safeFileName(c->name);
+        if (!c->collection)
+            continue;
+        const QString key = c->folder.normalized(QString::NormalizationForm_C).toCaseFolded();
+        const UploadCentreTexts *owner = owners.value(key);
+        if (!owner)
+            owners.insert(key, c);
+        else if (owner->name != c->name)
+            c->folderOwner = QExplicitlySharedDataPointer<const UploadCentreTexts>(owner);
+    }
+}
 
 Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
 {
@@ -56,12 +81,19 @@ Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
     if (Result<> o = readBound(q, QLatin1String(CentreTextsSql)); !o)
         return o;
     centres.clear();
-    return forEachRow(q, [&] {
+    QHash<qint32, UploadCentreTexts *> byId;
+    const Result<> rowsRead = forEachRow(q, [&] {
         auto *c = new UploadCentreTexts;
         c->email = columnText(q, 1);
         c->name = columnText(q, 2);
+        c->collection = !q.isNull(3) && q.value(3).toInt() == 0;
         centres.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadCentreTexts>(c));
+        byId.insert(q.value(0).toInt(), c);
     });
+    if (!rowsRead)
+        return rowsRead;
+    assignFolders(byId);
+    return {};
 }
 
 constexpr const char *CentresSql =
@@ -103,6 +135,16 @@ const QString &UploadRow::email() const
 const QString &UploadRow::centreName() const
 {
     return centre ? centre->name : NoText;
+}
+
+const QString &UploadRow::centreFolder() const
+{
+    return centre ? centre->folder : NoText;
+}
+
+const UploadCentreTexts *UploadRow::folderOwner() const
+{
+    return centre ? centre->folderOwner.data() : nullptr;
 }
 
 bool UploadRow::isWordReport() const

@@ -26,6 +26,13 @@ struct UploadCentreTexts : QSharedData
 {
     QString email; // the centre's address (CENTER_Country)
     QString name;
+    bool collection = false; // a collection centre, not an outside laboratory
+    // The folder of its reports, on the local disk and on the server: its name as a file name.
+    QString folder;
+    // Another collection centre, of a lower id, whose name gives the same folder apart from letter
+    // case: that folder is the other centre's, and this centre's reports are not uploaded. None
+    // when the folder is its own.
+    QExplicitlySharedDataPointer<const UploadCentreTexts> folderOwner;
 };
 
 // One listed document, the columns of the upload grid.
@@ -47,6 +54,10 @@ struct UploadRow
     const QString &email() const;
     const QString &email1() const { return email(); }
     const QString &centreName() const;
+    // Empty when the centre is not known.
+    const QString &centreFolder() const;
+    // The centre whose folder this row's centre's name gives; none when the folder is its own.
+    const UploadCentreTexts *folderOwner() const;
 
     bool isWordReport() const;
     bool isBioChem() const { return testType() == QLatin1String("B"); }

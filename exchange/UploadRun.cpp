@@ -33,6 +33,24 @@ QString nameOf(const QStringList &parts)
     return safeFileName(parts.join(u'-'));
 }
 
+QString centreCalled(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("the centre without a name")
+                          : QStringLiteral("the centre \"%1\"").arg(name);
+}
+
+// Why a row's centre has no folder of its own to go to; empty when it has.
+QString folderRefusal(const UploadRow &row)
+{
+    if (!row.centre)
+        return QStringLiteral("its collection centre is no longer there");
+    const UploadCentreTexts *owner = row.folderOwner();
+    if (!owner)
+        return {};
+    return QStringLiteral("%1 would share the folder \"%2\" with %3; rename one of them")
+        .arg(centreCalled(row.centreName()), owner->folder, centreCalled(owner->name));
+}
+
 } // namespace
 
 UploadRun::UploadRun(ftp::cFTP &ftp, UploadExports exports, QString pdfFolder)
@@ -40,9 +58,9 @@ UploadRun::UploadRun(ftp::cFTP &ftp, UploadExports exports, QString pdfFolder)
 {
 }
 
-QString UploadRun::centreFolder(const QString &centreName) const
+QString UploadRun::centreFolder(const UploadRow &row) const
 {
-    const QString folder = QDir(m_pdfFolder).filePath(safeFileName(centreName));
+    const QString folder = QDir(m_pdfFolder).filePath(row.centreFolder());
     if (!makeFolder(m_pdfFolder) || !makeFolder(folder))
         return {};
     return folder;
@@ -79,7 +97,7 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
             oneDocument(row, prepared);
         } else {
             m_batch.ids << row.documentId;
-            m_batch.centre = row.centreName();
+            m_batch.row = row;
             m_batch.name = nameOf({QString::number(row.patientId), row.labNo, row.patientName,
                                    row.centreName(), QStringLiteral("BioChem")}) +
                            QStringLiteral(".pdf");
@@ -98,7 +116,11 @@ void UploadRun::oneDocument(const UploadRow &row, Prepared &prepared)
 {
     const QString stem = nameOf(
         {QString::number(row.patientId), row.labNo, row.patientName, row.testName(), row.centreName()});
-    const QString folder = centreFolder(row.centreName());
+    if (const QString refusal = folderRefusal(row); !refusal.isEmpty()) {
+        prepared.skipped << stem + QStringLiteral(": ") + refusal;
+        return;
+    }
+    const QString folder = centreFolder(row);
     if (folder.isEmpty()) {
         prepared.skipped << stem + QStringLiteral(": the folder for ") + row.centreName() +
                                 QStringLiteral(" cannot be made");
@@ -111,7 +133,7 @@ void UploadRun::oneDocument(const UploadRow &row, Prepared &prepared)
         return;
     }
     QFile::setPermissions(written.value(), FilePermissions);
-    queueOnServer(row.centreName(), written.value(), QFileInfo(written.value()).fileName());
+    queueOnServer(row.centreFolder(), written.value(), QFileInfo(written.value()).fileName());
 }
 
 void UploadRun::finishBatch(Prepared &prepared)
@@ -120,9 +142,13 @@ void UploadRun::finishBatch(Prepared &prepared)
         return;
     const Batch batch = m_batch;
     m_batch = {};
-    const QString folder = centreFolder(batch.centre);
+    if (const QString refusal = folderRefusal(batch.row); !refusal.isEmpty()) {
+        prepared.skipped << batch.name + QStringLiteral(": ") + refusal;
+        return;
+    }
+    const QString folder = centreFolder(batch.row);
     if (folder.isEmpty()) {
-        prepared.skipped << batch.name + QStringLiteral(": the folder for ") + batch.centre +
+        prepared.skipped << batch.name + QStringLiteral(": the folder for ") + batch.row.centreName() +
                                 QStringLiteral(" cannot be made");
         return;
     }
@@ -134,12 +160,12 @@ void UploadRun::finishBatch(Prepared &prepared)
         return;
     }
     QFile::setPermissions(path, FilePermissions);
-    queueOnServer(batch.centre, path, batch.name);
+    queueOnServer(batch.row.centreFolder(), path, batch.name);
 }
 
-void UploadRun::queueOnServer(const QString &centre, const QString &localPath, const QString &name)
+void UploadRun::queueOnServer(const QString &centreFolder, const QString &localPath, const QString &name)
 {
-    const QString folder = u'/' + safeFileName(centre);
+    const QString folder = u'/' + centreFolder;
     // Entered first and made only when missing, once a run. A folder that cannot be made still
     // queues the file for that folder, never another: the send names it.
     if (!m_readyFolders.contains(folder) &&

@@ -46,7 +46,8 @@ public:
         bool loggedIn = false;
         QString loginError; // the server's reply when the login failed
         bool nothingTicked = false;
-        // Rows that gave no file: "<file name>: <reason>".
+        // Rows that gave no file, and rows of a centre whose folder is another centre's:
+        // "<file name>: <reason>".
         QStringList skipped;
     };
     // Logs in, then writes and queues the ticked rows (in grid order: a patient's biochemistry
@@ -75,8 +76,8 @@ public:
     qint64 bytesQueued() const { return m_bytesQueued; }
     bool passive() const { return m_passive; }
 
-    // The local folder of a centre, created for its owner and group when missing.
-    QString centreFolder(const QString &centreName) const;
+    // The local folder of a row's centre, created for its owner and group when missing.
+    QString centreFolder(const UploadRow &row) const;
 
 private:
     struct Batch
@@ -84,12 +85,12 @@ private:
         QList<qint32> ids;
         QString path;
         QString name;
-        QString centre;
+        UploadRow row; // the last one added: its centre's
     };
 
     void oneDocument(const UploadRow &row, Prepared &prepared);
     void finishBatch(Prepared &prepared);
-    void queueOnServer(const QString &centre, const QString &localPath, const QString &name);
+    void queueOnServer(const QString &centreFolder, const QString &localPath, const QString &name);
     void QueueFile(const QString &localPath, const QString &name, const QString &remoteFolder);
     bool reconnectPassively();
 

@@ -170,14 +170,15 @@ frmAutomation::~frmAutomation()
 
 void frmAutomation::tmrKX21_Timer()
 {
-    QStringList fragments;
-    const QList<HandledMekRecord> handled = m_records.tick(m_link.received(), &fragments);
-    if (!handled.isEmpty() || !fragments.isEmpty())
+    QStringList notes;
+    const qsizetype before = m_link.received().size();
+    const QList<HandledMekRecord> handled = m_records.tick(m_link.received(), &notes);
+    if (m_link.received().size() != before)
         txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
     for (const HandledMekRecord &record : handled)
         show(record);
-    for (const QString &fragment : fragments)
-        setStatus(QStringLiteral("%1  characters before a record were kept in %2").arg(now(), fragment));
+    for (const QString &note : notes)
+        setStatus(now() + QStringLiteral("  ") + note);
 }
 
 void frmAutomation::show(const HandledMekRecord &record)
@@ -191,7 +192,7 @@ void frmAutomation::show(const HandledMekRecord &record)
     for (int i = 0; i < MekValueCount; ++i)
         if (!r.shown[size_t(i)].isEmpty())
             lblCapVal[size_t(i)]->setText(r.shown[size_t(i)]);
-    if (record.kind == HandledMekRecord::Kind::NotFound) {
+    if (record.kind == AnalyzerRecordKind::NotFound) {
         lblError->setText(
             QStringLiteral("ERROR :- Lab No %1 not Found in Orvane Reporting Software").arg(r.labNumber));
         lblError->show();

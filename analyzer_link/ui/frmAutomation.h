@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analyzer_link/LinkSettingsFile.h"
-#include "analyzer_link/MekLink.h"
+#include "analyzer_link/MekLinkFormat.h"
 #include "core/ui/EventList.h"
 #include "platform/serial/CaptureLink.h"
 

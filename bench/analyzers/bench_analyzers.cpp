@@ -144,9 +144,10 @@ void BM_StorePochRecord(benchmark::State &state)
     const PochRecord &r = *parse.record;
     const PochCharts charts{drawHistogram(r.wbc, 200), drawHistogram(r.rbc, 150), drawHistogram(r.plt, 150)};
     for (auto _ : state) {
-        const Result<CellCounterOutcome> stored = CellCounterStore::store(db, r, charts);
-        if (!stored || stored.value().write != CellCounterWrite::Written) {
-            state.SkipWithError(stored ? "no document found" : qPrintable(stored.message()));
+        const AnalyzerStored stored = CellCounterStore::store(db, r, charts);
+        if (stored.write != AnalyzerWrite::Written) {
+            state.SkipWithError(stored.write == AnalyzerWrite::NotFound ? "no document found"
+                                                                        : qPrintable(stored.message));
             break;
         }
     }

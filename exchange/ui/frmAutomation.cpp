@@ -153,13 +153,16 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
         QString status = QStringLiteral("%1  port lost (%2); trying again at every tick")
                              .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), reason);
-        // The counter sends its next record afresh, so a half record left here would never end.
-        const QString kept = m_records->keepCutOff(m_link.received());
-        if (!kept.isEmpty()) {
-            txtCapData->clear();
-            status += QStringLiteral("; characters that made no record were kept in ") + kept;
-        }
+        // The counter sends its next record afresh: what arrived whole is handled now, and a half
+        // record left here would never end.
+        QStringList notes;
+        const QList<HandledPochRecord> handled = m_records->lineLost(m_link.received(), &notes);
+        txtCapData->clear();
+        for (const QString &note : notes)
+            status += QStringLiteral("; ") + note;
         setStatus(status);
+        for (const HandledPochRecord &record : handled)
+            show(record);
     });
     connect(&m_link, &serial::CaptureLink::portBack, this, [this] {
         setStatus(QStringLiteral("%1  port %2 open again")
@@ -238,16 +241,15 @@ void frmAutomation::CmdSetting_Click()
 
 void frmAutomation::tmrKX21_Timer()
 {
-    QStringList fragments;
+    QStringList notes;
     const qsizetype before = m_link.received().size();
-    const QList<HandledPochRecord> handled = m_records->tick(m_link.received(), &fragments);
+    const QList<HandledPochRecord> handled = m_records->tick(m_link.received(), &notes);
     if (m_link.received().size() != before)
         txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
     for (const HandledPochRecord &record : handled)
         show(record);
-    for (const QString &fragment : fragments)
-        setStatus(QStringLiteral("%1  characters that made no record were kept in %2")
-                      .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), fragment));
+    for (const QString &note : notes)
+        setStatus(Clock::now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + note);
 }
 
 void frmAutomation::show(const HandledPochRecord &record)
@@ -260,10 +262,11 @@ void frmAutomation::show(const HandledPochRecord &record)
     lblDate->setText(formatShortDate(r.date));
     for (int i = 0; i < PochValueCount; ++i)
         lblCapVal[size_t(i)]->setText(r.shown[size_t(i)]);
-    chartWBC->setPixmap(QPixmap::fromImage(record.charts.wbc));
-    chartRBC->setPixmap(QPixmap::fromImage(record.charts.rbc));
-    chartPLT->setPixmap(QPixmap::fromImage(record.charts.plt));
-    if (record.kind == HandledPochRecord::Kind::NotFound)
+    const PochCharts charts = pochCharts(r);
+    chartWBC->setPixmap(QPixmap::fromImage(charts.wbc));
+    chartRBC->setPixmap(QPixmap::fromImage(charts.rbc));
+    chartPLT->setPixmap(QPixmap::fromImage(charts.plt));
+    if (record.kind == AnalyzerRecordKind::NotFound)
         setWindowTitle(QStringLiteral("Lab No %1 not Found in Orvane Reporting Software").arg(r.labNumber));
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/ui/EventList.h"
-#include "exchange/CellCounterLink.h"
+#include "exchange/PochLinkFormat.h"
 #include "platform/serial/CaptureLink.h"
 
 #include <QWidget>

@@ -9,6 +9,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // As the links see it: the received text cut into records, each taken apart.
     for (const QByteArray &record : orvane::cutPochRecords(bytes).records)
         (void)orvane::parsePochRecord(record);
+    // Nothing more coming: the rest is cut too.
+    for (const QByteArray &record : orvane::cutPochRecords(bytes, true, true).records)
+        (void)orvane::parsePochRecord(record);
     (void)orvane::parsePochRecord(bytes);
     QByteArray received = bytes;
     for (const QByteArray &record : orvane::hemalink::cutMekRecords(received).records)

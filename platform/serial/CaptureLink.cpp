@@ -8,6 +8,10 @@ CaptureLink::CaptureLink(QObject *parent) : QObject(parent)
     connect(&m_port, &SerialLink::bytesArrived, this, [this](const QByteArray &bytes) {
         m_received += bytes;
         emit appended(bytes);
+        if (m_received.size() > Limit) {
+            ++m_earlyTicks;
+            emit tick();
+        }
     });
     connect(&m_port, &SerialLink::lost, this, &CaptureLink::portLost);
     connect(&m_timer, &QTimer::timeout, this, &CaptureLink::tickNow);

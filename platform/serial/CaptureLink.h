@@ -13,6 +13,10 @@ class CaptureLink : public QObject
 {
     Q_OBJECT
 public:
+    // What may wait for the next tick: a stream faster than any analyzer's gets its tick early, so
+    // noise never piles up between two ticks.
+    static constexpr qsizetype Limit = 64 * 1024;
+
     explicit CaptureLink(QObject *parent = nullptr);
 
     SerialLink &port() { return m_port; }
@@ -25,6 +29,9 @@ public:
     // One tick: a lost port is tried again first, then the handler runs.
     void tickNow();
 
+    // Ticks that came early because more than Limit bytes were waiting.
+    int earlyTicks() const { return m_earlyTicks; }
+
 signals:
     void appended(const QByteArray &bytes);
     void tick();
@@ -35,6 +42,7 @@ private:
     SerialLink m_port;
     QByteArray m_received;
     QTimer m_timer;
+    int m_earlyTicks = 0;
 };
 
 } // namespace orvane::serial

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 namespace orvane::serial {
 
 QString rawRecordStem(const QString &stem)
@@ -21,12 +23,12 @@ QString rawRecordStem(const QString &stem)
 }
 
 Result<QString> keepRawRecord(const QString &folder, const QString &stem, const QString &suffix,
-                              const QByteArray &bytes)
+                              const QByteArray &bytes, int *number)
 {
     if (!QDir().mkpath(folder))
         return Result<QString>::failed(QStringLiteral("The folder %1 cannot be made.").arg(folder));
     const QString safe = rawRecordStem(stem);
-    for (int n = 1; n < 10000; ++n) {
+    for (int n = number ? std::max(1, *number) : 1; n < 10000; ++n) {
         const QString name = n == 1 ? safe + suffix : QStringLiteral("%1-%2%3").arg(safe).arg(n).arg(suffix);
         QFile file(QDir(folder).filePath(name));
         // NewOnly: the check for a free name and the creation are one step.
@@ -39,6 +41,8 @@ Result<QString> keepRawRecord(const QString &folder, const QString &stem, const 
         if (file.write(bytes) != bytes.size() || !file.flush())
             return Result<QString>::failed(
                 QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        if (number)
+            *number = n;
         return file.fileName();
     }
     return Result<QString>::failed(

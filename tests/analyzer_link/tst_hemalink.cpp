@@ -14,11 +14,13 @@
 #include "analyzer_link/ui/frmAutomation.h"
 #include "core/Connections.h"
 #include "platform/pgsql/PgDriver.h"
+#include "platform/serial/NoiseFiles.h"
 
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace orvane::test {
@@ -34,6 +36,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// hemalink started on the installation with the pair's program end as its port. On a server run the
+// settings name the server itself, as a workstation's file does.
+std::unique_ptr<QWidget> startOnPort(const TestInstallation &inst, const PtyPair &pty)
+{
+    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
+              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
+                  .arg(dataLocationOf(inst.dataFile()), pty.programEnd())
+                  .toUtf8());
+    return std::unique_ptr<QWidget>(startHemalink(inst.folder()));
+}
+
 } // namespace
 
 class tst_Hemalink : public QObject
@@ -46,6 +59,7 @@ private slots:
     void recordsOverThePort();
     void peerKilledMidRecord();
     void portMissingAtStartIsTriedAgain();
+    void noiseFloodStaysBounded();
 };
 
 void tst_Hemalink::start_data()
@@ -161,13 +175,8 @@ void tst_Hemalink::recordsOverThePort()
     inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
-    // On a server run the settings name the server itself, as a workstation's file does.
-    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
-              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
-                  .arg(dataLocationOf(inst.dataFile()), pty.programEnd())
-                  .toUtf8());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
-    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
     QVERIFY(shown);
     auto *window = static_cast<frmAutomation *>(shown.get());
     QCOMPARE(QSqlDatabase::database(QLatin1String(LabConnectionName), false).driverName(),
@@ -230,12 +239,8 @@ void tst_Hemalink::peerKilledMidRecord()
     inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
-    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
-              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
-                  .arg(inst.dataFile(), pty.programEnd())
-                  .toUtf8());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
-    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
     QVERIFY(shown);
     auto *window = static_cast<frmAutomation *>(shown.get());
 
@@ -277,12 +282,8 @@ void tst_Hemalink::portMissingAtStartIsTriedAgain()
     inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     pty.stop(); // the analyzer's cable is not plugged in yet
-    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
-              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
-                  .arg(inst.dataFile(), pty.programEnd())
-                  .toUtf8());
     MessageRecorder messages;
-    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
     QVERIFY(shown);
     auto *window = static_cast<frmAutomation *>(shown.get());
     QCOMPARE(messages.texts(),
@@ -308,6 +309,54 @@ void tst_Hemalink::portMissingAtStartIsTriedAgain()
     QVERIFY2(window->lblStatus->text().contains(QLatin1String("open again")) &&
                  window->lblStatus->text().contains(QLatin1String("Lab No 1234: stored")),
              qPrintable(window->lblStatus->text()));
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+// Noise far faster than the analyzer sends: what waits for a tick stays small, the noise kept stays
+// within the day's bound and is said once, and a record after it is stored.
+void tst_Hemalink::noiseFloodStaysBounded()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+
+    QByteArray noise(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(58);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    noise.replace(STX, 'x');
+    QVERIFY(pty.flood(noise));
+    QTest::qWait(300); // what socat still held
+    QVERIFY(window->link().earlyTicks() > 0);
+    QVERIFY(window->link().received().size() <= serial::CaptureLink::Limit);
+    QVERIFY(window->txtCapData->toPlainText().size() <= serial::CaptureLink::Limit);
+    window->tmrKX21_Timer();
+
+    const QDir data(inst.filePath(QStringLiteral("Data")));
+    qint64 kept = 0;
+    for (const QFileInfo &file : data.entryInfoList({QStringLiteral("fragment_*")}, QDir::Files))
+        kept += file.size();
+    QCOMPARE(kept, serial::NoiseFiles::DefaultBytesPerDay);
+    const QString events = window->lblStatus->text();
+    QCOMPARE(events.count(QLatin1String("characters before a record were kept in")), 1);
+    QCOMPARE(events.count(QLatin1String("no more is kept until tomorrow")), 1);
+
+    QVERIFY(pty.send(MekSample().bytes()));
+    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), MekSample().bytes().size(), 5000);
+    window->tmrKX21_Timer();
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));
 }

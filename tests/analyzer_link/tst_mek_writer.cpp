@@ -4,15 +4,12 @@
 #include "installation/TestInstallation.h"
 #include "support/TestRunner.h"
 
-#include "analyzer_link/MekLink.h"
 #include "analyzer_link/MekResultStore.h"
 #include "analyzer_link/PendingDataStore.h"
 #include "core/Connections.h"
 #include "core/LinkConnection.h"
 #include "core/SqlDialect.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -49,8 +46,6 @@ private slots:
     void firstOpenDocumentByLowestId();
     void notMeasuredKeepsTheField();
     void failureLeavesNothing();
-    void lockedDatabaseKeepsTheRecord();
-    void waitingRecordsOutliveTheLink();
     void flaggedValuesStoreTheirNumbers();
     void pendingByFieldLayout_data();
     void pendingByFieldLayout();
@@ -94,22 +89,21 @@ void tst_MekWriter::writesBloodCount()
 {
     m_inst->addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     QVERIFY(m_inst->ok());
-    const Result<MekOutcome> stored = storeMekRecord(link(), record());
-    QVERIFY2(stored, qPrintable(stored.message()));
-    QCOMPARE(stored.value().write, MekWrite::Written);
-    QCOMPARE(stored.value().documentId, 10);
+    const AnalyzerStored stored = storeMekRecord(link(), record());
+    QCOMPARE(stored.write, AnalyzerWrite::Written);
+    QCOMPARE(stored.document.documentId, 10);
     QCOMPARE(fields(10),
              QStringList({"1|13.2", "2|4.5", "3|40.1", "4|89", "5|29.3", "6|32.9", "7|42", "8|7600", "9|61.5",
                           "10|30.5", "11|8", "14|250000", "15|12.1", "21|9.8"}));
     QCOMPARE(complete(10), QStringLiteral("Y"));
     // Sent again: the document is complete now, so nothing matches.
-    QCOMPARE(storeMekRecord(link(), record()).value().write, MekWrite::NotFound);
+    QCOMPARE(storeMekRecord(link(), record()).write, AnalyzerWrite::NotFound);
 }
 
 void tst_MekWriter::writesHaemoglobinOnly()
 {
     m_inst->addWaitingDocument(11, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
-    QCOMPARE(storeMekRecord(link(), record()).value().write, MekWrite::Written);
+    QCOMPARE(storeMekRecord(link(), record()).write, AnalyzerWrite::Written);
     QCOMPARE(fields(11), QStringList({"1|13.2"}));
     QCOMPARE(complete(11), QStringLiteral("Y"));
 }
@@ -135,9 +129,7 @@ void tst_MekWriter::notFound()
     m_inst->addWaitingDocument(12, test, date, labno,
                                mark == QLatin1String("Y") ? QStringLiteral("Y") : QStringLiteral("N"));
     const QStringList before = m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2"));
-    const Result<MekOutcome> stored = storeMekRecord(link(), record());
-    QVERIFY(stored);
-    QCOMPARE(stored.value().write, MekWrite::NotFound);
+    QCOMPARE(storeMekRecord(link(), record()).write, AnalyzerWrite::NotFound);
     QCOMPARE(m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2")), before);
     QCOMPARE(complete(12), mark);
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHDR")).toInt(), 1); // no row created
@@ -147,10 +139,10 @@ void tst_MekWriter::firstOpenDocumentByLowestId()
 {
     m_inst->addWaitingDocument(31, HaemoglobinTestId, QStringLiteral("2015-09-02"), 1234);
     m_inst->addWaitingDocument(30, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
-    QCOMPARE(storeMekRecord(link(), record()).value().documentId, 30);
+    QCOMPARE(storeMekRecord(link(), record()).document.documentId, 30);
     QCOMPARE(complete(31), QStringLiteral("N"));
     // The next record finds the other one.
-    QCOMPARE(storeMekRecord(link(), record()).value().documentId, 31);
+    QCOMPARE(storeMekRecord(link(), record()).document.documentId, 31);
 }
 
 void tst_MekWriter::notMeasuredKeepsTheField()
@@ -158,7 +150,7 @@ void tst_MekWriter::notMeasuredKeepsTheField()
     m_inst->addWaitingDocument(13, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     MekRecord r = record();
     r.shown[0] = QStringLiteral("*****");
-    QCOMPARE(storeMekRecord(link(), r).value().write, MekWrite::Written);
+    QCOMPARE(storeMekRecord(link(), r).write, AnalyzerWrite::Written);
     QVERIFY(!fields(13).join(QLatin1Char(' ')).contains(QLatin1String("8|")));
 }
 
@@ -178,59 +170,10 @@ void tst_MekWriter::failureLeavesNothing()
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     }
     QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
-    const Result<MekOutcome> stored = storeMekRecord(link(), record());
-    QVERIFY(stored.isFailed());
+    const AnalyzerStored stored = storeMekRecord(link(), record());
+    QCOMPARE(stored.write, AnalyzerWrite::Failed);
     QVERIFY(fields(14).isEmpty());
     QCOMPARE(complete(14), QStringLiteral("N"));
-}
-
-void tst_MekWriter::lockedDatabaseKeepsTheRecord()
-{
-    if (dialectOf(link()).isServer())
-        QSKIP("the server's writer lock has its own bound");
-    m_inst->addWaitingDocument(15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
-    QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
-    QSqlQuery hold(other);
-    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    QElapsedTimer waited;
-    waited.start();
-    const Result<MekOutcome> stored = storeMekRecord(link(), record());
-    QVERIFY(stored);
-    QCOMPARE(stored.value().write, MekWrite::Busy);
-    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
-    QVERIFY(fields(15).isEmpty());
-    QCOMPARE(storeMekRecord(link(), record()).value().write, MekWrite::Written);
-}
-
-// A record that found the data locked is kept beside the raw files: a link made afresh (the window
-// closed and opened again) stores it.
-void tst_MekWriter::waitingRecordsOutliveTheLink()
-{
-    if (dialectOf(link()).isServer())
-        QSKIP("the server's writer lock has its own bound");
-    m_inst->addWaitingDocument(15, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
-    const QString folder = m_inst->filePath(QStringLiteral("Data"));
-    QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
-    QSqlQuery hold(other);
-    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    {
-        MekLink closing(QLatin1String(Link), folder);
-        QByteArray received = MekSample().bytes();
-        const QList<HandledMekRecord> handled = closing.tick(received);
-        QCOMPARE(handled.size(), 1);
-        QCOMPARE(handled[0].kind, AnalyzerRecordKind::Waiting);
-        QVERIFY(!handled[0].waitingFile.isEmpty());
-    }
-    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
-    MekLink opened(QLatin1String(Link), folder);
-    QCOMPARE(opened.waiting(), 1);
-    QByteArray nothing;
-    const QList<HandledMekRecord> handled = opened.tick(nothing);
-    QCOMPARE(handled.size(), 1);
-    QCOMPARE(handled[0].kind, AnalyzerRecordKind::Stored);
-    QCOMPARE(complete(15), QStringLiteral("Y"));
-    QCOMPARE(QDir(folder).entryList({QStringLiteral("waiting_*")}, QDir::Files), QStringList());
-    QCOMPARE(MekLink(QLatin1String(Link), folder).waiting(), 0);
 }
 
 void tst_MekWriter::flaggedValuesStoreTheirNumbers()
@@ -242,7 +185,7 @@ void tst_MekWriter::flaggedValuesStoreTheirNumbers()
     flagged.lines[31] = "+++";   // HCT: no number
     const MekParse parse = parseMekRecord(flagged.bytes());
     QVERIFY2(parse.record, qPrintable(parse.refusal));
-    QCOMPARE(storeMekRecord(link(), *parse.record).value().write, MekWrite::Written);
+    QCOMPARE(storeMekRecord(link(), *parse.record).write, AnalyzerWrite::Written);
     const QMap<int, QString> results = m_inst->documentResults(15);
     QCOMPARE(results.value(8), QStringLiteral("7600"));
     QCOMPARE(results.value(14), QStringLiteral("250000"));

@@ -12,12 +12,14 @@
 #include "exchange/CellCounterStore.h"
 #include "exchange/ui/frmAutomation.h"
 #include "exchange/ui/frmAutomationSetting.h"
+#include "platform/serial/NoiseFiles.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -78,9 +80,12 @@ private slots:
     void initTestCase();
     void settingIsAskedForThenRecordsArrive();
     void counterLostMidRecord();
+    void recordsBeforeThePortGoesAreStored_data();
+    void recordsBeforeThePortGoesAreStored();
     void batchStraddlingTicks_data();
     void batchStraddlingTicks();
     void waitingRecordsOutliveTheWindow();
+    void noiseFloodStaysBounded();
     void settingRefusals_data();
     void settingRefusals();
 };
@@ -215,6 +220,48 @@ void tst_CellCounterScreen::counterLostMidRecord()
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
 }
 
+void tst_CellCounterScreen::recordsBeforeThePortGoesAreStored_data()
+{
+    QTest::addColumn<int>("length"); // of the record
+    QTest::addColumn<int>("after");  // characters of the next record that arrived
+    QTest::newRow("a whole record") << 458 << 0;
+    QTest::newRow("a short record") << 452 << 0;
+    QTest::newRow("a record and the start of the next") << 458 << 200;
+}
+
+// The port goes before the tick that would have taken what arrived: the whole records are stored, the
+// rest is kept apart.
+void tst_CellCounterScreen::recordsBeforeThePortGoesAreStored()
+{
+    QFETCH(int, length);
+    QFETCH(int, after);
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    setPort(inst, pty);
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmAutomation screen;
+    QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
+
+    const QByteArray record = PochSample().bytes().left(length);
+    QVERIFY(sendAndWait(pty, screen, record + (after ? "\r\n" + PochSample().bytes().left(after) : "")));
+    pty.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
+             qPrintable(screen.lblStatus->text()));
+    QCOMPARE(inst.documentResults(10).value(20), QStringLiteral("250500"));
+    QCOMPARE(screen.lblPatId->text(), QStringLiteral("0012"));
+    QVERIFY(screen.link().received().isEmpty());
+    QFile raw(inst.filePath(QStringLiteral("Log/0012_130305.txt")));
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QCOMPARE(raw.readAll(), record);
+    const QStringList fragments =
+        QDir(inst.filePath(QStringLiteral("Log"))).entryList({QStringLiteral("fragment_*")}, QDir::Files);
+    QCOMPARE(fragments.size(), after ? 1 : 0);
+}
+
 void tst_CellCounterScreen::batchStraddlingTicks_data()
 {
     // Where the ticks fall in the batch: the characters sent before each tick.
@@ -303,6 +350,46 @@ void tst_CellCounterScreen::waitingRecordsOutliveTheWindow()
              qPrintable(again.lblStatus->text()));
     QCOMPARE(inst.documentResults(10).value(20), QStringLiteral("250500"));
     QCOMPARE(log.entryList({QStringLiteral("waiting_*")}, QDir::Files), QStringList());
+}
+
+// Noise far faster than the counter sends: what waits for a tick stays small, the noise kept stays
+// within the day's bound and is said once, and a record after it is stored.
+void tst_CellCounterScreen::noiseFloodStaysBounded()
+{
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    setPort(inst, pty);
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmAutomation screen;
+    QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
+
+    QByteArray noise(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(58);
+    for (char &c : noise)
+        c = char(random.bounded(256));
+    QVERIFY(pty.flood(noise));
+    QTest::qWait(300); // what socat still held
+    QVERIFY(screen.link().earlyTicks() > 0);
+    QVERIFY(screen.link().received().size() <= serial::CaptureLink::Limit);
+    QVERIFY(screen.txtCapData->toPlainText().size() <= serial::CaptureLink::Limit);
+    screen.tmrKX21_Timer();
+
+    const QDir log(inst.filePath(QStringLiteral("Log")));
+    qint64 kept = 0;
+    for (const QFileInfo &file : log.entryInfoList({QStringLiteral("fragment_*")}, QDir::Files))
+        kept += file.size();
+    QCOMPARE(kept, serial::NoiseFiles::DefaultBytesPerDay);
+    const QString events = screen.lblStatus->text();
+    QCOMPARE(events.count(QLatin1String("characters that made no record were kept in")), 1);
+    QCOMPARE(events.count(QLatin1String("no more is kept until tomorrow")), 1);
+
+    QVERIFY(sendAndWait(pty, screen, "\r\n" + PochSample().bytes()));
+    screen.tmrKX21_Timer();
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
+             qPrintable(screen.lblStatus->text()));
 }
 
 void tst_CellCounterScreen::settingRefusals_data()

@@ -7,9 +7,10 @@
 #include "core/Connections.h"
 #include "core/LinkConnection.h"
 #include "core/SqlDialect.h"
-#include "exchange/CellCounterLink.h"
 #include "exchange/CellCounterStore.h"
+#include "exchange/PochLinkFormat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
@@ -28,7 +29,7 @@ PochRecord record(const PochSample &sample = {})
 
 PochCharts charts(const PochRecord &r)
 {
-    return {drawHistogram(r.wbc, 200), drawHistogram(r.rbc, 150), drawHistogram(r.plt, 150)};
+    return pochCharts(r);
 }
 
 } // namespace
@@ -46,7 +47,6 @@ private slots:
     void notFound();
     void firstDocumentByLowestId();
     void failureLeavesNothing();
-    void lockedDatabaseKeepsTheRecord();
     void missingRawCopyIsSaid();
     void flaggedValuesStoreTheirNumbers();
     void restThatStandsStill();
@@ -85,9 +85,8 @@ void tst_CellCounterStore::writesValuesAndHistograms()
     m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     QVERIFY(m_inst->ok());
     const PochRecord r = record();
-    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
-    QVERIFY2(stored, qPrintable(stored.message()));
-    QCOMPARE(stored.value().write, CellCounterWrite::Written);
+    const AnalyzerStored stored = CellCounterStore::store(link(), r, charts(r));
+    QCOMPARE(stored.write, AnalyzerWrite::Written);
     QCOMPARE(fields(10), QStringList({"1|13.2", "2|4.52", "3|40.1", "4|89", "5|29.3", "6|32.9", "7|12.1",
                                       "8|6400", "20|250500", "21|42", "22|13", "23|9.8", "24|21"}));
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR WHERE DOCHDR_lDocumentId = 10"))
@@ -110,13 +109,13 @@ void tst_CellCounterStore::secondRecordReplacesHistograms()
 {
     m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     PochRecord r = record();
-    QVERIFY(CellCounterStore::store(link(), r, charts(r)));
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).write, AnalyzerWrite::Written);
     PochSample other;
     other.values[0] = "00700";
     r = record(other);
     PochCharts blank{QImage(5, 5, QImage::Format_RGB32), QImage(5, 5, QImage::Format_RGB32),
                      QImage(5, 5, QImage::Format_RGB32)};
-    QVERIFY(CellCounterStore::store(link(), r, blank));
+    QCOMPARE(CellCounterStore::store(link(), r, blank).write, AnalyzerWrite::Written);
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHISTO")).toInt(), 1);
     QSqlQuery q(QSqlDatabase::database(QLatin1String(DataConnectionName)));
     QVERIFY(q.exec(QStringLiteral("SELECT PLT_HISTO FROM DOCHISTO")) && q.next());
@@ -128,9 +127,9 @@ void tst_CellCounterStore::leadingZerosAndCompleteDocumentsMatch()
 {
     m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12, QStringLiteral("Y"));
     const PochRecord r = record(); // lab number "0012"
-    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
-    QCOMPARE(stored.value().write, CellCounterWrite::Written);
-    QCOMPARE(stored.value().documentId, 10);
+    const AnalyzerStored stored = CellCounterStore::store(link(), r, charts(r));
+    QCOMPARE(stored.write, AnalyzerWrite::Written);
+    QCOMPARE(stored.document.documentId, 10);
 }
 
 void tst_CellCounterStore::notFound_data()
@@ -151,9 +150,7 @@ void tst_CellCounterStore::notFound()
     m_inst->addWaitingDocument(10, test, date, labno);
     const QStringList before = m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2"));
     const PochRecord r = record();
-    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
-    QVERIFY(stored);
-    QCOMPARE(stored.value().write, CellCounterWrite::NotFound);
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).write, AnalyzerWrite::NotFound);
     QCOMPARE(m_inst->rows(QStringLiteral("SELECT * FROM DOCDET ORDER BY 1, 2")), before);
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM DOCHISTO")).toInt(), 0);
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(),
@@ -165,7 +162,7 @@ void tst_CellCounterStore::firstDocumentByLowestId()
     m_inst->addWaitingDocument(41, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     m_inst->addWaitingDocument(40, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
     const PochRecord r = record();
-    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().documentId, 40);
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).document.documentId, 40);
     QVERIFY(fields(41).isEmpty());
 }
 
@@ -184,27 +181,10 @@ void tst_CellCounterStore::failureLeavesNothing()
                                            "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
     }
     const PochRecord r = record();
-    QVERIFY(CellCounterStore::store(link(), r, charts(r)).isFailed());
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).write, AnalyzerWrite::Failed);
     QVERIFY(fields(10).isEmpty());
     QCOMPARE(m_inst->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(),
              QStringLiteral("N"));
-}
-
-void tst_CellCounterStore::lockedDatabaseKeepsTheRecord()
-{
-    if (dialectOf(link()).isServer())
-        QSKIP("the server's writer lock has its own bound");
-    m_inst->addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
-    QSqlDatabase other = m_inst->openOther(QStringLiteral("otherProgram"));
-    QSqlQuery hold(other);
-    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
-    const PochRecord r = record();
-    const Result<CellCounterOutcome> stored = CellCounterStore::store(link(), r, charts(r));
-    QVERIFY(stored);
-    QCOMPARE(stored.value().write, CellCounterWrite::Busy);
-    QVERIFY(hold.exec(QStringLiteral("ROLLBACK")));
-    QVERIFY(fields(10).isEmpty());
-    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().write, CellCounterWrite::Written);
 }
 
 void tst_CellCounterStore::missingRawCopyIsSaid()
@@ -236,7 +216,7 @@ void tst_CellCounterStore::flaggedValuesStoreTheirNumbers()
     flagged.values[7] = "2505*"; // PLT
     flagged.values[3] = "H----"; // HCT: no number
     const PochRecord r = record(flagged);
-    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).value().write, CellCounterWrite::Written);
+    QCOMPARE(CellCounterStore::store(link(), r, charts(r)).write, AnalyzerWrite::Written);
     const QStringList stored = fields(10);
     QVERIFY2(stored.contains(QStringLiteral("8|6400")) && stored.contains(QStringLiteral("20|250500")),
              qPrintable(stored.join(QLatin1Char(' '))));
@@ -259,16 +239,19 @@ void tst_CellCounterStore::restThatStandsStill()
     QVERIFY(received.isEmpty());
 
     received = record.left(300);
-    QStringList fragments;
-    for (int tick = 0; tick <= CellCounterLink::StaleTicks - 1; ++tick) {
-        QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+    QStringList notes;
+    for (int tick = 0; tick <= PochLinkFormat::StaleTicks - 1; ++tick) {
+        QVERIFY(cellCounter.tick(received, &notes).isEmpty());
         QCOMPARE(received.size(), 300);
-        QVERIFY(fragments.isEmpty());
+        QVERIFY(notes.isEmpty());
     }
-    QVERIFY(cellCounter.tick(received, &fragments).isEmpty());
+    QVERIFY(cellCounter.tick(received, &notes).isEmpty());
     QVERIFY(received.isEmpty());
-    QCOMPARE(fragments.size(), 1);
-    QFile kept(fragments[0]);
+    const QStringList files = QDir(folder).entryList({QStringLiteral("fragment_*")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(notes, QStringList{QStringLiteral("characters that made no record were kept in ") +
+                                QDir(folder).filePath(files[0])});
+    QFile kept(QDir(folder).filePath(files[0]));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), record.left(300));
 }

@@ -9,6 +9,7 @@
 
 #include "core/Connections.h"
 #include "core/LoginState.h"
+#include "core/SafeFileName.h"
 #include "core/StoredSecret.h"
 #include "core/ui/AccessKeys.h"
 #include "exchange/FtpAccountStore.h"
@@ -230,6 +231,8 @@ private slots:
     void centreFolderRefused();
     void refusedFolderIsNamedOnTheScreen();
     void oneSessionForManyReports();
+    void centresNeverShareAFolder_data();
+    void centresNeverShareAFolder();
     void uploadScreen();
     void theKeyboardLeavesTheList();
     void accountAtRest();
@@ -709,6 +712,137 @@ void UploadTest::theKeyboardLeavesTheList()
     for (int r = 0; r < screen.model()->rowCount(); ++r)
         QCOMPARE(screen.model()->text(r, frmUploadFTP::Tick), QStringLiteral("1"));
     QVERIFY(messages.verifyNoneUnexpected());
+}
+
+void UploadTest::centresNeverShareAFolder_data()
+{
+    QTest::addColumn<QString>("earlier"); // the centre of the lower id
+    QTest::addColumn<QString>("later");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("a slash, then an underscore") << "City/North"
+                                                 << "City_North"
+                                                 << "City_North";
+    QTest::newRow("an underscore, then a slash") << "City_North"
+                                                 << "City/North"
+                                                 << "City_North";
+    QTest::newRow("no name, then Untitled") << ""
+                                            << "Untitled"
+                                            << "Untitled";
+    QTest::newRow("Untitled, then no name") << "Untitled"
+                                            << ""
+                                            << "Untitled";
+    QTest::newRow("letter case") << "Green Park"
+                                 << "GREEN park"
+                                 << "Green Park";
+    QTest::newRow("a dot at the end") << "Dr. Rao Clinic."
+                                      << "Dr. Rao Clinic"
+                                      << "Dr. Rao Clinic";
+    QTest::newRow("one of the fixture's") << "North_East Clinic"
+                                          << ""
+                                          << "";
+}
+
+// Two centres whose names give one folder: the later one's reports, its biochemistry PDF among them,
+// are not uploaded, and the message names both centres; the earlier one's go into the folder, which
+// holds nothing else, locally and on the server.
+void UploadTest::centresNeverShareAFolder()
+{
+    QFETCH(QString, earlier);
+    QFETCH(QString, later);
+    QFETCH(QString, folder);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (folder.isEmpty()) {
+        // The fixture's "North/East Clinic" (centre 2) holds the folder first.
+        later = earlier;
+        earlier = QStringLiteral("North/East Clinic");
+        folder = QStringLiteral("North_East Clinic");
+        f.exec("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (6, ?, 0)",
+               {later});
+    } else {
+        f.exec("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (5, ?, 0), (6, "
+               "?, 0)",
+               {earlier, later});
+        f.exec("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, "
+               "PATIENT_SampleCollected, labno) VALUES (5, 'Mira Sen', '2025-07-01 10:00:00', 1, 5, 11)");
+        f.exec("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+               "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, MarkComplete, labno) "
+               "VALUES (501, '01072025-501', 5, 1, '2025-07-01', 13, 5, 'Y', 11)");
+        f.exec(
+            "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId) "
+            "VALUES (501, 1, '5.501', 13)");
+    }
+    // An outside laboratory of the same name before both: it uploads nothing, so it holds no folder.
+    f.exec("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (4, ?, 1)", {later});
+    f.exec("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, "
+           "PATIENT_SampleCollected, labno) VALUES (6, 'Omar Das', '2025-07-01 10:10:00', 1, 6, 12)");
+    for (const auto &[id, test] : {std::pair{601, 13}, std::pair{602, 10}}) {
+        f.exec("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+               "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, MarkComplete, labno) "
+               "VALUES (?, ?, 6, 1, '2025-07-01', ?, 6, 'Y', 12)",
+               {id, QStringLiteral("01072025-%1").arg(id), test});
+        f.exec(
+            "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId) "
+            "VALUES (?, 1, '5.6', ?)",
+            {id, test});
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    QVERIFY(FtpAccountStore(f.db()).save(accountOf(server)).ok());
+
+    MessageRecorder messages;
+    frmUploadFTP screen;
+    screen.dtpstartdate->setDate(Day);
+    screen.dtpenddate->setDate(Day);
+    screen.Combo1->setEditText(QStringLiteral("ALL"));
+    screen.Command1_Click();
+    // The earlier centre's rows and the later one's.
+    const QStringList earlierPatient{earlier == QLatin1String("North/East Clinic") ? "2" : "5"};
+    for (int r = 0; r < screen.model()->rowCount(); ++r) {
+        const QString patient = screen.model()->text(r, frmUploadFTP::PatientId);
+        screen.model()->setTicked(r, earlierPatient.contains(patient) || patient == QLatin1String("6"));
+    }
+    screen.cmdPrint_Click();
+
+    const auto called = [](const QString &name) {
+        return name.isEmpty() ? QStringLiteral("the centre without a name")
+                              : QStringLiteral("the centre \"%1\"").arg(name);
+    };
+    const QString why = QStringLiteral(": %1 would share the folder \"%2\" with %3; rename one of them")
+                            .arg(called(later), folder, called(earlier));
+    const QStringList skipped{
+        safeFileName(QStringLiteral("6-12-Omar Das-Haemogram-") + later) + why,
+        safeFileName(QStringLiteral("6-12-Omar Das-") + later + QStringLiteral("-BioChem")) +
+            QStringLiteral(".pdf") + why,
+    };
+    const QStringList texts = messages.texts();
+    QVERIFY2(std::any_of(texts.begin(), texts.end(),
+                         [&](const QString &t) {
+                             return t.startsWith(QLatin1String("These reports were not uploaded:\n")) &&
+                                    t.contains(u'\n' + skipped.join(u'\n'));
+                         }),
+             qPrintable(texts.join(u'|')));
+    QVERIFY2(texts.contains(QStringLiteral("Synchronize Completed Successfully")),
+             qPrintable(texts.join(u'|')));
+
+    // One such folder, on the server and on the disk, with only the earlier centre's files.
+    const auto sameFolders = [&folder](const QString &parent) {
+        QStringList same;
+        for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (name.compare(folder, Qt::CaseInsensitive) == 0)
+                same << name;
+        return same;
+    };
+    QCOMPARE(sameFolders(server.root()), QStringList{folder});
+    QCOMPARE(sameFolders(f.pdfFolder()), QStringList{folder});
+    QVERIFY(!QDir(server.pathOf(folder)).isEmpty());
+    QVERIFY(!QDir(QDir(f.pdfFolder()).filePath(folder)).isEmpty());
+    for (const QString &file : serverFiles(server))
+        QVERIFY2(!file.contains(QLatin1String("Omar Das")), qPrintable(file));
+    QDirIterator files(f.pdfFolder(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        QVERIFY2(!files.next().contains(QLatin1String("Omar Das")), qPrintable(files.filePath()));
 }
 
 void UploadTest::uploadScreen()

@@ -65,6 +65,23 @@ public:
         return m_analyzer.write(bytes) == bytes.size();
     }
 
+    // Writes a stream far faster than an analyzer sends, from a child process, while this one's event
+    // loop runs and reads it; true once all of it went in within `timeoutMs`.
+    bool flood(const QByteArray &bytes, int timeoutMs = 60000)
+    {
+        QProcess writer;
+        writer.start(QStringLiteral("dd"), {QStringLiteral("of=") + analyzerEnd(), QStringLiteral("bs=65536"),
+                                            QStringLiteral("status=none")});
+        if (!writer.waitForStarted(5000))
+            return false;
+        writer.write(bytes);
+        writer.closeWriteChannel();
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() && writer.state() != QProcess::NotRunning)
+            QTest::qWait(20);
+        return writer.state() == QProcess::NotRunning && writer.exitCode() == 0;
+    }
+
 private:
     QTemporaryDir m_dir;
     QProcess m_socat;

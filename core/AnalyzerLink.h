@@ -1,0 +1,106 @@
+// One tick of an analyzer link, for any analyzer's records: every record cut out of the received bytes is
+// kept as its raw copy, taken apart and written; one that cannot be written yet waits on disk and is tried
+// again; what makes no record is kept within a bound a day.
+#pragma once
+
+#include "AnalyzerLinkBase.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+
+namespace orvane {
+
+// `Format` is what one analyzer brings: its `Parse` (with `record`, `refusal`, `labNumberText` and
+// `date`), `parse(bytes)`, `writer(record)`, `notFound()` (the words for a record without a
+// document), `noiseText()` (a note with %1 for a fragment file), `cut(received)` and
+// `lineLost(received)` (what the bytes received hold when the line went away).
+template <typename Format> class AnalyzerLink : public AnalyzerLinkBase
+{
+public:
+    using Parse = typename Format::Parse;
+    struct Handled : AnalyzerHandled
+    {
+        Parse parse;
+        QString statusText() const { return AnalyzerHandled::statusText(Format::notFound()); }
+    };
+
+    // Records are written through the named connection; raw copies, waiting records and noise go into
+    // `folder`. Records an earlier run left waiting are tried first at the first tick.
+    AnalyzerLink(QString connectionName, QString folder, Format format = {})
+        : AnalyzerLinkBase(std::move(connectionName), std::move(folder)), m_format(std::move(format))
+    {
+        for (const serial::WaitingRecord &kept : keptWaiting()) {
+            Handled record;
+            record.parse = Format::parse(kept.bytes);
+            if (!record.parse.record)
+                continue; // not one of this link's; left alone
+            resumed(record, kept, record.parse.labNumberText, record.parse.date);
+            m_waiting.append(record);
+        }
+    }
+
+    // Takes every whole record out of `received` (one still arriving stays for the next tick) and
+    // handles it. Waiting records go first, oldest first; the first that still cannot be written
+    // holds the rest and the new ones behind it, so they keep their order and a tick costs one try.
+    // A record that waits again for the same reason is not handed back again.
+    QList<Handled> tick(QByteArray &received, QStringList *notes = nullptr)
+    {
+        return handle(m_format.cut(received), notes);
+    }
+    // The line went away: the records that arrived whole are handled, the rest is noise.
+    QList<Handled> lineLost(QByteArray &received, QStringList *notes = nullptr)
+    {
+        return handle(m_format.lineLost(received), notes);
+    }
+
+    int waiting() const { return int(m_waiting.size()); }
+    Format &format() { return m_format; }
+
+private:
+    QList<Handled> handle(const AnalyzerCut &cut, QStringList *notes)
+    {
+        QList<Handled> handled;
+        bool held = false;
+        while (!m_waiting.isEmpty()) {
+            Handled &first = m_waiting.first();
+            const AnalyzerWait before = first.wait;
+            const bool unsaid = first.message.isEmpty();
+            if (!store(first, Format::writer(*first.parse.record))) {
+                held = true;
+                if (first.wait != before || unsaid)
+                    handled.append(first);
+                break;
+            }
+            handled.append(m_waiting.takeFirst());
+        }
+        const QStringList noise = keepNoise(cut.fragments, Format::noiseText());
+        if (notes)
+            *notes = noise;
+        for (const QByteArray &bytes : cut.records) {
+            Handled record;
+            record.parse = Format::parse(bytes);
+            arrived(record, bytes, record.parse.labNumberText, record.parse.date, !record.parse.record);
+            if (!record.parse.record) {
+                record.kind = AnalyzerRecordKind::Refused;
+                record.message = record.parse.refusal;
+                handled.append(record);
+                continue;
+            }
+            const AnalyzerWriter writer = Format::writer(*record.parse.record);
+            if (held)
+                wait(record, writer, m_waiting.first().wait, m_waiting.first().message);
+            else if (!store(record, writer))
+                held = true;
+            if (record.kind == AnalyzerRecordKind::Waiting)
+                m_waiting.append(record);
+            handled.append(record);
+        }
+        return handled;
+    }
+
+    Format m_format;
+    QList<Handled> m_waiting;
+};
+
+} // namespace orvane

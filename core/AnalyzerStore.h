@@ -1,0 +1,79 @@
+// Writing one analyzer record into its document in one unit of work, as it arrives or after it waited,
+// and telling a failure that may pass (the record then waits) from one that will not.
+#pragma once
+
+#include "AnalyzerRecordStatus.h"
+
+#include "platform/base/Result.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace orvane {
+
+// The document an analyzer record goes into.
+struct AnalyzerDocument
+{
+    qint32 documentId = 0;
+    qint32 patientId = 0;
+    qint32 testId = 0;
+};
+
+// What an analyzer's store gives for one record. Both run their statements on the query they are
+// handed, so that the cause of a failure can be read from it.
+struct AnalyzerWriter
+{
+    // The record's document by the analyzer's own rule; none when it has none.
+    std::function<Result<std::optional<AnalyzerDocument>>(QSqlQuery &q)> find;
+    // The record's results written into that document.
+    std::function<Result<>(QSqlQuery &q, const AnalyzerDocument &document)> write;
+};
+
+// A record as it arrives is written by its analyzer's rule. One that waited goes only into its
+// document as it was when the record arrived (`documentState`, analyzerDocumentState then): a document
+// completed or changed since, by hand or by a later record, keeps what it has. When that state could
+// not be read (the data was away), a document saved by hand after the record's arrival counts as
+// changed.
+struct AnalyzerWriteRule
+{
+    bool waited = false;
+    QDateTime received;
+    QString documentState;
+};
+
+enum class AnalyzerWrite {
+    Written,
+    NotFound, // no document for the record: nothing written
+    Changed,  // it waited, and its document changed after it arrived: nothing written
+    Waits,    // a failure that may pass (a lock, the data server away, a full disk): nothing written
+    Failed,   // any other failure: nothing written
+};
+
+struct AnalyzerStored
+{
+    AnalyzerWrite write = AnalyzerWrite::Failed;
+    AnalyzerDocument document;
+    QString message;                        // why it waits or failed
+    AnalyzerWait wait = AnalyzerWait::Disk; // for Waits
+};
+
+// Finds the record's document and writes into it, in one unit of work: a failure leaves nothing.
+AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer,
+                                   const AnalyzerWriteRule &rule = {});
+
+// The state of the record's document now (of its header and every result row; "no document" is a
+// state too), as a short text of letters and digits.
+Result<QString> analyzerDocumentState(QSqlDatabase db, const AnalyzerWriter &writer);
+
+// A statement's failure that goes away without the program doing anything different: another
+// program's lock, a lost or refused connection, a server shutting down or out of room, a full disk,
+// a read or write error of the disk.
+bool failureMayPass(const QSqlError &error);
+
+} // namespace orvane

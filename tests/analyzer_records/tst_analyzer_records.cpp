@@ -1,0 +1,600 @@
+// The link piece both analyzer links share, over each analyzer's records, on a real data database of each
+// engine: a record that cannot be written waits on disk and is written once when the data is back; one
+// that waited never goes over a document changed after it arrived; a wait is said once; what makes no
+// record is kept within the day's bound.
+#include "analyzer_link/MekSample.h"
+#include "cell_counter/PochSample.h"
+#include "installation/TestInstallation.h"
+#include "support/ClockGuard.h"
+#include "support/TestRunner.h"
+#include "support/TestServer.h"
+
+#include "analyzer_link/MekLinkFormat.h"
+#include "core/Clock.h"
+#include "core/Connections.h"
+#include "core/DateFormat.h"
+#include "core/LinkConnection.h"
+#include "exchange/PochLinkFormat.h"
+#include "platform/serial/CaptureLink.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+namespace orvane::test {
+
+namespace {
+
+constexpr const char *Link = "analyzerLink";
+constexpr qint32 Document = 10;
+constexpr qint32 BloodCount = 94;
+
+// A link of either analyzer, as the tests drive it.
+class LinkUnderTest
+{
+public:
+    virtual ~LinkUnderTest() = default;
+    virtual QList<AnalyzerHandled> tick(QByteArray &received, QStringList *notes = nullptr) = 0;
+    virtual int waiting() const = 0;
+};
+
+template <typename L> class LinkOf : public LinkUnderTest
+{
+public:
+    explicit LinkOf(const QString &folder) : m_link(QLatin1String(Link), folder) {}
+    QList<AnalyzerHandled> tick(QByteArray &received, QStringList *notes) override
+    {
+        QList<AnalyzerHandled> handled;
+        for (const auto &record : m_link.tick(received, notes))
+            handled << record;
+        return handled;
+    }
+    int waiting() const override { return m_link.waiting(); }
+
+private:
+    L m_link;
+};
+
+// A record of either analyzer with the date as its fields hold it ("19991231", "2O130305").
+QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date)
+{
+    if (name == QLatin1String("MEK-6420")) {
+        MekSample sample;
+        sample.lines[10] = date.left(4);
+        sample.lines[11] = date.mid(4, 2);
+        sample.lines[12] = date.mid(6, 2);
+        sample.lines[17] = QByteArray::number(labno);
+        return sample.bytes();
+    }
+    PochSample sample;
+    sample.date = date;
+    sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
+    return sample.bytes() + "\r\n";
+}
+
+// One analyzer's side: where its link keeps its files, its records, and the PLT field they fill.
+struct Analyzer
+{
+    QString folder;
+    QString notFound;
+    QDate date;
+    qint32 labno = 0;
+    QString labText; // as the record has it
+    int pltField = 0;
+    QString plt;
+    QByteArray record;
+    std::function<std::unique_ptr<LinkUnderTest>(const QString &folder)> link;
+};
+
+Analyzer analyzer(const QString &name, qint32 labno = 0)
+{
+    Analyzer a;
+    if (name == QLatin1String("MEK-6420")) {
+        MekSample sample;
+        a.labno = labno ? labno : 1234;
+        sample.lines[17] = QByteArray::number(a.labno);
+        a.labText = QString::number(a.labno);
+        a.folder = QStringLiteral("Data");
+        a.notFound = hemalink::MekLinkFormat::notFound();
+        a.date = QDate(2015, 9, 2);
+        a.pltField = 14;
+        a.plt = QStringLiteral("250000");
+        a.record = sample.bytes();
+        a.link = [](const QString &folder) { return std::make_unique<LinkOf<hemalink::MekLink>>(folder); };
+    } else {
+        PochSample sample;
+        a.labno = labno ? labno : 12;
+        sample.labNumber = QByteArray::number(a.labno).rightJustified(4, '0');
+        a.labText = QString::fromLatin1(sample.labNumber);
+        a.folder = QStringLiteral("Log");
+        a.notFound = PochLinkFormat::notFound();
+        a.date = QDate(2013, 3, 5);
+        a.pltField = 20;
+        a.plt = QStringLiteral("250500");
+        a.record = sample.bytes() + "\r\n";
+        a.link = [](const QString &folder) { return std::make_unique<LinkOf<CellCounterLink>>(folder); };
+    }
+    return a;
+}
+
+// Why the link cannot write: another program's lock on the file, a full disk, or (on a server) its
+// session ended and its database refusing new ones, as when the server stops. Until back().
+class DataAway
+{
+public:
+    DataAway(TestInstallation &inst, const QString &cause) : m_inst(inst), m_cause(cause)
+    {
+        QSqlDatabase link = QSqlDatabase::database(QLatin1String(Link));
+        QSqlQuery q(link);
+        if (cause == QLatin1String("locked")) {
+            m_hold = QSqlQuery(inst.openOther(QStringLiteral("otherProgram")));
+            QVERIFY(m_hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        } else if (cause == QLatin1String("full disk")) {
+            // No page can be added to the file: the histograms' pictures need new ones.
+            QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = 1")));
+        } else {
+            QVERIFY(q.exec(QStringLiteral("SELECT current_database(), pg_backend_pid()")) && q.next());
+            m_database = q.value(0).toString();
+            const int pid = q.value(1).toInt();
+            q.finish();
+            QCOMPARE(
+                onServerAdmin(
+                    QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS false").arg(m_database)),
+                QString());
+            QCOMPARE(onServerAdmin(QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid)),
+                     QString());
+        }
+        m_away = true;
+    }
+    ~DataAway() { back(); }
+
+    // Someone types results into the document by hand and saves it, while the link cannot write.
+    void typeByHand(int pltField, bool complete)
+    {
+        QSqlQuery other(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+        QSqlQuery &q = m_cause == QLatin1String("locked") ? m_hold : other;
+        const auto run = [&q](const QString &sql, const QVariantList &values) {
+            q.prepare(sql);
+            for (const QVariant &v : values)
+                q.addBindValue(v);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        };
+        const QString value =
+            QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
+                           "AND DOCDET_lFieldNo = ?");
+        run(value, {QStringLiteral("123000"), Document, pltField});
+        run(value, {QStringLiteral("11.1"), Document, 1});
+        // Saved a moment after the record arrived, as result entry stamps its save.
+        run(QStringLiteral(
+                "UPDATE DOCHDR SET MarkComplete = ?, CurrentDate = ? WHERE DOCHDR_lDocumentId = ?"),
+            {complete ? QStringLiteral("Y") : QStringLiteral("N"), isoDateTime(Clock::now().addSecs(2)),
+             Document});
+    }
+
+    void back()
+    {
+        if (!m_away)
+            return;
+        m_away = false;
+        if (m_cause == QLatin1String("locked"))
+            QVERIFY(m_hold.exec(QStringLiteral("COMMIT")));
+        else if (m_cause == QLatin1String("full disk"))
+            QVERIFY(QSqlQuery(QSqlDatabase::database(QLatin1String(Link)))
+                        .exec(QStringLiteral("PRAGMA max_page_count = 2147483646")));
+        else
+            QCOMPARE(onServerAdmin(
+                         QStringLiteral("ALTER DATABASE \"%1\" WITH ALLOW_CONNECTIONS true").arg(m_database)),
+                     QString());
+    }
+
+private:
+    TestInstallation &m_inst;
+    QString m_cause;
+    QSqlQuery m_hold;
+    QString m_database;
+    bool m_away = false;
+};
+
+// The causes a run can stage: the file's own, or the server going away.
+QStringList causes(bool pictures)
+{
+    if (onTestServer())
+        return {QStringLiteral("server away")};
+    QStringList c{QStringLiteral("locked")};
+    if (pictures)
+        c << QStringLiteral("full disk");
+    return c;
+}
+
+QStringList files(const QString &folder, const QString &pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files, QDir::Name);
+}
+
+QList<AnalyzerRecordKind> kinds(const QList<AnalyzerHandled> &handled)
+{
+    QList<AnalyzerRecordKind> k;
+    for (const AnalyzerHandled &h : handled)
+        k << h.kind;
+    return k;
+}
+
+} // namespace
+
+class tst_AnalyzerRecords : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void waitsUntilTheDataIsBack_data();
+    void waitsUntilTheDataIsBack();
+    void waitedRecordKeepsWhatWasTypedSince_data();
+    void waitedRecordKeepsWhatWasTypedSince();
+    void waitIsSaidOnce_data();
+    void waitIsSaidOnce();
+    void noiseIsKeptWithinTheDaysBound_data();
+    void noiseIsKeptWithinTheDaysBound();
+    void smallPiecesAreKeptWithinTheDaysBound_data();
+    void smallPiecesAreKeptWithinTheDaysBound();
+    void everyRecordIsNamed_data();
+    void everyRecordIsNamed();
+
+private:
+    QString field(qint32 fieldNo) const { return m_inst->documentResults(Document).value(fieldNo); }
+    QString complete() const
+    {
+        return m_inst
+            ->scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"),
+                     {Document})
+            .toString();
+    }
+    std::unique_ptr<TestInstallation> m_inst;
+};
+
+void tst_AnalyzerRecords::init()
+{
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection | SystemConnection;
+    m_inst = std::make_unique<TestInstallation>(o);
+    QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
+    const Result<> opened = openLinkConnection(QLatin1String(Link), m_inst->dataFile());
+    QVERIFY2(opened, qPrintable(opened.message()));
+}
+
+void tst_AnalyzerRecords::cleanup()
+{
+    dropConnection(QLatin1String(Link));
+    m_inst.reset();
+}
+
+void tst_AnalyzerRecords::waitsUntilTheDataIsBack_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("cause");
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const QString &cause : causes(name == QLatin1String("pocH-100i")))
+            QTest::addRow("%s, %s", qPrintable(name), qPrintable(cause)) << name << cause;
+}
+
+// The record arrives while the data cannot be written, the window is closed and opened again, the data
+// comes back: the record is written once, and no waiting copy is left.
+void tst_AnalyzerRecords::waitsUntilTheDataIsBack()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QString, cause);
+    const Analyzer a = test::analyzer(analyzer);
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    QVERIFY(m_inst->ok());
+    const QString folder = m_inst->filePath(a.folder);
+    auto away = std::make_unique<DataAway>(*m_inst, cause);
+    {
+        std::unique_ptr<LinkUnderTest> closing = a.link(folder);
+        QByteArray received = a.record;
+        const QList<AnalyzerHandled> handled = closing->tick(received);
+        QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+        QVERIFY2(!handled[0].waitingFile.isEmpty(), qPrintable(handled[0].statusText(a.notFound)));
+        QVERIFY2(handled[0].statusText(a.notFound).contains(QStringLiteral("Lab No %1: ").arg(a.labText)),
+                 qPrintable(handled[0].statusText(a.notFound)));
+        QCOMPARE(files(folder, QStringLiteral("waiting_*")).size(), 1);
+        QVERIFY(closing->tick(received).isEmpty()); // still away: tried, not said again
+    }
+    QCOMPARE(field(a.pltField), QStringLiteral("-"));
+    away.reset();
+
+    std::unique_ptr<LinkUnderTest> opened = a.link(folder);
+    QCOMPARE(opened->waiting(), 1);
+    QByteArray nothing;
+    const QList<AnalyzerHandled> handled = opened->tick(nothing);
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    QVERIFY2(handled[0].statusText(a.notFound).contains(QLatin1String(": stored (it arrived at ")),
+             qPrintable(handled[0].statusText(a.notFound)));
+    QCOMPARE(field(a.pltField), a.plt);
+    QCOMPARE(field(1), QStringLiteral("13.2"));
+    QCOMPARE(complete(), QStringLiteral("Y"));
+    QVERIFY(opened->tick(nothing).isEmpty());
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("*.txt")).size(), 1); // the raw copy
+    QCOMPARE(a.link(folder)->waiting(), 0);
+}
+
+void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<bool>("olderFile"); // a waiting copy of an earlier version: no state in its name
+    QTest::addColumn<AnalyzerRecordKind>("kind");
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")}) {
+        const bool mek = name == QLatin1String("MEK-6420");
+        // Without the state the MEK link finds no open document once it was completed.
+        const AnalyzerRecordKind completedUnknown =
+            mek && onTestServer() ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed and completed", qPrintable(name))
+            << name << true << false << completedUnknown;
+        QTest::addRow("%s, typed, left open", qPrintable(name))
+            << name << false << false << AnalyzerRecordKind::Kept;
+        if (!onTestServer())
+            QTest::addRow("%s, typed and completed, an older waiting copy", qPrintable(name))
+                << name << true << true << (mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept);
+    }
+}
+
+// The data is away when the record arrives; meanwhile someone types results by hand and saves; the
+// window is opened again with the data back: what was typed stays, the event names the record, and its
+// copy stays on disk.
+void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(bool, completed);
+    QFETCH(bool, olderFile);
+    QFETCH(AnalyzerRecordKind, kind);
+    const Analyzer a = test::analyzer(analyzer);
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    {
+        DataAway away(*m_inst, causes(false).first());
+        std::unique_ptr<LinkUnderTest> closing = a.link(folder);
+        QByteArray received = a.record;
+        QCOMPARE(kinds(closing->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+        closing.reset();
+        away.typeByHand(a.pltField, completed);
+    }
+    if (olderFile) {
+        const QString name = files(folder, QStringLiteral("waiting_*")).value(0);
+        const QStringList parts = name.split(QLatin1Char('_'));
+        QVERIFY(QFile::rename(QDir(folder).filePath(name),
+                              QDir(folder).filePath(parts[0] + u'_' + parts[1] + u'_' + parts[2] + ".txt")));
+    }
+
+    std::unique_ptr<LinkUnderTest> opened = a.link(folder);
+    QByteArray nothing;
+    const QList<AnalyzerHandled> handled = opened->tick(nothing);
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{kind});
+    const QString status = handled[0].statusText(a.notFound);
+    QVERIFY2(status.contains(QStringLiteral("Lab No %1: ").arg(a.labText)), qPrintable(status));
+    QCOMPARE(field(a.pltField), QStringLiteral("123000"));
+    QCOMPARE(field(1), QStringLiteral("11.1"));
+    QCOMPARE(complete(), completed ? QStringLiteral("Y") : QStringLiteral("N"));
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    if (kind == AnalyzerRecordKind::Kept) {
+        const QStringList setAside = files(folder, QStringLiteral("unwritten_*"));
+        QCOMPARE(setAside.size(), 1);
+        QVERIFY2(status.contains(QLatin1String("its document was changed after the record arrived")) &&
+                     status.contains(QDir::toNativeSeparators(QDir(folder).filePath(setAside[0]))),
+                 qPrintable(status));
+        QFile copy(QDir(folder).filePath(setAside[0]));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), a.record.trimmed());
+    }
+    // Not tried again, by this window or the next.
+    QVERIFY(opened->tick(nothing).isEmpty());
+    QCOMPARE(a.link(folder)->waiting(), 0);
+}
+
+void tst_AnalyzerRecords::waitIsSaidOnce_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::newRow("MEK-6420") << "MEK-6420";
+    QTest::newRow("pocH-100i") << "pocH-100i";
+}
+
+// Ticks while the data stays away say nothing new; a record arriving meanwhile waits behind the first,
+// untried; both are written in their order once the data is back.
+void tst_AnalyzerRecords::waitIsSaidOnce()
+{
+    QFETCH(QString, analyzer);
+    const Analyzer first = test::analyzer(analyzer);
+    const Analyzer second = test::analyzer(analyzer, first.labno + 1);
+    m_inst->addWaitingDocument(Document, BloodCount, first.date.toString(Qt::ISODate), first.labno);
+    m_inst->addWaitingDocument(Document + 1, BloodCount, second.date.toString(Qt::ISODate), second.labno);
+    const QString folder = m_inst->filePath(first.folder);
+    std::unique_ptr<LinkUnderTest> link = first.link(folder);
+    auto away = std::make_unique<DataAway>(*m_inst, causes(false).first());
+    QByteArray received = first.record;
+    QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    for (int tick = 0; tick < 5; ++tick)
+        QVERIFY(link->tick(received).isEmpty());
+    received = second.record;
+    const QList<AnalyzerHandled> behind = link->tick(received);
+    QCOMPARE(kinds(behind), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    QVERIFY(behind[0].statusText(first.notFound).contains(QStringLiteral("Lab No %1: ").arg(second.labText)));
+    QVERIFY(link->tick(received).isEmpty());
+    QCOMPARE(link->waiting(), 2);
+    away.reset();
+
+    const QList<AnalyzerHandled> handled = link->tick(received);
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored, AnalyzerRecordKind::Stored}));
+    QCOMPARE(handled[0].labNumberText.toInt(), first.labno);
+    QCOMPARE(handled[1].labNumberText.toInt(), second.labno);
+    QCOMPARE(m_inst->documentResults(Document + 1).value(first.pltField), first.plt);
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::noiseIsKeptWithinTheDaysBound_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Three megabytes of noise, in the pieces an early tick takes them: about a megabyte is kept, the
+// first file and the bound are said once each, and a record after the noise is still written.
+void tst_AnalyzerRecords::noiseIsKeptWithinTheDaysBound()
+{
+    QFETCH(QString, analyzer);
+    const Analyzer a = test::analyzer(analyzer);
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const ClockGuard clock(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    QRandomGenerator random(58);
+    QByteArray received;
+    QStringList said;
+    for (qsizetype sent = 0; sent < 3 * 1024 * 1024; sent += serial::CaptureLink::Limit) {
+        QByteArray chunk(serial::CaptureLink::Limit, Qt::Uninitialized);
+        for (char &c : chunk) {
+            c = char(random.bounded(256));
+            if (c == hemalink::STX)
+                c = 'x'; // no record starts in the noise
+        }
+        received += chunk;
+        QStringList notes;
+        QVERIFY(link->tick(received, &notes).isEmpty());
+        said << notes;
+        QVERIFY(received.size() < 64 * 1024 + 1);
+    }
+    qint64 kept = 0;
+    const QStringList fragments = files(folder, QStringLiteral("fragment_*"));
+    for (const QString &file : fragments)
+        kept += QFileInfo(QDir(folder).filePath(file)).size();
+    QCOMPARE(kept, serial::NoiseFiles::DefaultBytesPerDay);
+    QCOMPARE(said.size(), 2);
+    QCOMPARE(
+        said[0],
+        a.notFound == PochLinkFormat::notFound()
+            ? PochLinkFormat::noiseText().arg(QDir(folder).filePath("fragment_250630_100000.txt"))
+            : hemalink::MekLinkFormat::noiseText().arg(QDir(folder).filePath("fragment_250630_100000.txt")));
+    QCOMPARE(said[1], QStringLiteral("1.0 MB of what made no record was kept in %1 today (%2 files); no more "
+                                     "is kept until tomorrow")
+                          .arg(QDir::toNativeSeparators(folder))
+                          .arg(fragments.size()));
+
+    received += "\r\n" + a.record;
+    const QList<AnalyzerHandled> handled = link->tick(received);
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    QCOMPARE(field(a.pltField), a.plt);
+}
+
+void tst_AnalyzerRecords::smallPiecesAreKeptWithinTheDaysBound_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Noise in small pieces, one a tick: no more files are kept in a day than the day's bound, and the
+// bound is said once.
+void tst_AnalyzerRecords::smallPiecesAreKeptWithinTheDaysBound()
+{
+    QFETCH(QString, analyzer);
+    const Analyzer a = test::analyzer(analyzer);
+    const ClockGuard clock(QDateTime(QDate(2025, 6, 30), QTime(10, 0)));
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    QRandomGenerator random(58);
+    QByteArray received;
+    QStringList said;
+    const int ticks = serial::NoiseFiles::DefaultFilesPerDay + 200;
+    for (int tick = 0; tick < ticks; ++tick) {
+        QByteArray piece(600, Qt::Uninitialized);
+        for (char &c : piece)
+            c = char(random.bounded('a', 'z' + 1)); // no record starts in it
+        received += piece;
+        QStringList notes;
+        QVERIFY(link->tick(received, &notes).isEmpty());
+        said << notes;
+    }
+    const QStringList kept = files(folder, QStringLiteral("fragment_*"));
+    QCOMPARE(kept.size(), serial::NoiseFiles::DefaultFilesPerDay);
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[1].endsWith(QStringLiteral("today (%1 files); no more is kept until tomorrow")
+                                  .arg(serial::NoiseFiles::DefaultFilesPerDay)),
+             qPrintable(said[1]));
+
+    // The next day keeps again.
+    const ClockGuard tomorrow(QDateTime(QDate(2025, 7, 1), QTime(8, 0)));
+    received += QByteArray(600, 'q');
+    QStringList notes;
+    link->tick(received, &notes);
+    link->tick(received, &notes);
+    QCOMPARE(files(folder, QStringLiteral("fragment_250701_*")).size(), 1);
+}
+
+void tst_AnalyzerRecords::everyRecordIsNamed_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<AnalyzerRecordKind>("kind");
+    QTest::addColumn<QString>("outcome");
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")}) {
+        QTest::addRow("%s, 1999", qPrintable(name))
+            << name << QByteArray("19991231") << AnalyzerRecordKind::Stored << QStringLiteral(": stored");
+        QTest::addRow("%s, a letter O in the year", qPrintable(name))
+            << name << QByteArray("2O130305") << AnalyzerRecordKind::Refused << QStringLiteral(": refused");
+        QTest::addRow("%s, month 13", qPrintable(name))
+            << name << QByteArray("20131305") << AnalyzerRecordKind::Refused << QStringLiteral(": refused");
+    }
+}
+
+// A record with an old or damaged date between two sound ones, and alone at the end of the stream:
+// each is named in the events with its outcome, and none is kept as what made no record.
+void tst_AnalyzerRecords::everyRecordIsNamed()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QByteArray, date);
+    QFETCH(AnalyzerRecordKind, kind);
+    QFETCH(QString, outcome);
+    const Analyzer first = test::analyzer(analyzer, 12);
+    const Analyzer last = test::analyzer(analyzer, 56);
+    m_inst->addWaitingDocument(Document, BloodCount, first.date.toString(Qt::ISODate), first.labno);
+    m_inst->addWaitingDocument(Document + 1, BloodCount, QStringLiteral("1999-12-31"), 34);
+    m_inst->addWaitingDocument(Document + 2, BloodCount, QStringLiteral("1999-12-31"), 78);
+    m_inst->addWaitingDocument(Document + 3, BloodCount, last.date.toString(Qt::ISODate), last.labno);
+    const QString folder = m_inst->filePath(first.folder);
+    std::unique_ptr<LinkUnderTest> link = first.link(folder);
+    QByteArray received = first.record + datedRecord(analyzer, 34, date) + last.record;
+    QList<AnalyzerHandled> handled;
+    QStringList said;
+    const auto ticks = [&] {
+        for (int tick = 0; tick < PochLinkFormat::StaleTicks + 2; ++tick) {
+            QStringList notes;
+            handled << link->tick(received, &notes);
+            said << notes;
+        }
+    };
+    ticks();
+    received += datedRecord(analyzer, 78, date);
+    ticks();
+
+    QStringList events;
+    for (const AnalyzerHandled &h : handled)
+        events << h.statusText(first.notFound);
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored, kind, AnalyzerRecordKind::Stored, kind}));
+    const QString padded = analyzer == QLatin1String("MEK-6420") ? QString() : QStringLiteral("00");
+    QVERIFY2(events[1].contains("Lab No " + padded + "34" + outcome), qPrintable(events[1]));
+    QVERIFY2(events[3].contains("Lab No " + padded + "78" + outcome), qPrintable(events[3]));
+    QCOMPARE(said, QStringList());
+    QCOMPARE(files(folder, QStringLiteral("fragment_*")), QStringList());
+    QCOMPARE(m_inst->documentResults(Document + 1).value(first.pltField),
+             kind == AnalyzerRecordKind::Stored ? first.plt : QStringLiteral("-"));
+    QCOMPARE(m_inst->documentResults(Document + 3).value(first.pltField), first.plt);
+}
+
+ORVANE_TEST(tst_AnalyzerRecords)
+
+} // namespace orvane::test
+
+#include "tst_analyzer_records.moc"
