@@ -94,7 +94,7 @@ Result<DocumentState> documentState(QSqlQuery &q, const std::optional<AnalyzerDo
                     (q.isNull(1) ? QByteArray("\x1d") : q.value(1).toString().toUtf8());
         });
         if (!fields)
-            return Result<DocumentState>(fields.outcome());
+            return Result<DocumentState>(fields);
     }
     state.state =
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16));
