@@ -71,6 +71,10 @@ private slots:
     void labelSheetKeepsWholeLabels();
     void listCutWithItsMark_data();
     void listCutWithItsMark();
+    void textCutWithItsMark_data();
+    void textCutWithItsMark();
+    void textsHiddenPerRow_data();
+    void textsHiddenPerRow();
     void shippedLayoutsKeepLongTexts_data();
     void shippedLayoutsKeepLongTexts();
 };

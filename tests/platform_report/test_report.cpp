@@ -1381,6 +1381,8 @@ void TestReport::listCutWithItsMark_data()
     QTest::newRow("not even one item")
         << QStringLiteral(R"(w="100" h="11")") << "GLYCOSYLATEDHAEMOGLOBINBYHPLC, ESR"
         << "Tests : +2 more";
+    QTest::newRow("a separator after the last") << twoLines << "CBC, ESR, "
+                                                << "Tests : CBC, ESR";
     QTest::newRow("empty") << twoLines << ""
                            << "";
 }
@@ -1408,6 +1410,86 @@ void TestReport::listCutWithItsMark()
         r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
     for (const PdfWord &w : PdfProbe(pdf).words(1))
         QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+}
+
+void TestReport::textCutWithItsMark_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    const QString oneLine = QStringLiteral(R"(w="120" h="11")");
+    const QString twoLines = QStringLiteral(R"(w="120" h="22" wrap="true")");
+    QTest::newRow("fits whole") << oneLine << "Asha Rao"
+                                << "Name : Asha Rao";
+    QTest::newRow("one line, after the last whole word")
+        << oneLine << "Venkatalakshmi Subramaniam Iyer Ramachandran"
+        << "Name : Venkatalakshmi\u2026";
+    QTest::newRow("two lines") << twoLines
+                               << "Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalakrishnan"
+                               << "Name : Venkatalakshmi Subramaniam Iyer\u2026";
+    QTest::newRow("a word wider than the box")
+        << QStringLiteral(R"(w="70" h="11")") << "Venkatalakshmisubramaniam"
+        << "Name : Venk\u2026";
+    QTest::newRow("empty") << oneLine << ""
+                           << "";
+}
+
+// A text that does not fit its box prints the words that fit and the mark, inside the box.
+void TestReport::textCutWithItsMark()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    Report r =
+        opened(layout(QStringLiteral(R"(<detail height="30"><field x="0" y="0" %1 size="9" column="Name"
+        prefix="Name : " cut="%2"/></detail>)")
+                          .arg(attributes, QStringLiteral("\u2026"))));
+    QVERIFY(r.isOpen());
+    QVERIFY(r.setDataSource(ReportTable({"Name"}, {{value}})).ok());
+    QVERIFY(r.render().ok());
+    QStringList texts;
+    for (const PagePrimitive &p : r.document()->pages.front().items)
+        if (p.kind == PagePrimitive::Kind::Text)
+            texts << p.text;
+    QCOMPARE(texts.join(u'|'), expected);
+    const QString pdf = pdfOf(r);
+    const QRectF box =
+        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
+    for (const PdfWord &w : PdfProbe(pdf).words(1))
+        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+}
+
+void TestReport::textsHiddenPerRow_data()
+{
+    QTest::addColumn<QVariant>("discount");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a concession") << QVariant(20.0) << true;
+    QTest::newRow("none") << QVariant(0.0) << false;
+    QTest::newRow("none, as text") << QVariant("0") << false;
+    QTest::newRow("a fraction") << QVariant(0.5) << true;
+}
+
+// A look that hides takes the caption and the amount away together, and only for its row.
+void TestReport::textsHiddenPerRow()
+{
+    QFETCH(QVariant, discount);
+    QFETCH(bool, shown);
+    const QString hide = QStringLiteral(R"(<when column="Discount" equals="0" hide="true"/>)");
+    Report r = opened(layout(QStringLiteral(R"(<detail height="14">
+    <field x="0" y="0" w="60" h="12" column="Name"/>
+    <text x="70" y="0" w="60" h="12">Concession%1</text>
+    <field x="140" y="0" w="50" h="12" column="Discount" format="0.00">%1</field></detail>)")
+                                 .arg(hide)));
+    QVERIFY(r.isOpen());
+    ReportTable t({"Name", "Discount"});
+    t.appendRow({"First", discount});
+    t.appendRow({"Second", 5.0});
+    QVERIFY(r.setDataSource(t).ok());
+    const QString text = PdfProbe(pdfOf(r)).text(1).simplified();
+    const QString first = text.section(QStringLiteral("Second"), 0, 0);
+    QCOMPARE(first.contains(QLatin1String("Concession")), shown);
+    QVERIFY2(text.section(QStringLiteral("Second"), 1).contains(QLatin1String("Concession 5.00")),
+             qPrintable(text));
 }
 
 namespace {
