@@ -1599,6 +1599,7 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     row("RptDoctorsLabel.rpt", 32, 1850.5, true);
     // The patient's own papers: forty tests of an eight-digit rate, so that the totals have nine.
     row("rptInvoice.rpt", 40, 24000000, true);
+    row("rptPathalogyBill.rpt", 40, 24000000, true);
     row("rptInvoice_Bal.rpt", 1, 987654321.5, true);
     row("rptInvoice_Refund.rpt", 1, 987654321.5, true);
     row("rptEnvelopPatient.rpt", 1, 100, true);
