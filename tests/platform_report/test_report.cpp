@@ -99,6 +99,24 @@ Report TestReport::opened(const QString &path)
     return r;
 }
 
+QString TestReport::printedField(const QString &field, const QString &column, const QString &value,
+                                 QStringList &outside)
+{
+    Report r = opened(layout(QStringLiteral(R"(<detail height="30">%1</detail>)").arg(field)));
+    if (!r.setDataSource(ReportTable({column}, {{value}})).ok() || !r.render().ok())
+        return QStringLiteral("(not printed)");
+    QStringList texts;
+    for (const PagePrimitive &p : r.document()->pages.front().items)
+        if (p.kind == PagePrimitive::Kind::Text)
+            texts << p.text;
+    const QRectF box =
+        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
+    for (const PdfWord &w : PdfProbe(pdfOf(r)).words(1))
+        if (!box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+            outside << w.text;
+    return texts.join(u'|');
+}
+
 void TestReport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -1392,24 +1410,14 @@ void TestReport::listCutWithItsMark()
     QFETCH(QString, attributes);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    Report r =
-        opened(layout(QStringLiteral(R"(<detail height="30"><field x="0" y="0" %1 size="9" column="Values"
-        prefix="Tests : " more="+{n} more"/></detail>)")
-                          .arg(attributes)));
-    QVERIFY(r.isOpen());
-    QVERIFY(r.setDataSource(ReportTable({"Values"}, {{value}})).ok());
-    QVERIFY(r.render().ok());
-    QStringList texts;
-    for (const PagePrimitive &p : r.document()->pages.front().items)
-        if (p.kind == PagePrimitive::Kind::Text)
-            texts << p.text;
-    QCOMPARE(texts.join(u'|'), expected);
+    QStringList outside;
+    QCOMPARE(printedField(QStringLiteral(R"(<field x="0" y="0" %1 size="9" column="Values" prefix="Tests : "
+        more="+{n} more"/>)")
+                              .arg(attributes),
+                          QStringLiteral("Values"), value, outside),
+             expected);
     // What is printed stays inside the box.
-    const QString pdf = pdfOf(r);
-    const QRectF box =
-        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
-    for (const PdfWord &w : PdfProbe(pdf).words(1))
-        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
 }
 
 void TestReport::textCutWithItsMark_data()
@@ -1440,23 +1448,13 @@ void TestReport::textCutWithItsMark()
     QFETCH(QString, attributes);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    Report r =
-        opened(layout(QStringLiteral(R"(<detail height="30"><field x="0" y="0" %1 size="9" column="Name"
-        prefix="Name : " cut="%2"/></detail>)")
-                          .arg(attributes, QStringLiteral("\u2026"))));
-    QVERIFY(r.isOpen());
-    QVERIFY(r.setDataSource(ReportTable({"Name"}, {{value}})).ok());
-    QVERIFY(r.render().ok());
-    QStringList texts;
-    for (const PagePrimitive &p : r.document()->pages.front().items)
-        if (p.kind == PagePrimitive::Kind::Text)
-            texts << p.text;
-    QCOMPARE(texts.join(u'|'), expected);
-    const QString pdf = pdfOf(r);
-    const QRectF box =
-        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
-    for (const PdfWord &w : PdfProbe(pdf).words(1))
-        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+    QStringList outside;
+    QCOMPARE(printedField(QStringLiteral(R"(<field x="0" y="0" %1 size="9" column="Name" prefix="Name : "
+        cut="%2"/>)")
+                              .arg(attributes, QStringLiteral("\u2026")),
+                          QStringLiteral("Name"), value, outside),
+             expected);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
 }
 
 void TestReport::textsHiddenPerRow_data()

@@ -130,26 +130,28 @@ def context(cert, key):
     return ctx
 
 
+def plain_listener(port):
+    """A socket listening on the port, its number printed for the test to read."""
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(8)
+    print(port, flush=True)
+    return listener
+
+
 def main():
     args = parse_args()
     port = free_port()
     signal.signal(signal.SIGTERM, lambda *a: os._exit(0))
     if args.silent:
-        listener = socket.socket()
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", port))
-        listener.listen(8)
-        print(port, flush=True)
+        listener = plain_listener(port)
         held = []
         while True:
             conn, _ = listener.accept()
             held.append(conn)
     if args.drop:
-        listener = socket.socket()
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", port))
-        listener.listen(8)
-        print(port, flush=True)
+        listener = plain_listener(port)
         while True:
             conn, _ = listener.accept()
             threading.Thread(target=drop_peer, args=(conn, args.drop), daemon=True).start()
