@@ -137,9 +137,34 @@ Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
 
 QString billPrintColumns()
 {
+    // A bill's amounts come from its own lines, which keep the registration as it stood when the
+    // bill was made. A bill is made only at a balance of 0, so what had been paid then was the
+    // registration's net; a category bill states that net and the tests it leaves to its other
+    // bills, never the sum of its own lines as if it were what was charged.
+    const QString lines = QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
+                                         "B.Bill_no, B.Bill_Date, B.Bill_Category)");
+    const QString emergency = QStringLiteral("COALESCE(B.Emergency_Charge, 0)");
+    const QString concession = QStringLiteral("COALESCE(B.Discount, 0)");
+    const QString allInOne = QStringLiteral("B.Bill_Category = 'A'");
+    const QString charged = QStringLiteral("%1 + %2 - %3").arg(lines, emergency, concession);
+    // A line written without what had been paid tells nothing of the registration but its own
+    // tests, and it was billed paid in full all the same.
+    const QString net =
+        QStringLiteral("CASE WHEN %1 THEN %2 ELSE COALESCE(B.TotalAmtPaid, %2) END").arg(allInOne, charged);
+    const QString paid = QStringLiteral("COALESCE(B.TotalAmtPaid, %1)").arg(charged);
+    // Whole cents: a difference of sums is no amount of its own.
+    auto cents = [](const QString &amount) {
+        return QStringLiteral("CASE WHEN ABS(%1) < 0.005 THEN 0 ELSE %1 END").arg(amount);
+    };
     return QStringLiteral("B.PatientBillDetId || '/' || B.Bill_no || '/' || B.Bill_Date AS BillGroup, "
                           "P.PATIENT_Address1 AS Reg_Address1, P.PATIENT_Address2 AS Reg_Address2, "
-                          "P.PATIENT_City AS Reg_City");
+                          "P.PATIENT_City AS Reg_City, ") +
+           QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END AS Bill_LinesTotal, ").arg(allInOne, lines) +
+           QStringLiteral("%1 AS Bill_TestsTotal, ")
+               .arg(cents(net + QStringLiteral(" - %1 + %2").arg(emergency, concession))) +
+           QStringLiteral("%1 AS Bill_Emergency, %2 AS Bill_Concession, ").arg(emergency, concession) +
+           QStringLiteral("%1 AS Bill_NetAmount, %2 AS Bill_Paid, ").arg(cents(net), paid) +
+           QStringLiteral("%1 AS Bill_Balance").arg(cents(net + QStringLiteral(" - ") + paid));
 }
 
 Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)

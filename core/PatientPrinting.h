@@ -48,8 +48,11 @@ Result<> readInvoiceRows(QSqlQuery &query, qint32 patientId);
 // The result lines of the documents (QER_TESTS) on gDataConnection, by document and field number.
 Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds);
 // What the bill layout reads beside a bill line's own columns (a line aliased B, its patient P): the
-// bill it belongs to as one value (BillGroup) and the patient's registered address (Reg_Address1,
-// Reg_Address2, Reg_City).
+// bill it belongs to as one value (BillGroup), the patient's registered address (Reg_Address1,
+// Reg_Address2, Reg_City) and the bill's amounts, the same on each of its lines: Bill_LinesTotal
+// (its lines on a category bill, 0 on an All-in-one bill), Bill_TestsTotal (all the registration's
+// tests), Bill_Emergency, Bill_Concession, Bill_NetAmount (what the patient was charged),
+// Bill_Paid and Bill_Balance.
 QString billPrintColumns();
 // The lines of one category bill on gDataConnection, in the order they were written, with the
 // columns above.

@@ -11,7 +11,7 @@ QString BulkSmsOutcome::summary() const
 {
     QStringList lines{QString::number(sent()) + QStringLiteral(" Message(s) Send!")};
     if (!notSent.isEmpty())
-        lines << QStringLiteral("Not sent:");
+        lines << QString::number(notSent.size()) + QStringLiteral(" Message(s) not sent:");
     for (const BulkSmsNotSent &n : notSent)
         lines << QStringLiteral("%1 (%2): %3").arg(n.name, n.number, n.reason);
     return lines.join(u'\n');

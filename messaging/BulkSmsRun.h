@@ -37,7 +37,7 @@ struct BulkSmsOutcome
     QString settingsRefusal;
 
     int sent() const { return int(sentRows.size()); }
-    // The count sent and " Message(s) Send!", then a line per row not sent.
+    // The count sent and " Message(s) Send!", then how many were not sent and a line for each.
     QString summary() const;
 };
 

@@ -23,18 +23,37 @@ QString withoutMessageEnds(QString text)
     return text.remove(QChar(0x1a)).remove(QChar(0x1b));
 }
 
-// The text in the modem's character set: UTF-8, or ASCII with "?" for the rest.
-QByteArray modemText(const QString &text, bool utf8)
+// A letter with marks as its plain letters ("\u00e9" as "e"); empty when it is more than that.
+QString withoutMarks(const QString &character)
 {
-    if (utf8)
-        return text.toUtf8();
-    QByteArray ascii;
+    QString plain;
+    for (const QChar c : character.normalized(QString::NormalizationForm_KD)) {
+        if (c.unicode() < 0x80)
+            plain += c;
+        else if (c.category() != QChar::Mark_NonSpacing)
+            return {};
+    }
+    return plain;
+}
+
+// The text in plain ASCII for a modem without UTF-8: letters lose their marks, anything else
+// becomes "?"; `unsendable` gets each character that does not go as it stands, once.
+QString asciiText(const QString &text, QStringList *unsendable)
+{
+    QString ascii;
     ascii.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            ++i;
-        ascii += c < 0x80 ? char(c) : '?';
+        QString one(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            one += text.at(++i);
+        if (one.size() == 1 && one.at(0).unicode() < 0x80) {
+            ascii += one;
+            continue;
+        }
+        if (!unsendable->contains(one))
+            *unsendable << one;
+        const QString plain = withoutMarks(one);
+        ascii += plain.isEmpty() ? QStringLiteral("?") : plain;
     }
     return ascii;
 }
@@ -182,41 +201,55 @@ bool GsmModem::command(const QString &text, int timeoutMs)
     return complete && !m_reply.contains(QLatin1String("ERROR"));
 }
 
-GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &typed)
+GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &typed, const AgreeToChange &agree)
 {
     const QString message = withoutMessageEnds(typed);
     const QString failed = QStringLiteral("Err.non inviato");
     m_log.clear();
     WriteLog(QStringLiteral("Inizializza Cellulare"));
     if (!m_port.isOpen())
-        return {failed, QStringLiteral("Port: ") + m_device + QStringLiteral(" Not Valid!")};
+        return {failed, QStringLiteral("Port: ") + m_device + QStringLiteral(" Not Valid!"), {}};
     const int wait = m_timeouts.commandMs;
     if (!command(QStringLiteral("ATs0=0"), wait) && m_reply.isEmpty())
-        return {failed, {}};
+        return {failed, {}, {}};
     command(QStringLiteral("ATe0"), wait);
     if (number.trimmed().isEmpty())
-        return {{}, QStringLiteral("Manca il numero del destinatario")};
+        return {{}, QStringLiteral("Manca il numero del destinatario"), {}};
     const Result<QString> cleaned = cleanSmsNumber(number);
     if (!cleaned)
-        return {{}, QStringLiteral("Il numero del destinatario non \u00e8 corretto")};
+        return {{}, QStringLiteral("Il numero del destinatario non \u00e8 corretto"), {}};
     if (message.size() > SmsLength)
-        return {{}, QStringLiteral("Il messaggio \u00e8 troppo lungo (max 160 caratteri)")};
+        return {{}, QStringLiteral("Il messaggio \u00e8 troppo lungo (max 160 caratteri)"), {}};
     if (message.isEmpty())
-        return {{}, QStringLiteral("Manca il Messaggio....")};
+        return {{}, QStringLiteral("Manca il Messaggio...."), {}};
     // The modem's answers to the queries and settings are logged; only text mode is a must.
     command(QStringLiteral("AT+CGSMS?"), wait);
     command(QStringLiteral("AT+CSCA?"), wait);
     if (!command(QStringLiteral("AT+CMGF=1"), wait)) {
         WriteLog(QStringLiteral("Errori nell'invio del messaggio"));
-        return {failed, {}};
+        return {failed, {}, {}};
     }
-    // The text goes in the character set the modem took; a modem without UTF-8 gets plain ASCII.
+    // The text goes in the character set the modem took; a modem without UTF-8 gets plain ASCII,
+    // and a text that does not fit it goes changed only once the clerk agreed.
     const bool utf8 = command(QStringLiteral("AT+CSCS=\"UTF-8\""), wait);
     if (!utf8)
         command(QStringLiteral("AT+CSCS=\"IRA\""), wait);
     command(QStringLiteral("AT+CSCS?"), wait);
     command(QStringLiteral("AT+CSMP=17,167,0,0"), wait);
-    const QByteArray text = modemText(message, utf8);
+    QString text = message;
+    if (!utf8) {
+        QStringList unsendable;
+        text = asciiText(message, &unsendable);
+        if (!unsendable.isEmpty()) {
+            const QString named = unsendable.join(QLatin1Char(' '));
+            WriteLog(QStringLiteral("The modem cannot send: ") + named);
+            if (!agree)
+                return {
+                    {}, QStringLiteral("The message was not sent: the modem cannot send %1.").arg(named), {}};
+            if (!agree(named, text))
+                return {{}, {}, {}};
+        }
+    }
 
     // 145: an international number with "+"; 129 any other.
     const QString type = cleaned.value().startsWith(u'+') ? QStringLiteral("145") : QStringLiteral("129");
@@ -231,10 +264,10 @@ GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &typed)
     if (!complete || m_reply.contains(QLatin1String("ERROR"))) {
         WriteLog(QStringLiteral("Errori nell'invio del messaggio"));
         WriteLog(QStringLiteral("Spegnere e accendere il cellulare"));
-        return {failed, {}};
+        return {failed, {}, {}};
     }
-    WriteLog(QStringLiteral("Invio messaggio :\r\n") + message);
-    m_port.write(text + '\x1a');
+    WriteLog(QStringLiteral("Invio messaggio :\r\n") + text);
+    m_port.write((utf8 ? text.toUtf8() : text.toLatin1()) + '\x1a');
     m_port.waitForBytesWritten(wait);
     // "+CMGS: <reference>" then OK is success whatever the reference.
     m_reply = readUntil({QStringLiteral("OK\r\n"), QStringLiteral("ERROR")}, m_timeouts.submitMs, &complete);
@@ -245,7 +278,7 @@ GsmModem::Sent GsmModem::sendsms(const QString &number, const QString &typed)
         WriteLog(QStringLiteral("Messaggio inviato correttamente"));
     else
         WriteLog(QStringLiteral("Errore nell'invio del messaggio"));
-    return {sent ? QStringLiteral("Mess. inviato") : failed, {}};
+    return {sent ? QStringLiteral("Mess. inviato") : failed, {}, text};
 }
 
 } // namespace orvane

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace orvane {
@@ -41,13 +42,19 @@ public:
     void close();
 
     // Sends one message over the open port. The status is "Mess. inviato" or "Err.non inviato";
-    // empty when a check stopped before anything was sent, with `refusal` telling why.
+    // empty when a check stopped before anything was sent, with `refusal` telling why (empty when
+    // the clerk chose not to send).
     struct Sent
     {
         QString status;
         QString refusal;
+        QString text; // the message as it went to the modem
     };
-    Sent sendsms(const QString &number, const QString &message);
+    // Asked when the modem's character set cannot hold the whole text: the characters it cannot
+    // hold and the text as it would go instead. True sends it so; without a question the message
+    // is refused.
+    using AgreeToChange = std::function<bool(const QString &unsendable, const QString &changed)>;
+    Sent sendsms(const QString &number, const QString &message, const AgreeToChange &agree = {});
 
     // The dialogue since the last reply wait (the log box keeps only that).
     const QStringList &log() const { return m_log; }

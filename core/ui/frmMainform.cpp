@@ -361,6 +361,9 @@ bool frmMainform::activateOpenScreen(const QString &formName)
         if (frame->isMinimized() || frame->isShaded())
             frame->showNormal();
         m_mdi->setActiveSubWindow(frame);
+        // A screen of figures shows those of the moment when it is asked for again.
+        if (screen->metaObject()->indexOfMethod("openedAgain()") >= 0)
+            QMetaObject::invokeMethod(screen, "openedAgain");
         return true;
     }
     return false;

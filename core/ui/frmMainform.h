@@ -54,7 +54,8 @@ public:
 
     // Shows a modeless screen in the frame; closing the screen takes its frame away.
     void showInFrame(QWidget *screen);
-    // Brings the open screen of that form forward; false when none is open.
+    // Brings the open screen of that form forward, and has it run its openedAgain() where it has
+    // one; false when none is open.
     bool activateOpenScreen(const QString &formName);
 
 protected:

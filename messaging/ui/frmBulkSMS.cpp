@@ -188,7 +188,9 @@ void frmBulkSMS::cmdSendSMS_Click()
         showMessage(outcome.settingsRefusal, QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
         return;
     }
-    showMessage(outcome.summary(), QMessageBox::Ok, MessageIcon::Information, {}, this);
+    // A run that left rows unsent warns, as the mail screens do.
+    showMessage(outcome.summary(), QMessageBox::Ok,
+                outcome.notSent.isEmpty() ? MessageIcon::Information : MessageIcon::Exclamation, {}, this);
     if (outcome.notSent.isEmpty())
         accept();
 }

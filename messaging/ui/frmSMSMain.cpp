@@ -267,16 +267,26 @@ void frmSMSMain::sendsms()
 {
     if (!m_modem)
         return;
-    const GsmModem::Sent sent = m_modem->sendsms(txtNumero->text(), txtMessaggio->toPlainText());
+    const auto agree = [this](const QString &unsendable, const QString &changed) {
+        return showQuestion(QStringLiteral("The modem cannot send these characters: %1\n\nThe message would "
+                                           "go as:\n%2\n\nSend it so?")
+                                .arg(unsendable, changed),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, MessageIcon::Exclamation, {},
+                            this) == QMessageBox::Yes;
+    };
+    const GsmModem::Sent sent = m_modem->sendsms(txtNumero->text(), txtMessaggio->toPlainText(), agree);
     showLog();
     if (sent.status.isEmpty()) {
-        showMessage(sent.refusal, QMessageBox::Ok, MessageIcon::None, {}, this);
+        if (!sent.refusal.isEmpty())
+            showMessage(sent.refusal, QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
     m_modem->close();
-    // The log is the modem's own record; a file that cannot be written does not undo the send.
-    SmsLogFile::inProgramFolder().AppendSmsLog(txtNumero->text(), txtMessaggio->toPlainText(), sent.status,
-                                               Clock::now());
+    // The log is the modem's own record of what went out; a file that cannot be written does not
+    // undo the send.
+    SmsLogFile::inProgramFolder().AppendSmsLog(txtNumero->text(),
+                                               sent.text.isEmpty() ? txtMessaggio->toPlainText() : sent.text,
+                                               sent.status, Clock::now());
     txtLog->appendPlainText(QStringLiteral("Fine Lavoro"));
     accept();
 }

@@ -27,7 +27,9 @@ struct ReplyTrace
 {
     QStringList lines;
     bool commandSent = false;
-    bool closing = false; // after QUIT: the reply that counts came before it
+    bool closing = false;   // after QUIT: the reply that counts came before it
+    bool dataEnded = false; // the whole mail went out: only the server's answer to it is missing
+    QByteArray lastOut;     // the tail of the mail's data, to see its end in
 };
 
 int traceReplies(CURL *, curl_infotype type, char *data, size_t size, void *user)
@@ -35,7 +37,13 @@ int traceReplies(CURL *, curl_infotype type, char *data, size_t size, void *user
     auto *trace = static_cast<ReplyTrace *>(user);
     if (trace->closing)
         return 0;
-    if (type == CURLINFO_HEADER_OUT) {
+    if (type == CURLINFO_DATA_OUT) {
+        // The body ends with the MIME closing delimiter line; libcurl's final dot follows untraced.
+        trace->lastOut = (trace->lastOut + QByteArray(data, qsizetype(size))).right(80);
+        trace->dataEnded = trace->lastOut.endsWith("--\r\n") &&
+                           trace->lastOut.lastIndexOf("\r\n--", trace->lastOut.size() - 5) >= 0;
+    } else if (type == CURLINFO_HEADER_OUT) {
+        trace->dataEnded = false;
         trace->commandSent = true;
         trace->closing = size >= 4 && qstrnicmp(data, "QUIT", 4) == 0;
     } else if (type == CURLINFO_HEADER_IN) {
@@ -201,16 +209,28 @@ Result<> sendMail(const Server &server, const Message &message, Refusal *refusal
     if (code == CURLE_OK)
         return {};
     const QString reply = trace.lines.join(QLatin1Char(' '));
-    // The code of the reply that ended the dialogue, not of the QUIT after it.
-    long status = reply.left(3).toLong();
+    // The code of the reply that ended the dialogue, not of the QUIT after it. Only a 4xx or 5xx
+    // reply says no; any other one last means the connection ended while the server was taking it.
+    const long status = reply.left(3).toLong();
+    const bool refused = status >= 400 && status < 600;
     const QString where = QStringLiteral("%1:%2").arg(host).arg(server.port);
+    const QString why = QString::fromUtf8(curl_easy_strerror(code));
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
-        return failure(QStringLiteral("Could not reach the mail server %1: %2")
-                           .arg(where, QString::fromUtf8(curl_easy_strerror(code))),
-                       0, {}, refusal, true);
+        return failure(QStringLiteral("Could not reach the mail server %1: %2").arg(where, why), 0, {},
+                       refusal, true);
     case CURLE_OPERATION_TIMEDOUT:
+        if (trace.dataEnded)
+            return failure(QStringLiteral("The mail server %1 did not confirm the mail after all of it "
+                                          "was sent: it may not have been delivered.")
+                               .arg(where),
+                           0, reply, refusal, true);
+        if (status == 354)
+            return failure(QStringLiteral("The mail server %1 stopped taking the mail before the "
+                                          "server accepted it.")
+                               .arg(where),
+                           0, reply, refusal, true);
         return failure(QStringLiteral("The mail server %1 did not answer in time.").arg(where), 0, {},
                        refusal, true);
     case CURLE_LOGIN_DENIED:
@@ -220,19 +240,21 @@ Result<> sendMail(const Server &server, const Message &message, Refusal *refusal
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_CACERT_BADFILE:
-        return failure(QStringLiteral("No secure connection to the mail server %1: %2")
-                           .arg(where, QString::fromUtf8(curl_easy_strerror(code))),
+        return failure(QStringLiteral("No secure connection to the mail server %1: %2").arg(where, why),
                        int(status), reply, refusal, true);
     default:
         break;
     }
-    if (status > 0)
-        return failure(QStringLiteral("The mail server %1 did not accept the mail: %2")
-                           .arg(where, reply.isEmpty() ? QString::number(status) : reply),
+    if (refused)
+        return failure(QStringLiteral("The mail server %1 did not accept the mail: %2").arg(where, reply),
                        int(status), reply, refusal);
-    return failure(QStringLiteral("The mail could not be sent through %1: %2")
-                       .arg(where, QString::fromUtf8(curl_easy_strerror(code))),
-                   0, reply, refusal);
+    if (status > 0)
+        return failure(QStringLiteral("The connection to the mail server %1 was lost before the server "
+                                      "accepted the mail (%2).")
+                           .arg(where, why),
+                       0, reply, refusal);
+    return failure(QStringLiteral("The mail could not be sent through %1: %2").arg(where, why), 0, reply,
+                   refusal);
 }
 
 } // namespace orvane::mail

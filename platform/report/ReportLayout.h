@@ -18,9 +18,10 @@ struct ReportItemStyle
 {
     int table = 1; // the column's table; table 1 follows the rows, tables 2 and 3 give their first row
     QString column;
-    QString equals; // empty: any value but an empty one, "0", "N", "No" and "False" (any case)
-    QFont font;     // the item's font with this style's weight, slant and underline
-    QColor color;   // invalid: the item's colour stays
+    QString equals;    // empty: any value but an empty one, "0", "N", "No" and "False" (any case)
+    QFont font;        // the item's font with this style's weight, slant and underline
+    QColor color;      // invalid: the item's colour stays
+    bool hide = false; // the item prints nothing for such a row
 };
 
 // All lengths of the model are in points (1/72 inch), measured from the band's top left corner.
@@ -45,6 +46,9 @@ struct ReportItem
     // A list (items joined by ", ") in a box that does not grow: the items that fit, then this
     // mark with "{n}" made the number left out.
     QString more;
+    // A text in a box that does not grow: what does not fit is cut after the last whole word
+    // that does, and this mark follows.
+    QString cut;
     QString prefix; // printed around a value that is not empty
     QString suffix;
     QString name; // Formula and Parameter sources

@@ -36,7 +36,7 @@ private:
 
 const QStringList textAttributes{"x",    "y",      "w",         "h",      "font",   "size",
                                  "bold", "italic", "underline", "align",  "valign", "wrap",
-                                 "grow", "color",  "format",    "prefix", "suffix"};
+                                 "grow", "color",  "format",    "prefix", "suffix", "cut"};
 
 QStringList itemAttributes(const QString &tag)
 {
@@ -428,8 +428,8 @@ QList<ReportProperty> ReportLayoutEditor::properties(const ReportPropertyTarget 
         const Element &e = b->children[target.index];
         appendAttributes(out, e.tag, &e, itemAttributes(e.tag));
         // The looks chosen per row, and room for one more on a text.
-        const QStringList styleAttributes{"column", "table",  "equals",    "font", "size",
-                                          "bold",   "italic", "underline", "color"};
+        const QStringList styleAttributes{"column", "table",  "equals",    "font",  "size",
+                                          "bold",   "italic", "underline", "color", "hide"};
         for (qsizetype k = 0; k < e.children.size(); ++k)
             appendAttributes(out, QStringLiteral("when %1").arg(k + 1), &e.children[k], styleAttributes);
         if (e.tag != u"line" && e.tag != u"box" && e.tag != u"picture" && e.tag != u"barcode" &&

@@ -189,6 +189,7 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
     if (e.hasAttribute(QStringLiteral("separator")))
         it->separator = e.attribute(QStringLiteral("separator"));
     it->more = e.attribute(QStringLiteral("more"));
+    it->cut = e.attribute(QStringLiteral("cut"));
     it->wrap = flag(e, "wrap");
     it->grow = flag(e, "grow");
     it->wrap = it->wrap || it->grow;
@@ -227,6 +228,8 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         return fail(e, QStringLiteral("a text of the page footer cannot grow"));
     if (!it->more.isEmpty() && (!isText || it->grow))
         return fail(e, QStringLiteral("more belongs to a text that does not grow"));
+    if (!it->cut.isEmpty() && (!isText || it->grow || !it->more.isEmpty()))
+        return fail(e, QStringLiteral("cut belongs to a text that does not grow and is not a list"));
     if (it->stretch && tag != u"line" && tag != u"box")
         return fail(e, QStringLiteral("stretch belongs to a line or a box"));
     for (QDomElement w = e.firstChildElement(); !w.isNull(); w = w.nextSiblingElement()) {
@@ -239,6 +242,7 @@ ReportError Parser::item(const QDomElement &e, ReportBand::Kind kind, ReportLayo
         if (ReportError err = table(w, layout, &style.table); !err.ok())
             return err;
         style.equals = w.attribute(QStringLiteral("equals"));
+        style.hide = flag(w, "hide");
         style.font = font(w, it->font);
         if (w.hasAttribute(QStringLiteral("color"))) {
             style.color = QColor(w.attribute(QStringLiteral("color")));

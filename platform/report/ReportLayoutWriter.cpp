@@ -332,6 +332,8 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         add(e, "separator", it.separator);
     if (!it.more.isEmpty())
         add(e, "more", it.more);
+    if (!it.cut.isEmpty())
+        add(e, "cut", it.cut);
 
     for (const ReportItemStyle &s : it.styles) {
         Element w;
@@ -340,6 +342,8 @@ Element ReportLayoutWriter::itemElement(const ReportLayout &layout, const Report
         add(w, "table", QString::number(s.table));
         if (!s.equals.isEmpty())
             add(w, "equals", s.equals);
+        if (s.hide)
+            add(w, "hide", QStringLiteral("true"));
         fontAttributes(w, s.font, it.font);
         if (s.color.isValid())
             add(w, "color", colorText(s.color));

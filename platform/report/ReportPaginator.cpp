@@ -215,6 +215,14 @@ bool ReportPaginator::styleMatches(const ReportItemStyle &style, int row) const
     return true;
 }
 
+bool ReportPaginator::hidden(const ReportItem &item, int row) const
+{
+    for (const ReportItemStyle &style : item.styles)
+        if (style.hide && styleMatches(style, row))
+            return true;
+    return false;
+}
+
 int ReportPaginator::styledFont(const ReportItem &item, int row, QColor *color)
 {
     int font = m_fonts.value(&item);
@@ -263,30 +271,62 @@ qreal ReportPaginator::textHeight(int font, qreal width, int flags, const QStrin
     return metrics(font).boundingRect(box, flags | Qt::TextWordWrap, text).height() / measureScale + 0.5;
 }
 
+bool ReportPaginator::fitsBox(const ReportItem &item, int font, const QString &text)
+{
+    if (item.wrap)
+        return textHeight(font, item.rect.width(), int(item.align), text) <= item.rect.height() + 0.01;
+    return metrics(font).horizontalAdvance(text) / measureScale <= item.rect.width() * 0.98;
+}
+
 QString ReportPaginator::fittedList(const ReportItem &item, int font, const QString &value)
 {
     auto framed = [&item](const QString &text) { return item.prefix + text + item.suffix; };
-    auto fits = [&](const QString &text) {
-        if (item.wrap)
-            return textHeight(font, item.rect.width(), int(item.align), text) <= item.rect.height() + 0.01;
-        return metrics(font).horizontalAdvance(text) / measureScale <= item.rect.width() * 0.98;
-    };
-    if (value.isEmpty())
-        return {};
-    const QString whole = framed(value);
-    if (fits(whole))
-        return whole;
     const QString separator = QStringLiteral(", ");
-    const QStringList items = value.split(separator);
+    // A separator after the last item (each alias followed by ", ") ends the list; it is no item.
+    QStringList items = value.split(separator);
+    items.removeIf([](const QString &i) { return i.trimmed().isEmpty(); });
+    if (items.isEmpty())
+        return {};
+    const QString whole = framed(items.join(separator));
+    if (fitsBox(item, font, whole))
+        return whole;
     // The most items that fit with the mark after them; the mark alone when not even one does.
     for (qsizetype kept = items.size() - 1; kept > 0; --kept) {
         QStringList shown = items.mid(0, kept);
         shown << QString(item.more).replace(QStringLiteral("{n}"), QString::number(items.size() - kept));
         const QString text = framed(shown.join(separator));
-        if (fits(text))
+        if (fitsBox(item, font, text))
             return text;
     }
     return framed(QString(item.more).replace(QStringLiteral("{n}"), QString::number(items.size())));
+}
+
+QString ReportPaginator::cutText(const ReportItem &item, int font, const QString &value)
+{
+    if (value.isEmpty())
+        return {};
+    const QString whole = item.prefix + value + item.suffix;
+    if (fitsBox(item, font, whole))
+        return whole;
+    auto cutAt = [&](qsizetype length) { return item.prefix + value.left(length).trimmed() + item.cut; };
+    // After the last whole word that fits; a first word longer than the box is cut inside it.
+    qsizetype best = -1;
+    for (qsizetype i = value.indexOf(u' '); i > 0; i = value.indexOf(u' ', i + 1)) {
+        if (!fitsBox(item, font, cutAt(i)))
+            break;
+        best = i;
+    }
+    if (best > 0)
+        return cutAt(best);
+    qsizetype low = 0, high = value.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fitsBox(item, font, cutAt(middle)))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return cutAt(low);
 }
 
 ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row, Range range, Range running,
@@ -298,7 +338,7 @@ ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row,
     g.grow.assign(std::size_t(n), 0);
     for (qsizetype i = 0; i < n; ++i) {
         const ReportItem &item = band.items[i];
-        if (!item.grow)
+        if (!item.grow || hidden(item, row))
             continue;
         if (item.kind == ReportItem::Kind::RichText) {
             g.grow[std::size_t(i)] =
@@ -396,11 +436,15 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
             p.kind = PagePrimitive::Kind::Text;
             const bool isRunning =
                 item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
+            if (hidden(item, row))
+                continue;
             p.font = item.styles.isEmpty() ? m_fonts.value(&item) : styledFont(item, row, &p.color);
-            if (item.more.isEmpty())
-                p.text = itemText(item, row, isRunning ? running : range);
-            else
+            if (!item.more.isEmpty())
                 p.text = fittedList(item, p.font, valueText(item, row, isRunning ? running : range));
+            else if (!item.cut.isEmpty())
+                p.text = cutText(item, p.font, valueText(item, row, isRunning ? running : range));
+            else
+                p.text = itemText(item, row, isRunning ? running : range);
             if (p.text.isEmpty())
                 continue;
             p.flags = int(item.align);

@@ -73,10 +73,14 @@ private:
     const Prefix &prefix(int column);
     int styledFont(const ReportItem &item, int row, QColor *color);
     bool styleMatches(const ReportItemStyle &style, int row) const;
+    // A look of the item that hides it holds for the row.
+    bool hidden(const ReportItem &item, int row) const;
     const QFontMetricsF &metrics(int font);
     qreal lineHeight(int font);
     qreal textHeight(int font, qreal width, int flags, const QString &text);
+    bool fitsBox(const ReportItem &item, int font, const QString &text);
     QString fittedList(const ReportItem &item, int font, const QString &value);
+    QString cutText(const ReportItem &item, int font, const QString &value);
     Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
     // The band's height for the row: its own, or more where its texts grow.
     qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace orvane {
@@ -220,6 +221,16 @@ void QuickPathologyPage::tvwDocument_NodeClick(QTreeWidgetItem *node)
 {
     if (!node)
         return;
+    if (m_leaveCheck && !m_leaveCheck()) {
+        // The typed values stay, and the tree shows whose they are.
+        for (QTreeWidgetItemIterator it(tvwDocument); *it; ++it)
+            if (m_patientId != 0 && PatientTree::patientId(*it) == m_patientId) {
+                tvwDocument->setCurrentItem(*it);
+                break;
+            }
+        grdFields->setFocus();
+        return;
+    }
     const qint32 id = PatientTree::patientId(node);
     strPatientName.clear();
     txtcontact->clear();

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -59,6 +60,9 @@ public:
     void clearPatient();
     // True when the grid holds a value typed since the last save (an open cell editor's too).
     bool hasUnsavedValues() const;
+    // Asked before another patient's documents replace the grid's; false keeps the grid and its
+    // patient chosen in the tree.
+    void setLeaveCheck(std::function<bool()> check) { m_leaveCheck = std::move(check); }
 
     // Event handling, callable as the events would call them.
     void tvwDocument_NodeClick(QTreeWidgetItem *node);
@@ -102,6 +106,7 @@ private:
     void emptyGrid();
 
     qint32 m_patientId = 0;
+    std::function<bool()> m_leaveCheck;
 };
 
 } // namespace orvane

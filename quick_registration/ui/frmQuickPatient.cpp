@@ -162,6 +162,7 @@ frmQuickPatient::frmQuickPatient(QWidget *parent) : QWidget(parent)
     connect(cmdSaveNew, &QPushButton::clicked, this, [this] { cmdSaveNew_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, &frmQuickPatient::cmdCancel_Click);
     connect(pathology->LaVolpeButton2, &QPushButton::clicked, this, &frmQuickPatient::LaVolpeButton2_Click);
+    pathology->setLeaveCheck([this] { return mayLeaveResults(); });
     connect(pathology, &QuickPathologyPage::resultEntryPageWanted, this,
             [this] { QuickPatientTab->setCurrentIndex(ResultEntryPage); });
     connect(QuickPatientTab, &QTabWidget::currentChanged, this, &frmQuickPatient::QuickPatientTab_Click);
@@ -350,6 +351,11 @@ void frmQuickPatient::keyPressEvent(QKeyEvent *event)
 
 void frmQuickPatient::closeEvent(QCloseEvent *event)
 {
+    // Typed results are asked about whichever way the window goes, as on the tab change.
+    if (!mayLeaveResults()) {
+        event->ignore();
+        return;
+    }
     if (!m_leaveUnsaved && panel->isBegun() &&
         showMessage(
             QStringLiteral("The patient details are not saved. Do you want to close without saving ?"),

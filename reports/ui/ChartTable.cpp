@@ -65,6 +65,10 @@ void showChartTable(QChartView *view, const ChartTable &table)
     chart->addSeries(series);
     auto *categories = new QBarCategoryAxis;
     categories->append(labels);
+    // Labels are read whole; the days of a month stand upright, so that every one has room.
+    categories->setTruncateLabels(false);
+    if (labels.size() > 12)
+        categories->setLabelsAngle(-90);
     chart->addAxis(categories, Qt::AlignBottom);
     series->attachAxis(categories);
     auto *values = new QValueAxis;
@@ -81,7 +85,8 @@ void showChartTable(QChartView *view, const ChartTable &table)
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(values);
     chart->legend()->setVisible(namesRow);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // Beside the bars, one name a line: a row of them would be cut in a narrow chart.
+    chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(4, 4, 4, 4));
     QChart *old = view->chart();
     view->setChart(chart);

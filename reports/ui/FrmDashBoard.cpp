@@ -148,9 +148,9 @@ void markTotalRow(QTableWidget *grid, int row)
     grid->selectionModel()->setCurrentIndex(grid->model()->index(row, 0), QItemSelectionModel::NoUpdate);
 }
 
-// The other columns fit their contents; the name column takes the room left, but never less than
-// its longest name needs (up to a long doctor's name with degrees): a narrow grid scrolls sideways
-// rather than cutting every name to "Dr ...".
+// The other columns fit their contents; the name column takes the room left, and a name longer
+// than that wraps onto more lines of its row, so that every column stays in sight. Only a grid too
+// narrow for even a short name scrolls sideways.
 class NameColumn : public QObject
 {
 public:
@@ -161,11 +161,17 @@ public:
         h->setSectionResizeMode(QHeaderView::Interactive);
         grid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
         grid->setTextElideMode(Qt::ElideRight);
+        grid->setWordWrap(true);
         grid->viewport()->installEventFilter(this);
         // Once after a fill, not for every cell written.
         m_later.setSingleShot(true);
         m_later.setInterval(0);
-        connect(&m_later, &QTimer::timeout, this, &NameColumn::fit);
+        connect(&m_later, &QTimer::timeout, this, [this] {
+            fit();
+            // The rows' new heights would leave the current row (the total) where it was put.
+            if (m_grid->currentIndex().isValid())
+                m_grid->scrollTo(m_grid->currentIndex());
+        });
         const auto later = [this] { m_later.start(); };
         connect(grid->model(), &QAbstractItemModel::modelReset, this, later);
         connect(grid->model(), &QAbstractItemModel::rowsInserted, this, later);
@@ -186,9 +192,18 @@ public:
             m_grid->setColumnWidth(c, width);
             others += width;
         }
-        const int cap = m_grid->fontMetrics().averageCharWidth() * 64;
+        const int least = m_grid->fontMetrics().averageCharWidth() * 16;
         const int room = m_grid->viewport()->width() - others;
-        m_grid->setColumnWidth(m_column, std::max(std::min(contentWidth(m_column), cap), room));
+        const int wanted = contentWidth(m_column);
+        const int width = std::max(room, std::min(wanted, least));
+        m_grid->setColumnWidth(m_column, width);
+        if (width < wanted) {
+            m_grid->resizeRowsToContents();
+        } else {
+            const int line = m_grid->verticalHeader()->defaultSectionSize();
+            for (int r = 0; r < m_grid->rowCount(); ++r)
+                m_grid->setRowHeight(r, line);
+        }
         m_fitting = false;
     }
 
@@ -300,6 +315,16 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     FgridTestCount->setSelectionMode(QAbstractItemView::NoSelection);
     FgridTestCount->setFixedHeight(FgridTestCount->horizontalHeader()->sizeHint().height() +
                                    4 * FgridTestCount->verticalHeader()->defaultSectionSize() + 4);
+    // Wide enough for its names and for counts of six digits, never squeezed by its neighbours.
+    FgridTestCount->horizontalHeader()->setStretchLastSection(false);
+    FgridTestCount->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FgridTestCount->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int countWidth = FgridTestCount->fontMetrics().horizontalAdvance(QStringLiteral("999999")) + 16;
+    FgridTestCount->resizeColumnsToContents();
+    for (int c = 1; c < 4; ++c)
+        FgridTestCount->setColumnWidth(c, std::max(FgridTestCount->columnWidth(c), countWidth));
+    FgridTestCount->setFixedWidth(FgridTestCount->horizontalHeader()->length() +
+                                  2 * FgridTestCount->frameWidth());
     auto *countGrid = new QGridLayout(counts);
     countGrid->addWidget(new QLabel(QStringLiteral("No. of Patient"), counts), 0, 0);
     countGrid->addWidget(LblTotalPatient, 0, 1);
@@ -307,14 +332,14 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     countGrid->addWidget(LblTestCount, 0, 3);
     countGrid->addWidget(FgridTestCount, 1, 0, 1, 4);
 
-    // Account details: caption beside value, in two columns.
+    // Account details: caption beside value, in three columns of four.
     auto *account = makeGroup(this, "fraAccount", QStringLiteral("Account Details"));
     auto *accountGrid = new QGridLayout(account);
     auto addAmount = [&](int slot, const QString &caption, const char *name, QLabel **caption_out = nullptr) {
         QLabel *c = new QLabel(caption, account);
         QLabel *v = makeValue(account, name, QStringLiteral("0.00"));
-        accountGrid->addWidget(c, slot % 6, (slot / 6) * 2);
-        accountGrid->addWidget(v, slot % 6, (slot / 6) * 2 + 1);
+        accountGrid->addWidget(c, slot % 4, (slot / 4) * 2);
+        accountGrid->addWidget(v, slot % 4, (slot / 4) * 2 + 1);
         if (caption_out)
             *caption_out = c;
         return v;
@@ -352,13 +377,12 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     auto *referral = makeGroup(this, "fraReferral", QStringLiteral("Doctor Referral"));
     LblTestCost = makeValue(referral, "LblTestCost", QStringLiteral("0"));
     LblDCAmtRec = makeValue(referral, "LblDCAmtRec", QStringLiteral("0"));
-    auto *referralRow = new QHBoxLayout(referral);
-    referralRow->addWidget(new QLabel(QStringLiteral("Test Cost"), referral));
-    referralRow->addWidget(LblTestCost);
-    referralRow->addSpacing(16);
-    referralRow->addWidget(new QLabel(QStringLiteral(" Amount"), referral));
-    referralRow->addWidget(LblDCAmtRec);
-    referralRow->addStretch();
+    auto *referralGrid = new QGridLayout(referral);
+    referralGrid->addWidget(new QLabel(QStringLiteral("Test Cost"), referral), 0, 0);
+    referralGrid->addWidget(LblTestCost, 0, 1);
+    referralGrid->addWidget(new QLabel(QStringLiteral(" Amount"), referral), 1, 0);
+    referralGrid->addWidget(LblDCAmtRec, 1, 1);
+    referralGrid->setRowStretch(2, 1);
 
     auto *doctors = makeGroup(this, "fraDoctorTest", QStringLiteral("Doctor wise Referral Details"));
     FGridDoctorTest =
@@ -384,34 +408,34 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     TestwiseGraph = new QChartView(testChart);
     TestwiseGraph->setObjectName(QStringLiteral("TestwiseGraph"));
     TestwiseGraph->setRenderHint(QPainter::Antialiasing);
-    TestwiseGraph->setMinimumHeight(220);
+    TestwiseGraph->setMinimumHeight(150);
     (new QVBoxLayout(testChart))->addWidget(TestwiseGraph);
     FrmPatientGraph = makeGroup(this, "FrmPatientGraph", QStringLiteral("Graph"));
     PatientwiseGraph = new QChartView(FrmPatientGraph);
     PatientwiseGraph->setObjectName(QStringLiteral("PatientwiseGraph"));
     PatientwiseGraph->setRenderHint(QPainter::Antialiasing);
-    PatientwiseGraph->setMinimumHeight(220);
+    PatientwiseGraph->setMinimumHeight(150);
     (new QVBoxLayout(FrmPatientGraph))->addWidget(PatientwiseGraph);
 
-    auto *left = new QVBoxLayout;
-    left->addWidget(counts);
-    left->addWidget(account);
-    left->addStretch();
-    auto *middle = new QVBoxLayout;
-    middle->addWidget(centres, 1);
-    middle->addWidget(referral);
-    middle->addWidget(FramePendingDetails, 1);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 0);
-    columns->addLayout(middle, 1);
-    columns->addWidget(doctors, 1);
-    auto *charts = new QHBoxLayout;
-    charts->addWidget(testChart, 1);
-    charts->addWidget(FrmPatientGraph, 1);
+    // Fits the free area of the main window on a 1366 x 768 screen: the figures in a band, the
+    // grid with the most columns widest, and room for every day of a month in the patients' chart.
+    auto *band = new QHBoxLayout;
+    band->addWidget(counts);
+    band->addWidget(account);
+    band->addWidget(referral);
+    band->addStretch();
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(doctors, 6);
+    grids->addWidget(centres, 4);
+    grids->addWidget(FramePendingDetails, 4);
+    auto *lower = new QHBoxLayout;
+    lower->addWidget(testChart, 5);
+    lower->addWidget(FrmPatientGraph, 9);
     auto *page = new QVBoxLayout(this);
     page->addLayout(top);
-    page->addLayout(columns, 1);
-    page->addLayout(charts, 1);
+    page->addLayout(band);
+    page->addLayout(grids, 1);
+    page->addLayout(lower, 1);
 
     // The drill-down floats over the grids until closed.
     FramePatientDetails = new QFrame(this);
@@ -457,6 +481,12 @@ FrmDashBoard::FrmDashBoard(QWidget *parent) : QWidget(parent)
     Form_Load();
 }
 
+QSize FrmDashBoard::sizeHint() const
+{
+    // As much of the main window as it will give: the grids and charts read best wide.
+    return QWidget::sizeHint().expandedTo(QSize(1600, 1000));
+}
+
 int FrmDashBoard::pixels(int twips) const
 {
     return qRound(twips * logicalDpiY() / 1440.0);
@@ -473,6 +503,11 @@ void FrmDashBoard::Form_Load()
     emptyGrids();
     HeaderClicks = 0;
     cmdOK_Click();
+}
+
+void FrmDashBoard::openedAgain()
+{
+    Form_Load();
 }
 
 void FrmDashBoard::emptyGrids()
@@ -763,8 +798,11 @@ void FrmDashBoard::placeDetails()
 {
     const QPoint corner = FramePendingDetails->mapTo(this, QPoint(0, 0));
     const int width = pixels(7600);
-    FramePatientDetails->setGeometry(corner.x() + pixels(2000), corner.y() + pixels(100), width,
-                                     pixels(m_panelTwips));
+    const int height = pixels(m_panelTwips);
+    // Beside the pending grid, but never past the screen's edges.
+    const int left = std::max(0, std::min(corner.x() + pixels(2000), this->width() - width));
+    const int top = std::max(0, std::min(corner.y() + pixels(100), this->height() - height));
+    FramePatientDetails->setGeometry(left, top, width, height);
     FGridPatientDetails->setGeometry(pixels(100), pixels(100), width - pixels(200), pixels(m_gridTwips));
     LvClose->move(width - LvClose->sizeHint().width() - pixels(100), pixels(m_closeTopTwips));
     LvClose->resize(LvClose->sizeHint());

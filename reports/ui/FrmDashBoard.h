@@ -23,6 +23,7 @@ class FrmDashBoard : public QWidget
     Q_OBJECT
 public:
     explicit FrmDashBoard(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
 
     QRadioButton *OptDaywise = nullptr;
     QRadioButton *OptPeriodically = nullptr;
@@ -72,6 +73,8 @@ public:
     quint16 HeaderClicks = 0;
 
     void Form_Load();
+    // Asked for again from the menu while open: the figures of the moment, as on opening.
+    Q_INVOKABLE void openedAgain();
     void cmdOK_Click();
     void cmdExit_Click();
     void OptDaywise_Click();

@@ -113,6 +113,8 @@ private slots:
     void withoutAChoice();
     void makeBill_data();
     void makeBill();
+    void billStatesWhatWasCharged_data();
+    void billStatesWhatWasCharged();
     void billKeyWhateverTheLocale();
     void billNumbersFromTwoProcesses();
     void twoWorkstationsRegisterAndBill();
@@ -661,6 +663,77 @@ void PaymentsTest::makeBill()
                                           : lines;
     for (const QString &l : expectedLines)
         QVERIFY2(text.contains(l.section(u'|', 0, 0)), qPrintable(l + QStringLiteral(" not in: ") + text));
+}
+
+void PaymentsTest::billStatesWhatWasCharged_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<double>("emergency");
+    QTest::addColumn<double>("concession");
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QStringList>("hides");
+    QTest::newRow("all-in-one") << 4 << 75.1 << 120.2
+                                << QStringList{QStringLiteral("Total of all tests 4,900.00"),
+                                               QStringLiteral("Emergency Charges 75.10"),
+                                               QStringLiteral("Less Concession 120.20")}
+                                << QStringList{QStringLiteral("Tests on this bill"),
+                                               QStringLiteral("Balance")};
+    // A category bill: its own tests, then the whole registration as it was charged.
+    QTest::newRow("pathology") << 0 << 75.1 << 120.2
+                               << QStringList{QStringLiteral("Tests on this bill 350.00"),
+                                              QStringLiteral("Total of all tests 4,900.00"),
+                                              QStringLiteral("Emergency Charges 75.10"),
+                                              QStringLiteral("Less Concession 120.20")}
+                               << QStringList{QStringLiteral("Balance")};
+    QTest::newRow("x ray, a concession only")
+        << 1 << 0.0 << 49.95
+        << QStringList{QStringLiteral("Tests on this bill 1,050.00"),
+                       QStringLiteral("Emergency Charges 0.00"), QStringLiteral("Less Concession 49.95")}
+        << QStringList{QStringLiteral("Balance")};
+}
+
+// A registration with an emergency charge, a concession and two payments: its bill states what the
+// data file says the patient was charged and paid, to the cent.
+void PaymentsTest::billStatesWhatWasCharged()
+{
+    QFETCH(int, category);
+    QFETCH(double, emergency);
+    QFETCH(double, concession);
+    QFETCH(QStringList, shows);
+    QFETCH(QStringList, hides);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const double net = 4900 + emergency - concession;
+    f.exec(QStringLiteral("UPDATE PATIENT SET EmergencyCharges = ?, Discount = ? WHERE PATIENT_id = ?"),
+           {emergency, concession, int(PaymentsFixture::Asha)});
+    f.exec(QStringLiteral("UPDATE AMOUNTPAID SET AmountPaid = ? WHERE Patientid = ? AND AmountPaid = 900"),
+           {net - 4000, int(PaymentsFixture::Asha)});
+    if (concession > 0)
+        f.recorder.answers << QMessageBox::Yes; // the concession already given: bill all the same
+
+    frmPayments screen;
+    screen.ChkShowAllRec->click();
+    selectPatient(screen, PaymentsFixture::Asha);
+    screen.cboBillCategory->setCurrentIndex(category);
+    screen.lblBillPrint->click();
+    QCOMPARE(f.shown.size(), 1);
+    const QString text = test::pdfPlainText(f.shown[0].pdf).simplified();
+
+    const QStringList charged =
+        f.rows(QStringLiteral("SELECT BillAmount, TotalAmountPaid FROM QER_PAYMENTS WHERE PATIENT_id = ?"),
+               {int(PaymentsFixture::Asha)});
+    QCOMPARE(charged.size(), 1);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const auto money = [&english](const QString &v) { return english.toString(v.toDouble(), 'f', 2); };
+    QCOMPARE(money(charged[0].section(u'|', 0, 0)), english.toString(net, 'f', 2));
+    QVERIFY2(text.contains(QStringLiteral("Net Amount ") + money(charged[0].section(u'|', 0, 0))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Amount Paid ") + money(charged[0].section(u'|', 1, 1))),
+             qPrintable(text));
+    for (const QString &s : shows)
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text));
+    for (const QString &s : hides)
+        QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" in: ") + text));
 }
 
 void PaymentsTest::billKeyWhateverTheLocale()

@@ -107,7 +107,7 @@ void BillFixture::billLine(int lineId, int billNo, const QString &billDate, int 
              "Patient_sex, patient_Pincode, Patient_Collection_Center, DoctorName1, DocHdrRate, TestName, "
              "BillAmt, Labno, TotalAmtPaid, PatientBillDetId, Bill_Category) "
              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '34 Y', 'F', ?, 'City Centre', 'Dr. A. Mehta', ?, ?, "
-             "?, ?, 0, ?, ?)"),
+             "?, ?, NULL, ?, ?)"),
          {lineId, billNo, QLatin1String(p->date), billDate, patient, p->labNo, QLatin1String(p->name),
           QLatin1String(p->address), alias, QLatin1String(p->city), payMode, amount, testName, amount,
           p->labNo, keyOf(patient, category), category});

@@ -398,10 +398,11 @@ void BillListTest::printedBillsCarryTheirOwnPatients()
     QVERIFY2(ravi >= 0 && asha > ravi, qPrintable(text));
     const QString raviPart = text.mid(ravi, asha - ravi);
     const QString ashaPart = text.mid(asha);
-    for (const char *s : {"12 Lake Road", "1 Glucose Fasting GLU 150.00", "Total Amount 150.00"})
+    for (const char *s :
+         {"12 Lake Road", "1 Glucose Fasting GLU 150.00", "Net Amount 150.00", "Amount Paid 150.00"})
         QVERIFY2(raviPart.contains(QLatin1String(s)), qPrintable(s + QStringLiteral("\n---\n") + raviPart));
     for (const char *s : {"7 Hill View", "1 Glucose Fasting GLU 150.00", "2 Haemoglobin HB 100.00",
-                          "Total Amount 250.00", "Printed By : ADMIN"})
+                          "Net Amount 250.00", "Amount Paid 250.00", "Printed By : ADMIN"})
         QVERIFY2(ashaPart.contains(QLatin1String(s)), qPrintable(s + QStringLiteral("\n---\n") + ashaPart));
     QVERIFY(!raviPart.contains(QStringLiteral("7 Hill View")));
     // Each bill numbers its own pages.

@@ -5,6 +5,7 @@
 #include "core/Connections.h"
 #include "core/ui/Help.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/frmMainform.h"
 #include "reports/ui/FrmDashBoard.h"
 #include "reports/ui/ReportScreens.h"
 
@@ -20,11 +21,15 @@
 #include <QChart>
 #include <QChartView>
 #include <QDateEdit>
+#include <QGraphicsTextItem>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -49,6 +54,28 @@ bool drawn(QWidget *w)
             if (image.pixel(x, y) != first)
                 return true;
     return false;
+}
+
+// The whole text in its cell, on one line or wrapped onto the lines the row has.
+bool shownWhole(const QTableWidget *grid, const QTableWidgetItem *item)
+{
+    const int width = grid->columnWidth(item->column()) - 6; // the cell's text margins
+    const QRect needed =
+        QFontMetrics(item->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, item->text());
+    return needed.width() <= width && needed.height() <= grid->rowHeight(item->row());
+}
+
+// Every column of the grid lies within what its viewport shows, with nothing to scroll to.
+QString columnsOutside(const QTableWidget *grid)
+{
+    QStringList out;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (!grid->isColumnHidden(c) &&
+            grid->columnViewportPosition(c) + grid->columnWidth(c) > grid->viewport()->width())
+            out << grid->horizontalHeaderItem(c)->text();
+    if (grid->horizontalScrollBar()->maximum() > 0)
+        out << QStringLiteral("(scrolls sideways)");
+    return out.isEmpty() ? QString() : grid->objectName() + QStringLiteral(": ") + out.join(u',');
 }
 
 // A period press of OK on the fixture's window.
@@ -76,6 +103,8 @@ private slots:
     void drillDownSizes_data();
     void drillDownSizes();
     void longNamesAreReadable();
+    void fitsTheMainWindowAt1366x768();
+    void openedAgainShowsTheFiguresOfTheMoment();
     void enterOpensTheDetails_data();
     void enterOpensTheDetails();
     void charts();
@@ -309,8 +338,8 @@ void DashboardScreenTest::drillDown()
     QVERIFY(!screen.FramePatientDetails->isHidden());
 }
 
-// A doctor's name with degrees and a centre's long name: the name columns are wide enough for
-// them, however narrow the grid (it scrolls sideways then), and the tool tip holds the whole name.
+// A doctor's name with degrees and a centre's long name show whole however narrow the grid: on
+// one line, or wrapped onto the lines their row takes; the tool tip holds the whole name.
 void DashboardScreenTest::longNamesAreReadable()
 {
     DashboardFixture f;
@@ -340,9 +369,153 @@ void DashboardScreenTest::longNamesAreReadable()
         QVERIFY2(found.size() == 1, qPrintable(n.grid->objectName()));
         QCOMPARE(found.first()->column(), n.column);
         QCOMPARE(found.first()->toolTip(), n.name);
-        const int needed = n.grid->fontMetrics().horizontalAdvance(n.name);
-        QTRY_VERIFY2(n.grid->columnWidth(n.column) > needed, qPrintable(n.grid->objectName()));
+        QTRY_VERIFY2(shownWhole(n.grid, found.first()), qPrintable(n.grid->objectName()));
     }
+}
+
+// In the main window on a 1366 x 768 screen the dashboard opens within the free area, with every
+// column of every grid in sight, a 64-character doctor and a 61-character centre whole, and every
+// day of a month's chart read whole.
+void DashboardScreenTest::fitsTheMainWindowAt1366x768()
+{
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const QString doctor = QStringLiteral("Dr Venkatalakshmi Deshpande-Kulkarni (MD Path, DNB, FRCPath,PhD)");
+    const QString centre = QStringLiteral("Shivaji Nagar Collection Centre Annexe, Nr. Jangli Maharaj Rd");
+    QCOMPARE(doctor.size(), 64);
+    QCOMPARE(centre.size(), 61);
+    f.exec(QStringLiteral("UPDATE DOCTOR SET DOCTOR_Name = ? WHERE DOCTOR_id = ?"),
+           {doctor, DashboardFixture::Asha});
+    f.exec(QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Name = ? WHERE CENTER_id = 1"), {centre});
+    // More doctors, each with a patient who owes, than the grids have lines for.
+    for (qint32 doctor = 10; doctor < 22; ++doctor) {
+        f.exec(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (?, ?)"),
+               {doctor, QStringLiteral("Dr. Referrer %1").arg(doctor)});
+        f.addPatient(QStringLiteral("Patient %1").arg(doctor), DashboardFixture::start(), doctor, 2, 250, 0,
+                     0, {{1, 250, true}}, {});
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows(WindowDriver::closeWith(0));
+    frmMainform main;
+    // The screen less the window manager's title bar.
+    main.resize(1366, 768 - 24);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto *screen = new FrmDashBoard;
+    main.showInFrame(screen);
+    auto *frame = qobject_cast<QMdiSubWindow *>(screen->parentWidget());
+    QVERIFY(frame);
+    showPeriod(*screen);
+    QTest::qWait(50); // the name columns fit once after a fill
+
+    const QRect area = main.mdiArea()->viewport()->rect();
+    QVERIFY2(area.contains(frame->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                                              .arg(frame->x())
+                                                              .arg(frame->y())
+                                                              .arg(frame->width())
+                                                              .arg(frame->height())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
+    QVERIFY(frame->contentsRect().contains(screen->geometry()));
+    for (QTableWidget *grid : {screen->FgridTestCount, screen->FGridCollectionCenter, screen->FGridDoctorTest,
+                               screen->FGridPend_Bal}) {
+        QVERIFY2(screen->rect().contains(QRect(grid->mapTo(screen, QPoint(0, 0)), grid->size())),
+                 qPrintable(grid->objectName()));
+        QTRY_VERIFY2(columnsOutside(grid).isEmpty(), qPrintable(columnsOutside(grid)));
+    }
+    // The totals in sight, their rows whole.
+    for (QTableWidget *grid :
+         {screen->FGridCollectionCenter, screen->FGridDoctorTest, screen->FGridPend_Bal}) {
+        const QRect total = grid->visualRect(grid->model()->index(grid->rowCount() - 1, 0));
+        QVERIFY2(grid->viewport()->rect().contains(total), qPrintable(grid->objectName()));
+    }
+    for (QLabel *amount : screen->findChildren<QLabel *>())
+        if (amount->isVisible())
+            QVERIFY2(screen->rect().contains(QRect(amount->mapTo(screen, QPoint(0, 0)), amount->size())),
+                     qPrintable(amount->objectName() + u' ' + amount->text()));
+    const struct
+    {
+        QTableWidget *grid;
+        QString name;
+    } names[] = {{screen->FGridDoctorTest, doctor},
+                 {screen->FGridPend_Bal, doctor},
+                 {screen->FGridCollectionCenter, centre}};
+    for (const auto &n : names) {
+        const QList<QTableWidgetItem *> found = n.grid->findItems(n.name, Qt::MatchExactly);
+        QVERIFY2(found.size() == 1, qPrintable(n.grid->objectName()));
+        QVERIFY2(shownWhole(n.grid, found.first()), qPrintable(n.grid->objectName()));
+    }
+
+    // A doctor's patients who owe, over the grids and inside the window.
+    screen->FGridPend_Bal_DblClick(2);
+    QVERIFY(!screen->FramePatientDetails->isHidden());
+    QVERIFY2(screen->rect().contains(screen->FramePatientDetails->geometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(screen->FramePatientDetails->x())
+                            .arg(screen->FramePatientDetails->y())
+                            .arg(screen->FramePatientDetails->width())
+                            .arg(screen->FramePatientDetails->height())));
+    screen->LvClose->click();
+
+    // A day of December: the patients chart has the month's 31 days, each label whole.
+    screen->OptDaywise->click();
+    screen->dtEndDate->setDate(QDate(2025, 12, 31));
+    screen->cmdOK->click();
+    QTest::qWait(50);
+    for (QChartView *chart : {screen->TestwiseGraph, screen->PatientwiseGraph}) {
+        auto *axis = qobject_cast<QBarCategoryAxis *>(chart->chart()->axes(Qt::Horizontal).value(0));
+        QVERIFY(axis);
+        QVERIFY2(!axis->labelsTruncated(), qPrintable(chart->objectName()));
+        QVERIFY(screen->rect().contains(QRect(chart->mapTo(screen, QPoint(0, 0)), chart->size())));
+    }
+    auto *days =
+        qobject_cast<QBarCategoryAxis *>(screen->PatientwiseGraph->chart()->axes(Qt::Horizontal).value(0));
+    QCOMPARE(days->count(), 31);
+    // Drawn, each of them: a label that would run into its neighbour is left out of the picture.
+    const QRectF plot = screen->PatientwiseGraph->chart()->plotArea();
+    QStringList dayNames;
+    for (const QString &day : days->categories())
+        dayNames << day.trimmed();
+    QStringList drawnDays;
+    for (QGraphicsItem *item : screen->PatientwiseGraph->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item);
+            text && text->isVisible() && text->sceneBoundingRect().top() >= plot.bottom() - 1 &&
+            text->sceneBoundingRect().bottom() <= screen->PatientwiseGraph->height() &&
+            dayNames.contains(text->toPlainText().trimmed()))
+            drawnDays << text->toPlainText();
+    QCOMPARE(drawnDays.size(), 31);
+    // ORVANE_DASHBOARD_PNG=file keeps a picture of the main window for a person to look at.
+    if (const QString keep = qEnvironmentVariable("ORVANE_DASHBOARD_PNG"); !keep.isEmpty())
+        QVERIFY(main.grab().save(keep));
+}
+
+// Asked for again while open, the dashboard shows the figures of the moment, not those it was
+// opened with.
+void DashboardScreenTest::openedAgainShowsTheFiguresOfTheMoment()
+{
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    WindowDriver windows(WindowDriver::closeWith(0));
+    frmMainform main;
+    main.show();
+    auto *screen = new FrmDashBoard;
+    main.showInFrame(screen);
+    QCOMPARE(screen->LblTotalPatient->text(), QStringLiteral("0"));
+    showPeriod(*screen);
+    QVERIFY(screen->LblTotalPatient->text() != QStringLiteral("0"));
+    f.addPatient(QStringLiteral("Walk In"), DashboardFixture::today(), DashboardFixture::Asha, 1, 300, 0, 0,
+                 {{1, 300}}, {});
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+
+    QVERIFY(main.activateOpenScreen(QStringLiteral("FrmDashBoard")));
+    QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+    // Today's figures, as on opening: the patient registered since is counted.
+    QVERIFY(screen->OptDaywise->isChecked());
+    QCOMPARE(screen->dtEndDate->date(), DashboardFixture::today());
+    QCOMPARE(screen->LblTotalPatient->text(), QStringLiteral("1"));
+    QCOMPARE(screen->LblTotalTestRate->text(), QStringLiteral("300"));
 }
 
 void DashboardScreenTest::enterOpensTheDetails_data()

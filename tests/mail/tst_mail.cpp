@@ -79,6 +79,8 @@ private slots:
     void refusals();
     void untrustedCertificateIsRefused();
     void silentServerIsGivenUp();
+    void lostConnectionIsNamed_data();
+    void lostConnectionIsNamed();
 };
 
 void MailTest::addressFields_data()
@@ -378,6 +380,44 @@ void MailTest::silentServerIsGivenUp()
     const Result<> sent = sendMail(s, simpleMessage());
     QVERIFY(sent.isFailed());
     QVERIFY2(sent.message().contains(QLatin1String("did not answer in time")), qPrintable(sent.message()));
+}
+
+void MailTest::lostConnectionIsNamed_data()
+{
+    QTest::addColumn<QString>("drop");
+    QTest::addColumn<QString>("saying");
+    QTest::addColumn<bool>("serverUnusable");
+    QTest::newRow("closed in the middle of the data")
+        << "mid-data"
+        << "was lost before the server accepted the mail" << false;
+    QTest::newRow("no answer to the final dot") << "after-dot"
+                                                << "did not confirm the mail" << true;
+}
+
+void MailTest::lostConnectionIsNamed()
+{
+    QFETCH(QString, drop);
+    QFETCH(QString, saying);
+    QFETCH(bool, serverUnusable);
+    SmtpSink::Options o;
+    o.drop = drop;
+    SmtpSink sink(o);
+    QVERIFY2(sink.ok(), qPrintable(sink.message()));
+    Server s = serverOf(sink);
+    s.stallSeconds = 1;
+    Message m = simpleMessage();
+    // More than the connection's buffers take at once, so the server's close meets the data.
+    QTemporaryDir dir;
+    m.attachments = {{writeFile(dir, QStringLiteral("scan.pdf"), QByteArray(4 << 20, 'x')), {}}};
+    Refusal refusal;
+    const Result<> sent = sendMail(s, m, &refusal);
+    QVERIFY(sent.isFailed());
+    QVERIFY2(sent.message().contains(saying), qPrintable(sent.message()));
+    // The server's go-ahead is no refusal, and no refusal code is made of it.
+    QVERIFY2(!sent.message().contains(QLatin1String("354")), qPrintable(sent.message()));
+    QVERIFY2(!sent.message().contains(QLatin1String("did not accept")), qPrintable(sent.message()));
+    QCOMPARE(refusal.code, 0);
+    QCOMPARE(refusal.serverUnusable, serverUnusable);
 }
 
 ORVANE_TEST(MailTest)

@@ -159,14 +159,16 @@ void PrintingFixture::addData()
     exec(pay, {4, Asha, QStringLiteral("2025-04-29"), 400});
     exec(pay, {5, Ravi, QStringLiteral("2025-04-30"), -250});
 
-    // Bill 5 of 5 March 2025 in pathology, and a bill of the same number in X-ray.
+    // Bill 5 of 5 March 2025 in pathology, and a bill of the same number in X-ray; the lines keep the
+    // registration as it stood then, paid in full.
     const QString line = QStringLiteral("INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_no, PATIENT_Date, "
                                         "Bill_Date, Patient_id, PATIENT_Name, "
                                         "Patient_address2, Patient_Age, Patient_sex, Patient_telno, "
                                         "DoctorName1, DocHdrRate, TestName, BillAmt, "
-                                        "Labno, PatientBillDetId, Bill_Category) "
+                                        "Labno, PatientBillDetId, Bill_Category, Emergency_Charge, Discount, "
+                                        "TotalAmtPaid) "
                                         "VALUES (?, 5, '2025-04-27', ?, 1, ?, ?, '34 Y', 'F', '9822012345', "
-                                        "'Dr. A. Mehta', ?, ?, ?, 7, ?, ?)");
+                                        "'Dr. A. Mehta', ?, ?, ?, 7, ?, ?, 50, 20, 1500)");
     const QString key = QStringLiteral("1/%1/7/27-Apr-2025/").arg(QLatin1String(AshaName));
     exec(line, {1, QStringLiteral("2025-03-05 00:00:00"), QLatin1String(AshaName), QStringLiteral("CBC"), 250,
                 QStringLiteral("Complete Blood Count"), 250, key + u'P', QStringLiteral("P")});

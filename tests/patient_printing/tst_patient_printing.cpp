@@ -83,14 +83,14 @@ private slots:
 void PatientPrintingTest::barcodeLabelsScanAsTheirText_data()
 {
     QTest::addColumn<qint32>("patient");
-    QTest::addColumn<QStringList>("labels"); // one page per label group, by ascending group id
-    QTest::addColumn<QStringList>("aliases");
+    QTest::addColumn<QStringList>("labels");  // one page per label group, by ascending group id
+    QTest::addColumn<QStringList>("aliases"); // the tests as a label names them, after the name
     QTest::newRow("two groups, one without prefix")
         << PrintingFixture::Asha << QStringList{QStringLiteral("H250427007"), QStringLiteral("250427007")}
-        << QStringList{QStringLiteral("CBC, ESR,"), QStringLiteral("LIPID, ,")};
+        << QStringList{QStringLiteral("Kulkarni CBC, ESR Plain"), QStringLiteral("Kulkarni LIPID")};
     QTest::newRow("lab number of four digits")
         << PrintingFixture::Ravi << QStringList{QStringLiteral("H2504271234")}
-        << QStringList{QStringLiteral("CBC,")};
+        << QStringList{QStringLiteral("Shah CBC")};
 }
 
 void PatientPrintingTest::barcodeLabelsScanAsTheirText()
@@ -128,8 +128,7 @@ void PatientPrintingTest::aTestOrderedTwiceIsNamedOnceOnItsLabel()
         "VALUES (202, '27042025-202', 2, 1, '2025-04-27 00:00:00', 1, 1, 0, 1234, 103, 'N')")));
     QVERIFY(PrintBarcodeLabels(PrintingFixture::Ravi, true));
     const QString text = squeezed(test::pdfText(f.previewed.first().pdf));
-    QVERIFY2(text.contains(QStringLiteral("CBC,")) && !text.contains(QStringLiteral("CBC, CBC")),
-             qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("Ravi Shah CBC")), qPrintable(text));
 }
 
 void PatientPrintingTest::barcodeLabelsLeaveTheSharedWorkTableAlone()
@@ -400,13 +399,15 @@ void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
     QVERIFY2(PrintPathologyBill(5, QDate(2025, 3, 5), QStringLiteral("P"), QStringLiteral("Pathology BILL")),
              qPrintable(f.messages.join(u'\n')));
     const QString text = squeezed(test::pdfText(f.previewed.first().pdf));
-    for (const QString &s :
-         QStringList{QStringLiteral("Printed By : ADMIN"), QStringLiteral("Pathology BILL"),
-                     QStringLiteral("Bill No. 5"), QStringLiteral("05-Mar-2025"),
-                     QLatin1String(PrintingFixture::AshaName), QStringLiteral("7 Hill View"),
-                     QStringLiteral("Complete Blood Count CBC 250.00"),
-                     QStringLiteral("Erythrocyte Sedimentation Rate ESR 100.00"),
-                     QStringLiteral("Total Amount 350.00")})
+    for (const QString &s : QStringList{
+             QStringLiteral("Printed By : ADMIN"), QStringLiteral("Pathology BILL"),
+             QStringLiteral("Bill No. 5"), QStringLiteral("05-Mar-2025"),
+             QLatin1String(PrintingFixture::AshaName), QStringLiteral("7 Hill View"),
+             QStringLiteral("Complete Blood Count CBC 250.00"),
+             QStringLiteral("Erythrocyte Sedimentation Rate ESR 100.00"),
+             QStringLiteral("Tests on this bill 350.00"), QStringLiteral("Total of all tests 1,470.00"),
+             QStringLiteral("Emergency Charges 50.00"), QStringLiteral("Less Concession 20.00"),
+             QStringLiteral("Net Amount 1,500.00"), QStringLiteral("Amount Paid 1,500.00")})
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n---\n") + text));
     QVERIFY(!text.contains(QStringLiteral("X-Ray")));
 

@@ -18,6 +18,10 @@ private:
     QString layout(const QString &body, const QString &page = QString());
     QString pdfOf(orvane::Report &report);
     static orvane::Report opened(const QString &path);
+    // The texts a detail band of the one field prints for one row holding the value, joined with
+    // '|'; the words of its PDF that fall outside the field's box go to outside.
+    QString printedField(const QString &field, const QString &column, const QString &value,
+                         QStringList &outside);
 
     QTemporaryDir m_dir;
     int m_serial = 0;
@@ -71,6 +75,10 @@ private slots:
     void labelSheetKeepsWholeLabels();
     void listCutWithItsMark_data();
     void listCutWithItsMark();
+    void textCutWithItsMark_data();
+    void textCutWithItsMark();
+    void textsHiddenPerRow_data();
+    void textsHiddenPerRow();
     void shippedLayoutsKeepLongTexts_data();
     void shippedLayoutsKeepLongTexts();
     void richTextPrintsAsWritten();

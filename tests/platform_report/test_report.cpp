@@ -99,6 +99,24 @@ Report TestReport::opened(const QString &path)
     return r;
 }
 
+QString TestReport::printedField(const QString &field, const QString &column, const QString &value,
+                                 QStringList &outside)
+{
+    Report r = opened(layout(QStringLiteral(R"(<detail height="30">%1</detail>)").arg(field)));
+    if (!r.setDataSource(ReportTable({column}, {{value}})).ok() || !r.render().ok())
+        return QStringLiteral("(not printed)");
+    QStringList texts;
+    for (const PagePrimitive &p : r.document()->pages.front().items)
+        if (p.kind == PagePrimitive::Kind::Text)
+            texts << p.text;
+    const QRectF box =
+        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
+    for (const PdfWord &w : PdfProbe(pdfOf(r)).words(1))
+        if (!box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box))
+            outside << w.text;
+    return texts.join(u'|');
+}
+
 void TestReport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
@@ -1381,6 +1399,8 @@ void TestReport::listCutWithItsMark_data()
     QTest::newRow("not even one item")
         << QStringLiteral(R"(w="100" h="11")") << "GLYCOSYLATEDHAEMOGLOBINBYHPLC, ESR"
         << "Tests : +2 more";
+    QTest::newRow("a separator after the last") << twoLines << "CBC, ESR, "
+                                                << "Tests : CBC, ESR";
     QTest::newRow("empty") << twoLines << ""
                            << "";
 }
@@ -1390,24 +1410,84 @@ void TestReport::listCutWithItsMark()
     QFETCH(QString, attributes);
     QFETCH(QString, value);
     QFETCH(QString, expected);
-    Report r =
-        opened(layout(QStringLiteral(R"(<detail height="30"><field x="0" y="0" %1 size="9" column="Values"
-        prefix="Tests : " more="+{n} more"/></detail>)")
-                          .arg(attributes)));
-    QVERIFY(r.isOpen());
-    QVERIFY(r.setDataSource(ReportTable({"Values"}, {{value}})).ok());
-    QVERIFY(r.render().ok());
-    QStringList texts;
-    for (const PagePrimitive &p : r.document()->pages.front().items)
-        if (p.kind == PagePrimitive::Kind::Text)
-            texts << p.text;
-    QCOMPARE(texts.join(u'|'), expected);
+    QStringList outside;
+    QCOMPARE(printedField(QStringLiteral(R"(<field x="0" y="0" %1 size="9" column="Values" prefix="Tests : "
+        more="+{n} more"/>)")
+                              .arg(attributes),
+                          QStringLiteral("Values"), value, outside),
+             expected);
     // What is printed stays inside the box.
-    const QString pdf = pdfOf(r);
-    const QRectF box =
-        r.document()->pages.front().items.empty() ? QRectF() : r.document()->pages.front().items.front().rect;
-    for (const PdfWord &w : PdfProbe(pdf).words(1))
-        QVERIFY2(box.adjusted(-0.5, -0.5, 0.5, 0.5).contains(w.box), qPrintable(w.text));
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
+}
+
+void TestReport::textCutWithItsMark_data()
+{
+    QTest::addColumn<QString>("attributes");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    const QString oneLine = QStringLiteral(R"(w="120" h="11")");
+    const QString twoLines = QStringLiteral(R"(w="120" h="22" wrap="true")");
+    QTest::newRow("fits whole") << oneLine << "Asha Rao"
+                                << "Name : Asha Rao";
+    QTest::newRow("one line, after the last whole word")
+        << oneLine << "Venkatalakshmi Subramaniam Iyer Ramachandran"
+        << "Name : Venkatalakshmi\u2026";
+    QTest::newRow("two lines") << twoLines
+                               << "Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalakrishnan"
+                               << "Name : Venkatalakshmi Subramaniam Iyer\u2026";
+    QTest::newRow("a word wider than the box")
+        << QStringLiteral(R"(w="70" h="11")") << "Venkatalakshmisubramaniam"
+        << "Name : Venk\u2026";
+    QTest::newRow("empty") << oneLine << ""
+                           << "";
+}
+
+// A text that does not fit its box prints the words that fit and the mark, inside the box.
+void TestReport::textCutWithItsMark()
+{
+    QFETCH(QString, attributes);
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QStringList outside;
+    QCOMPARE(printedField(QStringLiteral(R"(<field x="0" y="0" %1 size="9" column="Name" prefix="Name : "
+        cut="%2"/>)")
+                              .arg(attributes, QStringLiteral("\u2026")),
+                          QStringLiteral("Name"), value, outside),
+             expected);
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(u' ')));
+}
+
+void TestReport::textsHiddenPerRow_data()
+{
+    QTest::addColumn<QVariant>("discount");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("a concession") << QVariant(20.0) << true;
+    QTest::newRow("none") << QVariant(0.0) << false;
+    QTest::newRow("none, as text") << QVariant("0") << false;
+    QTest::newRow("a fraction") << QVariant(0.5) << true;
+}
+
+// A look that hides takes the caption and the amount away together, and only for its row.
+void TestReport::textsHiddenPerRow()
+{
+    QFETCH(QVariant, discount);
+    QFETCH(bool, shown);
+    const QString hide = QStringLiteral(R"(<when column="Discount" equals="0" hide="true"/>)");
+    Report r = opened(layout(QStringLiteral(R"(<detail height="14">
+    <field x="0" y="0" w="60" h="12" column="Name"/>
+    <text x="70" y="0" w="60" h="12">Concession%1</text>
+    <field x="140" y="0" w="50" h="12" column="Discount" format="0.00">%1</field></detail>)")
+                                 .arg(hide)));
+    QVERIFY(r.isOpen());
+    ReportTable t({"Name", "Discount"});
+    t.appendRow({"First", discount});
+    t.appendRow({"Second", 5.0});
+    QVERIFY(r.setDataSource(t).ok());
+    const QString text = PdfProbe(pdfOf(r)).text(1).simplified();
+    const QString first = text.section(QStringLiteral("Second"), 0, 0);
+    QCOMPARE(first.contains(QLatin1String("Concession")), shown);
+    QVERIFY2(text.section(QStringLiteral("Second"), 1).contains(QLatin1String("Concession 5.00")),
+             qPrintable(text));
 }
 
 namespace {
@@ -1417,19 +1497,26 @@ const QStringList longList{"CBC",   "ESR",  "CRP",      "WIDAL",   "HBA1C",     
                            "HBSAG", "VDRL", "RAFACTOR", "ASO",     "CALCIUM",   "FERRITIN", "VITB12", "VITD3",
                            "PTINR", "APTT", "BTCT",     "MPSMEAR", "DENGUENS1", "CF"};
 
+// How long the names run: as a busy laboratory's data has them, or as long as the boxes of the
+// registration and the masters take them (a 71-character patient, a 67-character doctor of the
+// doctor master, a 61-character centre, a 58-character test) with amounts of nine digits.
+enum class Names { Long, Longest };
+
 // A value as a busy laboratory's data has it at its longest, by the column's name.
-QVariant longValue(const QString &column, int row, double amount)
+QVariant longValue(const QString &column, int row, double amount, Names names = Names::Long)
 {
     const QString c = column.toLower();
     auto has = [&c](std::initializer_list<const char *> parts) {
         return std::any_of(parts.begin(), parts.end(),
                            [&c](const char *p) { return c.contains(QLatin1String(p)); });
     };
-    if (c == u"values")
+    const bool longest = names == Names::Longest;
+    if (c == u"values" || c == u"test_alias")
         return longList.join(QStringLiteral(", "));
     if (has({"date"}))
         return QDateTime(QDate(2025, 9, 27), QTime(16, 46));
-    if (has({"amount", "rate", "fee", "balance", "discount", "paid", "charges", "amt", "received"}))
+    if (has({"amount", "rate", "fee", "balance", "discount", "paid", "charges", "amt", "received"}) ||
+        (longest && has({"emergency", "concession", "total"})))
         return amount;
     if (c.endsWith(u"id") || c == u"labno")
         return 1000000 + row;
@@ -1456,13 +1543,20 @@ QVariant longValue(const QString &column, int row, double amount)
     if (has({"company_name"}))
         return QStringLiteral("Sunrise Pathology and Diagnostic Laboratory");
     if (c == u"doc1" || c == u"doc2" || has({"doctor_name", "doctorname", "pathologist"}))
-        return QStringLiteral("Dr Sunita Deshpande (MD Pathology, DNB)");
-    if (has({"center_name", "centre"}))
-        return QStringLiteral("Shivaji Nagar Collection Centre Annexe");
-    if (has({"patient_name", "employee_name"}))
-        return QStringLiteral("Venkatalakshmi Subramaniam Iyer");
+        return longest ? QStringLiteral("Dr Sunita Deshpande-Kulkarni (MD Pathology, DNB, FRCPath, PhD Pune)")
+                       : QStringLiteral("Dr Sunita Deshpande (MD Pathology, DNB)");
+    if (has({"center_name", "centre", "collection_center"}))
+        return longest ? QStringLiteral("Shivaji Nagar Collection Centre Annexe, Jangli Maharaj Road P")
+                       : QStringLiteral("Shivaji Nagar Collection Centre Annexe");
+    if (has({"patient_name", "employee_name"}) || c == u"name")
+        return longest
+                   ? QStringLiteral("Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalakrishn")
+                   : QStringLiteral("Venkatalakshmi Subramaniam Iyer");
     if (has({"testmst_name", "testname"}))
-        return QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC");
+        return longest ? QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC, Whole Blood EDTA")
+                       : QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC");
+    if (has({"alias", "patient_address2"}))
+        return QStringLiteral("HBA1CHPLC");
     return QStringLiteral("Pune");
 }
 
@@ -1482,29 +1576,45 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("rows");
     QTest::addColumn<double>("amount"); // of each row
+    QTest::addColumn<bool>("longest");  // the longest names the boxes take, and nine-digit amounts
     const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
-    auto row = [&folder](const char *name, int rows, double amount) {
-        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << rows << amount;
+    auto row = [&folder](const char *name, int rows, double amount, bool longest = false) {
+        QTest::newRow(name) << folder.filePath(QString::fromLatin1(name)) << rows << amount << longest;
     };
     // Grand totals of eight digits: a year of a busy laboratory's registrations.
     for (const char *name :
          {"rptDailyRegister.rpt", "rptDailyCollectionReport.rpt", "rptCollectionCenterRegister.rpt",
-          "rptPatientSummary.rpt", "rptPatientWise.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt",
-          "rptDoctorSummary.rpt", "rptTestDoctorSummary.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt",
-          "rptCollectionRegister.rpt", "rptTestCount.rpt", "rptPendingTestRegister.rpt", "rptRateList.rpt"})
+          "rptPatientWise.rpt", "rptWorkSheet.rpt", "rptResultRegister.rpt", "rptCollectionRegister.rpt",
+          "rptTestCount.rpt", "rptPendingTestRegister.rpt", "rptRateList.rpt"})
         row(name, 100001, 500);
+    // The summary and the reference charges of a large laboratory's period: nine-digit totals.
+    for (const char *name :
+         {"rptPatientSummary.rpt", "rptDoctorWise.rpt", "rptTestDoctorWise.rpt", "rptDoctorSummary.rpt",
+          "rptTestDoctorSummary.rpt", "rptAccountS.rpt", "rptAccountSummary.rpt"})
+        row(name, 100001, 5000, true);
     // A long list on every label of a sheet and a half.
-    row("RptPatientsLabel.rpt", 32, 1850.5);
-    row("RptDoctorsLabel.rpt", 32, 1850.5);
+    row("RptPatientsLabel.rpt", 32, 1850.5, true);
+    row("RptDoctorsLabel.rpt", 32, 1850.5, true);
+    // The patient's own papers: forty tests of an eight-digit rate, so that the totals have nine.
+    row("rptInvoice.rpt", 40, 24000000, true);
+    row("rptPathalogyBill.rpt", 40, 24000000, true);
+    row("rptInvoice_Bal.rpt", 1, 987654321.5, true);
+    row("rptInvoice_Refund.rpt", 1, 987654321.5, true);
+    row("rptEnvelopPatient.rpt", 1, 100, true);
+    row("rptlabel.rpt", 3, 100, true);
+    row("rptLabel.rpt", 1, 100, true);
 }
 
 // Every word of the first and the last page lies inside the box of the text that printed it and
-// inside the page, and a list prints whole or with the number of what it leaves out.
+// inside the page, over no other word, and a list prints whole or with the number of what it leaves
+// out.
 void TestReport::shippedLayoutsKeepLongTexts()
 {
     QFETCH(QString, file);
     QFETCH(int, rows);
     QFETCH(double, amount);
+    QFETCH(bool, longest);
+    const Names names = longest ? Names::Longest : Names::Long;
     Report r = opened(file);
     QVERIFY(r.isOpen());
     std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
@@ -1516,10 +1626,17 @@ void TestReport::shippedLayoutsKeepLongTexts()
         for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
             QVariantList values;
             for (const QString &c : columns)
-                values << longValue(c, row, amount);
+                values << longValue(c, row, amount, names);
             filled.appendRow(values);
         }
         QVERIFY(r.setDataSource(filled, t + 1).ok());
+    }
+    // A label printed from the values the program sets.
+    for (const QString &name : r.layout().formulaNames) {
+        const QVariant v = longValue(name, 0, amount, names);
+        QVERIFY(r.setFormula(name, v.typeId() == QMetaType::QDateTime ? v.toDate().toString(u"dd-MMM-yyyy")
+                                                                      : v.toString())
+                    .ok());
     }
     QVERIFY(r.setPaperSize(9).ok());
     QVERIFY(r.render().ok());
@@ -1546,7 +1663,20 @@ void TestReport::shippedLayoutsKeepLongTexts()
     const QList<int> pages = last > 0 ? QList<int>{0, last} : QList<int>{0};
     for (qsizetype i = 0; i < pages.size(); ++i) {
         const std::vector<PagePrimitive> &items = doc->pages[std::size_t(pages[i])].items;
-        for (const PdfWord &w : probe.words(int(i) + 1)) {
+        QList<PdfWord> words = probe.words(int(i) + 1);
+        // Over another: two words that share ink (a name run into "Age / Sex", amounts run together).
+        std::sort(words.begin(), words.end(),
+                  [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+        for (qsizetype a = 0; a < words.size(); ++a) {
+            for (qsizetype b = a + 1; b < words.size() && words[b].box.top() < words[a].box.bottom(); ++b) {
+                const QRectF common = words[a].box.intersected(words[b].box);
+                if (common.width() > 0.5 && common.height() > 0.5)
+                    faults << QStringLiteral("page %1: \"%2\" over \"%3\"")
+                                  .arg(pages[i] + 1)
+                                  .arg(words[a].text, words[b].text);
+            }
+        }
+        for (const PdfWord &w : std::as_const(words)) {
             if (!QRectF(QPointF(0, 0), page).contains(w.box))
                 faults << QStringLiteral("page %1: \"%2\" off the page").arg(pages[i] + 1).arg(w.text);
             else if (!heldBySomeText(w.box, items))
@@ -1561,7 +1691,8 @@ void TestReport::shippedLayoutsKeepLongTexts()
             marked = marked || w.text == u"more";
         }
     }
-    const bool hasList = tables[0].columnIndex(QStringLiteral("Values")) >= 0;
+    const bool hasList = tables[0].columnIndex(QStringLiteral("Values")) >= 0 ||
+                         tables[0].columnIndex(QStringLiteral("TEST_ALIAS")) >= 0;
     if (hasList && !marked)
         QVERIFY2(listWords.size() == longList.size(), qPrintable(QStringList(listWords.values()).join(u' ')));
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(u'\n')));

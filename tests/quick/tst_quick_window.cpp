@@ -11,11 +11,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -435,6 +438,118 @@ private slots:
             QCOMPARE(w->pathology->gridRowCount(), 0);
         }
         delete w.data();
+    }
+
+    // Every way of leaving typed results asks as the tab change does: Yes saves and goes on (and
+    // stays when the save fails), No drops them and goes on, Cancel stays with them.
+    void leavingTypedResultsAsksWhicheverWay_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<QString>("stored");
+        for (const char *way : {"Escape", "title bar", "Exit", "another patient", "tab change", "Cancel"}) {
+            QTest::addRow("%s, Yes", way) << way << int(QMessageBox::Yes) << false << true << "13.5";
+            QTest::addRow("%s, Yes, the save fails", way)
+                << way << int(QMessageBox::Yes) << true << false << "";
+            QTest::addRow("%s, No", way) << way << int(QMessageBox::No) << false << true << "";
+            QTest::addRow("%s, Cancel", way) << way << int(QMessageBox::Cancel) << false << false << "";
+        }
+    }
+    void leavingTypedResultsAsksWhicheverWay()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, answer);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, goesOn);
+        QFETCH(QString, stored);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 asha = f.addPatient(QStringLiteral("Asha"));
+        f.addDocument(asha, f.haemoglobin, f.today());
+        const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 hb = f.addDocument(ravi, f.haemoglobin, f.today());
+        // In a frame of the main window's area, as the program shows it.
+        QMdiArea area;
+        auto *w = qobject_cast<frmQuickPatient *>(frmQuickPatient::open(nullptr, {}));
+        QPointer<QMdiSubWindow> frame = area.addSubWindow(w);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<frmQuickPatient> window = w;
+        area.resize(1200, 700);
+        area.show();
+        frame->showMaximized();
+        area.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&area));
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::ResultEntryPage);
+        PatientTree *tree = w->pathology->tvwDocument;
+        const auto nodeOf = [tree](qint32 patient) -> QTreeWidgetItem * {
+            for (int i = 0; i < tree->root()->childCount(); ++i)
+                if (PatientTree::patientId(tree->root()->child(i)) == patient)
+                    return tree->root()->child(i);
+            return nullptr;
+        };
+        QVERIFY(nodeOf(ravi) && nodeOf(asha));
+        tree->setCurrentItem(nodeOf(ravi));
+        QTest::keyClick(tree, Qt::Key_Return);
+        QCOMPARE(w->pathology->patientId(), ravi);
+        QVERIFY(w->pathology->grdFields->resultModel()->editValue(1, QStringLiteral("13.5")));
+        w->pathology->grdFields->setFocus();
+        const QString column = QStringLiteral("DOCDET_tFieldValue");
+        if (saveFails)
+            f.exec(QStringLiteral("ALTER TABLE DOCDET RENAME COLUMN %1 TO Value_Gone").arg(column));
+        f.messages.answers << QMessageBox::StandardButton(answer);
+
+        bool closeAccepted = false;
+        if (way == u"Escape") {
+            QTest::keyClick(w->pathology->grdFields, Qt::Key_Escape);
+        } else if (way == u"title bar") {
+            frame->close();
+        } else if (way == u"Exit") {
+            // The main window's Exit asks each screen with a close event before it closes any.
+            QCloseEvent ask;
+            QCoreApplication::sendEvent(w, &ask);
+            closeAccepted = ask.isAccepted();
+            if (closeAccepted)
+                w->hide();
+        } else if (way == u"another patient") {
+            tree->setCurrentItem(nodeOf(asha));
+            QTest::keyClick(tree, Qt::Key_Return);
+        } else if (way == u"tab change") {
+            w->QuickPatientTab->setCurrentIndex(frmQuickPatient::RegistrationTab);
+        } else {
+            w->pathology->LaVolpeButton2->click();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (saveFails)
+            f.exec(QStringLiteral("ALTER TABLE DOCDET RENAME COLUMN Value_Gone TO %1").arg(column));
+
+        const QStringList texts = f.messages.texts();
+        QVERIFY2(!texts.isEmpty() &&
+                     texts.first() ==
+                         QLatin1String("The result values are not saved. Do you want to save them ?"),
+                 qPrintable(texts.join(u'|')));
+        QCOMPARE(texts.size(), saveFails ? 2 : 1); // a failed save says why
+        QCOMPARE(f.value(hb, 1), stored);
+        const bool closing = way == u"Escape" || way == u"title bar" || way == u"Exit" || way == u"Cancel";
+        if (!goesOn) {
+            // Stayed: the window, the patient chosen in the tree and the typed value.
+            QVERIFY(window && window->isVisible());
+            QVERIFY(!closeAccepted);
+            QCOMPARE(w->QuickPatientTab->currentIndex(), int(frmQuickPatient::ResultEntryPage));
+            QCOMPARE(w->pathology->patientId(), ravi);
+            QCOMPARE(PatientTree::patientId(tree->currentItem()), ravi);
+            QCOMPARE(w->pathology->grdFields->resultModel()->valueText(1), QStringLiteral("13.5"));
+        } else if (closing) {
+            QVERIFY(!window || !window->isVisible());
+        } else if (way == u"another patient") {
+            QCOMPARE(w->pathology->patientId(), asha);
+            QCOMPARE(w->pathology->grdFields->resultModel()->valueText(1), QString());
+        } else {
+            QCOMPARE(w->QuickPatientTab->currentIndex(), int(frmQuickPatient::RegistrationTab));
+        }
+        if (window)
+            delete window.data();
     }
 
     // The title bar and Escape close the window; with a registration begun they ask first, as the

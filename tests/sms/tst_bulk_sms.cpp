@@ -129,6 +129,7 @@ private slots:
         const Run run = sendFromTheScreen({1});
         QCOMPARE(run.result, int(QDialog::Accepted));
         QVERIFY(messages.verifyNoneUnexpected());
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Information);
         const QList<QByteArray> requests = gateway.requests();
         QCOMPARE(requests.size(), 3);
         QCOMPARE(sentNumber(requests.at(0)), QStringLiteral("9845011111"));
@@ -146,13 +147,14 @@ private slots:
         lab.addPatient(QStringLiteral("Bad Number"), QStringLiteral("98450 5555x"), End);
         MessageRecorder messages(MessageRecorder::Mode::Strict);
         messages.expect(
-            QStringLiteral("3 Message(s) Send!\nNot sent:\n"
+            QStringLiteral("3 Message(s) Send!\n2 Message(s) not sent:\n"
                            "Ravi Kumar (98450-22222): The SMS gateway answered with HTTP status 500; "
                            "the message was not sent.\n"
                            "Bad Number (98450 5555x): not a mobile number"));
         const Run run = sendFromTheScreen();
         QCOMPARE(run.result, 0);
         QVERIFY(messages.verifyNoneUnexpected());
+        QCOMPARE(messages.shown.first().icon, MessageIcon::Exclamation);
         QCOMPARE(run.ticksAfter, (QList<bool>{false, true, false, false, true}));
         QCOMPARE(gateway.requests().size(), 4);
     }
@@ -206,7 +208,8 @@ private slots:
                  qPrintable(outcome.notSent.at(0).reason));
         QCOMPARE(progress, QStringList{QStringLiteral("0A")});
         QCOMPARE(gateway.requests().size(), 1);
-        QVERIFY(outcome.summary().startsWith(QLatin1String("0 Message(s) Send!\nNot sent:\nA (98450): ")));
+        QVERIFY(outcome.summary().startsWith(
+            QLatin1String("0 Message(s) Send!\n3 Message(s) not sent:\nA (98450): ")));
     }
 
     void aFailedQueryIsShownAndTheListStays()

@@ -155,39 +155,112 @@ private slots:
         QCOMPARE(entry.mid(190, 15), QByteArray("Mess. inviato  "));
     }
 
-    // The modem reads the text in the set it was told, and nothing in the text ends it early.
+    // The window asks before a text goes changed; what went is what the log keeps.
+    void theWindowAsksBeforeAChangedTextGoes_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QByteArray>("logged");
+        QTest::newRow("Yes sends it changed")
+            << "Yes" << int(QDialog::Accepted) << QByteArray("Rame ok     ");
+        QTest::newRow("No keeps the window") << "No" << 0 << QByteArray();
+    }
+    void theWindowAsksBeforeAChangedTextGoes()
+    {
+        QFETCH(QString, answer);
+        QFETCH(int, result);
+        QFETCH(QByteArray, logged);
+        ScriptedModem modem{ScriptedModem::Mode::WithoutUtf8};
+        QVERIFY(modem.isReady());
+        SmsFixture lab;
+        const auto window = windowOn(lab, modem.device());
+        window->txtNumero->setText(QStringLiteral("9845012345"));
+        window->txtMessaggio->setPlainText(QStringLiteral("R\u0101m\u00e9 ok"));
+        MessageRecorder messages(MessageRecorder::Mode::Strict);
+        messages.expect({}, answer == u"Yes" ? QMessageBox::Yes : QMessageBox::No);
+        window->sendsms();
+        QVERIFY(messages.verifyNoneUnexpected());
+        QCOMPARE(messages.shown.size(), 1);
+        QVERIFY2(messages.shown.first().text.contains(QStringLiteral("\u0101 \u00e9")) &&
+                     messages.shown.first().text.contains(QLatin1String("Rame ok")),
+                 qPrintable(messages.shown.first().text));
+        QCOMPARE(messages.shown.first().defaultButton, QMessageBox::No);
+        QCOMPARE(window->result(), result);
+        const QByteArray entry = record(pathIn(programFolder(), QStringLiteral("smslist.txt")), 2);
+        QCOMPARE(entry.isEmpty() ? QByteArray() : entry.mid(30, 12), logged);
+    }
+
+    // The modem reads the text in the set it was told, and nothing in the text ends it early. A
+    // text the modem's set cannot hold is named first, and goes changed only when agreed to.
     void sendsmsWritesTheTextTheModemReads_data()
     {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("answer"); // to the question, if one comes; empty: nobody to ask
         QTest::addColumn<QByteArray>("charset");
-        QTest::addColumn<QByteArray>("arrived");
-        QTest::newRow("UTF-8") << int(ScriptedModem::Mode::Answers) << QStringLiteral("R\u0101m\u00e9 ok")
-                               << QByteArray("AT+CSCS=\"UTF-8\"") << QByteArray("R\xc4\x81m\xc3\xa9 ok");
-        QTest::newRow("Ctrl-Z and ESC")
-            << int(ScriptedModem::Mode::Answers)
-            << QStringLiteral("Dear X\x1a"
-                              "ATD5551234;\r\x1b"
-                              "end")
-            << QByteArray("AT+CSCS=\"UTF-8\"") << QByteArray("Dear XATD5551234;\rend");
-        QTest::newRow("no UTF-8 in the modem")
-            << int(ScriptedModem::Mode::WithoutUtf8) << QStringLiteral("R\u0101m\u00e9 ok")
-            << QByteArray("AT+CSCS=\"IRA\"") << QByteArray("R?m? ok");
+        QTest::addColumn<QString>("question");   // "characters named|the text offered"; empty: none
+        QTest::addColumn<QByteArray>("arrived"); // empty: the message did not go
+        QTest::addColumn<QString>("refusal");
+        const int withoutUtf8 = int(ScriptedModem::Mode::WithoutUtf8);
+        const QByteArray ira("AT+CSCS=\"IRA\"");
+        const QString marked = QStringLiteral("R\u0101m\u00e9 ok");
+        const QString offered = QStringLiteral("\u0101 \u00e9|Rame ok");
+        QTest::newRow("UTF-8") << int(ScriptedModem::Mode::Answers) << marked << QString()
+                               << QByteArray("AT+CSCS=\"UTF-8\"") << QString()
+                               << QByteArray("R\xc4\x81m\xc3\xa9 ok") << QString();
+        QTest::newRow("Ctrl-Z and ESC") << int(ScriptedModem::Mode::Answers)
+                                        << QStringLiteral("Dear X\x1a"
+                                                          "ATD5551234;\r\x1b"
+                                                          "end")
+                                        << QString() << QByteArray("AT+CSCS=\"UTF-8\"") << QString()
+                                        << QByteArray("Dear XATD5551234;\rend") << QString();
+        QTest::newRow("no UTF-8, a plain text")
+            << withoutUtf8 << QStringLiteral("Report ready") << QString() << ira << QString()
+            << QByteArray("Report ready") << QString();
+        QTest::newRow("no UTF-8, the clerk agrees") << withoutUtf8 << marked << QStringLiteral("Yes") << ira
+                                                    << offered << QByteArray("Rame ok") << QString();
+        QTest::newRow("no UTF-8, the clerk declines")
+            << withoutUtf8 << marked << QStringLiteral("No") << ira << offered << QByteArray() << QString();
+        QTest::newRow("no UTF-8, another script")
+            << withoutUtf8 << QStringLiteral("\u0930\u093e\u092e ok \u0930\u093e\u092e")
+            << QStringLiteral("Yes") << ira << QStringLiteral("\u0930 \u093e \u092e|??? ok ???")
+            << QByteArray("??? ok ???") << QString();
+        QTest::newRow("no UTF-8, nobody to ask")
+            << withoutUtf8 << marked << QString() << ira << QString() << QByteArray()
+            << QStringLiteral("The message was not sent: the modem cannot send \u0101 \u00e9.");
     }
     void sendsmsWritesTheTextTheModemReads()
     {
         QFETCH(int, mode);
         QFETCH(QString, message);
+        QFETCH(QString, answer);
         QFETCH(QByteArray, charset);
+        QFETCH(QString, question);
         QFETCH(QByteArray, arrived);
+        QFETCH(QString, refusal);
         ScriptedModem modem{ScriptedModem::Mode(mode)};
         QVERIFY(modem.isReady());
         GsmModem link(ModemTimeouts{500, 500, 1000});
         QVERIFY(link.probe(modem.device(), QStringLiteral("9600,n,8,1")));
-        const GsmModem::Sent sent = link.sendsms(QStringLiteral("98450"), message);
-        QCOMPARE(sent.status, QStringLiteral("Mess. inviato"));
+        QStringList questions;
+        GsmModem::AgreeToChange agree;
+        if (!answer.isEmpty())
+            agree = [&](const QString &unsendable, const QString &changed) {
+                questions << unsendable + u'|' + changed;
+                return answer == u"Yes";
+            };
+        const GsmModem::Sent sent = link.sendsms(QStringLiteral("98450"), message, agree);
+        QCOMPARE(questions, question.isEmpty() ? QStringList() : QStringList{question});
+        QCOMPARE(sent.refusal, refusal);
         const QList<QByteArray> received = modem.received();
         QVERIFY(received.contains(charset));
+        if (arrived.isEmpty()) {
+            QCOMPARE(sent.status, QString());
+            QVERIFY(!received.contains(QByteArray("AT+CMGS=\"98450\",129")));
+            return;
+        }
+        QCOMPARE(sent.status, QStringLiteral("Mess. inviato"));
+        QCOMPARE(sent.text.toUtf8(), arrived);
         // The message is the last thing the modem heard, whole.
         QCOMPARE(received.last(), arrived);
         QCOMPARE(received.at(received.size() - 2), QByteArray("AT+CMGS=\"98450\",129"));

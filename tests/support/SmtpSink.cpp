@@ -41,6 +41,8 @@ SmtpSink::SmtpSink(const Options &options)
         arguments << QStringLiteral("--refuse") << r;
     if (options.silent)
         arguments << QStringLiteral("--silent");
+    if (!options.drop.isEmpty())
+        arguments << QStringLiteral("--drop") << options.drop;
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     // Debian's modules load under Debian's python, whatever python3 comes first on PATH.
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);

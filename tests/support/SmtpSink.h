@@ -42,6 +42,9 @@ public:
         bool tls = false; // TLS from the first byte
         QStringList refuse;
         bool silent = false; // takes connections and never answers
+        // "mid-data": closes the connection after the data's first line; "after-dot": takes the
+        // whole mail and never answers its final dot.
+        QString drop;
     };
 
     SmtpSink();

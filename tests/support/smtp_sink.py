@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # A mail server for the tests on 127.0.0.1: keeps every message it accepts in a folder (the raw
 # message, its envelope and its parts decoded), and can require a login, STARTTLS or TLS, refuse a
-# recipient or stay silent. Prints its port on the first line of standard output.
+# recipient, stay silent, or break off a mail's data. Prints its port on the first line of standard output.
 import argparse
 import asyncio
 import email
@@ -24,6 +24,8 @@ def parse_args():
     p.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     p.add_argument("--refuse", action="append", default=[], help="a recipient answered with 550")
     p.add_argument("--silent", action="store_true", help="accept connections and never answer")
+    p.add_argument("--drop", choices=["mid-data", "after-dot"],
+                   help="close the connection in the middle of the data, or never answer its final dot")
     return p.parse_args()
 
 
@@ -95,10 +97,47 @@ class Handler:
         return "250 Message accepted for delivery"
 
 
+def drop_peer(conn, mode):
+    # A plain dialogue up to the data, then the fault: the line-by-line reading is enough for it.
+    stream = conn.makefile("rb")
+    conn.sendall(b"220 127.0.0.1 ESMTP\r\n")
+    while True:
+        line = stream.readline()
+        if not line:
+            break
+        verb = line[:4].upper()
+        if verb in (b"EHLO", b"HELO"):
+            conn.sendall(b"250 127.0.0.1\r\n")
+        elif verb == b"QUIT":
+            conn.sendall(b"221 Bye\r\n")
+            break
+        elif verb == b"DATA":
+            conn.sendall(b"354 End data with <CR><LF>.<CR><LF>\r\n")
+            if mode == "mid-data":
+                stream.readline()
+                break
+            while stream.readline() not in (b".\r\n", b""):
+                pass
+            time.sleep(3600)
+        else:
+            conn.sendall(b"250 OK\r\n")
+    conn.close()
+
+
 def context(cert, key):
     ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     ctx.load_cert_chain(cert, key)
     return ctx
+
+
+def plain_listener(port):
+    """A socket listening on the port, its number printed for the test to read."""
+    listener = socket.socket()
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", port))
+    listener.listen(8)
+    print(port, flush=True)
+    return listener
 
 
 def main():
@@ -106,15 +145,16 @@ def main():
     port = free_port()
     signal.signal(signal.SIGTERM, lambda *a: os._exit(0))
     if args.silent:
-        listener = socket.socket()
-        listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-        listener.bind(("127.0.0.1", port))
-        listener.listen(8)
-        print(port, flush=True)
+        listener = plain_listener(port)
         held = []
         while True:
             conn, _ = listener.accept()
             held.append(conn)
+    if args.drop:
+        listener = plain_listener(port)
+        while True:
+            conn, _ = listener.accept()
+            threading.Thread(target=drop_peer, args=(conn, args.drop), daemon=True).start()
 
     from aiosmtpd.controller import Controller
     from aiosmtpd.smtp import AuthResult, LoginPassword
