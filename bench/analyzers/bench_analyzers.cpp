@@ -1,13 +1,17 @@
 // The analyzer links: a MEK-6420 record parsed, a pocH-100i record parsed with its three charts, one
-// record stored (lookup, the values, completion, histograms), and the pending list of 1,000 rows.
-//   bench_analyzers [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR
+// record stored (lookup, the values, completion, histograms), records that arrive together handled by
+// the link, and the pending list of 1,000 rows.
+//   bench_analyzers [--benchmark_...]   ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_SERVER (the stores again on that server database, filled from the file when empty)
 // Storing writes into one document, so it works on an installation of its own.
 #include "analyzer_link/MekRecord.h"
 #include "analyzer_link/PendingDataStore.h"
 #include "core/Connections.h"
+#include "core/DataServer.h"
 #include "core/LinkConnection.h"
 #include "core/SqlDialect.h"
 #include "exchange/CellCounterStore.h"
+#include "exchange/PochLinkFormat.h"
 
 #include "bench/datagen/BenchInstallation.h"
 
@@ -108,16 +112,32 @@ void BM_CutPochBatch(benchmark::State &state)
 }
 BENCHMARK(BM_CutPochBatch)->Unit(benchmark::kMicrosecond);
 
-// One record into a blood count of the generated laboratory: the document lookup, 13 values, the
-// completion mark and the three histograms, in one unit of work.
-void BM_StorePochRecord(benchmark::State &state)
+// The link's connection on the generated laboratory's data file, or on the server database that
+// ORVANE_BENCH_SERVER names (filled from that file when empty). False when the server is not set.
+bool openLinkData(const QString &name, datagen::Engine engine)
 {
-    app();
     const QString folder =
         datagen::benchInstallation(QStringLiteral("orvane-bench-analyzers"), QDate(2026, 11, 30));
-    const QString file = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openLinkConnection(QStringLiteral("bench"), file); !o) {
-        state.SkipWithError(qPrintable(o.message()));
+    QString location = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (engine == datagen::Engine::Server) {
+        // Copied to the server first, when it is still empty.
+        if (!datagen::openBenchData(QStringLiteral("bench-copy"), folder, engine))
+            return false;
+        dropConnection(QStringLiteral("bench-copy"));
+        location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
+    }
+    if (Result<> o = openLinkConnection(name, location); !o)
+        qFatal("%s", qPrintable(o.message()));
+    return true;
+}
+
+// One record into a blood count of the generated laboratory: the document lookup, 13 values, the
+// completion mark and the three histograms, in one unit of work.
+void BM_StorePochRecord(benchmark::State &state, datagen::Engine engine)
+{
+    app();
+    if (!openLinkData(QStringLiteral("bench"), engine)) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
         return;
     }
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"));
@@ -151,9 +171,74 @@ void BM_StorePochRecord(benchmark::State &state)
             break;
         }
     }
+    q = QSqlQuery();
     dropConnection(QStringLiteral("bench"));
 }
-BENCHMARK(BM_StorePochRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StorePochRecord, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StorePochRecord, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
+
+// Records that arrive together (a counter sending what it measured while the link was away), each for a
+// blood count of its own, handled by the link's tick: raw copies, parsing, charts and storing. The time
+// is per record.
+void BM_PochRecordsTogether(benchmark::State &state, datagen::Engine engine)
+{
+    app();
+    if (!openLinkData(QStringLiteral("bench-batch"), engine)) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const int count = int(state.range(0));
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench-batch"));
+    QByteArray batch;
+    {
+        QSqlQuery q(db);
+        q.prepare(
+            QStringLiteral("SELECT labno FROM DOCHDR WHERE DOCHDR_TestCatID = 94 AND labno BETWEEN 1 AND "
+                           "9999 AND DOCHDR_dDate >= ? AND DOCHDR_dDate < ? GROUP BY labno ORDER BY labno "
+                           "LIMIT ?"));
+        q.addBindValue(QStringLiteral("2026-11-03"));
+        q.addBindValue(QStringLiteral("2026-11-04"));
+        q.addBindValue(count);
+        q.exec();
+        while (q.next())
+            batch += pochRecord(q.value(0).toByteArray().rightJustified(4, '0'), "20261103") + "\r\n";
+    }
+    QTemporaryDir folder;
+    CellCounterLink link(QStringLiteral("bench-batch"), folder.path());
+    qint64 stored = 0;
+    for (auto _ : state) {
+        QByteArray received = batch;
+        QList<HandledPochRecord> handled = link.tick(received);
+        if (!received.isEmpty())
+            handled += link.tick(received); // the last record, settled
+        for (const HandledPochRecord &h : handled) {
+            if (h.kind != AnalyzerRecordKind::Stored) {
+                state.SkipWithError(qPrintable(h.statusText()));
+                break;
+            }
+            ++stored;
+        }
+    }
+    if (stored != qint64(state.iterations()) * count)
+        state.SkipWithError("not every record was stored");
+    state.SetItemsProcessed(stored);
+    // Seconds per record (shown as 2.1m for 2.1 ms).
+    state.counters["per_record"] =
+        benchmark::Counter(double(stored), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    dropConnection(QStringLiteral("bench-batch"));
+}
+BENCHMARK_CAPTURE(BM_PochRecordsTogether, file, datagen::Engine::File)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PochRecordsTogether, server, datagen::Engine::Server)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The pending screen's Refresh over 1,000 waiting results of one day.
 void BM_PendingRefresh(benchmark::State &state)

@@ -18,11 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchRegistration.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,74 +82,9 @@ QList<qint32> ids(const QString &sql, const QVariantList &values = {}, QSqlDatab
     return list;
 }
 
-// Ten pathology tests with the most fields and a profile of eight one-field tests: about a
-// hundred result rows.
 SavePatientRequest benchRegistration(QSqlDatabase db = dataConnection())
 {
-    static QHash<QString, SavePatientRequest> built;
-    if (built.contains(db.connectionName()))
-        return built.value(db.connectionName());
-    SavePatientRequest request;
-    const QList<qint32> tests = ids(QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F "
-                                                   "ON F.TESTDET_TestMasterID = T.TESTMST_CurrentId "
-                                                   "WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId ORDER BY "
-                                                   "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"),
-                                    {}, db);
-    QVariant profile = scalar(
-        QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = 'Bench profile of 8'"), {},
-        db);
-    if (!profile.isValid()) {
-        const qint32 id =
-            scalar(QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST"), {}, db).toInt();
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral(
-            "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
-            "VALUES (?, 'Bench profile of 8', 'R', 900, 'Y')"));
-        q.addBindValue(id);
-        if (!q.exec())
-            qFatal("%s", qPrintable(q.lastError().text()));
-        QStringList placeholders;
-        for (qint32 t : tests)
-            placeholders << QString::number(t);
-        const QList<qint32> members =
-            ids(QStringLiteral(
-                    "SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON F.TESTDET_TestMasterID = "
-                    "T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId HAVING COUNT(*) = 1 "
-                    "ORDER BY T.TESTMST_CurrentId LIMIT 8"),
-                {}, db);
-        for (qint32 m : members) {
-            q.prepare(QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?)"));
-            q.addBindValue(id);
-            q.addBindValue(m);
-            if (!q.exec())
-                qFatal("%s", qPrintable(q.lastError().text()));
-        }
-        profile = id;
-    }
-    PatientRecord &p = request.patient;
-    p.PATIENT_Name = QStringLiteral("Bench Patient");
-    p.PATIENT_Address1 = QStringLiteral("12, Station Road");
-    p.PATIENT_Age = QStringLiteral("34;0;0");
-    p.PATIENT_SampleCollected =
-        scalar(QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER"), {}, db).toInt();
-    p.PATIENT_City = QStringLiteral("Pune");
-    p.PATIENT_Telno = QStringLiteral("9800000001");
-    p.PATIENT_Gender = QStringLiteral("Female");
-    p.PATIENT_Date = endDate;
-    p.Sample_Date = endDate;
-    p.PATIENT_Doctorid = scalar(QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR"), {}, db).toInt();
-    p.PATIENT_Companyid = 1;
-    p.HospType = QStringLiteral("OPD");
-    p.blnCommission = true;
-    for (qint32 t : tests)
-        request.grdTestList.append({QStringLiteral("P"), t, QString(), 100});
-    request.grdTestList.append({QStringLiteral("R"), profile.toInt(), QString(), 900});
-    p.TotalAmount = 1900;
-    p.PATIENT_AmountPaid = 1000;
-    request.labNoSeries = QStringLiteral("M");
-    request.userName = QStringLiteral("bench");
-    built.insert(db.connectionName(), request);
-    return request;
+    return datagen::benchRegistration(db, endDate);
 }
 
 void BM_SavePatient(benchmark::State &state, datagen::Engine engine)

@@ -1,0 +1,230 @@
+// The registration save and Make Bill on the server, straight over loopback and through a relay that holds
+// every byte back a millisecond each way (as a switched LAN does), beside the data file: the time of one
+// action, the round trips it makes (counted by the relay) and the statements it sends (told by the driver).
+//   bench_network_actions [--benchmark_...]   ORVANE_BENCH_SERVER (the server database, filled from the
+//   installation's file when empty), ORVANE_BENCH_PATIENTS (default 1000000), ORVANE_BENCH_DIR,
+//   ORVANE_BENCH_ONE_WAY_US (the relay's delay each way, default 1000)
+// The actions add rows: the installation is generated once into its own folder (default
+// /tmp/orvane-bench-network-N) and reused, never a folder that other benchmarks read.
+#include "LatencyRelay.h"
+
+#include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/BenchMain.h"
+#include "bench/datagen/BenchRegistration.h"
+#include "billing/BillMaker.h"
+#include "core/Connections.h"
+#include "core/DataServer.h"
+#include "platform/pgsql/PgDriver.h"
+#include "registration/RegistrationStore.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+using namespace orvane;
+
+namespace {
+
+const QDate endDate(2026, 11, 30);
+
+enum class Path { File, Loopback, Lan };
+
+class StatementCount final : public pgsql::StatementObserver
+{
+public:
+    void sent(const QString &, const QList<QVariant> &, bool) override { ++m_count; }
+    qint64 count() const { return m_count; }
+
+private:
+    std::atomic<qint64> m_count{0};
+};
+
+StatementCount &sentStatements()
+{
+    static StatementCount counter;
+    return counter;
+}
+
+QString benchFolder()
+{
+    return datagen::benchInstallation(QStringLiteral("orvane-bench-network"), endDate);
+}
+
+LatencyRelay *relay()
+{
+    static std::unique_ptr<LatencyRelay> made;
+    if (!made && datagen::benchServerSet()) {
+        const QString location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
+        const int oneWay = qEnvironmentVariableIsSet("ORVANE_BENCH_ONE_WAY_US")
+                               ? qEnvironmentVariableIntValue("ORVANE_BENCH_ONE_WAY_US")
+                               : 1000;
+        made = std::make_unique<LatencyRelay>(LatencyRelay::upstreamOf(location),
+                                              std::chrono::microseconds(oneWay));
+    }
+    return made.get();
+}
+
+// Null when the path needs the server and none is set.
+std::optional<QSqlDatabase> connectionOn(Path path)
+{
+    if (path == Path::File || path == Path::Loopback) {
+        const QString name =
+            path == Path::File ? QStringLiteral("bench-file") : QStringLiteral("bench-loopback");
+        if (!datagen::openBenchData(name, benchFolder(),
+                                    path == Path::File ? datagen::Engine::File : datagen::Engine::Server))
+            return std::nullopt;
+        return QSqlDatabase::database(name);
+    }
+    const QString name = QStringLiteral("bench-lan");
+    if (!QSqlDatabase::contains(name)) {
+        // The server database is filled first, straight.
+        if (!connectionOn(Path::Loopback) || !relay())
+            return std::nullopt;
+        const QString location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
+        if (Result<> o = openDatabaseFile(name, LatencyRelay::throughRelay(location, relay()->port()),
+                                          DatabaseKind::Data);
+            !o)
+            qFatal("%s", qPrintable(o.message()));
+    }
+    return QSqlDatabase::database(name);
+}
+
+QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+// The first lab number of the benchmark's day that no patient has, so that no save has to replace it.
+qint32 freeLabNo(QSqlDatabase db)
+{
+    return scalar(
+               db,
+               QStringLiteral("SELECT COALESCE(MAX(labno), 0) + 1 FROM PATIENT WHERE PATIENT_Date >= ? AND "
+                              "PATIENT_Date < ?"),
+               {QStringLiteral("2026-11-01 00:00:00"), QStringLiteral("2026-12-01 00:00:00")})
+        .toInt();
+}
+
+// What an action cost on average: the relay's round trips and the driver's statements.
+struct Counts
+{
+    qint64 roundTrips = 0;
+    qint64 statements = 0;
+
+    static Counts now(Path path)
+    {
+        return {path == Path::Lan ? relay()->roundTrips() : 0, sentStatements().count()};
+    }
+    void report(benchmark::State &state, Path path, const Counts &before) const
+    {
+        if (path == Path::File)
+            return;
+        state.counters["statements"] =
+            benchmark::Counter(double(statements - before.statements), benchmark::Counter::kAvgIterations);
+        if (path == Path::Lan)
+            state.counters["round_trips"] = benchmark::Counter(double(roundTrips - before.roundTrips),
+                                                               benchmark::Counter::kAvgIterations);
+    }
+};
+
+void BM_SavePatient(benchmark::State &state, Path path)
+{
+    const std::optional<QSqlDatabase> on = connectionOn(path);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    SavePatientRequest r = datagen::benchRegistration(*on, endDate);
+    r.patient.labno = freeLabNo(*on);
+    const RegistrationStore store(*on);
+    const Counts before = Counts::now(path);
+    for (auto _ : state) {
+        const auto saved = store.SavePatient(r);
+        if (!saved || !saved.value().saved || saved.value().labNoReplaced) {
+            state.SkipWithError(saved ? "the lab number was taken" : qPrintable(saved.message()));
+            break;
+        }
+        ++r.patient.labno;
+    }
+    Counts::now(path).report(state, path, before);
+}
+BENCHMARK_CAPTURE(BM_SavePatient, file, Path::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SavePatient, loopback, Path::Loopback)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SavePatient, lan, Path::Lan)->Unit(benchmark::kMillisecond);
+
+// A registration of the benchmark's tests paid in full (saved once per connection), billed All-in-one:
+// eleven lines, the profile's header among them.
+BillRequest paidRegistration(QSqlDatabase db)
+{
+    static QHash<QString, BillRequest> made;
+    if (made.contains(db.connectionName()))
+        return made.value(db.connectionName());
+    SavePatientRequest r = datagen::benchRegistration(db, endDate);
+    r.patient.PATIENT_Name = QStringLiteral("Bench Paid In Full");
+    r.patient.PATIENT_AmountPaid = r.patient.TotalAmount;
+    r.patient.labno = freeLabNo(db);
+    const auto saved = RegistrationStore(db).SavePatient(r);
+    if (!saved || !saved.value().saved)
+        qFatal("the paid registration was not saved: %s", qPrintable(saved.message()));
+    BillRequest bill;
+    bill.patientId = saved.value().patientId;
+    bill.patientName = r.patient.PATIENT_Name;
+    bill.labno = QString::number(saved.value().labno);
+    bill.patientDate = endDate;
+    bill.category = 4;
+    bill.billDate = endDate;
+    made.insert(db.connectionName(), bill);
+    return bill;
+}
+
+// The checks before the bill and the bill itself, as Make Bill runs them.
+void BM_MakeBill(benchmark::State &state, Path path)
+{
+    const std::optional<QSqlDatabase> on = connectionOn(path);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const BillRequest request = paidRegistration(*on);
+    const BillMaker maker(*on);
+    int lines = 0;
+    const Counts before = Counts::now(path);
+    for (auto _ : state) {
+        const auto checked = maker.check(request);
+        const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+        if (!made) {
+            state.SkipWithError(qPrintable(made.message()));
+            break;
+        }
+        lines = made.value().lines;
+    }
+    Counts::now(path).report(state, path, before);
+    state.counters["lines"] = lines;
+}
+BENCHMARK_CAPTURE(BM_MakeBill, file, Path::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MakeBill, loopback, Path::Loopback)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MakeBill, lan, Path::Lan)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    pgsql::setStatementObserver(&sentStatements());
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] {
+        benchFolder();
+        return true;
+    });
+}
