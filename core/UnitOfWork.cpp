@@ -6,6 +6,7 @@
 #include "DataServer.h"
 #include "DateFormat.h"
 #include "SqlDialect.h"
+#include "platform/pgsql/PgDriver.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -179,51 +180,56 @@ Result<> UnitOfWork::commit()
         rollback();
         return Result<>::failed(spoiledMessage(cause));
     }
-    QString token;
-    if (dialectOf(m_db).isServer()) {
-        // The token's insert is also the check that the transaction still stands: a server ends
-        // one in which a statement failed with a rollback that COMMIT reports as success.
-        token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-        Result<> written;
-        QString code;
-        {
-            // Gone before the COMMIT: a statement prepared on a connection made again would not be found.
-            QSqlQuery t(m_db);
-            written = execBound(t,
-                                QStringLiteral("WITH known AS (DELETE FROM UNITOUTCOME WHERE Token = ?) "
-                                               "INSERT INTO UNITOUTCOME (Token, Written) VALUES (?, ?)"),
-                                {lastTokens().value(name), token, isoDateTime(QDateTime::currentDateTime())});
-            code = t.lastError().nativeErrorCode();
-        }
-        if (!written) {
-            const QString cause = takeFirstFailure(m_db.driver());
-            rollback();
-            if (written.message().startsWith(QLatin1String(LostConnectionPrefix)))
-                return written; // the COMMIT was never sent
-            return Result<>::failed(
-                spoiledMessage(code == QLatin1String("25P02") ? cause : written.message()));
-        }
-    }
+    if (dialectOf(m_db).isServer())
+        return commitOnServer();
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
-        // Lost: the server's word for it, or only libpq's (a connection given up as silent).
-        const bool lost = isLostConnectionError(q.lastError()) || !m_db.driver()->isOpen();
-        if (!token.isEmpty() && lost) {
-            // The server may have committed before the connection went: ask it.
-            const Result<> found = outcomeOfLostCommit(name, token);
-            if (found)
-                lastTokens().insert(name, token);
-            finish(found.ok());
-            return found;
-        }
-        const QString message = lostToAnotherWriter(q.lastError()) ? anotherWriterMessage() : failureText(q);
+        const QString message = failureText(q);
         rollback();
         return Result<>::failed(message);
     }
-    if (!token.isEmpty())
-        lastTokens().insert(name, token);
     finish(true);
     return {};
+}
+
+Result<> UnitOfWork::commitOnServer()
+{
+    // The token's insert is also the check that the transaction still stands: a server ends one in
+    // which a statement failed with a rollback that COMMIT reports as success. It goes with the
+    // COMMIT in one round trip, and the COMMIT runs only when the token was written.
+    const QString name = m_db.connectionName();
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const pgsql::ClosingRun run =
+        pgsql::runThenCommit(m_db,
+                             QStringLiteral("WITH known AS (DELETE FROM UNITOUTCOME WHERE Token = ?) "
+                                            "INSERT INTO UNITOUTCOME (Token, Written) VALUES (?, ?)"),
+                             {lastTokens().value(name), token, isoDateTime(QDateTime::currentDateTime())});
+    if (run.committed) {
+        lastTokens().insert(name, token);
+        finish(true);
+        return {};
+    }
+    const QSqlError &error = run.statement.isValid() ? run.statement : run.commit;
+    // Lost: the server's word for it, or only libpq's (a connection given up as silent).
+    const bool lost = isLostConnectionError(error) || !m_db.driver()->isOpen();
+    if (lost && run.sent) {
+        // The server may have committed before the connection went: ask it.
+        const Result<> found = outcomeOfLostCommit(name, token);
+        if (found)
+            lastTokens().insert(name, token);
+        finish(found.ok());
+        return found;
+    }
+    const QString cause = takeFirstFailure(m_db.driver());
+    rollback();
+    if (lost) // the COMMIT was never sent
+        return Result<>::failed(lostConnectionMessage(serverOfConnection(m_db.driver())));
+    if (run.statement.isValid())
+        return Result<>::failed(spoiledMessage(run.statement.nativeErrorCode() == QLatin1String("25P02")
+                                                   ? cause
+                                                   : failureText(run.statement, m_db.driver())));
+    return Result<>::failed(lostToAnotherWriter(error) ? anotherWriterMessage()
+                                                       : failureText(error, m_db.driver()));
 }
 
 void UnitOfWork::rollback()

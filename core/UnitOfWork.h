@@ -42,6 +42,7 @@ public:
     static bool isWriting(const QSqlDriver *driver);
 
 private:
+    Result<> commitOnServer();
     void finish(bool committed);
 
     QSqlDatabase m_db;

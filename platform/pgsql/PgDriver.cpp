@@ -226,6 +226,59 @@ bool PgDriver::rollbackTransaction()
     return ok;
 }
 
+ClosingRun PgDriver::runThenCommit(const QString &statement, const QList<QVariant> &values)
+{
+    ClosingRun run;
+    const QString what = QStringLiteral("Could not commit the transaction");
+    if (!isOpen()) {
+        run.statement = statementError(QString(), connection(), nullptr);
+        return run;
+    }
+    int placeholders = 0;
+    const QByteArray numbered = numberedPlaceholders(statement, &placeholders);
+    const ParameterTexts parameters = parameterTexts(values);
+    if (placeholders != values.size() || parameters.nulAt >= 0) {
+        run.statement =
+            QSqlError(QString(),
+                      parameters.nulAt >= 0 ? nulTextMessage(statement, parameters.nulAt)
+                                            : valueCountMessage(statement, placeholders, values.size()),
+                      QSqlError::StatementError);
+        return run;
+    }
+    if (StatementObserver *told = statementObserver()) {
+        told->sent(statement, values, true);
+        told->sent(QStringLiteral("COMMIT"), {}, false);
+    }
+    PGresult *committed = nullptr;
+    PGresult *answer = m_session->runThen(numbered, int(parameters.pointers.size()),
+                                          parameters.pointers.data(), "COMMIT", &committed, &run.sent);
+    const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        run.statement = statementError(QString(), connection(), answer, QSqlError::StatementError, numbered);
+    } else {
+        // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
+        run.committed = committed && PQresultStatus(committed) == PGRES_COMMAND_OK &&
+                        qstrcmp(PQcmdStatus(committed), "ROLLBACK") != 0;
+        if (!run.committed)
+            run.commit = statementError(what, connection(), committed, QSqlError::TransactionError);
+    }
+    PQclear(answer);
+    PQclear(committed);
+    return run;
+}
+
+ClosingRun runThenCommit(const QSqlDatabase &db, const QString &statement, const QList<QVariant> &values)
+{
+    auto *driver = qobject_cast<PgDriver *>(db.driver());
+    if (!driver) {
+        ClosingRun run;
+        run.statement = QSqlError(QString(), QStringLiteral("The connection is not a server's."),
+                                  QSqlError::ConnectionError);
+        return run;
+    }
+    return driver->runThenCommit(statement, values);
+}
+
 QString PgDriver::escapeIdentifier(const QString &identifier, IdentifierType) const
 {
     if (identifier.isEmpty() ||

@@ -55,6 +55,17 @@ void setStatementObserver(StatementObserver *observer);
 // The observer set, or null.
 StatementObserver *statementObserver();
 
+// What runThenCommit came to.
+struct ClosingRun
+{
+    bool sent = false;   // the request left the program: the server may have committed
+    QSqlError statement; // the statement's failure; none when it ran
+    QSqlError commit;    // COMMIT's failure; none when it committed
+    bool committed = false;
+};
+// A unit's last statement with its values, and COMMIT only when it succeeded, in one round trip.
+ClosingRun runThenCommit(const QSqlDatabase &db, const QString &statement, const QList<QVariant> &values);
+
 class PgDriver final : public QSqlDriver
 {
     Q_OBJECT
@@ -78,6 +89,7 @@ public:
 
     PGconn *connection() const;
     Session *session() const { return m_session.get(); }
+    ClosingRun runThenCommit(const QString &statement, const QList<QVariant> &values);
 
 private:
     bool command(const char *sql, const QString &what, QSqlError::ErrorType type);

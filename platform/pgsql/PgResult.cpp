@@ -196,25 +196,18 @@ bool PgResult::exec()
                                QSqlError::StatementError));
         return false;
     }
-    std::vector<std::optional<QByteArray>> texts;
-    std::vector<const char *> pointers;
-    texts.reserve(size_t(values.size()));
-    pointers.reserve(size_t(values.size()));
-    for (const QVariant &v : values) {
-        texts.push_back(parameterText(v));
-        // libpq sends a text parameter up to its first NUL (it takes no length for texts).
-        if (texts.back() && texts.back()->contains('\0')) {
-            setLastError(QSqlError(QString(), nulTextMessage(lastQuery(), qsizetype(texts.size()) - 1),
-                                   QSqlError::StatementError));
-            return false;
-        }
-        pointers.push_back(texts.back() ? texts.back()->constData() : nullptr);
+    const ParameterTexts parameters = parameterTexts(values);
+    if (parameters.nulAt >= 0) {
+        setLastError(
+            QSqlError(QString(), nulTextMessage(lastQuery(), parameters.nulAt), QSqlError::StatementError));
+        return false;
     }
     if (StatementObserver *told = statementObserver())
         told->sent(lastQuery(), values, true);
-    const int count = int(pointers.size());
-    return take(isForwardOnly() ? s->start(m_statement, count, pointers.data(), this)
-                                : s->run(m_statement, count, pointers.data()),
+    const int count = int(parameters.pointers.size());
+    const char *const *texts = parameters.pointers.data();
+    return take(isForwardOnly() ? s->start(m_statement, count, texts, this)
+                                : s->run(m_statement, count, texts),
                 m_statement);
 }
 

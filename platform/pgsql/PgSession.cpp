@@ -284,6 +284,44 @@ PGresult *Session::exec(const char *sql)
     return answer;
 }
 
+PGresult *Session::runThen(const QByteArray &statement, int count, const char *const *values,
+                           const char *then, PGresult **thenAnswer, bool *sent)
+{
+    settle();
+    m_ranInTransaction.clear(); // the text ends the transaction, or it failed
+    *thenAnswer = nullptr;
+    *sent = false;
+    if (!PQenterPipelineMode(m_conn))
+        return nullptr;
+    m_exchange = Exchange::Pipeline;
+    bool ok = PQsendQueryParams(m_conn, statement.constData(), count, nullptr, values, nullptr, nullptr, 0) &&
+              PQsendQueryParams(m_conn, then, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    ok = PQpipelineSync(m_conn) && ok;
+    if (!ok) {
+        endExchange();
+        return nullptr;
+    }
+    *sent = true;
+    // Each statement's answers end with a null; a statement skipped after a failure answers
+    // PGRES_PIPELINE_ABORTED.
+    m_mainOver = false;
+    PGresult *first = mainAnswer();
+    while (PGresult *r = mainAnswer())
+        PQclear(r);
+    if (first && PQresultStatus(first) != PGRES_FATAL_ERROR && PQstatus(m_conn) == CONNECTION_OK) {
+        m_mainOver = false;
+        PGresult *answer = mainAnswer();
+        if (answer && PQresultStatus(answer) != PGRES_PIPELINE_ABORTED) {
+            noteCommand(answer);
+            *thenAnswer = answer;
+        } else {
+            PQclear(answer);
+        }
+    }
+    endExchange();
+    return first;
+}
+
 PGresult *Session::dispatch(How how, const QByteArray &statement, int count, const char *const *values,
                             Send rows)
 {

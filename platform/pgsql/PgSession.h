@@ -58,6 +58,12 @@ public:
     // A text of the session's own, one or several statements without values (a transaction's end, a
     // reset).
     PGresult *exec(const char *sql);
+    // A statement with its values, then a text of one statement without values (COMMIT), in one round
+    // trip: the text runs only when the statement succeeded. The statement's answer (null when the
+    // connection gave none); the text's in `thenAnswer` (null when it did not run or gave none).
+    // `sent` says whether the request left, so whether the server may have run the text.
+    PGresult *runThen(const QByteArray &statement, int count, const char *const *values, const char *then,
+                      PGresult **thenAnswer, bool *sent);
     // Every reader's rows let go: the connection closes, and its readers with it.
     void releaseReaders();
 

@@ -284,6 +284,21 @@ std::optional<QByteArray> parameterText(const QVariant &value)
     }
 }
 
+ParameterTexts parameterTexts(const QList<QVariant> &values)
+{
+    ParameterTexts p;
+    p.texts.reserve(size_t(values.size()));
+    p.pointers.reserve(size_t(values.size()));
+    for (const QVariant &v : values) {
+        p.texts.push_back(parameterText(v));
+        // libpq sends a text parameter up to its first NUL (it takes no length for texts).
+        if (p.nulAt < 0 && p.texts.back() && p.texts.back()->contains('\0'))
+            p.nulAt = qsizetype(p.texts.size()) - 1;
+        p.pointers.push_back(p.texts.back() ? p.texts.back()->constData() : nullptr);
+    }
+    return p;
+}
+
 QMetaType columnType(unsigned int oid)
 {
     switch (oid) {

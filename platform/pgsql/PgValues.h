@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace orvane::pgsql {
 
@@ -27,6 +28,17 @@ QString nulTextMessage(const QString &statement, qsizetype value);
 // context decides it, as for a literal; nothing for SQL NULL (a null variant, or a null string,
 // byte array, date or time inside one).
 std::optional<QByteArray> parameterText(const QVariant &value);
+
+// A statement's values as libpq takes them: their texts, and a pointer to each (null for NULL) into
+// `texts`, which must stay as it is while they are used. `nulAt`: the first value whose text holds a
+// NUL (the statement is then not to be sent), or -1.
+struct ParameterTexts
+{
+    std::vector<std::optional<QByteArray>> texts;
+    std::vector<const char *> pointers;
+    qsizetype nulAt = -1;
+};
+ParameterTexts parameterTexts(const QList<QVariant> &values);
 
 // What a column of the server's type `oid` reads as, and its value from the server's text
 // (`length` bytes); a null is a null variant of that type.
