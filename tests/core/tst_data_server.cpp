@@ -57,7 +57,8 @@ QString serverPort()
 
 // A relay of the test's own between the program and the test server (its socket, so trusted). It
 // cuts the connection inside COMMIT: before the server has it, or after the server committed and
-// before its answer reaches the program (after a cut it may refuse every later connection), or it
+// before its answer reaches the program, or when the answer to the statement sent with the COMMIT
+// has passed but not the COMMIT's own (after a cut it may refuse every later connection), or it
 // keeps the COMMIT from the server, the session still alive, until the test delivers it. Or it goes
 // silent as a cut cable does: nothing passes either way and nothing is closed, until it is resumed
 // or until the server has ended the session on its side.
@@ -65,7 +66,7 @@ class ServerRelay
 {
 public:
     // Garbage: the next BEGIN is answered with bytes of no message the protocol knows.
-    enum class Cut { BeforeCommit, AfterCommit, HoldCommit, Garbage };
+    enum class Cut { BeforeCommit, AfterCommit, AfterFirstAnswer, HoldCommit, Garbage };
 
     ServerRelay()
     {
@@ -135,8 +136,10 @@ private:
     {
         int client = -1;
         int server = -1;
-        bool swallowAnswer = false; // the COMMIT went through; its answer is not passed on
-        QByteArray held;            // the program's bytes kept from the server
+        bool swallowAnswer = false;   // the COMMIT went through; its answer is not passed on
+        bool passFirstAnswer = false; // ... all but the first statement's answer
+        QByteArray answer;            // what the server answered so far, for passFirstAnswer
+        QByteArray held;              // the program's bytes kept from the server
     };
 
     void wake() { (void)::write(m_wake[1], "x", 1); }
@@ -146,6 +149,23 @@ private:
         if (fd >= 0)
             ::close(fd);
         fd = -1;
+    }
+
+    // Where the server's first CommandComplete message ends in `answer`; -1 while it has not come whole.
+    static qsizetype firstCommandEnd(const QByteArray &answer)
+    {
+        qsizetype at = 0;
+        while (at + 5 <= answer.size()) {
+            quint32 length = 0;
+            std::memcpy(&length, answer.constData() + at + 1, 4);
+            const qsizetype end = at + 1 + qsizetype(ntohl(length));
+            if (end > answer.size())
+                return -1;
+            if (answer[at] == 'C')
+                return end;
+            at = end;
+        }
+        return -1;
     }
 
     static void send(int fd, const char *data, size_t size)
@@ -257,12 +277,23 @@ private:
                             m_done = true;
                             continue;
                         }
-                        p.swallowAnswer = true;
+                        if (m_cut == Cut::AfterFirstAnswer)
+                            p.passFirstAnswer = true;
+                        else
+                            p.swallowAnswer = true;
                     }
                     send(p.server, buffer, size_t(n));
                 }
                 if (p.server >= 0 && (fds[first + 2 * i + 1].revents & (POLLIN | POLLHUP))) {
                     const ssize_t n = ::read(p.server, buffer, sizeof buffer);
+                    if (n > 0 && p.passFirstAnswer) {
+                        p.answer.append(buffer, n);
+                        const qsizetype end = firstCommandEnd(p.answer);
+                        if (end < 0)
+                            continue;
+                        send(p.client, p.answer.constData(), size_t(end));
+                        p.swallowAnswer = true;
+                    }
                     if (n <= 0 || p.swallowAnswer) {
                         if (p.swallowAnswer)
                             m_done = true;
@@ -695,6 +726,8 @@ void DataServerTest::lostCommitIsFoundOut_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<QString>("told"); // empty: the save succeeds
     QTest::newRow("committed, answer lost") << int(ServerRelay::Cut::AfterCommit) << false << true << "";
+    QTest::newRow("committed, only the token's answer came")
+        << int(ServerRelay::Cut::AfterFirstAnswer) << false << true << "";
     QTest::newRow("never reached the server")
         << int(ServerRelay::Cut::BeforeCommit) << false << false
         << "The connection to the laboratory's data server (%1) was lost; nothing of this action was saved.";
