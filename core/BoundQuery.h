@@ -18,6 +18,14 @@ namespace orvane {
 // How long a statement waits for another program's lock on the data before it gives up.
 inline constexpr int BusyTimeoutMs = 10000;
 
+// A piece of a statement and the values of its placeholders, in their order: a key or a series
+// number worked out inside the statement that stores it (no round trip of its own on a server).
+struct SqlPart
+{
+    QString sql;
+    QVariantList values;
+};
+
 // Prepares `sql` on `q`, binds `values` in order and runs it; the driver's text on a failure,
 // or a busy message when another program held the data locked for longer than the busy time-out.
 Result<> execBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});

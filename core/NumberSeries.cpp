@@ -18,15 +18,15 @@ bool isIdentifier(const QString &name)
     return identifier.match(name).hasMatch();
 }
 
-// One more than the highest key `sql` reads; 1 for an empty table or period.
-Result<qint32> maxPlusOne(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+// The number a nextIdSql-like part works out, read on its own.
+Result<qint32> selected(QSqlDatabase db, const SqlPart &part)
 {
     QSqlQuery q(db);
-    if (Result<> o = readBound(q, sql, values); !o)
+    if (Result<> o = readBound(q, QStringLiteral("SELECT ") + part.sql, part.values); !o)
         return o;
-    if (!q.next() || q.value(0).isNull())
-        return 1;
-    return static_cast<qint32>(q.value(0).toLongLong() + 1);
+    if (!q.next())
+        return Result<qint32>::failed(failureText(q));
+    return static_cast<qint32>(q.value(0).toLongLong());
 }
 
 // Whether the database behind `db` keeps KEYFLOOR. A yes is remembered on the connection's driver
@@ -78,24 +78,50 @@ Result<SeriesWindow> seriesWindow(const QString &seriesLetter, const QDate &date
     return w;
 }
 
-Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db)
+Result<SqlPart> nextIdSql(const QString &column, const QString &table, QSqlDatabase db)
 {
     Q_ASSERT(isIdentifier(column) && isIdentifier(table));
     if (!isIdentifier(column) || !isIdentifier(table))
-        return Result<qint32>::failed(QStringLiteral("Invalid key column or table name."));
+        return Result<SqlPart>::failed(QStringLiteral("Invalid key column or table name."));
     // A table whose top rows were deleted keeps its highest key in KEYFLOOR (data files): read in
     // the same statement as the table's own.
     const Result<bool> floors = hasKeyFloors(db);
     if (!floors)
-        return Result<qint32>::failed(floors.message());
+        return Result<SqlPart>::failed(floors.message());
     if (!floors.value())
-        return maxPlusOne(db, QStringLiteral("SELECT Max(%1) FROM %2").arg(column, table));
-    return maxPlusOne(
-        db,
-        QStringLiteral("SELECT Max(k) FROM (SELECT Max(%1) AS k FROM %2 UNION ALL SELECT LastId "
-                       "FROM KEYFLOOR WHERE TableName = ?) AS keys")
-            .arg(column, table),
-        {table});
+        return SqlPart{QStringLiteral("(SELECT COALESCE(Max(%1), 0) + 1 FROM %2)").arg(column, table), {}};
+    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(k), 0) + 1 FROM (SELECT Max(%1) AS k FROM %2 UNION ALL "
+                                  "SELECT LastId FROM KEYFLOOR WHERE TableName = ?) AS keys)")
+                       .arg(column, table),
+                   {table}};
+}
+
+Result<SqlPart> nextLabNoSql(const SeriesWindow &window, QSqlDatabase db)
+{
+    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(labno), 0) + 1 FROM PATIENT WHERE %1 = ?)")
+                       .arg(dialectOf(db).seriesPeriod(window.letter, QStringLiteral("PATIENT_Date"))),
+                   {window.key}};
+}
+
+Result<SqlPart> nextBillNoSql(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,
+                              QSqlDatabase db)
+{
+    const auto window = seriesWindow(seriesLetter, billDate);
+    if (!window)
+        return Result<SqlPart>::failed(window.message());
+    return SqlPart{
+        QStringLiteral(
+            "(SELECT COALESCE(Max(Bill_No), 0) + 1 FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?)")
+            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))),
+        {billCategory, window.value().key}};
+}
+
+Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db)
+{
+    const Result<SqlPart> next = nextIdSql(column, table, db);
+    if (!next)
+        return Result<qint32>::failed(next.message());
+    return selected(db, next.value());
 }
 
 Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSqlDatabase db)
@@ -103,24 +129,19 @@ Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSql
     const auto window = seriesWindow(seriesLetter, labDate);
     if (!window)
         return Result<qint32>::failed(window.message());
-    return maxPlusOne(
-        db,
-        QStringLiteral("SELECT Max(labno) FROM PATIENT WHERE %1 = ?")
-            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("PATIENT_Date"))),
-        {window.value().key});
+    const Result<SqlPart> next = nextLabNoSql(window.value(), db);
+    if (!next)
+        return Result<qint32>::failed(next.message());
+    return selected(db, next.value());
 }
 
 Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,
                           QSqlDatabase db)
 {
-    const auto window = seriesWindow(seriesLetter, billDate);
-    if (!window)
-        return Result<qint32>::failed(window.message());
-    return maxPlusOne(
-        db,
-        QStringLiteral("SELECT Max(Bill_No) FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?")
-            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))),
-        {billCategory, window.value().key});
+    const Result<SqlPart> next = nextBillNoSql(seriesLetter, billDate, billCategory, db);
+    if (!next)
+        return Result<qint32>::failed(next.message());
+    return selected(db, next.value());
 }
 
 } // namespace orvane

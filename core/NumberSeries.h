@@ -1,6 +1,8 @@
 // New keys (Max+1) and the lab-number and bill-number series that restart with a period.
 #pragma once
 
+#include "BoundQuery.h"
+
 #include "platform/base/Result.h"
 
 #include <QDate>
@@ -32,5 +34,12 @@ Result<qint32> NextLabNo(const QString &seriesLetter, const QDate &labDate, QSql
 // The next bill number of a category within the series period of the date.
 Result<qint32> NextBillNo(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,
                           QSqlDatabase db);
+
+// The same numbers as a parenthesised expression for the statement that inserts the row, read when
+// it runs. Only inside the unit of work that inserts the row.
+Result<SqlPart> nextIdSql(const QString &column, const QString &table, QSqlDatabase db);
+Result<SqlPart> nextLabNoSql(const SeriesWindow &window, QSqlDatabase db);
+Result<SqlPart> nextBillNoSql(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,
+                              QSqlDatabase db);
 
 } // namespace orvane

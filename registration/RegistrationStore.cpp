@@ -68,13 +68,19 @@ struct StoredDocument
     qint32 profileId = 0;
 };
 
-struct Field
+// The ids as the values of an IN list.
+QVariantList idValues(const QList<qint32> &ids)
 {
-    qint32 number = 0;
-    QString defaultValue;
-};
+    QVariantList values;
+    values.reserve(ids.size());
+    for (const qint32 id : ids)
+        values << id;
+    return values;
+}
 
-// One save: its prepared statements and the state the documents share.
+// One save. A server answers each statement in a round trip, so every key, number and master read
+// is worked out inside the statement that writes with it: an add is the patient, its payment, its
+// documents and their fields, one statement each.
 class SaveRun
 {
 public:
@@ -83,88 +89,25 @@ public:
     SaveResult execute();
 
 private:
-    Result<> readItemParts(const QList<TestListRow> &toInsert);
-    Result<> settleLabNo(SavePatientOutcome &out, const std::optional<qint32> &storedLabNo);
-    Result<> writePatient(bool add);
+    // Edit: the stored lab number (none when empty) and the stored single tests and profile headers.
+    Result<std::optional<qint32>> readStored(QList<StoredDocument> *documents);
+    Result<SqlPart> labNoSql(SavePatientOutcome &out, bool add, const std::optional<qint32> &storedLabNo);
+    Result<> writePatient(bool add, const SqlPart &labNo, SavePatientOutcome &out);
     Result<> writePayment();
-    Result<QList<StoredDocument>> orderedDocuments();
     Result<QList<RemovedDocument>> documentsHoldingResults(const QList<StoredDocument> &removed);
-    Result<> removeDocument(const StoredDocument &d);
-    Result<> updateKept(const TestListRow &row, bool profile);
-    void insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted);
-    void insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
-                        qint32 profileId, bool seed, const QString &letter, bool member);
+    Result<> removeDocuments(const QList<StoredDocument> &removed);
+    Result<> updateKept(const QList<TestListRow> &kept);
+    Result<> insertDocuments(const QList<TestListRow> &toInsert, QList<qint32> *inserted);
+    Result<> seedFields(const QList<TestListRow> &toInsert, const QList<qint32> &inserted);
 
     QSqlDatabase m_db;
     const SavePatientRequest &m_request;
     PatientRecord m_patient;
     qint32 m_patientId = 0;
-    qint32 m_nextId = 0;
     QString m_now;
     QDate m_today;
     QString m_userName;
-    // What the ordered items need, read once for the whole save.
-    QHash<qint32, QList<std::pair<qint32, QString>>> m_members;
-    QHash<qint32, QList<Field>> m_fields;
-    // The new documents and their result rows, written together at the end.
-    QList<QVariantList> m_headerRows;
-    QList<QVariantList> m_fieldRows;
 };
-
-// A server answers each statement in a round trip: the members of every new profile and the
-// fields of every new test come in one statement each, not one per item.
-Result<> SaveRun::readItemParts(const QList<TestListRow> &toInsert)
-{
-    QVariantList profiles;
-    QVariantList tests;
-    QSet<qint32> listed;
-    auto addTest = [&](qint32 id) {
-        if (!listed.contains(id)) {
-            listed.insert(id);
-            tests.append(id);
-        }
-    };
-    for (const TestListRow &row : toInsert) {
-        if (row.type == QLatin1String("R"))
-            profiles.append(row.testId);
-        else
-            addTest(row.testId);
-    }
-    if (!profiles.isEmpty()) {
-        // The members in the order the profile was given them.
-        QSqlQuery q(m_db);
-        if (Result<> o = readBound(
-                q,
-                QStringLiteral("SELECT A.ProfileId, A.Testid, B.Type FROM PROFDET A "
-                               "JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
-                               "WHERE A.ProfileId IN (%1) ORDER BY A.ProfileId, %2")
-                    .arg(bindMarks(profiles.size()), dialectOf(m_db).insertionOrder(QStringLiteral("A"))),
-                profiles);
-            !o)
-            return o;
-        const Result<> read = forEachRow(q, [&] {
-            m_members[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
-            addTest(q.value(1).toInt());
-        });
-        if (!read)
-            return read;
-    }
-    if (tests.isEmpty())
-        return {};
-    QSqlQuery q(m_db);
-    if (Result<> o =
-            readBound(q,
-                      QStringLiteral("SELECT TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_sDefault "
-                                     "FROM TESTDET WHERE TESTDET_TestMasterID IN (%1) "
-                                     "ORDER BY TESTDET_TestMasterID, TESTDET_CurrentId")
-                          .arg(bindMarks(tests.size())),
-                      tests);
-        !o)
-        return o;
-    return forEachRow(q, [&] {
-        m_fields[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toString()});
-    });
-}
 
 SaveResult SaveRun::execute()
 {
@@ -185,38 +128,21 @@ SaveResult SaveRun::execute()
 
     SavePatientOutcome out;
     std::optional<qint32> storedLabNo;
-    if (add) {
-        const auto id = NextId(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), m_db);
-        if (!id)
-            return SaveResult::failed(id.message());
-        m_patientId = id.value();
-    } else {
-        m_patientId = m_request.lngPatientId;
-        QSqlQuery q(m_db);
-        if (Result<> o =
-                execBound(q, QStringLiteral("SELECT labno FROM PATIENT WHERE PATIENT_id = ?"), {m_patientId});
-            !o)
-            return SaveResult(o);
-        if (!q.next())
-            return SaveResult::failed(
-                QStringLiteral("The registration being edited is no longer stored (patient id %1).")
-                    .arg(m_patientId));
-        storedLabNo = q.value(0).isNull() ? std::optional<qint32>() : q.value(0).toInt();
-    }
-    m_patient.PATIENT_id = m_patientId;
-    out.patientId = m_patientId;
-
     // An edit first finds what it would remove, so that a refusal has written nothing.
     QList<StoredDocument> kept;
     QList<StoredDocument> removed;
     if (!add) {
-        const auto stored = orderedDocuments();
-        if (!stored)
-            return SaveResult::failed(stored.message());
+        m_patientId = m_request.lngPatientId;
+        out.patientId = m_patientId;
+        QList<StoredDocument> stored;
+        const auto labno = readStored(&stored);
+        if (!labno)
+            return SaveResult::failed(labno.message());
+        storedLabNo = labno.value();
         QSet<qint32> ordered;
         for (const TestListRow &row : m_request.grdTestList)
             ordered.insert(row.testId);
-        for (const StoredDocument &d : stored.value())
+        for (const StoredDocument &d : std::as_const(stored))
             (ordered.contains(d.testId) ? kept : removed).append(d);
         const auto holding = documentsHoldingResults(removed);
         if (!holding)
@@ -233,44 +159,34 @@ SaveResult SaveRun::execute()
         }
     }
 
-    if (Result<> o = settleLabNo(out, storedLabNo); !o)
-        return SaveResult(o);
-    if (Result<> o = writePatient(add); !o)
+    const Result<SqlPart> labNo = labNoSql(out, add, storedLabNo);
+    if (!labNo)
+        return SaveResult(labNo.outcome());
+    if (Result<> o = writePatient(add, labNo.value(), out); !o)
         return SaveResult(o);
     if (Result<> o = writePayment(); !o)
         return SaveResult(o);
 
-    const auto first = NextId(QStringLiteral("DOCHDR_lDocumentId"), QStringLiteral("DOCHDR"), m_db);
-    if (!first)
-        return SaveResult::failed(first.message());
-    m_nextId = first.value();
-
-    for (const StoredDocument &d : removed)
-        if (Result<> o = removeDocument(d); !o)
-            return SaveResult(o);
     QSet<qint32> keptTests;
-    for (const StoredDocument &d : kept)
+    for (const StoredDocument &d : std::as_const(kept))
         keptTests.insert(d.testId);
+    QList<TestListRow> keptRows;
     QList<TestListRow> toInsert;
     QSet<qint32> done;
     for (const TestListRow &row : m_request.grdTestList) {
         if (done.contains(row.testId))
             continue; // an item is ordered once
         done.insert(row.testId);
-        if (keptTests.contains(row.testId)) {
-            if (Result<> o = updateKept(row, row.type == QLatin1String("R")); !o)
-                return SaveResult(o);
-        } else {
-            toInsert.append(row);
-        }
+        (keptTests.contains(row.testId) ? keptRows : toInsert).append(row);
     }
-    if (Result<> o = readItemParts(toInsert); !o)
+    if (Result<> o = updateKept(keptRows); !o)
         return SaveResult(o);
-    for (const TestListRow &row : toInsert)
-        insertItem(row, m_patient.blnCommission, &out.insertedDocuments);
-    if (Result<> o = insertRows(m_db, schema::dochdr::table, schema::dochdr::all, m_headerRows); !o)
+    if (Result<> o = insertDocuments(toInsert, &out.insertedDocuments); !o)
         return SaveResult(o);
-    if (Result<> o = insertRows(m_db, schema::docdet::table, schema::docdet::all, m_fieldRows); !o)
+    if (Result<> o = seedFields(toInsert, out.insertedDocuments); !o)
+        return SaveResult(o);
+    // After the new documents have their ids, which the removed ones thus never give again.
+    if (Result<> o = removeDocuments(removed); !o)
         return SaveResult(o);
 
     if (Result<> o = unit.commit(); !o)
@@ -280,120 +196,152 @@ SaveResult SaveRun::execute()
     return out;
 }
 
-Result<> SaveRun::settleLabNo(SavePatientOutcome &out, const std::optional<qint32> &storedLabNo)
+Result<std::optional<qint32>> SaveRun::readStored(QList<StoredDocument> *documents)
 {
+    // The documents whatever their date: a changed registration date must find the documents it keeps.
+    using R = Result<std::optional<qint32>>;
+    QSqlQuery q(m_db);
+    if (Result<> o =
+            readBound(q,
+                      QStringLiteral("SELECT P.labno, H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID, H.Profileid "
+                                     "FROM PATIENT P LEFT JOIN DOCHDR H ON H.DOCHDR_lPatientId = "
+                                     "P.PATIENT_id AND H.Profileid < 1 WHERE P.PATIENT_id = ? "
+                                     "ORDER BY H.DOCHDR_lDocumentId"),
+                      {m_patientId});
+        !o)
+        return R(o);
+    bool found = false;
+    std::optional<qint32> labno;
+    const Result<> read = forEachRow(q, [&] {
+        found = true;
+        labno = q.isNull(0) ? std::optional<qint32>() : q.value(0).toInt();
+        if (!q.isNull(1))
+            documents->append({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    });
+    if (!read)
+        return R(read);
+    if (!found)
+        return R::failed(QStringLiteral("The registration being edited is no longer stored (patient id %1).")
+                             .arg(m_patientId));
+    return labno;
+}
+
+Result<SqlPart> SaveRun::labNoSql(SavePatientOutcome &out, bool add, const std::optional<qint32> &storedLabNo)
+{
+    // The asked number unless another patient of its period has it meanwhile: then the next one.
     out.requestedLabNo = m_patient.labno;
     out.labno = m_patient.labno;
     // An edit that keeps its number is left alone, even where older rows share it.
     if (storedLabNo && *storedLabNo == m_patient.labno)
-        return {};
+        return SqlPart{QStringLiteral("?"), {m_patient.labno}};
     QString series = m_request.labNoSeries;
     if (series.trimmed().isEmpty())
         series = loginState().gLabNoSeries;
     const auto window = seriesWindow(series, m_patient.PATIENT_Date);
     if (!window)
-        return window.outcome();
-    QSqlQuery q(m_db);
-    if (Result<> o = execBound(q,
-                               QStringLiteral("SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? "
-                                              "AND PATIENT_Date < ? AND PATIENT_id <> ? LIMIT 1"),
-                               {m_patient.labno, dayStart(window.value().first),
-                                dayStart(window.value().last.addDays(1)), m_patientId});
-        !o)
-        return o;
-    if (!q.next())
-        return {};
-    const auto next = NextLabNo(series, m_patient.PATIENT_Date, m_db);
+        return Result<SqlPart>::failed(window.message());
+    const Result<SqlPart> next = nextLabNoSql(window.value(), m_db);
     if (!next)
-        return next.outcome();
-    m_patient.labno = next.value();
-    out.labno = next.value();
-    out.labNoReplaced = true;
-    return {};
+        return next;
+    SqlPart part{
+        QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? AND "
+                       "PATIENT_Date < ?%1) THEN %2 ELSE ? END")
+            .arg(add ? QString() : QStringLiteral(" AND PATIENT_id <> ?"), next.value().sql),
+        {m_patient.labno, dayStart(window.value().first), dayStart(window.value().last.addDays(1))}};
+    if (!add)
+        part.values << m_patientId;
+    part.values << next.value().values << m_patient.labno;
+    return part;
 }
 
-Result<> SaveRun::writePatient(bool add)
+Result<> SaveRun::writePatient(bool add, const SqlPart &labNo, SavePatientOutcome &out)
 {
     namespace pc = schema::patient;
     const std::span<const schema::Column> written = std::span(pc::all).first(PatientWrittenColumns);
-    QVariantList values = patientValues(m_patient, m_userName, m_now);
-    QSqlQuery q(m_db);
+    const QVariantList given = patientValues(m_patient, m_userName, m_now);
+    QStringList marks;
+    QVariantList values;
+    QString sql;
     if (add) {
-        values.prepend(m_patientId);
-        if (Result<> o = execBound(q, schema::insertStatement(pc::table, written), values); !o)
-            return o;
-        return {};
+        const Result<SqlPart> id = nextIdSql(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), m_db);
+        if (!id)
+            return id.outcome();
+        marks << id.value().sql;
+        values << id.value().values;
     }
-    QStringList assignments;
-    for (const QString &name : schema::columnNames(written.subspan(1)))
-        assignments << name + QStringLiteral(" = ?");
-    values.append(m_patientId);
-    if (Result<> o = execBound(q,
-                               QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ?")
-                                   .arg(assignments.join(QStringLiteral(", "))),
-                               values);
-        !o)
+    for (const schema::Column &c : written.subspan(1)) {
+        const QString mark = c.position == pc::labno.position ? labNo.sql : QStringLiteral("?");
+        marks << (add ? mark
+                      : QString::fromLatin1(c.name.data(), qsizetype(c.name.size())) + QStringLiteral(" = ") +
+                            mark);
+        if (c.position == pc::labno.position)
+            values << labNo.values;
+        else
+            values << given.at(c.position - 1);
+    }
+    if (add) {
+        sql = QStringLiteral("INSERT INTO PATIENT (%1) VALUES (%2) RETURNING PATIENT_id, labno")
+                  .arg(schema::columnNames(written).join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")));
+    } else {
+        sql = QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ? RETURNING PATIENT_id, labno")
+                  .arg(marks.join(QStringLiteral(", ")));
+        values << m_patientId;
+    }
+    QSqlQuery q(m_db);
+    if (Result<> o = readBound(q, sql, values); !o)
         return o;
-    if (q.numRowsAffected() != 1)
+    if (!q.next()) {
+        if (Result<> o = rowsEnded(q); !o)
+            return o;
         return Result<>::failed(
             QStringLiteral("The registration being edited is no longer stored (patient id %1).")
                 .arg(m_patientId));
+    }
+    m_patientId = q.value(0).toInt();
+    m_patient.PATIENT_id = m_patientId;
+    m_patient.labno = q.value(1).toInt();
+    out.patientId = m_patientId;
+    out.labno = m_patient.labno;
+    out.labNoReplaced = m_patient.labno != out.requestedLabNo;
     return {};
 }
 
 Result<> SaveRun::writePayment()
 {
-    // The registration payment is the patient's first row; later payments and refunds stay.
-    QSqlQuery q(m_db);
-    if (Result<> o = execBound(
-            q,
-            QStringLiteral("SELECT Paymentid FROM AMOUNTPAID WHERE Patientid = ? ORDER BY Paymentid LIMIT 1"),
-            {m_patientId});
-        !o)
-        return o;
-    const QVariant date = dateValue(m_patient.PATIENT_Date);
-    if (q.next()) {
-        const qint64 payment = q.value(0).toLongLong();
-        q.finish();
-        if (Result<> o =
-                execBound(q,
-                          QStringLiteral("UPDATE AMOUNTPAID SET PayDate = ?, AmountPaid = ?, userid = ?, "
-                                         "CurrentDate = ? WHERE Paymentid = ?"),
-                          {date, m_patient.PATIENT_AmountPaid, m_userName, m_now, payment});
-            !o)
-            return o;
-        return {};
-    }
-    q.finish();
-    if (Result<> o = execBound(
-            q,
-            QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {m_patientId, date, m_patient.PATIENT_AmountPaid, m_userName, m_now});
-        !o)
-        return o;
-    return {};
+    // The registration payment is the patient's first row (lowest id); later payments and refunds
+    // stay. Without one, the database gives the new row its key.
+    return execStatement(
+        m_db,
+        QStringLiteral(
+            "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+            "VALUES ((SELECT Min(Paymentid) FROM AMOUNTPAID WHERE Patientid = ?), ?, ?, ?, ?, ?) "
+            "ON CONFLICT (Paymentid) DO UPDATE SET PayDate = excluded.PayDate, "
+            "AmountPaid = excluded.AmountPaid, userid = excluded.userid, "
+            "CurrentDate = excluded.CurrentDate"),
+        {m_patientId, m_patientId, dateValue(m_patient.PATIENT_Date), m_patient.PATIENT_AmountPaid,
+         m_userName, m_now});
 }
 
-Result<QList<StoredDocument>> SaveRun::orderedDocuments()
+// The removed documents and, for a removed profile header, its members: "DOCHDR_lDocumentId IN (...)
+// OR Profileid IN (...)" with its values.
+SqlPart removedDocumentsCondition(const QList<StoredDocument> &removed, const QString &alias)
 {
-    // Whatever their date: a changed registration date must find the documents it keeps.
-    QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (Result<> o = execBound(
-            q,
-            QStringLiteral("SELECT DOCHDR_lDocumentId, DOCHDR_TestCatID, Profileid FROM DOCHDR "
-                           "WHERE DOCHDR_lPatientId = ? AND Profileid < 1 ORDER BY DOCHDR_lDocumentId"),
-            {m_patientId});
-        !o)
-        return Result<QList<StoredDocument>>(o);
-    QList<StoredDocument> list;
-    const Result<> read = forEachRow(q, [&] {
-        list.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt()});
-    });
-    if (!read)
-        return read;
-    return list;
+    QList<qint32> ids;
+    QList<qint32> profiles;
+    for (const StoredDocument &d : removed) {
+        ids << d.documentId;
+        if (d.profileId == ProfileHeaderProfileId)
+            profiles << d.testId;
+    }
+    SqlPart part{QStringLiteral("(%1DOCHDR_lDocumentId IN (%2)").arg(alias, bindMarks(ids.size())),
+                 idValues(ids)};
+    if (!profiles.isEmpty()) {
+        part.sql += QStringLiteral(" OR %1Profileid IN (%2)").arg(alias, bindMarks(profiles.size()));
+        part.values << idValues(profiles);
+    }
+    part.sql += QLatin1Char(')');
+    return part;
 }
 
 Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<StoredDocument> &removed)
@@ -402,14 +350,15 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
     QList<RemovedDocument> list;
     if (removed.isEmpty())
         return list;
-    // A value counts when it is more than the default the registration seeded.
+    // A value counts when it is more than the default the registration seeded. A profile header holds
+    // no results itself but can be complete or printed.
+    const SqlPart which = removedDocumentsCondition(removed, QStringLiteral("H."));
     QSqlQuery q(m_db);
-    q.setForwardOnly(true);
-    if (Result<> o = prepareBound(
+    if (Result<> o = readBound(
             q,
             QStringLiteral(
                 "SELECT H.DOCHDR_lDocumentId, H.DOCHDR_TestCatID, COALESCE(T.TESTMST_Name, ''), "
-                "COALESCE(PR.TESTMST_Name, ''), "
+                "COALESCE(PR.TESTMST_Name, ''), H.Profileid <> -1 AND "
                 "EXISTS (SELECT 1 FROM DOCDET D LEFT JOIN TESTDET F ON F.TESTDET_TestMasterID = "
                 "D.DOCDET_lTestCatId AND F.TESTDET_FieldNo = D.DOCDET_lFieldNo "
                 "WHERE D.DOCDET_lHeaderId = H.DOCHDR_lDocumentId AND ("
@@ -420,179 +369,189 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
                 "COALESCE(H.MarkComplete, 'N') = 'Y', COALESCE(H.NoOfPrintOuts, 0) > 0 "
                 "FROM DOCHDR H LEFT JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
                 "LEFT JOIN TESTMST PR ON PR.TESTMST_CurrentId = H.Profileid AND H.Profileid > 0 "
-                "WHERE (H.DOCHDR_lDocumentId = ? AND H.Profileid <> -1) "
-                "OR (? = -1 AND H.DOCHDR_lPatientId = ? AND H.Profileid = ?) "
-                "ORDER BY H.DOCHDR_lDocumentId"));
+                "WHERE H.DOCHDR_lPatientId = ? AND %1 ORDER BY H.DOCHDR_lDocumentId")
+                .arg(which.sql),
+            QVariantList{m_patientId} + which.values);
         !o)
         return R(o);
-    for (const StoredDocument &d : removed) {
-        if (Result<> o = runBound(q, {d.documentId, d.profileId, m_patientId, d.testId}); !o)
-            return R(o);
-        const Result<> read = forEachRow(q, [&] {
-            RemovedDocument r;
-            r.documentId = q.value(0).toInt();
-            r.testId = q.value(1).toInt();
-            r.testName = q.value(2).toString();
-            r.profileName = q.value(3).toString();
-            r.hasValue = q.value(4).toBool();
-            r.complete = q.value(5).toBool();
-            r.printed = q.value(6).toBool();
-            if (r.hasValue || r.complete || r.printed)
-                list.append(r);
-        });
-        if (!read)
-            return read;
-    }
-    // A profile header holds no results itself but can be complete or printed.
-    QSqlQuery h(m_db);
-    if (Result<> o =
-            prepareBound(h, QStringLiteral("SELECT COALESCE(H.MarkComplete, 'N') = 'Y', "
-                                           "COALESCE(H.NoOfPrintOuts, 0) > 0, "
-                                           "COALESCE(T.TESTMST_Name, '') FROM DOCHDR H LEFT JOIN TESTMST T "
-                                           "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-                                           "WHERE H.DOCHDR_lDocumentId = ?"));
-        !o)
-        return R(o);
-    for (const StoredDocument &d : removed) {
-        if (d.profileId != ProfileHeaderProfileId)
-            continue;
-        if (Result<> o = runBound(h, {d.documentId}); !o)
-            return R(o);
-        if (h.next() && (h.value(0).toBool() || h.value(1).toBool())) {
-            RemovedDocument r;
-            r.documentId = d.documentId;
-            r.testId = d.testId;
-            r.testName = h.value(2).toString();
-            r.complete = h.value(0).toBool();
-            r.printed = h.value(1).toBool();
+    const Result<> read = forEachRow(q, [&] {
+        RemovedDocument r;
+        r.documentId = q.value(0).toInt();
+        r.testId = q.value(1).toInt();
+        r.testName = q.value(2).toString();
+        r.profileName = q.value(3).toString();
+        r.hasValue = q.value(4).toBool();
+        r.complete = q.value(5).toBool();
+        r.printed = q.value(6).toBool();
+        if (r.hasValue || r.complete || r.printed)
             list.append(r);
-        }
-    }
-    std::sort(list.begin(), list.end(),
-              [](const RemovedDocument &a, const RemovedDocument &b) { return a.documentId < b.documentId; });
+    });
+    if (!read)
+        return read;
     return list;
 }
 
-Result<> SaveRun::removeDocument(const StoredDocument &d)
+Result<> SaveRun::removeDocuments(const QList<StoredDocument> &removed)
 {
-    QSqlQuery q(m_db);
-    if (d.profileId == ProfileHeaderProfileId) {
-        // The members' fields, the members, then the header.
-        if (Result<> o =
-                execBound(q,
-                          QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT "
-                                         "DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId = ? "
-                                         "AND Profileid = ?)"),
-                          {m_patientId, d.testId});
-            !o)
-            return o;
-        if (Result<> o = execBound(
-                q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND Profileid = ?"),
-                {m_patientId, d.testId});
-            !o)
-            return o;
-    }
+    // The fields first, then the documents: of a profile header its members too.
+    if (removed.isEmpty())
+        return {};
+    const SqlPart which = removedDocumentsCondition(removed, QString());
+    const QVariantList values = QVariantList{m_patientId} + which.values;
     if (Result<> o =
-            execBound(q, QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId = ?"), {d.documentId});
+            execStatement(m_db,
+                          QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT "
+                                         "DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND %1)")
+                              .arg(which.sql),
+                          values);
         !o)
         return o;
-    return execBound(q, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lDocumentId = ?"), {d.documentId});
+    return execStatement(
+        m_db, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND %1").arg(which.sql), values);
 }
 
-Result<> SaveRun::updateKept(const TestListRow &row, bool profile)
+Result<> SaveRun::updateKept(const QList<TestListRow> &kept)
 {
     // Kept documents follow the corrected registration: its date, lab number, doctors and the
-    // patient's details the documents carry; the ordered item takes the grid's rate.
-    const QVariantList common{dateValue(m_patient.PATIENT_Date),
-                              m_patient.labno,
-                              m_patient.PATIENT_Doctorid,
-                              m_patient.Doctorid2,
-                              m_patient.PATIENT_Gender,
-                              m_patient.PATIENT_Age.trimmed(),
-                              m_patient.PATIENT_SampleCollected,
-                              m_patient.Wardno,
-                              m_patient.HospType,
-                              dateValue(m_patient.Sample_Date)};
-    const QString set =
-        QStringLiteral("DOCHDR_dDate = ?, labno = ?, DOCHDR_lDoctorId = ?, Doctorid2 = ?, DOCHDR_Sex = ?, "
-                       "DOCHDR_Age = ?, DOCHDR_Sample = ?, WardNo = ?, HOSPTYPE = ?, "
-                       "Sample_Date = ?");
-    QSqlQuery q(m_db);
-    QVariantList values = common;
-    values << row.rate << m_patientId << row.testId;
-    if (Result<> o =
-            execBound(q,
-                      QStringLiteral("UPDATE DOCHDR SET %1, DOCHDR_Rate = ? WHERE DOCHDR_lPatientId = ? "
-                                     "AND Profileid < 1 AND DOCHDR_TestCatID = ?")
-                          .arg(set),
-                      values);
-        !o)
-        return o;
-    if (!profile)
+    // patient's details the documents carry; each ordered item (a single test or a profile header)
+    // takes the grid's rate, a kept profile's members keep theirs.
+    if (kept.isEmpty())
         return {};
-    values = common;
-    values << m_patientId << row.testId;
-    if (Result<> o = execBound(
-            q, QStringLiteral("UPDATE DOCHDR SET %1 WHERE DOCHDR_lPatientId = ? AND Profileid = ?").arg(set),
-            values);
-        !o)
+    QVariantList values{dateValue(m_patient.PATIENT_Date),
+                        m_patient.labno,
+                        m_patient.PATIENT_Doctorid,
+                        m_patient.Doctorid2,
+                        m_patient.PATIENT_Gender,
+                        m_patient.PATIENT_Age.trimmed(),
+                        m_patient.PATIENT_SampleCollected,
+                        m_patient.Wardno,
+                        m_patient.HospType,
+                        dateValue(m_patient.Sample_Date)};
+    QStringList rates;
+    QList<qint32> items;
+    QList<qint32> profiles;
+    for (const TestListRow &row : kept) {
+        rates << QStringLiteral("WHEN ? THEN ?");
+        values << row.testId << row.rate;
+        items << row.testId;
+        if (row.type == QLatin1String("R"))
+            profiles << row.testId;
+    }
+    values << m_patientId << idValues(items);
+    QString members;
+    if (!profiles.isEmpty()) {
+        members = QStringLiteral(" OR Profileid IN (%1)").arg(bindMarks(profiles.size()));
+        values << idValues(profiles);
+    }
+    return execStatement(
+        m_db,
+        QStringLiteral("UPDATE DOCHDR SET DOCHDR_dDate = ?, labno = ?, DOCHDR_lDoctorId = ?, Doctorid2 = ?, "
+                       "DOCHDR_Sex = ?, DOCHDR_Age = ?, DOCHDR_Sample = ?, WardNo = ?, HOSPTYPE = ?, "
+                       "Sample_Date = ?, DOCHDR_Rate = CASE WHEN Profileid < 1 THEN CASE DOCHDR_TestCatID %1 "
+                       "ELSE DOCHDR_Rate END ELSE DOCHDR_Rate END WHERE DOCHDR_lPatientId = ? AND "
+                       "((Profileid < 1 AND DOCHDR_TestCatID IN (%2))%3)")
+            .arg(rates.join(QLatin1Char(' ')), bindMarks(items.size()), members),
+        values);
+}
+
+Result<> SaveRun::insertDocuments(const QList<TestListRow> &toInsert, QList<qint32> *inserted)
+{
+    // In the grid's order, consecutive ids from the next free one: a single test, or a profile's
+    // header followed by its members in the order the profile was given them (those still in the
+    // catalogue); a member's code is its header's.
+    if (toInsert.isEmpty())
+        return {};
+    const Result<SqlPart> first =
+        nextIdSql(QStringLiteral("DOCHDR_lDocumentId"), QStringLiteral("DOCHDR"), m_db);
+    if (!first)
+        return first.outcome();
+    QStringList items;
+    QVariantList values;
+    for (qsizetype i = 0; i < toInsert.size(); ++i) {
+        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TEXT), CAST(? AS DOUBLE "
+                                "PRECISION))");
+        values << i << toInsert.at(i).testId << toInsert.at(i).type << toInsert.at(i).rate;
+    }
+    values << first.value().values;
+    values << m_today.toString(QStringLiteral("ddMMyyyy")) << m_patientId << m_patient.PATIENT_Doctorid
+           << dateValue(m_patient.PATIENT_Date) << m_patient.PATIENT_Gender << m_patient.PATIENT_Age.trimmed()
+           << m_patient.PATIENT_SampleCollected << (m_patient.blnCommission ? 1 : 0) << m_patient.Doctorid2
+           << m_patient.labno << m_patient.Wardno << m_patient.HospType << dateValue(m_patient.Sample_Date)
+           << m_userName << m_now;
+    const QString sql =
+        QStringLiteral(
+            "WITH items (ord, testid, letter, rate) AS (VALUES %1), "
+            "documents (ord, member, testid, rate, profileid) AS ("
+            "SELECT ord, 0, testid, rate, CASE WHEN letter = 'R' THEN %2 ELSE %3 END FROM items "
+            "UNION ALL SELECT I.ord, ROW_NUMBER() OVER (PARTITION BY I.ord ORDER BY %4), A.Testid, 0, "
+            "I.testid "
+            "FROM items I JOIN PROFDET A ON A.ProfileId = I.testid JOIN TESTMST B ON A.Testid = "
+            "B.TESTMST_CurrentId WHERE I.letter = 'R'), "
+            "numbered AS (SELECT D.*, %5 + ROW_NUMBER() OVER (ORDER BY D.ord, D.member) - 1 AS id "
+            "FROM documents D) "
+            "INSERT INTO DOCHDR (%6) "
+            "SELECT id, CAST(? AS TEXT) || '-' || CAST(id - member AS TEXT), CAST(? AS INTEGER), "
+            "CAST(? AS INTEGER), '', CAST(? AS TEXT), testid, CAST(? AS TEXT), CAST(? AS TEXT), "
+            "CAST(? AS INTEGER), rate, CAST(? AS INTEGER), CAST(NULL AS INTEGER), 0, 'N', CAST(? AS "
+            "INTEGER), "
+            "CAST(? AS INTEGER), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+            "CAST(? AS TEXT), profileid, CASE WHEN profileid = %3 THEN 'N' ELSE 'Y' END "
+            "FROM numbered ORDER BY id RETURNING DOCHDR_lDocumentId")
+            .arg(items.join(QStringLiteral(", ")))
+            .arg(ProfileHeaderProfileId)
+            .arg(SingleTestProfileId)
+            .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A")), first.value().sql,
+                 schema::columnNames(schema::dochdr::all).join(QStringLiteral(", ")));
+    QSqlQuery q(m_db);
+    if (Result<> o = readBound(q, sql, values); !o)
         return o;
+    const Result<> read = forEachRow(q, [&] { inserted->append(q.value(0).toInt()); });
+    if (!read)
+        return read;
+    std::sort(inserted->begin(), inserted->end());
     return {};
 }
 
-void SaveRun::insertItem(const TestListRow &row, bool commission, QList<qint32> *inserted)
+Result<> SaveRun::seedFields(const QList<TestListRow> &toInsert, const QList<qint32> &inserted)
 {
-    if (row.type != QLatin1String("R")) {
-        const qint32 id = m_nextId++;
-        inserted->append(id);
-        insertDocument(id, id, row.testId, row.rate, commission, SingleTestProfileId, true, row.type, false);
-        return;
+    // A new document's fields from its test's defaults, in the test's order: a single test by the
+    // grid's type letter, a profile member by its test's own; a header has none.
+    if (inserted.isEmpty())
+        return {};
+    QStringList items;
+    QVariantList values;
+    for (const TestListRow &row : toInsert) {
+        if (row.type == QLatin1String("R"))
+            continue;
+        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS TEXT))");
+        values << row.testId << row.type;
     }
-    const qint32 header = m_nextId++;
-    inserted->append(header);
-    insertDocument(header, header, row.testId, row.rate, commission, ProfileHeaderProfileId, false, row.type,
-                   false);
-    for (const auto &[testId, type] : m_members.value(row.testId)) {
-        const qint32 id = m_nextId++;
-        inserted->append(id);
-        insertDocument(id, header, testId, 0, commission, row.testId, true, type, true);
+    // A profile's members alone: the list needs a row.
+    if (items.isEmpty()) {
+        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS TEXT))");
+        values << QVariant(QMetaType::fromType<int>()) << QString();
     }
-}
-
-void SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, bool commission,
-                             qint32 profileId, bool seed, const QString &letter, bool member)
-{
-    m_headerRows.append(
-        QVariantList{id,
-                     documentCode(m_today, codeId),
-                     m_patientId,
-                     m_patient.PATIENT_Doctorid,
-                     QString(),
-                     dateValue(m_patient.PATIENT_Date),
-                     testId,
-                     m_patient.PATIENT_Gender,
-                     m_patient.PATIENT_Age.trimmed(),
-                     m_patient.PATIENT_SampleCollected,
-                     rate,
-                     commission ? 1 : 0,
-                     QVariant(QMetaType::fromType<int>()),
-                     0,
-                     QStringLiteral("N"),
-                     m_patient.Doctorid2,
-                     m_patient.labno,
-                     m_patient.Wardno,
-                     m_patient.HospType,
-                     dateValue(m_patient.Sample_Date),
-                     m_userName,
-                     m_now,
-                     profileId,
-                     profileId == SingleTestProfileId ? QStringLiteral("N") : QStringLiteral("Y")});
-    if (!seed)
-        return;
-    for (const Field &f : m_fields.value(testId)) {
-        const SeededValues v = seededValues(letter, member, f.defaultValue);
-        m_fieldRows.append(QVariantList{id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1});
-    }
+    values << m_patientId << inserted.first() << inserted.last();
+    return execStatement(
+        m_db,
+        QStringLiteral(
+            "WITH items (testid, letter) AS (VALUES %1) "
+            "INSERT INTO DOCDET (%2) "
+            "SELECT H.DOCHDR_lDocumentId, F.TESTDET_FieldNo, "
+            "CASE WHEN COALESCE(I.letter, T.Type) = 'P' THEN COALESCE(F.TESTDET_sDefault, '') ELSE '' END, "
+            "H.DOCHDR_TestCatID, "
+            "CASE WHEN COALESCE(I.letter, T.Type) = 'P' THEN '' WHEN H.Profileid > 0 THEN "
+            "COALESCE(F.TESTDET_sDefault, '') || ' ' ELSE COALESCE(F.TESTDET_sDefault, '') END "
+            "FROM DOCHDR H JOIN TESTDET F ON F.TESTDET_TestMasterID = H.DOCHDR_TestCatID "
+            "LEFT JOIN items I ON H.Profileid = %3 AND I.testid = H.DOCHDR_TestCatID "
+            "LEFT JOIN TESTMST T ON H.Profileid > 0 AND T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+            "WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_lDocumentId BETWEEN ? AND ? AND H.Profileid <> %4 "
+            "ORDER BY H.DOCHDR_lDocumentId, F.TESTDET_CurrentId")
+            .arg(items.join(QStringLiteral(", ")),
+                 schema::columnNames(schema::docdet::all).join(QStringLiteral(", ")))
+            .arg(SingleTestProfileId)
+            .arg(ProfileHeaderProfileId),
+        values);
 }
 
 // The place of an ordered item's letter in the screen's lists: P, X, S, H, then profiles.
