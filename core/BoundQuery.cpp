@@ -59,15 +59,7 @@ QHash<const QSqlDriver *, QString> &firstFailures()
 
 QString failed(const QSqlQuery &q)
 {
-    // The driver closes a server connection that it found lost; what follows fails without a word.
-    const QSqlDriver *driver = q.driver();
-    if (pgsql::isServerDriver(driver) && !driver->isOpen())
-        return lostConnectionMessage(serverOfConnection(driver));
-    const QString text = failureText(q);
-    if (q.driver() && q.lastError().nativeErrorCode() != QLatin1String("25P02") &&
-        !firstFailures().contains(q.driver()))
-        firstFailures().insert(q.driver(), text);
-    return text;
+    return statementFailed(q.driver(), q.lastError(), q.lastQuery());
 }
 
 // A statement given more or fewer values than it has placeholders, or a text that holds a NUL, is
@@ -135,6 +127,22 @@ QString takeFirstFailure(const QSqlDriver *driver)
     return firstFailures().take(driver);
 }
 
+QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql)
+{
+    // The driver closes a server connection that it found lost; what follows fails without a word.
+    if (pgsql::isServerDriver(driver) && !driver->isOpen())
+        return lostConnectionMessage(serverOfConnection(driver));
+    const QString text = isBusyError(error) ? busyText(driver, isRead(sql)) : failureText(error, driver);
+    if (driver && error.nativeErrorCode() != QLatin1String("25P02") && !firstFailures().contains(driver))
+        firstFailures().insert(driver, text);
+    return text;
+}
+
+qsizetype rowsPerInsert(const QSqlDatabase &db, qsizetype columns)
+{
+    return std::max<qsizetype>(1, dialectOf(db).valuesPerInsert() / std::max<qsizetype>(1, columns));
+}
+
 QVariant boundValue(const QVariant &value)
 {
     if (value.metaType() == QMetaType::fromType<QString>() && !value.isNull() &&
@@ -179,8 +187,7 @@ QString bindMarks(qsizetype count)
 Result<> insertRows(const QSqlDatabase &db, std::string_view table, std::span<const schema::Column> columns,
                     const QList<QVariantList> &rows)
 {
-    const qsizetype perStatement =
-        std::max<qsizetype>(1, dialectOf(db).valuesPerInsert() / qsizetype(columns.size()));
+    const qsizetype perStatement = rowsPerInsert(db, qsizetype(columns.size()));
     QSqlQuery q(db);
     qsizetype prepared = 0;
     for (qsizetype start = 0; start < rows.size(); start += perStatement) {

@@ -100,6 +100,11 @@ QString failureText(const QSqlQuery &q);
 // The failure of the first statement run through execBound (and its kin) that failed on the
 // connection of `driver` since the last call, taken out: what spoiled a server's transaction.
 QString takeFirstFailure(const QSqlDriver *driver);
+// What the user is told of `sql` failing with `error` on `driver`'s connection (failureText, a busy
+// message for a read or a write), kept as the connection's first failure for takeFirstFailure.
+QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql);
+// How many rows of `columns` values one INSERT carries on the engine of `db` (insertRows).
+qsizetype rowsPerInsert(const QSqlDatabase &db, qsizetype columns);
 
 // A column of the current row with a Null read as "" or 0, as stored rows from older programs have them.
 QString columnText(const QSqlQuery &q, int column);

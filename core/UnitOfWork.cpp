@@ -6,6 +6,7 @@
 #include "DataServer.h"
 #include "DateFormat.h"
 #include "SqlDialect.h"
+#include "StatementBatch.h"
 #include "platform/pgsql/PgDriver.h"
 
 #include <QElapsedTimer>
@@ -168,20 +169,30 @@ bool UnitOfWork::isWriting(const QSqlDriver *driver)
 
 Result<> UnitOfWork::commit()
 {
+    StatementBatch none(m_db);
+    return commit(none);
+}
+
+Result<> UnitOfWork::commit(StatementBatch &last)
+{
     if (!m_active)
         return Result<>::failed(m_message.isEmpty() ? QStringLiteral("No transaction is open.") : m_message);
     const QString name = m_db.connectionName();
-    if (m_joined) {
-        finish(true);
-        return {};
-    }
-    if (openUnits().value(name).spoiled) {
+    if (openUnits().value(name).spoiled && !m_joined) {
         const QString cause = takeFirstFailure(m_db.driver());
         rollback();
         return Result<>::failed(spoiledMessage(cause));
     }
-    if (dialectOf(m_db).isServer())
-        return commitOnServer();
+    if (!m_joined && dialectOf(m_db).isServer())
+        return commitOnServer(&last);
+    if (Result<> o = last.run(); !o) {
+        rollback();
+        return o;
+    }
+    if (m_joined) {
+        finish(true);
+        return {};
+    }
     QSqlQuery q(m_db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const QString message = failureText(q);
@@ -192,18 +203,21 @@ Result<> UnitOfWork::commit()
     return {};
 }
 
-Result<> UnitOfWork::commitOnServer()
+Result<> UnitOfWork::commitOnServer(StatementBatch *last)
 {
     // The token's insert is also the check that the transaction still stands: a server ends one in
-    // which a statement failed with a rollback that COMMIT reports as success. It goes with the
-    // COMMIT in one round trip, and the COMMIT runs only when the token was written.
+    // which a statement failed with a rollback that COMMIT reports as success. It goes after the
+    // unit's last statements with the COMMIT in one round trip, and the COMMIT runs only when they
+    // and the token were written.
     const QString name = m_db.connectionName();
     const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const pgsql::ClosingRun run =
-        pgsql::runThenCommit(m_db,
-                             QStringLiteral("WITH known AS (DELETE FROM UNITOUTCOME WHERE Token = ?) "
-                                            "INSERT INTO UNITOUTCOME (Token, Written) VALUES (?, ?)"),
-                             {lastTokens().value(name), token, isoDateTime(QDateTime::currentDateTime())});
+    pgsql::StatementList statements = last->serverStatements();
+    const qsizetype own = statements.size();
+    statements.append({QStringLiteral("WITH known AS (DELETE FROM UNITOUTCOME WHERE Token = ?) "
+                                      "INSERT INTO UNITOUTCOME (Token, Written) VALUES (?, ?)"),
+                       {lastTokens().value(name), token, isoDateTime(QDateTime::currentDateTime())}});
+    const pgsql::ClosingRun run = pgsql::runThenCommit(m_db, statements);
+    last->keepAnswers(run.answers);
     if (run.committed) {
         lastTokens().insert(name, token);
         finish(true);
@@ -220,10 +234,17 @@ Result<> UnitOfWork::commitOnServer()
         finish(found.ok());
         return found;
     }
+    // One of the action's own statements says what it would have said run on its own.
+    const bool ownFailed =
+        run.failed >= 0 && run.failed < own && run.statement.nativeErrorCode() != QLatin1String("25P02");
+    const QString ownFailure =
+        ownFailed ? statementFailed(m_db.driver(), run.statement, last->sql(run.failed)) : QString();
     const QString cause = takeFirstFailure(m_db.driver());
     rollback();
     if (lost) // the COMMIT was never sent
         return Result<>::failed(lostConnectionMessage(serverOfConnection(m_db.driver())));
+    if (ownFailed)
+        return Result<>::failed(ownFailure);
     if (run.statement.isValid())
         return Result<>::failed(spoiledMessage(run.statement.nativeErrorCode() == QLatin1String("25P02")
                                                    ? cause

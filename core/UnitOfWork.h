@@ -7,6 +7,8 @@
 
 namespace orvane {
 
+class StatementBatch;
+
 // The outermost unit on a connection opens it when closed (openConnectionIfClosed, the one open
 // path) and begins a writing transaction (SQLite: BEGIN IMMEDIATE; a server: BEGIN and the
 // database's writer lock), so keys and series numbers read inside it cannot be taken by another
@@ -33,6 +35,9 @@ public:
     bool joined() const { return m_joined; }
 
     Result<> commit();
+    // `last` run as the unit's last statements, then the commit: on a server in one round trip, the
+    // COMMIT sent only to run when every one of them succeeded.
+    Result<> commit(StatementBatch &last);
     // Ends this unit without writing; a joined unit spoils the enclosing one.
     void rollback();
 
@@ -42,7 +47,7 @@ public:
     static bool isWriting(const QSqlDriver *driver);
 
 private:
-    Result<> commitOnServer();
+    Result<> commitOnServer(StatementBatch *last);
     void finish(bool committed);
 
     QSqlDatabase m_db;

@@ -8,6 +8,7 @@
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/SqlDialect.h"
+#include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 #include "schema/Columns.h"
 
@@ -78,9 +79,15 @@ QVariantList idValues(const QList<qint32> &ids)
     return values;
 }
 
-// One save. A server answers each statement in a round trip, so every key, number and master read
-// is worked out inside the statement that writes with it: an add is the patient, its payment, its
-// documents and their fields, one statement each.
+struct Field
+{
+    qint32 number = 0;
+    QString defaultValue;
+};
+
+// One save. A server answers each request in a round trip, so the statements that need none of one
+// another's answers go together: after the begin, the reads (the keys and the lab number worked out in
+// one statement), then every write with the commit.
 class SaveRun
 {
 public:
@@ -91,22 +98,34 @@ public:
 private:
     // Edit: the stored lab number (none when empty) and the stored single tests and profile headers.
     Result<std::optional<qint32>> readStored(QList<StoredDocument> *documents);
-    Result<SqlPart> labNoSql(SavePatientOutcome &out, bool add, const std::optional<qint32> &storedLabNo);
-    Result<> writePatient(bool add, const SqlPart &labNo, SavePatientOutcome &out);
-    Result<> writePayment();
+    Result<SqlPart> numbersSql(SavePatientOutcome &out, bool add, const std::optional<qint32> &storedLabNo,
+                               bool documents);
+    void takeNumbers(const QVariantList &row, bool add, SavePatientOutcome &out);
+    SqlPart patientStatement(bool add) const;
+    void addItemReads(StatementBatch &batch, const QList<TestListRow> &toInsert, int *members, int *fields);
+    void takeItemParts(const StatementBatch &batch, int members, int fields);
+    SqlPart paymentStatement() const;
     Result<QList<RemovedDocument>> documentsHoldingResults(const QList<StoredDocument> &removed);
-    Result<> removeDocuments(const QList<StoredDocument> &removed);
-    Result<> updateKept(const QList<TestListRow> &kept);
-    Result<> insertDocuments(const QList<TestListRow> &toInsert, QList<qint32> *inserted);
-    Result<> seedFields(const QList<TestListRow> &toInsert, const QList<qint32> &inserted);
+    void addRemovals(StatementBatch &batch, const QList<StoredDocument> &removed) const;
+    void addKeptUpdate(StatementBatch &batch, const QList<TestListRow> &kept) const;
+    void insertItem(const TestListRow &row, QList<qint32> *inserted);
+    void insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, qint32 profileId, bool seed,
+                        const QString &letter, bool member);
 
     QSqlDatabase m_db;
     const SavePatientRequest &m_request;
     PatientRecord m_patient;
     qint32 m_patientId = 0;
+    qint32 m_nextId = 0;
     QString m_now;
     QDate m_today;
     QString m_userName;
+    // What the ordered items need, read once for the whole save.
+    QHash<qint32, QList<std::pair<qint32, QString>>> m_members;
+    QHash<qint32, QList<Field>> m_fields;
+    // The new documents and their result rows.
+    QList<QVariantList> m_headerRows;
+    QList<QVariantList> m_fieldRows;
 };
 
 SaveResult SaveRun::execute()
@@ -159,14 +178,6 @@ SaveResult SaveRun::execute()
         }
     }
 
-    const Result<SqlPart> labNo = labNoSql(out, add, storedLabNo);
-    if (!labNo)
-        return SaveResult(labNo.outcome());
-    if (Result<> o = writePatient(add, labNo.value(), out); !o)
-        return SaveResult(o);
-    if (Result<> o = writePayment(); !o)
-        return SaveResult(o);
-
     QSet<qint32> keptTests;
     for (const StoredDocument &d : std::as_const(kept))
         keptTests.insert(d.testId);
@@ -179,17 +190,34 @@ SaveResult SaveRun::execute()
         done.insert(row.testId);
         (keptTests.contains(row.testId) ? keptRows : toInsert).append(row);
     }
-    if (Result<> o = updateKept(keptRows); !o)
-        return SaveResult(o);
-    if (Result<> o = insertDocuments(toInsert, &out.insertedDocuments); !o)
-        return SaveResult(o);
-    if (Result<> o = seedFields(toInsert, out.insertedDocuments); !o)
-        return SaveResult(o);
-    // After the new documents have their ids, which the removed ones thus never give again.
-    if (Result<> o = removeDocuments(removed); !o)
-        return SaveResult(o);
 
-    if (Result<> o = unit.commit(); !o)
+    // What the rows need, read together: the keys, the lab number, the new items' members and fields.
+    StatementBatch reads(m_db);
+    const Result<SqlPart> numbers = numbersSql(out, add, storedLabNo, !toInsert.isEmpty());
+    if (!numbers)
+        return SaveResult(numbers.outcome());
+    const int numbersRow = reads.add(numbers.value());
+    int members = -1;
+    int fields = -1;
+    if (!toInsert.isEmpty())
+        addItemReads(reads, toInsert, &members, &fields);
+    if (Result<> o = reads.run(); !o)
+        return SaveResult(o);
+    takeNumbers(reads.rows(numbersRow).value(0), add, out);
+    takeItemParts(reads, members, fields);
+    for (const TestListRow &row : std::as_const(toInsert))
+        insertItem(row, &out.insertedDocuments);
+
+    // Everything it writes, with the commit.
+    StatementBatch writes(m_db);
+    writes.add(patientStatement(add));
+    writes.add(paymentStatement());
+    addKeptUpdate(writes, keptRows);
+    writes.addRows(schema::dochdr::table, schema::dochdr::all, m_headerRows);
+    writes.addRows(schema::docdet::table, schema::docdet::all, m_fieldRows);
+    // After the new documents have their ids, which the removed ones thus never give again.
+    addRemovals(writes, removed);
+    if (Result<> o = unit.commit(writes); !o)
         return SaveResult(o);
     out.saved = true;
     gLastPatientId = m_patientId;
@@ -226,105 +254,155 @@ Result<std::optional<qint32>> SaveRun::readStored(QList<StoredDocument> *documen
     return labno;
 }
 
-Result<SqlPart> SaveRun::labNoSql(SavePatientOutcome &out, bool add, const std::optional<qint32> &storedLabNo)
+Result<SqlPart> SaveRun::numbersSql(SavePatientOutcome &out, bool add,
+                                    const std::optional<qint32> &storedLabNo, bool documents)
 {
-    // The asked number unless another patient of its period has it meanwhile: then the next one.
-    out.requestedLabNo = m_patient.labno;
-    out.labno = m_patient.labno;
-    // An edit that keeps its number is left alone, even where older rows share it.
-    if (storedLabNo && *storedLabNo == m_patient.labno)
-        return SqlPart{QStringLiteral("?"), {m_patient.labno}};
-    QString series = m_request.labNoSeries;
-    if (series.trimmed().isEmpty())
-        series = loginState().gLabNoSeries;
-    const auto window = seriesWindow(series, m_patient.PATIENT_Date);
-    if (!window)
-        return Result<SqlPart>::failed(window.message());
-    const Result<SqlPart> next = nextLabNoSql(window.value(), m_db);
-    if (!next)
-        return next;
-    SqlPart part{
-        QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? AND "
-                       "PATIENT_Date < ?%1) THEN %2 ELSE ? END")
-            .arg(add ? QString() : QStringLiteral(" AND PATIENT_id <> ?"), next.value().sql),
-        {m_patient.labno, dayStart(window.value().first), dayStart(window.value().last.addDays(1))}};
-    if (!add)
-        part.values << m_patientId;
-    part.values << next.value().values << m_patient.labno;
-    return part;
-}
-
-Result<> SaveRun::writePatient(bool add, const SqlPart &labNo, SavePatientOutcome &out)
-{
-    namespace pc = schema::patient;
-    const std::span<const schema::Column> written = std::span(pc::all).first(PatientWrittenColumns);
-    const QVariantList given = patientValues(m_patient, m_userName, m_now);
-    QStringList marks;
-    QVariantList values;
-    QString sql;
+    // One row: the patient's key (an add's next one), the lab number, the first new document's key.
+    SqlPart part;
+    QStringList columns;
+    auto take = [&](const SqlPart &column) {
+        columns << column.sql;
+        part.values << column.values;
+    };
     if (add) {
         const Result<SqlPart> id = nextIdSql(QStringLiteral("PATIENT_id"), QStringLiteral("PATIENT"), m_db);
         if (!id)
-            return id.outcome();
-        marks << id.value().sql;
-        values << id.value().values;
-    }
-    for (const schema::Column &c : written.subspan(1)) {
-        const QString mark = c.position == pc::labno.position ? labNo.sql : QStringLiteral("?");
-        marks << (add ? mark
-                      : QString::fromLatin1(c.name.data(), qsizetype(c.name.size())) + QStringLiteral(" = ") +
-                            mark);
-        if (c.position == pc::labno.position)
-            values << labNo.values;
-        else
-            values << given.at(c.position - 1);
-    }
-    if (add) {
-        sql = QStringLiteral("INSERT INTO PATIENT (%1) VALUES (%2) RETURNING PATIENT_id, labno")
-                  .arg(schema::columnNames(written).join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
+            return id;
+        take(id.value());
     } else {
-        sql = QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ? RETURNING PATIENT_id, labno")
-                  .arg(marks.join(QStringLiteral(", ")));
-        values << m_patientId;
+        take({QStringLiteral("?"), {m_patientId}});
     }
-    QSqlQuery q(m_db);
-    if (Result<> o = readBound(q, sql, values); !o)
-        return o;
-    if (!q.next()) {
-        if (Result<> o = rowsEnded(q); !o)
-            return o;
-        return Result<>::failed(
-            QStringLiteral("The registration being edited is no longer stored (patient id %1).")
-                .arg(m_patientId));
+    // The asked number unless another patient of its period has it meanwhile: then the next one.
+    out.requestedLabNo = m_patient.labno;
+    out.labno = m_patient.labno;
+    if (storedLabNo && *storedLabNo == m_patient.labno) {
+        // An edit that keeps its number is left alone, even where older rows share it.
+        take({QStringLiteral("?"), {m_patient.labno}});
+    } else {
+        QString series = m_request.labNoSeries;
+        if (series.trimmed().isEmpty())
+            series = loginState().gLabNoSeries;
+        const auto window = seriesWindow(series, m_patient.PATIENT_Date);
+        if (!window)
+            return Result<SqlPart>::failed(window.message());
+        const Result<SqlPart> next = nextLabNoSql(window.value(), m_db);
+        if (!next)
+            return next;
+        SqlPart labNo{
+            QStringLiteral(
+                "CASE WHEN EXISTS (SELECT 1 FROM PATIENT WHERE labno = ? AND PATIENT_Date >= ? AND "
+                "PATIENT_Date < ?%1) THEN %2 ELSE ? END")
+                .arg(add ? QString() : QStringLiteral(" AND PATIENT_id <> ?"), next.value().sql),
+            {m_patient.labno, dayStart(window.value().first), dayStart(window.value().last.addDays(1))}};
+        if (!add)
+            labNo.values << m_patientId;
+        labNo.values << next.value().values << m_patient.labno;
+        take(labNo);
     }
-    m_patientId = q.value(0).toInt();
+    if (documents) {
+        const Result<SqlPart> first =
+            nextIdSql(QStringLiteral("DOCHDR_lDocumentId"), QStringLiteral("DOCHDR"), m_db);
+        if (!first)
+            return first;
+        take(first.value());
+    }
+    part.sql = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "));
+    return part;
+}
+
+void SaveRun::takeNumbers(const QVariantList &row, bool add, SavePatientOutcome &out)
+{
+    if (add)
+        m_patientId = row.value(0).toInt();
     m_patient.PATIENT_id = m_patientId;
-    m_patient.labno = q.value(1).toInt();
+    m_patient.labno = row.value(1).toInt();
+    m_nextId = row.value(2).toInt();
     out.patientId = m_patientId;
     out.labno = m_patient.labno;
     out.labNoReplaced = m_patient.labno != out.requestedLabNo;
-    return {};
 }
 
-Result<> SaveRun::writePayment()
+SqlPart SaveRun::patientStatement(bool add) const
+{
+    // The key and the 29 columns after it, as the screen gave them with the numbers worked out.
+    namespace pc = schema::patient;
+    const std::span<const schema::Column> written = std::span(pc::all).first(PatientWrittenColumns);
+    SqlPart statement{QString(), patientValues(m_patient, m_userName, m_now)};
+    if (add) {
+        statement.values.prepend(m_patientId);
+        statement.sql = schema::insertStatement(pc::table, written, 1);
+        return statement;
+    }
+    QStringList assignments;
+    for (const QString &name : schema::columnNames(written.subspan(1)))
+        assignments << name + QStringLiteral(" = ?");
+    statement.sql = QStringLiteral("UPDATE PATIENT SET %1 WHERE PATIENT_id = ?")
+                        .arg(assignments.join(QStringLiteral(", ")));
+    statement.values << m_patientId;
+    return statement;
+}
+
+void SaveRun::addItemReads(StatementBatch &batch, const QList<TestListRow> &toInsert, int *members,
+                           int *fields)
+{
+    // The members of every new profile and the fields of every new test and member, one statement each.
+    QVariantList profiles;
+    QVariantList tests;
+    for (const TestListRow &row : toInsert)
+        (row.type == QLatin1String("R") ? profiles : tests).append(row.testId);
+    const QString memberJoin =
+        QStringLiteral("FROM PROFDET A JOIN TESTMST B ON A.Testid = B.TESTMST_CurrentId "
+                       "WHERE A.ProfileId IN (%1)")
+            .arg(bindMarks(profiles.size()));
+    if (!profiles.isEmpty())
+        // The members in the order the profile was given them.
+        *members =
+            batch.add(QStringLiteral("SELECT A.ProfileId, A.Testid, B.Type %1 ORDER BY A.ProfileId, %2")
+                          .arg(memberJoin, dialectOf(m_db).insertionOrder(QStringLiteral("A"))),
+                      profiles);
+    QStringList which;
+    QVariantList values;
+    if (!tests.isEmpty()) {
+        which << QStringLiteral("TESTDET_TestMasterID IN (%1)").arg(bindMarks(tests.size()));
+        values << tests;
+    }
+    if (!profiles.isEmpty()) {
+        which << QStringLiteral("TESTDET_TestMasterID IN (SELECT A.Testid %1)").arg(memberJoin);
+        values << profiles;
+    }
+    *fields = batch.add(
+        QStringLiteral("SELECT TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET "
+                       "WHERE %1 ORDER BY TESTDET_TestMasterID, TESTDET_CurrentId")
+            .arg(which.join(QStringLiteral(" OR "))),
+        values);
+}
+
+void SaveRun::takeItemParts(const StatementBatch &batch, int members, int fields)
+{
+    if (members >= 0)
+        for (const QVariantList &row : batch.rows(members))
+            m_members[row.value(0).toInt()].append({row.value(1).toInt(), row.value(2).toString()});
+    if (fields >= 0)
+        for (const QVariantList &row : batch.rows(fields))
+            m_fields[row.value(0).toInt()].append({row.value(1).toInt(), row.value(2).toString()});
+}
+
+SqlPart SaveRun::paymentStatement() const
 {
     // The registration payment is the patient's first row (lowest id); later payments and refunds
     // stay. Without one, the database gives the new row its key.
-    return execStatement(
-        m_db,
-        QStringLiteral(
-            "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate) "
-            "VALUES ((SELECT Min(Paymentid) FROM AMOUNTPAID WHERE Patientid = ?), ?, ?, ?, ?, ?) "
-            "ON CONFLICT (Paymentid) DO UPDATE SET PayDate = excluded.PayDate, "
-            "AmountPaid = excluded.AmountPaid, userid = excluded.userid, "
-            "CurrentDate = excluded.CurrentDate"),
-        {m_patientId, m_patientId, dateValue(m_patient.PATIENT_Date), m_patient.PATIENT_AmountPaid,
-         m_userName, m_now});
+    return {QStringLiteral(
+                "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                "VALUES ((SELECT Min(Paymentid) FROM AMOUNTPAID WHERE Patientid = ?), ?, ?, ?, ?, ?) "
+                "ON CONFLICT (Paymentid) DO UPDATE SET PayDate = excluded.PayDate, "
+                "AmountPaid = excluded.AmountPaid, userid = excluded.userid, "
+                "CurrentDate = excluded.CurrentDate"),
+            {m_patientId, m_patientId, dateValue(m_patient.PATIENT_Date), m_patient.PATIENT_AmountPaid,
+             m_userName, m_now}};
 }
 
-// The removed documents and, for a removed profile header, its members: "DOCHDR_lDocumentId IN (...)
-// OR Profileid IN (...)" with its values.
+// The removed documents and, for a removed profile header, its members: "(DOCHDR_lDocumentId IN (...)
+// OR Profileid IN (...))" with its values.
 SqlPart removedDocumentsCondition(const QList<StoredDocument> &removed, const QString &alias)
 {
     QList<qint32> ids;
@@ -391,32 +469,28 @@ Result<QList<RemovedDocument>> SaveRun::documentsHoldingResults(const QList<Stor
     return list;
 }
 
-Result<> SaveRun::removeDocuments(const QList<StoredDocument> &removed)
+void SaveRun::addRemovals(StatementBatch &batch, const QList<StoredDocument> &removed) const
 {
     // The fields first, then the documents: of a profile header its members too.
     if (removed.isEmpty())
-        return {};
+        return;
     const SqlPart which = removedDocumentsCondition(removed, QString());
     const QVariantList values = QVariantList{m_patientId} + which.values;
-    if (Result<> o =
-            execStatement(m_db,
-                          QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT "
-                                         "DOCHDR_lDocumentId FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND %1)")
-                              .arg(which.sql),
-                          values);
-        !o)
-        return o;
-    return execStatement(
-        m_db, QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND %1").arg(which.sql), values);
+    batch.add(
+        QStringLiteral("DELETE FROM DOCDET WHERE DOCDET_lHeaderId IN (SELECT DOCHDR_lDocumentId FROM DOCHDR "
+                       "WHERE DOCHDR_lPatientId = ? AND %1)")
+            .arg(which.sql),
+        values);
+    batch.add(QStringLiteral("DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = ? AND %1").arg(which.sql), values);
 }
 
-Result<> SaveRun::updateKept(const QList<TestListRow> &kept)
+void SaveRun::addKeptUpdate(StatementBatch &batch, const QList<TestListRow> &kept) const
 {
     // Kept documents follow the corrected registration: its date, lab number, doctors and the
     // patient's details the documents carry; each ordered item (a single test or a profile header)
     // takes the grid's rate, a kept profile's members keep theirs.
     if (kept.isEmpty())
-        return {};
+        return;
     QVariantList values{dateValue(m_patient.PATIENT_Date),
                         m_patient.labno,
                         m_patient.PATIENT_Doctorid,
@@ -443,8 +517,7 @@ Result<> SaveRun::updateKept(const QList<TestListRow> &kept)
         members = QStringLiteral(" OR Profileid IN (%1)").arg(bindMarks(profiles.size()));
         values << idValues(profiles);
     }
-    return execStatement(
-        m_db,
+    batch.add(
         QStringLiteral("UPDATE DOCHDR SET DOCHDR_dDate = ?, labno = ?, DOCHDR_lDoctorId = ?, Doctorid2 = ?, "
                        "DOCHDR_Sex = ?, DOCHDR_Age = ?, DOCHDR_Sample = ?, WardNo = ?, HOSPTYPE = ?, "
                        "Sample_Date = ?, DOCHDR_Rate = CASE WHEN Profileid < 1 THEN CASE DOCHDR_TestCatID %1 "
@@ -454,104 +527,58 @@ Result<> SaveRun::updateKept(const QList<TestListRow> &kept)
         values);
 }
 
-Result<> SaveRun::insertDocuments(const QList<TestListRow> &toInsert, QList<qint32> *inserted)
+void SaveRun::insertItem(const TestListRow &row, QList<qint32> *inserted)
 {
-    // In the grid's order, consecutive ids from the next free one: a single test, or a profile's
-    // header followed by its members in the order the profile was given them (those still in the
-    // catalogue); a member's code is its header's.
-    if (toInsert.isEmpty())
-        return {};
-    const Result<SqlPart> first =
-        nextIdSql(QStringLiteral("DOCHDR_lDocumentId"), QStringLiteral("DOCHDR"), m_db);
-    if (!first)
-        return first.outcome();
-    QStringList items;
-    QVariantList values;
-    for (qsizetype i = 0; i < toInsert.size(); ++i) {
-        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER), CAST(? AS TEXT), CAST(? AS DOUBLE "
-                                "PRECISION))");
-        values << i << toInsert.at(i).testId << toInsert.at(i).type << toInsert.at(i).rate;
+    if (row.type != QLatin1String("R")) {
+        const qint32 id = m_nextId++;
+        inserted->append(id);
+        insertDocument(id, id, row.testId, row.rate, SingleTestProfileId, true, row.type, false);
+        return;
     }
-    values << first.value().values;
-    values << m_today.toString(QStringLiteral("ddMMyyyy")) << m_patientId << m_patient.PATIENT_Doctorid
-           << dateValue(m_patient.PATIENT_Date) << m_patient.PATIENT_Gender << m_patient.PATIENT_Age.trimmed()
-           << m_patient.PATIENT_SampleCollected << (m_patient.blnCommission ? 1 : 0) << m_patient.Doctorid2
-           << m_patient.labno << m_patient.Wardno << m_patient.HospType << dateValue(m_patient.Sample_Date)
-           << m_userName << m_now;
-    const QString sql =
-        QStringLiteral(
-            "WITH items (ord, testid, letter, rate) AS (VALUES %1), "
-            "documents (ord, member, testid, rate, profileid) AS ("
-            "SELECT ord, 0, testid, rate, CASE WHEN letter = 'R' THEN %2 ELSE %3 END FROM items "
-            "UNION ALL SELECT I.ord, ROW_NUMBER() OVER (PARTITION BY I.ord ORDER BY %4), A.Testid, 0, "
-            "I.testid "
-            "FROM items I JOIN PROFDET A ON A.ProfileId = I.testid JOIN TESTMST B ON A.Testid = "
-            "B.TESTMST_CurrentId WHERE I.letter = 'R'), "
-            "numbered AS (SELECT D.*, %5 + ROW_NUMBER() OVER (ORDER BY D.ord, D.member) - 1 AS id "
-            "FROM documents D) "
-            "INSERT INTO DOCHDR (%6) "
-            "SELECT id, CAST(? AS TEXT) || '-' || CAST(id - member AS TEXT), CAST(? AS INTEGER), "
-            "CAST(? AS INTEGER), '', CAST(? AS TEXT), testid, CAST(? AS TEXT), CAST(? AS TEXT), "
-            "CAST(? AS INTEGER), rate, CAST(? AS INTEGER), CAST(NULL AS INTEGER), 0, 'N', CAST(? AS "
-            "INTEGER), "
-            "CAST(? AS INTEGER), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
-            "CAST(? AS TEXT), profileid, CASE WHEN profileid = %3 THEN 'N' ELSE 'Y' END "
-            "FROM numbered ORDER BY id RETURNING DOCHDR_lDocumentId")
-            .arg(items.join(QStringLiteral(", ")))
-            .arg(ProfileHeaderProfileId)
-            .arg(SingleTestProfileId)
-            .arg(dialectOf(m_db).insertionOrder(QStringLiteral("A")), first.value().sql,
-                 schema::columnNames(schema::dochdr::all).join(QStringLiteral(", ")));
-    QSqlQuery q(m_db);
-    if (Result<> o = readBound(q, sql, values); !o)
-        return o;
-    const Result<> read = forEachRow(q, [&] { inserted->append(q.value(0).toInt()); });
-    if (!read)
-        return read;
-    std::sort(inserted->begin(), inserted->end());
-    return {};
+    const qint32 header = m_nextId++;
+    inserted->append(header);
+    insertDocument(header, header, row.testId, row.rate, ProfileHeaderProfileId, false, row.type, false);
+    for (const auto &[testId, type] : m_members.value(row.testId)) {
+        const qint32 id = m_nextId++;
+        inserted->append(id);
+        insertDocument(id, header, testId, 0, row.testId, true, type, true);
+    }
 }
 
-Result<> SaveRun::seedFields(const QList<TestListRow> &toInsert, const QList<qint32> &inserted)
+void SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rate, qint32 profileId,
+                             bool seed, const QString &letter, bool member)
 {
-    // A new document's fields from its test's defaults, in the test's order: a single test by the
-    // grid's type letter, a profile member by its test's own; a header has none.
-    if (inserted.isEmpty())
-        return {};
-    QStringList items;
-    QVariantList values;
-    for (const TestListRow &row : toInsert) {
-        if (row.type == QLatin1String("R"))
-            continue;
-        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS TEXT))");
-        values << row.testId << row.type;
+    m_headerRows.append(
+        QVariantList{id,
+                     documentCode(m_today, codeId),
+                     m_patientId,
+                     m_patient.PATIENT_Doctorid,
+                     QString(),
+                     dateValue(m_patient.PATIENT_Date),
+                     testId,
+                     m_patient.PATIENT_Gender,
+                     m_patient.PATIENT_Age.trimmed(),
+                     m_patient.PATIENT_SampleCollected,
+                     rate,
+                     m_patient.blnCommission ? 1 : 0,
+                     QVariant(QMetaType::fromType<int>()),
+                     0,
+                     QStringLiteral("N"),
+                     m_patient.Doctorid2,
+                     m_patient.labno,
+                     m_patient.Wardno,
+                     m_patient.HospType,
+                     dateValue(m_patient.Sample_Date),
+                     m_userName,
+                     m_now,
+                     profileId,
+                     profileId == SingleTestProfileId ? QStringLiteral("N") : QStringLiteral("Y")});
+    if (!seed)
+        return;
+    for (const Field &f : m_fields.value(testId)) {
+        const SeededValues v = seededValues(letter, member, f.defaultValue);
+        m_fieldRows.append(QVariantList{id, f.number, v.DOCDET_tFieldValue, testId, v.DOCDET_tFieldValue1});
     }
-    // A profile's members alone: the list needs a row.
-    if (items.isEmpty()) {
-        items << QStringLiteral("(CAST(? AS INTEGER), CAST(? AS TEXT))");
-        values << QVariant(QMetaType::fromType<int>()) << QString();
-    }
-    values << m_patientId << inserted.first() << inserted.last();
-    return execStatement(
-        m_db,
-        QStringLiteral(
-            "WITH items (testid, letter) AS (VALUES %1) "
-            "INSERT INTO DOCDET (%2) "
-            "SELECT H.DOCHDR_lDocumentId, F.TESTDET_FieldNo, "
-            "CASE WHEN COALESCE(I.letter, T.Type) = 'P' THEN COALESCE(F.TESTDET_sDefault, '') ELSE '' END, "
-            "H.DOCHDR_TestCatID, "
-            "CASE WHEN COALESCE(I.letter, T.Type) = 'P' THEN '' WHEN H.Profileid > 0 THEN "
-            "COALESCE(F.TESTDET_sDefault, '') || ' ' ELSE COALESCE(F.TESTDET_sDefault, '') END "
-            "FROM DOCHDR H JOIN TESTDET F ON F.TESTDET_TestMasterID = H.DOCHDR_TestCatID "
-            "LEFT JOIN items I ON H.Profileid = %3 AND I.testid = H.DOCHDR_TestCatID "
-            "LEFT JOIN TESTMST T ON H.Profileid > 0 AND T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
-            "WHERE H.DOCHDR_lPatientId = ? AND H.DOCHDR_lDocumentId BETWEEN ? AND ? AND H.Profileid <> %4 "
-            "ORDER BY H.DOCHDR_lDocumentId, F.TESTDET_CurrentId")
-            .arg(items.join(QStringLiteral(", ")),
-                 schema::columnNames(schema::docdet::all).join(QStringLiteral(", ")))
-            .arg(SingleTestProfileId)
-            .arg(ProfileHeaderProfileId),
-        values);
 }
 
 // The place of an ordered item's letter in the screen's lists: P, X, S, H, then profiles.

@@ -226,57 +226,144 @@ bool PgDriver::rollbackTransaction()
     return ok;
 }
 
-ClosingRun PgDriver::runThenCommit(const QString &statement, const QList<QVariant> &values)
+QList<StatementAnswer> PgDriver::exchange(const StatementList &statements, PGresult **committed, bool *sent)
+{
+    QList<StatementAnswer> answers(statements.size());
+    *sent = false;
+    const auto notRun = [&answers](qsizetype cause, const QString &why) {
+        for (qsizetype j = 0; j < answers.size(); ++j)
+            if (j != cause) {
+                answers[j].skipped = true;
+                answers[j].error = QSqlError(QString(), why, QSqlError::StatementError);
+            }
+    };
+    if (!isOpen()) {
+        if (!answers.isEmpty())
+            answers[0].error = statementError(QString(), connection(), nullptr);
+        notRun(0, QStringLiteral("Not run: the connection is closed."));
+        return answers;
+    }
+    // The statements as the server takes them, refused before anything is sent as a single one is.
+    std::vector<QByteArray> texts;
+    std::vector<ParameterTexts> parameters;
+    texts.reserve(size_t(statements.size()));
+    parameters.reserve(size_t(statements.size()));
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const auto &[sql, values] = statements.at(i);
+        int placeholders = 0;
+        texts.push_back(numberedPlaceholders(sql, &placeholders));
+        parameters.push_back(parameterTexts(values));
+        if (placeholders != values.size() || parameters.back().nulAt >= 0) {
+            answers[i].error =
+                QSqlError(QString(),
+                          parameters.back().nulAt >= 0 ? nulTextMessage(sql, parameters.back().nulAt)
+                                                       : valueCountMessage(sql, placeholders, values.size()),
+                          QSqlError::StatementError);
+            notRun(i, QStringLiteral("Not run: another statement sent with it was refused."));
+            return answers;
+        }
+    }
+    std::vector<Session::Statement> sending;
+    sending.reserve(texts.size() + 1);
+    StatementObserver *told = statementObserver();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (told)
+            told->sent(statements.at(qsizetype(i)).first, statements.at(qsizetype(i)).second, true);
+        sending.push_back({texts[i], int(parameters[i].pointers.size()), parameters[i].pointers.data()});
+    }
+    if (committed) {
+        if (told)
+            told->sent(QStringLiteral("COMMIT"), {}, false);
+        sending.push_back({QByteArrayLiteral("COMMIT")});
+    }
+    const std::vector<PGresult *> results = m_session->runAll(sending, sent);
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        PGresult *r = results[size_t(i)];
+        StatementAnswer &a = answers[i];
+        const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+        if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+            a.ran = true;
+            a.rowsAffected = QByteArrayView(PQcmdTuples(r)).toInt();
+            const int columns = PQnfields(r);
+            a.rows.reserve(PQntuples(r));
+            for (int row = 0, n = PQntuples(r); row < n; ++row) {
+                QList<QVariant> values;
+                values.reserve(columns);
+                for (int f = 0; f < columns; ++f) {
+                    const Oid type = PQftype(r, f);
+                    values << (PQgetisnull(r, row, f)
+                                   ? QVariant(columnType(type))
+                                   : columnValue(type, PQgetvalue(r, row, f), PQgetlength(r, row, f)));
+                }
+                a.rows << values;
+            }
+        } else if (status == PGRES_PIPELINE_ABORTED) {
+            a.skipped = true;
+            a.error = QSqlError(QString(), QStringLiteral("Not run: a statement sent before it failed."),
+                                QSqlError::StatementError);
+        } else {
+            a.error = statementError(QString(), connection(), r, QSqlError::StatementError, texts[size_t(i)]);
+        }
+        PQclear(r);
+    }
+    if (committed)
+        *committed = results.back();
+    return answers;
+}
+
+QList<StatementAnswer> PgDriver::runTogether(const StatementList &statements)
+{
+    bool sent = false;
+    return exchange(statements, nullptr, &sent);
+}
+
+ClosingRun PgDriver::runThenCommit(const StatementList &statements)
 {
     ClosingRun run;
-    const QString what = QStringLiteral("Could not commit the transaction");
-    if (!isOpen()) {
-        run.statement = statementError(QString(), connection(), nullptr);
-        return run;
-    }
-    int placeholders = 0;
-    const QByteArray numbered = numberedPlaceholders(statement, &placeholders);
-    const ParameterTexts parameters = parameterTexts(values);
-    if (placeholders != values.size() || parameters.nulAt >= 0) {
-        run.statement =
-            QSqlError(QString(),
-                      parameters.nulAt >= 0 ? nulTextMessage(statement, parameters.nulAt)
-                                            : valueCountMessage(statement, placeholders, values.size()),
-                      QSqlError::StatementError);
-        return run;
-    }
-    if (StatementObserver *told = statementObserver()) {
-        told->sent(statement, values, true);
-        told->sent(QStringLiteral("COMMIT"), {}, false);
-    }
     PGresult *committed = nullptr;
-    PGresult *answer = m_session->runThen(numbered, int(parameters.pointers.size()),
-                                          parameters.pointers.data(), "COMMIT", &committed, &run.sent);
-    const ExecStatusType status = answer ? PQresultStatus(answer) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        run.statement = statementError(QString(), connection(), answer, QSqlError::StatementError, numbered);
-    } else {
+    run.answers = exchange(statements, &committed, &run.sent);
+    for (qsizetype i = 0; i < run.answers.size() && run.failed < 0; ++i)
+        if (!run.answers.at(i).ran && !run.answers.at(i).skipped) {
+            run.failed = i;
+            run.statement = run.answers.at(i).error;
+        }
+    if (run.failed < 0) {
         // A COMMIT of a transaction that had failed answers ROLLBACK: that is no success.
         run.committed = committed && PQresultStatus(committed) == PGRES_COMMAND_OK &&
                         qstrcmp(PQcmdStatus(committed), "ROLLBACK") != 0;
         if (!run.committed)
-            run.commit = statementError(what, connection(), committed, QSqlError::TransactionError);
+            run.commit = statementError(QStringLiteral("Could not commit the transaction"), connection(),
+                                        committed, QSqlError::TransactionError);
     }
-    PQclear(answer);
     PQclear(committed);
     return run;
 }
 
-ClosingRun runThenCommit(const QSqlDatabase &db, const QString &statement, const QList<QVariant> &values)
+QList<StatementAnswer> runTogether(const QSqlDatabase &db, const StatementList &statements)
+{
+    auto *driver = qobject_cast<PgDriver *>(db.driver());
+    if (!driver) {
+        QList<StatementAnswer> answers(statements.size());
+        for (StatementAnswer &a : answers)
+            a.error = QSqlError(QString(), QStringLiteral("The connection is not a server's."),
+                                QSqlError::ConnectionError);
+        return answers;
+    }
+    return driver->runTogether(statements);
+}
+
+ClosingRun runThenCommit(const QSqlDatabase &db, const StatementList &statements)
 {
     auto *driver = qobject_cast<PgDriver *>(db.driver());
     if (!driver) {
         ClosingRun run;
+        run.answers = QList<StatementAnswer>(statements.size());
+        run.failed = 0;
         run.statement = QSqlError(QString(), QStringLiteral("The connection is not a server's."),
                                   QSqlError::ConnectionError);
         return run;
     }
-    return driver->runThenCommit(statement, values);
+    return driver->runThenCommit(statements);
 }
 
 QString PgDriver::escapeIdentifier(const QString &identifier, IdentifierType) const

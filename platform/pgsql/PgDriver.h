@@ -9,8 +9,10 @@
 #include <QSqlError>
 
 #include <memory>
+#include <utility>
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
 
 namespace orvane::pgsql {
 
@@ -55,16 +57,35 @@ void setStatementObserver(StatementObserver *observer);
 // The observer set, or null.
 StatementObserver *statementObserver();
 
+// Statements with their values ("?" placeholders), as runTogether and runThenCommit take them.
+using StatementList = QList<std::pair<QString, QList<QVariant>>>;
+
+// What runTogether came to for one statement.
+struct StatementAnswer
+{
+    bool ran = false;     // it ran (its rows, or its count of rows changed, are here)
+    bool skipped = false; // not run because another one sent with it failed or was refused
+    QSqlError error;      // why not
+    QList<QList<QVariant>> rows;
+    int rowsAffected = -1;
+};
+// Statements that need none of one another's answers in one round trip and in their order, each
+// one's rows read whole. After one fails the rest do not run; outside a transaction they are one,
+// so nothing of them stays.
+QList<StatementAnswer> runTogether(const QSqlDatabase &db, const StatementList &statements);
+
 // What runThenCommit came to.
 struct ClosingRun
 {
-    bool sent = false;   // the request left the program: the server may have committed
-    QSqlError statement; // the statement's failure; none when it ran
-    QSqlError commit;    // COMMIT's failure; none when it committed
+    bool sent = false; // the request left the program: the server may have committed
+    QList<StatementAnswer> answers;
+    qsizetype failed = -1; // the statement that failed, or -1
+    QSqlError statement;   // its failure
+    QSqlError commit;      // COMMIT's failure; none when it committed
     bool committed = false;
 };
-// A unit's last statement with its values, and COMMIT only when it succeeded, in one round trip.
-ClosingRun runThenCommit(const QSqlDatabase &db, const QString &statement, const QList<QVariant> &values);
+// A unit's last statements, and COMMIT only when they all succeeded, in one round trip.
+ClosingRun runThenCommit(const QSqlDatabase &db, const StatementList &statements);
 
 class PgDriver final : public QSqlDriver
 {
@@ -89,9 +110,13 @@ public:
 
     PGconn *connection() const;
     Session *session() const { return m_session.get(); }
-    ClosingRun runThenCommit(const QString &statement, const QList<QVariant> &values);
+    ClosingRun runThenCommit(const StatementList &statements);
+    QList<StatementAnswer> runTogether(const StatementList &statements);
 
 private:
+    // The statements sent in one request, with COMMIT after them when `committed` is given (its
+    // answer, null when none came, for the caller to clear).
+    QList<StatementAnswer> exchange(const StatementList &statements, PGresult **committed, bool *sent);
     bool command(const char *sql, const QString &what, QSqlError::ErrorType type);
 
     std::unique_ptr<Session> m_session;

@@ -109,6 +109,35 @@ PGresult *Session::mainAnswer()
     return answer;
 }
 
+PGresult *Session::wholeAnswer()
+{
+    PGresult *answer = mainAnswer();
+    // libpq keeps the row-by-row mode of a reader read before a pipeline for the pipeline's first
+    // statement: its rows come one by one, then an empty answer that carries the command's tag.
+    std::vector<PGresult *> single;
+    while (answer && PQresultStatus(answer) == PGRES_SINGLE_TUPLE) {
+        single.push_back(answer);
+        answer = mainAnswer();
+    }
+    if (single.empty())
+        return answer;
+    PGresult *whole = nullptr;
+    if (answer && PQresultStatus(answer) == PGRES_TUPLES_OK) {
+        whole = PQcopyResult(answer, PG_COPYRES_ATTRS);
+        for (const PGresult *row : single)
+            if (whole && !appendRow(whole, row)) {
+                PQclear(whole);
+                whole = nullptr; // the rows could not be kept: no answer
+            }
+        PQclear(answer);
+    } else {
+        whole = answer; // the failure that ended the rows
+    }
+    for (PGresult *row : single)
+        PQclear(row);
+    return whole;
+}
+
 void Session::endExchange()
 {
     if (m_exchange == Exchange::None)
@@ -284,42 +313,41 @@ PGresult *Session::exec(const char *sql)
     return answer;
 }
 
-PGresult *Session::runThen(const QByteArray &statement, int count, const char *const *values,
-                           const char *then, PGresult **thenAnswer, bool *sent)
+std::vector<PGresult *> Session::runAll(const std::vector<Statement> &statements, bool *sent)
 {
     settle();
-    m_ranInTransaction.clear(); // the text ends the transaction, or it failed
-    *thenAnswer = nullptr;
-    *sent = false;
-    if (!PQenterPipelineMode(m_conn))
-        return nullptr;
+    std::vector<PGresult *> answers(statements.size(), nullptr);
+    if (sent)
+        *sent = false;
+    if (statements.empty() || !PQenterPipelineMode(m_conn))
+        return answers;
     m_exchange = Exchange::Pipeline;
-    bool ok = PQsendQueryParams(m_conn, statement.constData(), count, nullptr, values, nullptr, nullptr, 0) &&
-              PQsendQueryParams(m_conn, then, 0, nullptr, nullptr, nullptr, nullptr, 0);
+    bool ok = true;
+    for (const Statement &s : statements)
+        ok = ok &&
+             PQsendQueryParams(m_conn, s.text.constData(), s.count, nullptr, s.values, nullptr, nullptr, 0);
     ok = PQpipelineSync(m_conn) && ok;
     if (!ok) {
         endExchange();
-        return nullptr;
+        return answers;
     }
-    *sent = true;
-    // Each statement's answers end with a null; a statement skipped after a failure answers
+    if (sent)
+        *sent = true;
+    // Each statement's answers end with a null; one skipped after a failure answers
     // PGRES_PIPELINE_ABORTED.
-    m_mainOver = false;
-    PGresult *first = mainAnswer();
-    while (PGresult *r = mainAnswer())
-        PQclear(r);
-    if (first && PQresultStatus(first) != PGRES_FATAL_ERROR && PQstatus(m_conn) == CONNECTION_OK) {
+    for (PGresult *&answer : answers) {
         m_mainOver = false;
-        PGresult *answer = mainAnswer();
-        if (answer && PQresultStatus(answer) != PGRES_PIPELINE_ABORTED) {
-            noteCommand(answer);
-            *thenAnswer = answer;
-        } else {
-            PQclear(answer);
-        }
+        answer = wholeAnswer();
+        while (PGresult *r = mainAnswer())
+            PQclear(r);
+        if (!answer || PQstatus(m_conn) != CONNECTION_OK)
+            break;
+        noteCommand(answer);
     }
     endExchange();
-    return first;
+    if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS)
+        m_ranInTransaction.clear(); // they ended the transaction, or one failed in it
+    return answers;
 }
 
 PGresult *Session::dispatch(How how, const QByteArray &statement, int count, const char *const *values,

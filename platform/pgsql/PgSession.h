@@ -8,6 +8,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
@@ -58,12 +59,18 @@ public:
     // A text of the session's own, one or several statements without values (a transaction's end, a
     // reset).
     PGresult *exec(const char *sql);
-    // A statement with its values, then a text of one statement without values (COMMIT), in one round
-    // trip: the text runs only when the statement succeeded. The statement's answer (null when the
-    // connection gave none); the text's in `thenAnswer` (null when it did not run or gave none).
-    // `sent` says whether the request left, so whether the server may have run the text.
-    PGresult *runThen(const QByteArray &statement, int count, const char *const *values, const char *then,
-                      PGresult **thenAnswer, bool *sent);
+    // Statements with their values, one after the other in one round trip, each one's rows read whole
+    // (a COMMIT among them runs only when all before it succeeded). The answer of each, in order:
+    // after a failure the rest answer PGRES_PIPELINE_ABORTED; null where the connection gave none
+    // (every one, when the request could not leave). `sent` says whether the request left, so
+    // whether the server may have run them.
+    struct Statement
+    {
+        QByteArray text;
+        int count = 0;
+        const char *const *values = nullptr;
+    };
+    std::vector<PGresult *> runAll(const std::vector<Statement> &statements, bool *sent = nullptr);
     // Every reader's rows let go: the connection closes, and its readers with it.
     void releaseReaders();
 
@@ -93,6 +100,8 @@ private:
                        const char *const *values, Send rows);
     // The next answer of the statement whose answers are coming; null at their end.
     PGresult *mainAnswer();
+    // mainAnswer, with rows that come one by one gathered into one answer.
+    PGresult *wholeAnswer();
     // Nothing more due on the connection: the current statement's rest let go, a pipeline ended.
     void endExchange();
     // Before another statement: the reader's rows kept for it, then nothing due on the connection.

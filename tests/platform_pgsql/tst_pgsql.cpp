@@ -81,6 +81,7 @@ private slots:
     void transactionsCommitAndRollBack();
     void forwardOnlyRowsComeOneByOne();
     void statementsWhileRowsComeBothWork();
+    void statementsSentTogetherAnswerInOrder();
     void valuesTheDriverRefuses_data();
     void valuesTheDriverRefuses();
     void aStatementRunAgainIsPreparedOnce();
@@ -509,6 +510,48 @@ void PgsqlTest::statementsWhileRowsComeBothWork()
     QVERIFY(db.transaction());
     QCOMPARE(scalar(db, QStringLiteral("SELECT 40 + ?"), {2}), QStringLiteral("42"));
     QVERIFY(db.commit());
+}
+
+void PgsqlTest::statementsSentTogetherAnswerInOrder()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE kept (n INTEGER PRIMARY KEY)")));
+    // Sent while a reader's rows still come: those are kept for it.
+    QSqlQuery reader(db);
+    reader.setForwardOnly(true);
+    reader.prepare(QStringLiteral("SELECT n FROM generate_series(1, ?) AS n"));
+    reader.addBindValue(10);
+    QVERIFY(reader.exec());
+    QVERIFY(reader.next());
+    const QString insert = QStringLiteral("INSERT INTO kept VALUES (?), (?) RETURNING n");
+    const QString count = QStringLiteral("SELECT count(*), CAST(? AS text) FROM kept");
+    QList<pgsql::StatementAnswer> answers =
+        pgsql::runTogether(db, {{insert, {1, 2}},
+                                {count, {QStringLiteral("after")}},
+                                {QStringLiteral("INSERT INTO kept VALUES (?)"), {2}},
+                                {count, {QStringLiteral("never")}}});
+    QCOMPARE(answers.size(), 4);
+    QVERIFY2(answers.at(0).ran, qPrintable(answers.at(0).error.text()));
+    QCOMPARE(answers.at(0).rows, (QList<QVariantList>{{1}, {2}}));
+    QCOMPARE(answers.at(0).rowsAffected, 2);
+    QVERIFY(answers.at(1).ran);
+    QCOMPARE(answers.at(1).rows, (QList<QVariantList>{{qlonglong(2), QStringLiteral("after")}}));
+    QVERIFY(!answers.at(2).ran);
+    QCOMPARE(answers.at(2).error.nativeErrorCode(), QStringLiteral("23505"));
+    QVERIFY(!answers.at(3).ran);
+    QVERIFY(answers.at(3).error.isValid());
+    int rows = 1;
+    while (reader.next())
+        QCOMPARE(reader.value(0).toInt(), ++rows);
+    QCOMPARE(rows, 10);
+    // Refused before anything leaves: a statement given the wrong number of values.
+    answers = pgsql::runTogether(db, {{QStringLiteral("INSERT INTO kept VALUES (?)"), {3}}, {insert, {4}}});
+    QVERIFY(!answers.at(0).ran);
+    QVERIFY(!answers.at(1).ran);
+    QVERIFY(answers.at(1).error.text().contains(QStringLiteral("values")));
+    // Outside a transaction the statements sent together are one: the failure took the first's rows.
+    QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM kept")), QStringLiteral("0"));
 }
 
 void PgsqlTest::valuesTheDriverRefuses_data()

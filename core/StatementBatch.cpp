@@ -1,0 +1,110 @@
+// A batch of statements: one pipeline on a server, one statement after the other on SQLite.
+#include "StatementBatch.h"
+
+#include "SqlDialect.h"
+#include "platform/pgsql/PgDriver.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <utility>
+
+namespace orvane {
+
+int StatementBatch::add(const QString &sql, const QVariantList &values)
+{
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant &v : values)
+        bound << boundValue(v);
+    m_statements.append({sql, std::move(bound)});
+    return int(m_statements.size()) - 1;
+}
+
+void StatementBatch::addRows(std::string_view table, std::span<const schema::Column> columns,
+                             const QList<QVariantList> &rows)
+{
+    const qsizetype perStatement = rowsPerInsert(m_db, qsizetype(columns.size()));
+    for (qsizetype start = 0; start < rows.size(); start += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - start);
+        QVariantList values;
+        values.reserve(count * qsizetype(columns.size()));
+        for (qsizetype r = start; r < start + count; ++r) {
+            Q_ASSERT(rows.at(r).size() == qsizetype(columns.size()));
+            values += rows.at(r);
+        }
+        add(schema::insertStatement(table, columns, count), values);
+    }
+}
+
+Result<> StatementBatch::run()
+{
+    m_answers = QList<Answer>(m_statements.size());
+    if (m_statements.isEmpty())
+        return {};
+    return dialectOf(m_db).isServer() ? runOnServer() : runOnFile();
+}
+
+QList<std::pair<QString, QList<QVariant>>> StatementBatch::serverStatements() const
+{
+    QList<std::pair<QString, QList<QVariant>>> statements;
+    statements.reserve(m_statements.size());
+    for (const Statement &s : std::as_const(m_statements))
+        statements.append({s.sql, s.values});
+    return statements;
+}
+
+void StatementBatch::keepAnswers(const QList<pgsql::StatementAnswer> &answers)
+{
+    m_answers = QList<Answer>(m_statements.size());
+    for (qsizetype i = 0; i < std::min(answers.size(), m_answers.size()); ++i)
+        if (answers.at(i).ran)
+            m_answers[i] = {answers.at(i).rows, answers.at(i).rowsAffected};
+}
+
+Result<> StatementBatch::runOnServer()
+{
+    const QList<pgsql::StatementAnswer> answers = pgsql::runTogether(m_db, serverStatements());
+    keepAnswers(answers);
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        if (!answers.at(i).ran && !answers.at(i).skipped)
+            return Result<>::failed(statementFailed(m_db.driver(), answers.at(i).error, sql(i)));
+    return {};
+}
+
+Result<> StatementBatch::runOnFile()
+{
+    QSqlQuery q(m_db);
+    const QString *prepared = nullptr;
+    for (qsizetype i = 0; i < m_statements.size(); ++i) {
+        const Statement &s = m_statements.at(i);
+        if (!prepared || *prepared != s.sql) {
+            q = QSqlQuery(m_db);
+            q.setForwardOnly(true);
+            if (Result<> o = prepareBound(q, s.sql); !o)
+                return o;
+            prepared = &s.sql;
+        }
+        if (Result<> o = runBound(q, s.values); !o)
+            return o;
+        Answer &a = m_answers[i];
+        if (q.isSelect()) {
+            const int columns = q.record().count();
+            const Result<> read = forEachRow(q, [&] {
+                QVariantList row;
+                row.reserve(columns);
+                for (int c = 0; c < columns; ++c)
+                    row << q.value(c);
+                a.rows << row;
+            });
+            if (!read)
+                return read;
+        }
+        a.rowsAffected = q.numRowsAffected();
+        q.finish(); // a statement still open would keep the transaction from committing
+    }
+    return {};
+}
+
+} // namespace orvane
