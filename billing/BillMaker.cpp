@@ -5,6 +5,7 @@
 #include "core/DateFormat.h"
 #include "core/Money.h"
 #include "core/NumberSeries.h"
+#include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 #include "registration/RegistrationAmounts.h"
 
@@ -81,55 +82,59 @@ QString BillMaker::DueMessage()
     return QStringLiteral("Payment is Due\r\nCan't Generate Bill");
 }
 
-Result<> BillMaker::requireNoBalance(qint32 patientId) const
+namespace {
+
+// The registration's balance, read beside what the action needs of it.
+int addBalanceRead(StatementBatch &batch, qint32 patientId)
 {
-    QSqlQuery q(m_db);
-    if (Result<> o = execBound(
-            q, QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
-            {patientId});
-        !o)
-        return o;
-    if (!q.next())
+    return batch.add(QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
+                     {patientId});
+}
+
+Result<> requireNoBalance(const QList<QVariantList> &balance)
+{
+    if (balance.isEmpty())
         return Result<>::refused(QStringLiteral("Patient Details Not Found"));
     // An overpaid registration is refused like one with money due.
-    if (std::abs(roundMoney(q.value(0).toDouble())) >= Tolerance)
-        return Result<>::refused(DueMessage());
+    if (std::abs(roundMoney(balance.first().value(0).toDouble())) >= Tolerance)
+        return Result<>::refused(BillMaker::DueMessage());
     return {};
 }
+
+} // namespace
 
 Result<BillCheck> BillMaker::check(const BillRequest &request) const
 {
     if (request.category < 0 || request.category >= billCategories().size())
         return Result<BillCheck>::refused(QStringLiteral("To make bill first Select Bill Category"));
-    if (Result<> o = requireNoBalance(request.patientId); !o)
-        return Result<BillCheck>(o);
-    BillCheck check;
-    QSqlQuery q(m_db);
-    if (Result<> o = execBound(q,
-                               QStringLiteral("SELECT Discount FROM PATIENT WHERE ") + RegistrationFilter +
-                                   QStringLiteral(" AND Discount > 0"),
-                               registrationValues(request));
-        !o)
-        return Result<BillCheck>(o);
-    if (q.next())
-        check.discount = q.value(0).toDouble();
-    q.finish();
-
     const BillCategory &category = billCategories().at(request.category);
     const QString key = PatientBillDetId(request.patientId, request.patientName, request.labno,
                                          request.patientDate, category.letter);
+    // The balance, the concession and a bill made before, in one request.
+    StatementBatch reads(m_db);
+    const int balance = addBalanceRead(reads, request.patientId);
+    const int discount =
+        reads.add(QStringLiteral("SELECT Discount FROM PATIENT WHERE ") + RegistrationFilter +
+                      QStringLiteral(" AND Discount > 0"),
+                  registrationValues(request));
     // By the key as the bill was made, or by the registration when its name was corrected since.
-    if (Result<> o = execBound(
-            q,
-            QStringLiteral("SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS WHERE PatientBillDetId = ? "
-                           "UNION ALL SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS "
-                           "WHERE Patient_id = ? AND Bill_Category = ? ORDER BY 1, 2 LIMIT 1"),
-            {key, request.patientId, category.letter});
-        !o)
+    const int existing = reads.add(
+        QStringLiteral("SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS WHERE PatientBillDetId = ? "
+                       "UNION ALL SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS "
+                       "WHERE Patient_id = ? AND Bill_Category = ? ORDER BY 1, 2 LIMIT 1"),
+        {key, request.patientId, category.letter});
+    if (Result<> o = reads.run(); !o)
         return Result<BillCheck>(o);
-    if (q.next())
+    if (Result<> o = requireNoBalance(reads.rows(balance)); !o)
+        return Result<BillCheck>(o);
+    BillCheck check;
+    if (!reads.rows(discount).isEmpty())
+        check.discount = reads.rows(discount).first().value(0).toDouble();
+    if (!reads.rows(existing).isEmpty()) {
+        const QVariantList &bill = reads.rows(existing).first();
         check.existing =
-            ExistingBill{q.value(0).toInt(), QDate::fromString(q.value(1).toString().left(10), Qt::ISODate)};
+            ExistingBill{bill.value(0).toInt(), QDate::fromString(bill.value(1).toString().left(10), Qt::ISODate)};
+    }
     return check;
 }
 
@@ -144,9 +149,6 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     UnitOfWork work(m_db);
     if (!work.ok())
         return Result<MadeBill>::failed(work.message());
-    // Under the write lock: a payment or refund saved since the list was read counts.
-    if (Result<> o = requireNoBalance(request.patientId); !o)
-        return Result<MadeBill>(o);
 
     QString sql = QStringLiteral("SELECT ") + SourceColumns +
                   QStringLiteral(" FROM VW_Patient_Bill_Details WHERE ") + RegistrationFilter +
@@ -162,53 +164,48 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
             QStringLiteral(" AND Type IN (%1) AND Profileid = 0 AND IsProfile = 'N'").arg(marks.join(u", "));
     }
     sql += QStringLiteral(" ORDER BY DOCHDR_lDocumentId");
-    QSqlQuery source(m_db);
-    source.setForwardOnly(true);
-    if (Result<> o = execBound(source, sql, values); !o)
+    const Result<SqlPart> firstId = nextIdSql(QStringLiteral("Bill_Id"), QStringLiteral("PATIENT_BILL_DETAILS"), m_db);
+    if (!firstId)
+        return Result<MadeBill>(firstId.outcome());
+    const Result<SqlPart> billNo = nextBillNoSql(QStringLiteral("A"), request.billDate, category.letter, m_db);
+    if (!billNo)
+        return Result<MadeBill>(billNo.outcome());
+
+    // Under the write lock, in one request: the balance (a payment or refund saved since the list was
+    // read counts), the lines and the numbers.
+    StatementBatch reads(m_db);
+    const int balance = addBalanceRead(reads, request.patientId);
+    const int source = reads.add(sql, values);
+    const int numbers = reads.add(QStringLiteral("SELECT %1, %2").arg(firstId.value().sql, billNo.value().sql),
+                                  firstId.value().values + billNo.value().values);
+    if (Result<> o = reads.run(); !o)
         return Result<MadeBill>(o);
-    QList<QVariantList> lines;
-    const Result<> read = forEachRow(source, [&] {
-        QVariantList line;
-        line.reserve(SourceColumnCount);
-        for (int c = 0; c < SourceColumnCount; ++c)
-            line << source.value(c);
-        lines << line;
-    });
-    if (!read)
-        return read;
-    source.finish();
+    if (Result<> o = requireNoBalance(reads.rows(balance)); !o)
+        return Result<MadeBill>(o);
+    const QList<QVariantList> &lines = reads.rows(source);
     MadeBill made;
     made.billDate = request.billDate;
     if (lines.isEmpty())
         return made;
-
-    const Result<qint32> firstId =
-        NextId(QStringLiteral("Bill_Id"), QStringLiteral("PATIENT_BILL_DETAILS"), m_db);
-    if (!firstId)
-        return Result<MadeBill>(firstId.outcome());
-    const Result<qint32> billNo = NextBillNo(QStringLiteral("A"), request.billDate, category.letter, m_db);
-    if (!billNo)
-        return Result<MadeBill>(billNo.outcome());
-    made.billNo = billNo.value();
-    made.firstBillId = firstId.value();
+    const QVariantList &numbered = reads.rows(numbers).value(0);
+    made.firstBillId = numbered.value(0).toInt();
+    made.billNo = numbered.value(1).toInt();
 
     const QString key = PatientBillDetId(request.patientId, request.patientName, request.labno,
                                          request.patientDate, category.letter);
     const QString patientDate = dayStart(request.patientDate);
     const QString billDate = dayStart(request.billDate);
-    QSqlQuery insert(m_db);
-    if (Result<> o = prepareBound(insert, InsertLine); !o)
-        return Result<MadeBill>(o);
+    // The lines go with the commit.
+    StatementBatch writes(m_db);
     qint32 billId = made.firstBillId;
-    for (const QVariantList &line : std::as_const(lines)) {
-        QVariantList values{billId++, made.billNo, patientDate, billDate};
-        values << line << key << category.letter;
-        if (Result<> o = runBound(insert, values); !o)
-            return Result<MadeBill>(o);
-        ++made.lines;
+    for (const QVariantList &line : lines) {
+        QVariantList lineValues{billId++, made.billNo, patientDate, billDate};
+        lineValues << line.mid(0, SourceColumnCount) << key << category.letter;
+        writes.add(InsertLine, lineValues);
     }
-    if (Result<> o = work.commit(); !o)
+    if (Result<> o = work.commit(writes); !o)
         return Result<MadeBill>(o);
+    made.lines = int(lines.size());
     return made;
 }
 

@@ -77,8 +77,6 @@ public:
     static QString DueMessage();
 
 private:
-    Result<> requireNoBalance(qint32 patientId) const;
-
     QSqlDatabase m_db;
 };
 

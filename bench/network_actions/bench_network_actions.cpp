@@ -202,6 +202,7 @@ void BM_MakeBill(benchmark::State &state, Path path)
     const BillMaker maker(*on);
     int lines = 0;
     const Counts before = Counts::now(path);
+    Counts notCounted;
     for (auto _ : state) {
         const auto checked = maker.check(request);
         const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
@@ -210,8 +211,24 @@ void BM_MakeBill(benchmark::State &state, Path path)
             break;
         }
         lines = made.value().lines;
+        // The same registration billed again each time: its bill goes, so every round finds as many
+        // bills as the first.
+        state.PauseTiming();
+        const Counts beforeDrop = Counts::now(path);
+        QSqlQuery drop(*on);
+        drop.prepare(QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Id >= ?"));
+        drop.addBindValue(made.value().firstBillId);
+        if (!drop.exec()) {
+            state.SkipWithError(qPrintable(drop.lastError().text()));
+            break;
+        }
+        const Counts afterDrop = Counts::now(path);
+        notCounted.roundTrips += afterDrop.roundTrips - beforeDrop.roundTrips;
+        notCounted.statements += afterDrop.statements - beforeDrop.statements;
+        state.ResumeTiming();
     }
-    Counts::now(path).report(state, path, before);
+    Counts::now(path).report(state, path,
+                             {before.roundTrips + notCounted.roundTrips, before.statements + notCounted.statements});
     state.counters["lines"] = lines;
 }
 BENCHMARK_CAPTURE(BM_MakeBill, file, Path::File)->Unit(benchmark::kMillisecond);
