@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/StatementBatch.h"
 
 #include <QSqlQuery>
 
@@ -52,18 +53,15 @@ AnalyzerWriter mekWriter(const MekRecord &record)
         q.finish();
         return std::optional<AnalyzerDocument>(document);
     };
-    writer.write = [record](QSqlQuery &q, const AnalyzerDocument &document) -> Result<> {
+    writer.write = [record](StatementBatch &writes, const AnalyzerDocument &document) {
         for (const int index : WriteOrder) {
             const int field = mekFieldOf(document.testId, index);
             const QString &value = record.shown[size_t(index)];
             if (field == 0 || !isMeasured(value))
                 continue;
-            if (Result<> o = execBound(q, QLatin1String(WriteValueSql),
-                                       {value, document.documentId, document.testId, field});
-                !o)
-                return o;
+            writes.add(QLatin1String(WriteValueSql), {value, document.documentId, document.testId, field});
         }
-        return execBound(q, QLatin1String(MarkCompleteSql), {document.documentId});
+        writes.add(QLatin1String(MarkCompleteSql), {document.documentId});
     };
     return writer;
 }

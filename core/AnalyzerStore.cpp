@@ -3,6 +3,7 @@
 
 #include "BoundQuery.h"
 #include "DataServer.h"
+#include "StatementBatch.h"
 #include "UnitOfWork.h"
 #include "platform/pgsql/PgDriver.h"
 
@@ -176,12 +177,13 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
         unit.rollback();
         return {AnalyzerWrite::NotFound, {}, {}};
     }
-    if (Result<> o = writer.write(q, *document); !o)
-        return failure(q, o.message(), *document);
     q.finish();
-    if (Result<> o = unit.commit(); !o) {
-        if (messageMayPass(o.message()))
-            return {AnalyzerWrite::Waits, *document, o.message(), waitOf(o.message())};
+    // The writes and the commit in one round trip on a server.
+    StatementBatch writes(db);
+    writer.write(writes, *document);
+    if (Result<> o = unit.commit(writes); !o) {
+        if (failureMayPass(writes.error()) || messageMayPass(o.message()))
+            return {AnalyzerWrite::Waits, *document, o.message(), waitOf(o.message(), writes.error())};
         return {AnalyzerWrite::Failed, *document, o.message()};
     }
     return {AnalyzerWrite::Written, *document, {}};

@@ -25,14 +25,16 @@ struct AnalyzerDocument
     qint32 testId = 0;
 };
 
-// What an analyzer's store gives for one record. Both run their statements on the query they are
-// handed, so that the cause of a failure can be read from it.
+class StatementBatch;
+
+// What an analyzer's store gives for one record. The search runs on the query it is handed, so that
+// the cause of a failure can be read from it.
 struct AnalyzerWriter
 {
     // The record's document by the analyzer's own rule; none when it has none.
     std::function<Result<std::optional<AnalyzerDocument>>(QSqlQuery &q)> find;
-    // The record's results written into that document.
-    std::function<Result<>(QSqlQuery &q, const AnalyzerDocument &document)> write;
+    // The statements that write the record's results into that document, sent with the commit.
+    std::function<void(StatementBatch &writes, const AnalyzerDocument &document)> write;
 };
 
 // A record as it arrives is written by its analyzer's rule. One that waited goes only into its

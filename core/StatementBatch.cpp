@@ -41,6 +41,7 @@ void StatementBatch::addRows(std::string_view table, std::span<const schema::Col
 Result<> StatementBatch::run()
 {
     m_answers = QList<Answer>(m_statements.size());
+    m_error = QSqlError();
     if (m_statements.isEmpty())
         return {};
     return dialectOf(m_db).isServer() ? runOnServer() : runOnFile();
@@ -68,8 +69,10 @@ Result<> StatementBatch::runOnServer()
     const QList<pgsql::StatementAnswer> answers = pgsql::runTogether(m_db, serverStatements());
     keepAnswers(answers);
     for (qsizetype i = 0; i < answers.size(); ++i)
-        if (!answers.at(i).ran && !answers.at(i).skipped)
-            return Result<>::failed(statementFailed(m_db.driver(), answers.at(i).error, sql(i)));
+        if (!answers.at(i).ran && !answers.at(i).skipped) {
+            m_error = answers.at(i).error;
+            return Result<>::failed(statementFailed(m_db.driver(), m_error, sql(i)));
+        }
     return {};
 }
 
@@ -82,12 +85,16 @@ Result<> StatementBatch::runOnFile()
         if (!prepared || *prepared != s.sql) {
             q = QSqlQuery(m_db);
             q.setForwardOnly(true);
-            if (Result<> o = prepareBound(q, s.sql); !o)
+            if (Result<> o = prepareBound(q, s.sql); !o) {
+                m_error = q.lastError();
                 return o;
+            }
             prepared = &s.sql;
         }
-        if (Result<> o = runBound(q, s.values); !o)
+        if (Result<> o = runBound(q, s.values); !o) {
+            m_error = q.lastError();
             return o;
+        }
         Answer &a = m_answers[i];
         if (q.isSelect()) {
             const int columns = q.record().count();
@@ -98,8 +105,10 @@ Result<> StatementBatch::runOnFile()
                     row << q.value(c);
                 a.rows << row;
             });
-            if (!read)
+            if (!read) {
+                m_error = q.lastError();
                 return read;
+            }
         }
         a.rowsAffected = q.numRowsAffected();
         q.finish(); // a statement still open would keep the transaction from committing

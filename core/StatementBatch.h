@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariantList>
 
@@ -41,6 +42,8 @@ public:
     // (A unit's last statements go with its commit: UnitOfWork::commit.)
     const QList<QVariantList> &rows(int statement) const { return m_answers.at(statement).rows; }
     int rowsAffected(int statement) const { return m_answers.at(statement).rowsAffected; }
+    // The failure of the statement that failed, for telling one that may pass; none when none did.
+    const QSqlError &error() const { return m_error; }
 
 private:
     friend class UnitOfWork;
@@ -65,6 +68,7 @@ private:
     QSqlDatabase m_db;
     QList<Statement> m_statements;
     QList<Answer> m_answers;
+    QSqlError m_error;
 };
 
 } // namespace orvane

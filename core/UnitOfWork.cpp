@@ -224,6 +224,7 @@ Result<> UnitOfWork::commitOnServer(StatementBatch *last)
         return {};
     }
     const QSqlError &error = run.statement.isValid() ? run.statement : run.commit;
+    last->m_error = error;
     // Lost: the server's word for it, or only libpq's (a connection given up as silent).
     const bool lost = isLostConnectionError(error) || !m_db.driver()->isOpen();
     if (lost && run.sent) {

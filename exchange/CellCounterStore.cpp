@@ -4,6 +4,7 @@
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
 #include "core/SqlDialect.h"
+#include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlQuery>
@@ -114,22 +115,15 @@ AnalyzerWriter CellCounterStore::writer(const PochRecord &record, const PochChar
     // The pictures are made once, for every try of the record.
     const QByteArray wbc = histogramBytes(charts.wbc), rbc = histogramBytes(charts.rbc),
                      plt = histogramBytes(charts.plt);
-    writer.write = [record, wbc, rbc, plt](QSqlQuery &q, const AnalyzerDocument &document) -> Result<> {
+    writer.write = [record, wbc, rbc, plt](StatementBatch &writes, const AnalyzerDocument &document) {
         for (const FieldOfValue &field : StoredFields) {
             const QString value = pochStoredValue(field.index, record.shown[size_t(field.index)]);
             if (value.isEmpty())
                 continue; // not measured: the field keeps what it had
-            if (Result<> o = execBound(q, QLatin1String(WriteValueSql),
-                                       {value, document.documentId, CellCounterTestId, field.fieldNo});
-                !o)
-                return o;
+            writes.add(QLatin1String(WriteValueSql), {value, document.documentId, CellCounterTestId, field.fieldNo});
         }
-        if (Result<> o =
-                execBound(q, QLatin1String(MarkCompleteSql), {document.documentId, CellCounterTestId});
-            !o)
-            return o;
-        return execBound(q, QLatin1String(WriteHistogramsSql),
-                         {document.documentId, document.patientId, wbc, rbc, plt});
+        writes.add(QLatin1String(MarkCompleteSql), {document.documentId, CellCounterTestId});
+        writes.add(QLatin1String(WriteHistogramsSql), {document.documentId, document.patientId, wbc, rbc, plt});
     };
     return writer;
 }
