@@ -14,6 +14,19 @@ inline QDate storedDay(const QString &text)
     const QStringView v(text);
     if (v.size() < 10 || v.at(4) != u'-' || v.at(7) != u'-')
         return QDate::fromString(text.left(10), Qt::ISODate);
+    // Eight digits, as every stored date has them: read digit by digit, the number parser being
+    // the larger part of a list's time.
+    int digits[8];
+    int n = 0;
+    for (const qsizetype at : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = v.at(at).unicode();
+        if (c < u'0' || c > u'9')
+            break;
+        digits[n++] = c - u'0';
+    }
+    if (n == 8)
+        return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                     digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
     bool okYear = false, okMonth = false, okDay = false;
     const QDate d(v.left(4).toInt(&okYear), v.mid(5, 2).toInt(&okMonth), v.mid(8, 2).toInt(&okDay));
     return okYear && okMonth && okDay ? d : QDate();

@@ -5,15 +5,16 @@
 #include "core/DateFormat.h"
 #include "core/ListRows.h"
 #include "core/SqlDialect.h"
+#include "core/StoredDay.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace orvane {
 
-Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, const QDate &to,
-                                                             const QString &StrSearch,
-                                                             const QString &StrSearchBy) const
+Result<QList<PatientListRow>> PatientListStore::LoadPatientlist(const QDate &from, const QDate &to,
+                                                                const QString &StrSearch,
+                                                                const QString &StrSearchBy) const
 {
     // Stored dates may carry a time: the day after `to` is the first one left out.
     QString sql = QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, substr(PATIENT_Date, 1, 10) "
@@ -34,7 +35,36 @@ Result<QList<QStringList>> PatientListStore::LoadPatientlist(const QDate &from, 
         sql += QStringLiteral(" AND CAST(labno AS TEXT) = ? ORDER BY labno DESC, PATIENT_Date DESC");
         values << StrSearch;
     }
-    return readRows(m_db, sql, values);
+    QList<PatientListRow> rows;
+    if (StrSearch.isEmpty()) {
+        // The period's count from its date index, for the room of all its rows at once: growing
+        // the list row by row costs more than the count.
+        QSqlQuery count(m_db);
+        if (Result<> o = readBound(count,
+                                   QStringLiteral("SELECT COUNT(*) FROM PATIENT WHERE PATIENT_Date >= ? "
+                                                  "AND PATIENT_Date < ?"),
+                                   values);
+            !o)
+            return o;
+        if (count.next())
+            rows.reserve(count.value(0).toLongLong());
+        else if (count.lastError().isValid())
+            return Result<QList<PatientListRow>>::failed(failureText(count));
+    }
+    QSqlQuery q(m_db);
+    if (Result<> o = readBound(q, sql, values); !o)
+        return o;
+    // The values kept as the driver gives them, the day as a date: a month's cells become texts
+    // only in the rows the grid paints.
+    const Result<> read = forEachRow(q, [&] {
+        const QString stored = q.value(3).toString();
+        const QDate date = storedDay(stored);
+        rows.append({q.value(0).toInt(), q.value(1).toString(), q.value(2), date,
+                     date.isValid() ? QString() : stored});
+    });
+    if (!read)
+        return read;
+    return rows;
 }
 
 Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32 patientId) const

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace orvane {
 
@@ -20,18 +21,27 @@ struct PatientDeletionCheck
     int bills = 0;     // PATIENT_BILL_DETAILS rows
 };
 
+// One registration of the list as read; the grid makes its texts when it shows them.
+struct PatientListRow
+{
+    qint32 patientId = 0;
+    QString name;
+    QVariant labNo;   // as stored
+    QDate date;       // the registration's day
+    QString dateText; // the stored text when it holds no day, else empty
+};
+
 class PatientListStore
 {
 public:
     explicit PatientListStore(QSqlDatabase db) : m_db(db) {}
 
-    // The grid's rows of the registrations dated from `from` to `to`, both days included:
-    // PATIENT_id, PATIENT_Name, labno, PATIENT_Date (as "yyyy-MM-dd"), newest id first. A
-    // non-empty search text filters: `searchBy` "Patient" keeps names beginning with the text
-    // (letter case ignored), any other value the lab number equal to the text (by lab number
-    // then, highest first).
-    Result<QList<QStringList>> LoadPatientlist(const QDate &from, const QDate &to, const QString &StrSearch,
-                                               const QString &StrSearchBy) const;
+    // The grid's rows of the registrations dated from `from` to `to`, both days included, newest
+    // id first. A non-empty search text filters: `searchBy` "Patient" keeps names beginning with
+    // the text (letter case ignored), any other value the lab number equal to the text (by lab
+    // number then, highest first).
+    Result<QList<PatientListRow>> LoadPatientlist(const QDate &from, const QDate &to,
+                                                  const QString &StrSearch, const QString &StrSearchBy) const;
 
     Result<PatientDeletionCheck> deletionCheck(qint32 patientId) const;
     // Every row of the patient (e-mail log, result values, documents, the patient, payments,
@@ -47,3 +57,6 @@ private:
 };
 
 } // namespace orvane
+
+// A month's rows grow the list by moving its memory, not row by row.
+Q_DECLARE_TYPEINFO(orvane::PatientListRow, Q_RELOCATABLE_TYPE);

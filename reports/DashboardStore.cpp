@@ -223,14 +223,15 @@ Result<> DashboardStore::readAmounts(DashboardFigures &f) const
         return o;
     f.collected = optionalDouble(q, 0);
 
-    // Balance and excess per patient, so that one patient's excess never hides another's due.
-    if (Result<> o = singleRow(
-            q,
-            QStringLiteral(
-                "SELECT SUM(CASE WHEN Due >= ? THEN Due END), SUM(CASE WHEN Due <= ? THEN -Due END) "
-                "FROM (SELECT BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS "
-                "WHERE PATIENT_Date >= ? AND PATIENT_Date < ?) M"),
-            {HalfCent, -HalfCent, days[0], days[1]});
+    // Balance and excess per patient, so that one patient's excess never hides another's due; a
+    // patient whose bill and payments agree has no row of dues.
+    if (Result<> o =
+            singleRow(q,
+                      QStringLiteral("SELECT SUM(CASE WHEN U.Due >= ? THEN U.Due END), "
+                                     "SUM(CASE WHEN U.Due <= ? THEN -U.Due END) "
+                                     "FROM PATIENT P JOIN PATIENTDUE U ON U.PATIENT_id = P.PATIENT_id "
+                                     "WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ?"),
+                      {HalfCent, -HalfCent, days[0], days[1]});
         !o)
         return o;
     f.balance = optionalDouble(q, 0);
@@ -298,41 +299,39 @@ Result<> DashboardStore::readCentres(DashboardFigures &f) const
 
 Result<> DashboardStore::readDocuments(DashboardFigures &f) const
 {
-    // Every document of the window in one pass: the referred ones give the test cost and the
-    // referral amount (by the document's own flag), all of them the doctors' tests.
+    // Every document of the window, summed per document's doctor: the tests, and of the referred
+    // ones (by the document's own flag) the test cost and the referral fees. The documents of
+    // QER_PATIENTREPORT: those of a registration, of a known test.
+    const QString fee =
+        referralFeeSql({QStringLiteral("H.DOCHDR_bCommission"), QStringLiteral("T.TESTMST_Lumsum"),
+                        QStringLiteral("T.Type"), QStringLiteral("H.DOCHDR_Rate"),
+                        QStringLiteral("D.DOCTOR_Commission"), QStringLiteral("D.DOCTOR_xCommission"),
+                        QStringLiteral("D.DOCTOR_SCommission"), QStringLiteral("D.DOCTOR_RCommission")});
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o =
-            execBound(q,
-                      QStringLiteral("SELECT COALESCE(DOCHDR_lDoctorId, 0), DOCTOR_Name, blnCommission, "
-                                     "TESTMST_TestCost, TESTMST_Lumsum, Type, DOCHDR_Rate, "
-                                     "DOCTOR_Commission, DOCTOR_xCommission, DOCTOR_SCommission, "
-                                     "DOCTOR_RCommission, DOCHDR_TestCatID FROM QER_PATIENTREPORT "
-                                     "WHERE DOCHDR_dDate >= ? AND DOCHDR_dDate < ?"),
-                      window(f.start, f.end));
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral(
+                "SELECT COALESCE(H.DOCHDR_lDoctorId, 0), MAX(D.DOCTOR_Name), COUNT(H.DOCHDR_TestCatID), "
+                "SUM(CASE WHEN H.DOCHDR_bCommission = 1 THEN T.TESTMST_TestCost END), SUM(%1) "
+                "FROM DOCHDR H JOIN PATIENT P ON P.PATIENT_id = H.DOCHDR_lPatientId "
+                "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                "LEFT JOIN DOCTOR D ON D.DOCTOR_id = H.DOCHDR_lDoctorId "
+                "WHERE H.DOCHDR_dDate >= ? AND H.DOCHDR_dDate < ? "
+                "GROUP BY COALESCE(H.DOCHDR_lDoctorId, 0)")
+                .arg(fee),
+            window(f.start, f.end));
         !o)
         return o;
-    QHash<qint32, qsizetype> rowOfDoctor;
     return forEachRow(q, [&] {
-        const qint32 doctorId = q.value(0).toInt();
-        auto row = rowOfDoctor.constFind(doctorId);
-        if (row == rowOfDoctor.constEnd()) {
-            DoctorFigures d;
-            d.doctorId = doctorId;
-            d.name = columnText(q, 1);
-            f.doctors.append(d);
-            row = rowOfDoctor.insert(doctorId, f.doctors.size() - 1);
-        }
-        if (!q.isNull(11))
-            ++f.doctors[*row].tests;
-        if (q.value(2).toInt() != 1)
-            return;
+        DoctorFigures d;
+        d.doctorId = q.value(0).toInt();
+        d.name = columnText(q, 1);
+        d.tests = q.value(2).toLongLong();
+        f.doctors.append(d);
         if (const std::optional<double> cost = optionalDouble(q, 3))
             f.testCost = f.testCost.value_or(0) + *cost;
-        const ReferralTest test{true, q.value(4).toDouble(), q.value(5).toString(), optionalDouble(q, 6)};
-        const ReferralPercentages doctor{optionalDouble(q, 7), optionalDouble(q, 8), optionalDouble(q, 9),
-                                         optionalDouble(q, 10)};
-        f.referralAmount += referralFee(test, doctor);
+        f.referralAmount += q.value(4).toDouble();
     });
 }
 
@@ -345,18 +344,25 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     // Patients and amounts by the patient's doctor, summed over the window's patients only; a
-    // patient without payments counts as having paid nothing.
+    // patient without payments counts as having paid nothing. What the patients were billed is
+    // their documents' rates, of every date, joined per doctor rather than summed per patient.
+    const QVariantList days = window(f.start, f.end);
     if (Result<> o = execBound(
             q,
             QStringLiteral(
-                "SELECT COALESCE(P.PATIENT_Doctorid, 0), COUNT(P.PATIENT_id), "
-                "SUM((SELECT SUM(COALESCE(H.DOCHDR_Rate, 0)) FROM DOCHDR H JOIN TESTMST T "
-                "ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID WHERE H.DOCHDR_lPatientId = P.PATIENT_id)), "
+                "SELECT S.DoctorId, S.Patients, R.Amount, S.Paid, S.Discount FROM "
+                "(SELECT COALESCE(P.PATIENT_Doctorid, 0) AS DoctorId, COUNT(P.PATIENT_id) AS Patients, "
                 "SUM((SELECT COALESCE(SUM(A.AmountPaid), 0) FROM AMOUNTPAID A "
-                "WHERE A.Patientid = P.PATIENT_id)), SUM(P.Discount) "
+                "WHERE A.Patientid = P.PATIENT_id)) AS Paid, SUM(P.Discount) AS Discount "
                 "FROM PATIENT P WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
-                "GROUP BY COALESCE(P.PATIENT_Doctorid, 0)"),
-            window(f.start, f.end));
+                "GROUP BY COALESCE(P.PATIENT_Doctorid, 0)) S LEFT JOIN "
+                "(SELECT COALESCE(P.PATIENT_Doctorid, 0) AS DoctorId, "
+                "SUM(COALESCE(H.DOCHDR_Rate, 0)) AS Amount "
+                "FROM PATIENT P JOIN DOCHDR H ON H.DOCHDR_lPatientId = P.PATIENT_id "
+                "JOIN TESTMST T ON T.TESTMST_CurrentId = H.DOCHDR_TestCatID "
+                "WHERE P.PATIENT_Date >= ? AND P.PATIENT_Date < ? "
+                "GROUP BY COALESCE(P.PATIENT_Doctorid, 0)) R ON R.DoctorId = S.DoctorId"),
+            days + days);
         !o)
         return o;
     struct PatientSums
@@ -390,31 +396,17 @@ Result<> DashboardStore::readDoctors(DashboardFigures &f) const
 
 Result<QList<PendingDoctor>> DashboardStore::pendingBalances(bool descending) const
 {
-    // Each patient's due, summed per doctor; all patients. On SQLite the view's subquery per
-    // patient, one lookup in the payments' index, is the fastest form; the LIMIT keeps the inner
-    // query from being merged into the outer one, which would sum each patient's payments twice.
-    // The server runs that subquery as a million separate index probes, but merges the two
-    // patient-ordered indexes in one pass when the payments are joined and summed per patient
-    // (the bill as QER_PAYMENTS reckons it).
-    const QString dues =
-        dialectOf(m_db).isServer()
-            ? QStringLiteral("SELECT COALESCE(P.PATIENT_Doctorid, 0) AS DoctorId, "
-                             "COALESCE(P.TotalAmount, 0) + COALESCE(P.EmergencyCharges, 0) - "
-                             "COALESCE(P.Discount, 0) - COALESCE(SUM(A.AmountPaid), 0) AS Due "
-                             "FROM PATIENT P LEFT JOIN AMOUNTPAID A ON A.Patientid = P.PATIENT_id "
-                             "GROUP BY P.PATIENT_id")
-            : QStringLiteral("SELECT COALESCE(PATIENT_Doctorid, 0) AS DoctorId, "
-                             "BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS "
-                             "LIMIT 9223372036854775807");
+    // Each patient's due, summed per doctor; all patients, of whom only those whose bill and
+    // payments differ have a row of dues.
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
-    if (Result<> o = execBound(q,
-                               QStringLiteral("SELECT G.DoctorId, D.DOCTOR_Name, G.Balance FROM "
-                                              "(SELECT DoctorId, SUM(Due) AS Balance FROM (%1) M "
-                                              "WHERE Due >= ? GROUP BY DoctorId) G "
-                                              "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId")
-                                   .arg(dues),
-                               {HalfCent});
+    if (Result<> o = execBound(
+            q,
+            QStringLiteral("SELECT G.DoctorId, D.DOCTOR_Name, G.Balance FROM "
+                           "(SELECT COALESCE(PATIENT_Doctorid, 0) AS DoctorId, SUM(Due) AS Balance "
+                           "FROM PATIENTDUE WHERE Due >= ? GROUP BY COALESCE(PATIENT_Doctorid, 0)) G "
+                           "LEFT JOIN DOCTOR D ON D.DOCTOR_id = G.DoctorId"),
+            {HalfCent});
         !o)
         return o;
     QList<PendingDoctor> rows;

@@ -31,4 +31,14 @@ struct ReferralPercentages
 // empty rate or an empty percentage earns nothing. Not rounded: callers sum, then round once.
 double referralFee(const ReferralTest &test, const ReferralPercentages &percentages);
 
+// The columns of one row that the rule reads, as an SQL statement names them.
+struct ReferralColumns
+{
+    QString referred, lumpSum, type, rate;
+    QString pathology, xray, sonography, profile;
+};
+// The same rule as an SQL expression over those columns, for sums the database makes: 0 wherever
+// referralFee gives 0.
+QString referralFeeSql(const ReferralColumns &columns);
+
 } // namespace orvane

@@ -40,10 +40,11 @@ QString dataFile()
 
 void BM_Backup(benchmark::State &state)
 {
+    const QString data = dataFile();
     QTemporaryDir target;
     double lastPercent = 0;
     for (auto _ : state) {
-        const Result<QString> made = BackupDatabase(dataFile(), target.path(), [&](double percent) {
+        const Result<QString> made = BackupDatabase(data, target.path(), [&](double percent) {
             lastPercent = percent;
             return true;
         });
@@ -56,7 +57,7 @@ void BM_Backup(benchmark::State &state)
         QFile::remove(made.value());
         state.ResumeTiming();
     }
-    state.counters["data_MB"] = double(QFileInfo(dataFile()).size()) / 1e6;
+    state.counters["data_MB"] = double(QFileInfo(data).size()) / 1e6;
     state.counters["last_percent"] = lastPercent;
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
@@ -73,6 +74,7 @@ double cpuSeconds()
 // what the first did. Only the second is timed; both are reported, in real and CPU seconds.
 void BM_BackupSecondOfTheDay(benchmark::State &state)
 {
+    const QString data = dataFile();
     QTemporaryDir target;
     double firstSeconds = 0;
     double secondSeconds = 0;
@@ -83,7 +85,7 @@ void BM_BackupSecondOfTheDay(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         double cpu = cpuSeconds();
-        const Result<QString> first = BackupDatabase(dataFile(), target.path());
+        const Result<QString> first = BackupDatabase(data, target.path());
         firstSeconds = double(clock.nsecsElapsed()) / 1e9;
         firstCpu = cpuSeconds() - cpu;
         state.ResumeTiming();
@@ -93,7 +95,7 @@ void BM_BackupSecondOfTheDay(benchmark::State &state)
         }
         clock.restart();
         cpu = cpuSeconds();
-        const Result<QString> second = BackupDatabase(dataFile(), target.path());
+        const Result<QString> second = BackupDatabase(data, target.path());
         secondSeconds = double(clock.nsecsElapsed()) / 1e9;
         secondCpu = cpuSeconds() - cpu;
         if (!second) {
@@ -154,6 +156,7 @@ bool deflateFile(const QString &from, const QString &to, qint64 *written)
 // The floor: the same copy, then level 6 over its bytes; each half timed on its own.
 void BM_BackupFloor(benchmark::State &state)
 {
+    const QString data = dataFile();
     QTemporaryDir scratch;
     double snapshotSeconds = 0;
     double deflateSeconds = 0;
@@ -162,7 +165,7 @@ void BM_BackupFloor(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         {
-            ScratchConnection source(dataFile());
+            ScratchConnection source(data);
             QSqlQuery q(source.database());
             q.prepare(QStringLiteral("VACUUM INTO ?"));
             q.addBindValue(snapshot);
@@ -194,5 +197,6 @@ BENCHMARK(BM_BackupFloor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime(
 
 int main(int argc, char **argv)
 {
-    return datagen::runBenchmarks<QCoreApplication>(argc, argv);
+    // The installation is generated before any clock runs.
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] { return !dataFile().isEmpty(); });
 }

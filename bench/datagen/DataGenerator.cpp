@@ -1263,27 +1263,49 @@ void Generator::patients()
     m_payment.reset();
 }
 
-// The big tables are loaded without their indexes, which are then built once over the
-// sorted data: far cheaper than keeping a dozen b-trees up to date row by row.
-void Generator::run()
+// The schema objects `listSql` names (name, then the statement that makes it), dropped; their
+// statements are returned to make them again.
+std::vector<std::string> setAside(sqlite3 *db, const char *kind, const char *listSql)
 {
-    std::vector<std::string> indexes;
+    std::vector<std::string> names;
+    std::vector<std::string> made;
     {
-        Statement list(m_db, "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
-                             "AND tbl_name IN ('PATIENT', 'DOCHDR', 'DOCDET', 'AMOUNTPAID', "
-                             "'PATIENT_BILL_DETAILS', 'TSTOUTSIDE')");
-        std::vector<std::string> names;
+        Statement list(db, listSql);
         while (list.row()) {
             names.push_back(list.text(0));
-            indexes.push_back(list.text(1));
+            made.push_back(list.text(1));
         }
-        for (const std::string &name : names)
-            execute(m_db, ("DROP INDEX \"" + name + "\"").c_str());
     }
+    for (const std::string &name : names)
+        execute(db, ("DROP " + std::string(kind) + " \"" + name + "\"").c_str());
+    return made;
+}
+
+// The big tables are loaded without their indexes, which are then built once over the
+// sorted data: far cheaper than keeping a dozen b-trees up to date row by row. The triggers
+// that keep the patients' dues read the payments by patient, through an index set aside: they
+// are set aside too, and the dues reckoned once over the loaded rows, as the schema step that
+// made the table reckons them.
+void Generator::run()
+{
+    const std::vector<std::string> indexes =
+        setAside(m_db, "INDEX",
+                 "SELECT name, sql FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                 "AND tbl_name IN ('PATIENT', 'DOCHDR', 'DOCDET', 'AMOUNTPAID', "
+                 "'PATIENT_BILL_DETAILS', 'TSTOUTSIDE')");
+    const std::vector<std::string> dueTriggers =
+        setAside(m_db, "TRIGGER",
+                 "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND sql LIKE '%PATIENTDUE%'");
     masters();
     patients();
     for (const std::string &sql : indexes)
         execute(m_db, sql.c_str());
+    for (const std::string &sql : dueTriggers)
+        execute(m_db, sql.c_str());
+    if (!dueTriggers.empty())
+        execute(m_db, "INSERT INTO PATIENTDUE (PATIENT_id, PATIENT_Doctorid, Due) "
+                      "SELECT PATIENT_id, PATIENT_Doctorid, Due FROM (SELECT PATIENT_id, PATIENT_Doctorid, "
+                      "BillAmount - TotalAmountPaid AS Due FROM QER_PAYMENTS) M WHERE Due <> 0");
 }
 
 } // namespace

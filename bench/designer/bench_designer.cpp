@@ -52,14 +52,15 @@ void BM_OpenIntoDesignAndPreview(benchmark::State &state)
 // The preview page alone: the engine's layout and painting of the first page with sample rows.
 void BM_PreviewPageOnly(benchmark::State &state)
 {
+    const QString path = largestLayout();
     orvane::ReportLayout layout;
-    if (!orvane::ReportLayoutReader::readFile(largestLayout(), &layout).ok()) {
+    if (!orvane::ReportLayoutReader::readFile(path, &layout).ok()) {
         state.SkipWithError("the layout does not open");
         return;
     }
     for (auto _ : state) {
         orvane::Report report;
-        report.setLayout(layout, largestLayout());
+        report.setLayout(layout, path);
         (void)orvane::ReportSampleData::bind(report);
         QImage page = report.pageImage(0, 96);
         benchmark::DoNotOptimize(page);

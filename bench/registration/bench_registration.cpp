@@ -23,6 +23,7 @@
 
 #include "bench/datagen/BenchInstallation.h"
 #include "bench/datagen/BenchRegistration.h"
+#include "bench/datagen/PatientListBare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -331,29 +332,38 @@ void BM_PatientListMonthLabNo(benchmark::State &state)
 BENCHMARK(BM_PatientListMonthLabNo)->Unit(benchmark::kMillisecond);
 
 // The same query stepped through with its values read, nothing kept.
-void BM_PatientListMonthBare(benchmark::State &state)
+void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
 {
-    QSqlDatabase db = dataConnection();
-    qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, PATIENT_Date FROM PATIENT "
-                                 "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id DESC, "
-                                 "PATIENT_Date DESC"));
-        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
-        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 4; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
+    const std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
     }
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = datagen::readPatientListMonthBare(*on);
     state.counters["rows"] = double(rows);
 }
-BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthBare, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthBare, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
+
+// The list and its bare read in turn.
+void BM_PatientListMonthToBare(benchmark::State &state, datagen::Engine engine)
+{
+    const std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const PatientListStore store(*on);
+    datagen::timeListAgainstBare(state, *on, [&] {
+        const auto list =
+            store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QString(), QString());
+        return list ? QString() : list.message();
+    });
+}
+BENCHMARK_CAPTURE(BM_PatientListMonthToBare, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PatientListMonthToBare, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

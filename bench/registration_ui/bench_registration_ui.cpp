@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 
 #include "bench/datagen/BenchInstallation.h"
+#include "bench/datagen/PatientListBare.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,25 +62,22 @@ void BM_PatientListMonthBare(benchmark::State &state)
 {
     QSqlDatabase db = gDataConnection();
     qint64 rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno, PATIENT_Date FROM PATIENT "
-                                 "WHERE PATIENT_Date >= ? AND PATIENT_Date < ? ORDER BY PATIENT_id DESC, "
-                                 "PATIENT_Date DESC"));
-        q.addBindValue(QStringLiteral("2026-10-01 00:00:00"));
-        q.addBindValue(QStringLiteral("2026-11-01 00:00:00"));
-        q.exec();
-        rows = 0;
-        while (q.next()) {
-            for (int c = 0; c < 4; ++c)
-                benchmark::DoNotOptimize(q.value(c));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = datagen::readPatientListMonthBare(db);
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
+
+// The month into its grid and the bare read in turn.
+void BM_PatientListMonthIntoGridToBare(benchmark::State &state)
+{
+    frmPatientLIst list;
+    datagen::timeListAgainstBare(state, gDataConnection(), [&] {
+        list.LoadPatientlist(QString(), QStringLiteral("Patient"));
+        return QString();
+    });
+}
+BENCHMARK(BM_PatientListMonthIntoGridToBare)->Unit(benchmark::kMillisecond);
 
 // A stored registration loaded into a registration screen whose lists are filled, as Edit does.
 void BM_FetchPatientIntoScreen(benchmark::State &state)

@@ -24,6 +24,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include <optional>
 
 #include <cstdio>
@@ -105,18 +107,22 @@ void BM_Login(benchmark::State &state)
         return QMessageBox::Ok;
     });
     for (auto _ : state) {
-        frmLogin login;
-        FillCompanyList(&login);
-        login.cboCompany->setCurrentIndex(0);
-        login.txtusername->setText(QStringLiteral("admin"));
-        login.txtpassword->setText(QStringLiteral("bench"));
-        login.cmdLogin_Click();
-        if (!login.loggedIn())
-            state.SkipWithError("login failed");
+        // The login window open with the company chosen and the name and password typed.
         state.PauseTiming();
+        auto login = std::make_unique<frmLogin>();
+        FillCompanyList(login.get());
+        login->cboCompany->setCurrentIndex(0);
+        login->txtusername->setText(QStringLiteral("admin"));
+        login->txtpassword->setText(QStringLiteral("bench"));
+        state.ResumeTiming();
+        login->cmdLogin_Click();
+        state.PauseTiming();
+        if (!login->loggedIn())
+            state.SkipWithError("login failed");
         setEndHandler([](int) {});
         delete frmMainform::instance();
         setEndHandler({});
+        login.reset();
         state.ResumeTiming();
     }
     setModalHandler({});

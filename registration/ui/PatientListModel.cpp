@@ -1,4 +1,4 @@
-// The patient list's rows: the date cell is formatted when it is painted, so a month of
+// The patient list's rows: the cells are made texts when they are painted, so a month of
 // registrations goes into the grid in the time of the query.
 #include "PatientListModel.h"
 
@@ -11,7 +11,7 @@ PatientListModel::PatientListModel(QColor oddRows, QObject *parent)
 {
 }
 
-void PatientListModel::setRows(QList<QStringList> rows)
+void PatientListModel::setRows(QList<PatientListRow> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
@@ -20,7 +20,7 @@ void PatientListModel::setRows(QList<QStringList> rows)
 
 qint32 PatientListModel::patientIdAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).value(0).toInt() : 0;
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).patientId : 0;
 }
 
 int PatientListModel::rowCount(const QModelIndex &parent) const
@@ -40,11 +40,19 @@ QVariant PatientListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const QString text = m_rows.at(index.row()).value(index.column());
-        if (index.column() != 3)
-            return text;
-        const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        return date.isValid() ? formatShortDate(date) : text;
+        const PatientListRow &row = m_rows.at(index.row());
+        switch (index.column()) {
+        case 0:
+            return QString::number(row.patientId);
+        case 1:
+            return row.name;
+        case 2:
+            return row.labNo.isNull() ? QString() : row.labNo.toString();
+        case 3:
+            return row.date.isValid() ? formatShortDate(row.date) : row.dateText;
+        default:
+            return {};
+        }
     }
     case Qt::BackgroundRole:
         return index.row() % 2 == 0 ? m_oddRows : QColor(Qt::white);

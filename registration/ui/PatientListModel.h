@@ -1,9 +1,11 @@
 // The rows of the patient list's grid, kept as the store gives them and shown on demand.
 #pragma once
 
+#include "registration/PatientListStore.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
-#include <QStringList>
+#include <QList>
 
 namespace orvane {
 
@@ -14,8 +16,7 @@ public:
     // Odd rows (the first, third ...) on `oddRows`, even rows white, all text black.
     explicit PatientListModel(QColor oddRows, QObject *parent = nullptr);
 
-    // PATIENT_id, PATIENT_Name, labno and PATIENT_Date ("yyyy-MM-dd...") per row.
-    void setRows(QList<QStringList> rows);
+    void setRows(QList<PatientListRow> rows);
     qint32 patientIdAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -25,7 +26,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
 private:
-    QList<QStringList> m_rows;
+    QList<PatientListRow> m_rows;
     QColor m_oddRows;
 };
 

@@ -181,7 +181,7 @@ QWidget *frmPatientLIst::open(QWidget *, const QVariant &)
 void frmPatientLIst::LoadPatientlist(const QString &StrSearch, const QString &StrSearchBy)
 {
     const LoginState &login = loginState();
-    Result<QList<QStringList>> rows = withData(
+    Result<QList<PatientListRow>> rows = withData(
         [&](QSqlDatabase db) {
             return PatientListStore(db).LoadPatientlist(login.gFromDate, login.gToDate, StrSearch,
                                                         StrSearchBy);

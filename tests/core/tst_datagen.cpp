@@ -38,6 +38,19 @@ QString integrityOf(const QString &path)
     return q.value(0).toString();
 }
 
+// A year of `patients` generated with fast writes into the new file `path`: the exit code, -1
+// when the run did not end.
+int generateFast(const QString &path, int patients, int seed)
+{
+    QProcess run;
+    run.start(datagen(), {path, QStringLiteral("--patients"), QString::number(patients),
+                          QStringLiteral("--years"), QStringLiteral("1"), QStringLiteral("--seed"),
+                          QString::number(seed), QStringLiteral("--fast")});
+    if (!run.waitForFinished(120000))
+        return -1;
+    return run.exitStatus() == QProcess::NormalExit ? run.exitCode() : -1;
+}
+
 } // namespace
 
 class DataGeneratorTest : public QObject
@@ -53,6 +66,7 @@ private slots:
     void anExistingFileIsRefused_data();
     void anExistingFileIsRefused();
     void namesOnlyShippedLayoutsAndTemplates();
+    void keepsThePatientsDues();
 };
 
 // Killed in the middle of its one transaction, the run leaves the file as it was before it.
@@ -136,12 +150,7 @@ void DataGeneratorTest::namesOnlyShippedLayoutsAndTemplates()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
-    QProcess run;
-    run.start(datagen(),
-              {path, QStringLiteral("--patients"), QStringLiteral("20"), QStringLiteral("--years"),
-               QStringLiteral("1"), QStringLiteral("--seed"), QStringLiteral("3"), QStringLiteral("--fast")});
-    QVERIFY(run.waitForFinished(120000));
-    QCOMPARE(run.exitCode(), 0);
+    QCOMPARE(generateFast(path, 20, 3), 0);
     const QDir install(QStringLiteral(ORVANE_SOURCE_DIR "/install"));
     ScratchConnection db(path);
     QSqlQuery q(db.database());
@@ -164,6 +173,37 @@ void DataGeneratorTest::namesOnlyShippedLayoutsAndTemplates()
         QVERIFY2(QFileInfo::exists(install.filePath(file)), qPrintable(file));
     }
     QCOMPARE(templates, 3);
+}
+
+// A generated laboratory's patients owe what their bills and payments say, and a payment made
+// afterwards moves its patient's due as it does in any laboratory.
+void DataGeneratorTest::keepsThePatientsDues()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Quelvar.mdb"));
+    QCOMPARE(generateFast(path, 400, 5), 0);
+    ScratchConnection db(path);
+    QSqlQuery q(db.database());
+    const QString reckoned =
+        QStringLiteral("SELECT PATIENT_id, PATIENT_Doctorid, BillAmount - TotalAmountPaid FROM QER_PAYMENTS "
+                       "WHERE BillAmount - TotalAmountPaid <> 0");
+    const QString kept = QStringLiteral("SELECT PATIENT_id, PATIENT_Doctorid, Due FROM PATIENTDUE");
+    QVERIFY(
+        q.exec(QStringLiteral("SELECT (SELECT count(*) FROM PATIENTDUE), "
+                              "(SELECT count(*) FROM (%1 EXCEPT %2)), (SELECT count(*) FROM (%2 EXCEPT %1))")
+                   .arg(reckoned, kept)) &&
+        q.next());
+    QVERIFY(q.value(0).toInt() > 0);
+    QCOMPARE(q.value(1).toInt(), 0);
+    QCOMPARE(q.value(2).toInt(), 0);
+    QVERIFY(q.exec(QStringLiteral("SELECT PATIENT_id, Due FROM PATIENTDUE ORDER BY PATIENT_id LIMIT 1")) &&
+            q.next());
+    const qint32 patient = q.value(0).toInt();
+    const double due = q.value(1).toDouble();
+    QVERIFY(
+        q.exec(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, AmountPaid) VALUES (%1, 1)").arg(patient)));
+    QVERIFY(q.exec(QStringLiteral("SELECT Due FROM PATIENTDUE WHERE PATIENT_id = %1").arg(patient)));
+    QCOMPARE(q.next() ? q.value(0).toDouble() : 0.0, due - 1);
 }
 
 ORVANE_TEST(DataGeneratorTest)

@@ -4,6 +4,7 @@
 
 #include "core/Connections.h"
 #include "core/ListRows.h"
+#include "core/StoredDay.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,6 +20,8 @@ private slots:
     void cleanup() { test::resetSession(); }
     void valuesAsTexts();
     void patientTextsOfFollowingRows();
+    void storedDays_data();
+    void storedDays();
 };
 
 // A patient row of every kind of value the lists read: whole numbers small and large, money,
@@ -66,6 +69,33 @@ void ListRowsTest::patientTextsOfFollowingRows()
         seen << texts.labNo() + u'/' + texts.name();
     }
     QCOMPARE(seen, (QStringList{"5/Zero", "7/Asha", "7/Asha", "8/", "9/Asha K"}));
+}
+
+// The day of a stored date text: the date part of a date and time, no day for a text that names
+// none.
+void ListRowsTest::storedDays_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("date") << "2026-10-05" << QDate(2026, 10, 5);
+    QTest::newRow("date and time") << "2026-10-05 09:10:00" << QDate(2026, 10, 5);
+    QTest::newRow("year 1") << "0001-01-01" << QDate(1, 1, 1);
+    QTest::newRow("last day") << "9999-12-31" << QDate(9999, 12, 31);
+    QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+    QTest::newRow("29 February of a common year") << "2023-02-29" << QDate();
+    QTest::newRow("month 13") << "2026-13-01" << QDate();
+    QTest::newRow("month 0") << "2026-00-10" << QDate();
+    QTest::newRow("day 32") << "2026-10-32" << QDate();
+    QTest::newRow("letter in the month") << "2026-1a-05" << QDate();
+    QTest::newRow("one-digit day") << "2026-10-5" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void ListRowsTest::storedDays()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, day);
+    QCOMPARE(storedDay(text), day);
 }
 
 ORVANE_TEST(ListRowsTest)

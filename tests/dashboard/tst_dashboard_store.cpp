@@ -4,6 +4,7 @@
 
 #include "billing/BillListStore.h"
 #include "reports/DashboardStore.h"
+#include "reports/ReferralFees.h"
 
 #include "support/TestRunner.h"
 
@@ -26,6 +27,15 @@ QString cell(const std::optional<double> &v)
     return v ? BillListStore::totalText(*v) : QString();
 }
 
+// Every patient's due as QER_PAYMENTS reckons it, for the patients whose bill and payments differ:
+// "patient|doctor|due".
+QStringList duesOfTheView(const QSqlDatabase &db)
+{
+    return rowsOf(
+        db, QStringLiteral("SELECT PATIENT_id, COALESCE(PATIENT_Doctorid, 0), BillAmount - TotalAmountPaid "
+                           "FROM QER_PAYMENTS WHERE BillAmount - TotalAmountPaid <> 0 ORDER BY PATIENT_id"));
+}
+
 } // namespace
 
 class DashboardStoreTest : public QObject
@@ -42,6 +52,10 @@ private slots:
     void pendingBalances();
     void pendingBalancesAsTheViewReckons_data();
     void pendingBalancesAsTheViewReckons();
+    void duesFollowEveryChange_data();
+    void duesFollowEveryChange();
+    void referralFeesAsTheRuleReckons_data();
+    void referralFeesAsTheRuleReckons();
     void pendingPatients();
     void charts();
     void emptyWindow();
@@ -330,6 +344,147 @@ void DashboardStoreTest::pendingBalancesAsTheViewReckons()
     for (const PendingDoctor &p : r.value())
         store.insert(p.doctorId, BillListStore::totalText(p.balance));
     QCOMPARE(store, view);
+}
+
+void DashboardStoreTest::duesFollowEveryChange_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    // Gita Patil (2, Dr. Rao) owes 600 of 1550 + 100 - 50; After Window (6) owes 150; Jaya Roy (5)
+    // has paid nothing.
+    QTest::newRow("a payment taken") << QStringList{
+        "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+        "VALUES (50, 2, '2026-01-06 00:00:00', 600, 'admin', '2026-01-06 09:00:00')"};
+    QTest::newRow("a payment removed") << QStringList{"DELETE FROM AMOUNTPAID WHERE Patientid = 2"};
+    QTest::newRow("a payment corrected")
+        << QStringList{"UPDATE AMOUNTPAID SET AmountPaid = 1600 WHERE Patientid = 2"};
+    QTest::newRow("a payment moved to another patient")
+        << QStringList{"UPDATE AMOUNTPAID SET Patientid = 5 WHERE Patientid = 2"};
+    QTest::newRow("the bill raised") << QStringList{
+        "UPDATE PATIENT SET TotalAmount = 2000 WHERE PATIENT_id = 2"};
+    QTest::newRow("a concession settles it")
+        << QStringList{"UPDATE PATIENT SET Discount = 650 WHERE PATIENT_id = 2"};
+    QTest::newRow("the bill emptied")
+        << QStringList{"UPDATE PATIENT SET TotalAmount = NULL, EmergencyCharges = NULL WHERE PATIENT_id = 2"};
+    QTest::newRow("another doctor") << QStringList{
+        "UPDATE PATIENT SET PATIENT_Doctorid = 4 WHERE PATIENT_id = 2"};
+    QTest::newRow("the doctor taken off")
+        << QStringList{"UPDATE PATIENT SET PATIENT_Doctorid = NULL WHERE PATIENT_id = 2"};
+    QTest::newRow("a change that is no bill")
+        << QStringList{"UPDATE PATIENT SET PATIENT_Name = 'Gita P' WHERE PATIENT_id = 2"};
+    QTest::newRow("the patient deleted, the payments kept") << QStringList{
+        "DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = 2", "DELETE FROM PATIENT WHERE PATIENT_id = 2"};
+    QTest::newRow("the patient deleted with the payments") << QStringList{
+        "DELETE FROM AMOUNTPAID WHERE Patientid = 6", "DELETE FROM DOCHDR WHERE DOCHDR_lPatientId = 6",
+        "DELETE FROM PATIENT WHERE PATIENT_id = 6"};
+    QTest::newRow("a payment before its registration") << QStringList{
+        "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+        "VALUES (50, 40, '2026-01-06 00:00:00', 100, 'admin', '2026-01-06 09:00:00')",
+        "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, labno, "
+        "TotalAmount, EmergencyCharges, Discount) "
+        "VALUES (40, 'Late Entry', '2026-01-06 00:00:00', 3, 140, 300, 0, 0)"};
+}
+
+// The dues the pending figures read are those of QER_PAYMENTS after any change to a patient's bill,
+// doctor or payments, by whatever writes it.
+void DashboardStoreTest::duesFollowEveryChange()
+{
+    QFETCH(QStringList, statements);
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QCOMPARE(rowsOf(f.db(), QStringLiteral("SELECT PATIENT_id, COALESCE(PATIENT_Doctorid, 0), Due FROM "
+                                           "PATIENTDUE ORDER BY PATIENT_id")),
+             duesOfTheView(f.db()));
+    for (const QString &sql : statements)
+        f.exec(sql);
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    QCOMPARE(rowsOf(f.db(), QStringLiteral("SELECT PATIENT_id, COALESCE(PATIENT_Doctorid, 0), Due FROM "
+                                           "PATIENTDUE ORDER BY PATIENT_id")),
+             duesOfTheView(f.db()));
+
+    const Result<DashboardFigures> r =
+        DashboardStore(f.db()).compute(f.start(), f.end(), DashboardMode::Period);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    QStringList pending;
+    for (const PendingDoctor &p : r.value().pending)
+        pending << QStringLiteral("%1|%2").arg(p.doctorId).arg(BillListStore::totalText(p.balance));
+    QCOMPARE(
+        pending,
+        rowsOf(f.db(), QStringLiteral("SELECT COALESCE(P.PATIENT_Doctorid, 0), SUM(P.BillAmount - "
+                                      "P.TotalAmountPaid) FROM QER_PAYMENTS P LEFT JOIN DOCTOR D ON "
+                                      "D.DOCTOR_id = P.PATIENT_Doctorid WHERE P.BillAmount - "
+                                      "P.TotalAmountPaid >= 0.005 GROUP BY COALESCE(P.PATIENT_Doctorid, 0), "
+                                      "D.DOCTOR_Name ORDER BY COALESCE(D.DOCTOR_Name, ''), 1")));
+    const QStringList window = rowsOf(
+        f.db(),
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN BillAmount - TotalAmountPaid >= 0.005 THEN "
+                       "BillAmount - TotalAmountPaid END), 0), COALESCE(SUM(CASE WHEN BillAmount - "
+                       "TotalAmountPaid <= -0.005 THEN TotalAmountPaid - BillAmount END), 0) FROM "
+                       "QER_PAYMENTS WHERE PATIENT_Date >= '2026-01-05' AND PATIENT_Date < '2026-01-07'"));
+    QCOMPARE(QStringLiteral("%1|%2").arg(BillListStore::totalText(r.value().balance.value_or(0)),
+                                         BillListStore::totalText(r.value().excess.value_or(0))),
+             window.value(0));
+}
+
+void DashboardStoreTest::referralFeesAsTheRuleReckons_data()
+{
+    using P = std::optional<double>;
+    QTest::addColumn<bool>("referred");
+    QTest::addColumn<P>("lumpSum");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<P>("rate");
+    QTest::addColumn<P>("percent"); // the doctor's percentage for every kind
+
+    QTest::newRow("lump sum whatever the rate") << true << P(150) << "P" << P(500) << P(10);
+    QTest::newRow("lump sum without a rate") << true << P(150) << "X" << P() << P();
+    QTest::newRow("pathology") << true << P(0) << "P" << P(500) << P(10);
+    QTest::newRow("x-ray") << true << P(0) << "X" << P(400) << P(25);
+    QTest::newRow("sonography") << true << P(0) << "S" << P(800) << P(12.5);
+    QTest::newRow("profile") << true << P(0) << "R" << P(1200) << P(5);
+    QTest::newRow("histopathology without lump sum") << true << P(0) << "H" << P(900) << P(10);
+    QTest::newRow("unknown kind") << true << P(0) << "Q" << P(900) << P(10);
+    QTest::newRow("a kind in small letters") << true << P(0) << "p" << P(900) << P(10);
+    QTest::newRow("flag off with lump sum") << false << P(150) << "P" << P(500) << P(10);
+    QTest::newRow("empty percentage") << true << P(0) << "P" << P(500) << P();
+    QTest::newRow("empty rate") << true << P(0) << "S" << P() << P(10);
+    QTest::newRow("empty lump sum") << true << P() << "P" << P(500) << P(10);
+    QTest::newRow("fractions kept") << true << P(0) << "P" << P(333.3) << P(7.7);
+    QTest::newRow("negative lump sum is none") << true << P(-20) << "P" << P(100) << P(10);
+}
+
+// The fees the database sums for the dashboard are those of the referral rule, row by row.
+void DashboardStoreTest::referralFeesAsTheRuleReckons()
+{
+    QFETCH(bool, referred);
+    QFETCH(std::optional<double>, lumpSum);
+    QFETCH(QString, type);
+    QFETCH(std::optional<double>, rate);
+    QFETCH(std::optional<double>, percent);
+    DashboardFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const auto value = [](const std::optional<double> &v) {
+        return v ? QVariant(*v) : QVariant(QMetaType::fromType<double>());
+    };
+    f.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Lumsum, "
+                          "TESTMST_TestCost) VALUES (20, 'Case', ?, ?, 35)"),
+           {type, value(lumpSum)});
+    f.exec(
+        QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name, DOCTOR_Commission, DOCTOR_xCommission, "
+                       "DOCTOR_SCommission, DOCTOR_RCommission) VALUES (20, 'Dr. Case', ?, ?, ?, ?)"),
+        {value(percent), value(percent), value(percent), value(percent)});
+    const QDate day(2026, 1, 8);
+    const qint32 id = f.addPatient(QStringLiteral("Case"), day, 20, 1, 500, 0, 0, {{20, 0, referred}}, {});
+    f.exec(QStringLiteral("UPDATE DOCHDR SET DOCHDR_Rate = ? WHERE DOCHDR_lPatientId = ?"),
+           {value(rate), id});
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+
+    const Result<DashboardFigures> r = DashboardStore(f.db()).compute(day, day, DashboardMode::Day);
+    QVERIFY2(r.ok(), qPrintable(r.message()));
+    const double expected =
+        referralFee({referred, lumpSum.value_or(0), type, rate}, {percent, percent, percent, percent});
+    QCOMPARE(r.value().referralAmount, expected);
+    QCOMPARE(r.value().doctors.size(), 1);
+    QCOMPARE(r.value().doctors[0].tests, 1);
+    QCOMPARE(r.value().testCost, referred ? std::optional<double>(35) : std::nullopt);
 }
 
 void DashboardStoreTest::pendingPatients()

@@ -123,11 +123,15 @@ void PatientListTest::rows()
         PatientListStore(f.db()).LoadPatientlist(QDate(2025, 7, 1), QDate(2025, 7, 31), search, by);
     QVERIFY2(rows.ok(), qPrintable(rows.message()));
     QStringList got;
-    for (const QStringList &row : rows.value())
-        got << row.at(0);
+    for (const PatientListRow &row : rows.value())
+        got << QString::number(row.patientId);
     QCOMPARE(got, ids);
-    if (!rows.value().isEmpty() && search.isEmpty())
-        QCOMPARE(rows.value().last(), (QStringList{"1", "Asha Patil", "7", "2025-07-01"}));
+    if (!rows.value().isEmpty() && search.isEmpty()) {
+        const PatientListRow &last = rows.value().last();
+        QCOMPARE((QStringList{QString::number(last.patientId), last.name, last.labNo.toString(),
+                              last.date.toString(Qt::ISODate) + last.dateText}),
+                 (QStringList{"1", "Asha Patil", "7", "2025-07-01"}));
+    }
 }
 
 void PatientListTest::registerTwo(RegistrationFixture &f)

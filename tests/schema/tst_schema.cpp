@@ -101,6 +101,7 @@ const QStringList kDataTables = {"AMOUNTPAID",
                                  "LABELGROUP",
                                  "NARRATIONS",
                                  "PATIENT",
+                                 "PATIENTDUE",
                                  "PATIENT_BILL_DETAILS",
                                  "PREDEFVAL",
                                  "PROFDET",
@@ -305,6 +306,8 @@ private slots:
                  QStringList{"5|CBC|HB|13.1"});
         QCOMPARE(rows(db, "SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE PATIENT_id = 1"),
                  QStringList{"50"});
+        // The dues of the patients already there are filled in by the upgrade.
+        QCOMPARE(rows(db, "SELECT PATIENT_id, Due FROM PATIENTDUE"), QStringList{"1|50"});
     }
 
     void columnOrder_data()

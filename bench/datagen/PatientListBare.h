@@ -1,0 +1,23 @@
+// The patient list's month read bare: the list's query stepped through with its values read and
+// nothing kept, the measure the list's own time is held against.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+namespace datagen {
+
+// October 2026's registrations, newest id first; the rows read.
+qint64 readPatientListMonthBare(const QSqlDatabase &db);
+
+// The month's list (`list`, giving a failure's text, else empty) and its bare read in turn, each
+// timed on its own: on a busy machine both meet the same load, so their ratio holds where either
+// figure alone drifts. Counters list_ms, bare_ms and list_to_bare.
+void timeListAgainstBare(benchmark::State &state, const QSqlDatabase &db,
+                         const std::function<QString()> &list);
+
+} // namespace datagen
