@@ -87,8 +87,9 @@ namespace {
 // The registration's balance, read beside what the action needs of it.
 int addBalanceRead(StatementBatch &batch, qint32 patientId)
 {
-    return batch.add(QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
-                     {patientId});
+    return batch.add(
+        QStringLiteral("SELECT BillAmount - TotalAmountPaid FROM QER_PAYMENTS WHERE Patient_id = ?"),
+        {patientId});
 }
 
 Result<> requireNoBalance(const QList<QVariantList> &balance)
@@ -113,10 +114,9 @@ Result<BillCheck> BillMaker::check(const BillRequest &request) const
     // The balance, the concession and a bill made before, in one request.
     StatementBatch reads(m_db);
     const int balance = addBalanceRead(reads, request.patientId);
-    const int discount =
-        reads.add(QStringLiteral("SELECT Discount FROM PATIENT WHERE ") + RegistrationFilter +
-                      QStringLiteral(" AND Discount > 0"),
-                  registrationValues(request));
+    const int discount = reads.add(QStringLiteral("SELECT Discount FROM PATIENT WHERE ") +
+                                       RegistrationFilter + QStringLiteral(" AND Discount > 0"),
+                                   registrationValues(request));
     // By the key as the bill was made, or by the registration when its name was corrected since.
     const int existing = reads.add(
         QStringLiteral("SELECT Bill_no, Bill_Date FROM PATIENT_BILL_DETAILS WHERE PatientBillDetId = ? "
@@ -132,8 +132,8 @@ Result<BillCheck> BillMaker::check(const BillRequest &request) const
         check.discount = reads.rows(discount).first().value(0).toDouble();
     if (!reads.rows(existing).isEmpty()) {
         const QVariantList &bill = reads.rows(existing).first();
-        check.existing =
-            ExistingBill{bill.value(0).toInt(), QDate::fromString(bill.value(1).toString().left(10), Qt::ISODate)};
+        check.existing = ExistingBill{bill.value(0).toInt(),
+                                      QDate::fromString(bill.value(1).toString().left(10), Qt::ISODate)};
     }
     return check;
 }
@@ -164,10 +164,12 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
             QStringLiteral(" AND Type IN (%1) AND Profileid = 0 AND IsProfile = 'N'").arg(marks.join(u", "));
     }
     sql += QStringLiteral(" ORDER BY DOCHDR_lDocumentId");
-    const Result<SqlPart> firstId = nextIdSql(QStringLiteral("Bill_Id"), QStringLiteral("PATIENT_BILL_DETAILS"), m_db);
+    const Result<SqlPart> firstId =
+        nextIdSql(QStringLiteral("Bill_Id"), QStringLiteral("PATIENT_BILL_DETAILS"), m_db);
     if (!firstId)
         return Result<MadeBill>(firstId.outcome());
-    const Result<SqlPart> billNo = nextBillNoSql(QStringLiteral("A"), request.billDate, category.letter, m_db);
+    const Result<SqlPart> billNo =
+        nextBillNoSql(QStringLiteral("A"), request.billDate, category.letter, m_db);
     if (!billNo)
         return Result<MadeBill>(billNo.outcome());
 
@@ -176,8 +178,9 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     StatementBatch reads(m_db);
     const int balance = addBalanceRead(reads, request.patientId);
     const int source = reads.add(sql, values);
-    const int numbers = reads.add(QStringLiteral("SELECT %1, %2").arg(firstId.value().sql, billNo.value().sql),
-                                  firstId.value().values + billNo.value().values);
+    const int numbers =
+        reads.add(QStringLiteral("SELECT %1, %2").arg(firstId.value().sql, billNo.value().sql),
+                  firstId.value().values + billNo.value().values);
     if (Result<> o = reads.run(); !o)
         return Result<MadeBill>(o);
     if (Result<> o = requireNoBalance(reads.rows(balance)); !o)

@@ -90,10 +90,11 @@ Result<SqlPart> nextIdSql(const QString &column, const QString &table, QSqlDatab
         return Result<SqlPart>::failed(floors.message());
     if (!floors.value())
         return SqlPart{QStringLiteral("(SELECT COALESCE(Max(%1), 0) + 1 FROM %2)").arg(column, table), {}};
-    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(k), 0) + 1 FROM (SELECT Max(%1) AS k FROM %2 UNION ALL "
-                                  "SELECT LastId FROM KEYFLOOR WHERE TableName = ?) AS keys)")
-                       .arg(column, table),
-                   {table}};
+    return SqlPart{
+        QStringLiteral("(SELECT COALESCE(Max(k), 0) + 1 FROM (SELECT Max(%1) AS k FROM %2 UNION ALL "
+                       "SELECT LastId FROM KEYFLOOR WHERE TableName = ?) AS keys)")
+            .arg(column, table),
+        {table}};
 }
 
 Result<SqlPart> nextLabNoSql(const SeriesWindow &window, QSqlDatabase db)
@@ -109,11 +110,10 @@ Result<SqlPart> nextBillNoSql(const QString &seriesLetter, const QDate &billDate
     const auto window = seriesWindow(seriesLetter, billDate);
     if (!window)
         return Result<SqlPart>::failed(window.message());
-    return SqlPart{
-        QStringLiteral(
-            "(SELECT COALESCE(Max(Bill_No), 0) + 1 FROM PATIENT_BILL_DETAILS WHERE Bill_Category = ? AND %1 = ?)")
-            .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))),
-        {billCategory, window.value().key}};
+    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(Bill_No), 0) + 1 FROM PATIENT_BILL_DETAILS WHERE "
+                                  "Bill_Category = ? AND %1 = ?)")
+                       .arg(dialectOf(db).seriesPeriod(window.value().letter, QStringLiteral("Bill_Date"))),
+                   {billCategory, window.value().key}};
 }
 
 Result<qint32> NextId(const QString &column, const QString &table, QSqlDatabase db)

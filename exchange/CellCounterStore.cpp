@@ -120,10 +120,12 @@ AnalyzerWriter CellCounterStore::writer(const PochRecord &record, const PochChar
             const QString value = pochStoredValue(field.index, record.shown[size_t(field.index)]);
             if (value.isEmpty())
                 continue; // not measured: the field keeps what it had
-            writes.add(QLatin1String(WriteValueSql), {value, document.documentId, CellCounterTestId, field.fieldNo});
+            writes.add(QLatin1String(WriteValueSql),
+                       {value, document.documentId, CellCounterTestId, field.fieldNo});
         }
         writes.add(QLatin1String(MarkCompleteSql), {document.documentId, CellCounterTestId});
-        writes.add(QLatin1String(WriteHistogramsSql), {document.documentId, document.patientId, wbc, rbc, plt});
+        writes.add(QLatin1String(WriteHistogramsSql),
+                   {document.documentId, document.patientId, wbc, rbc, plt});
     };
     return writer;
 }

@@ -7,9 +7,7 @@
 
 namespace datagen {
 
-namespace {
-
-QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
+QSqlQuery benchRun(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery q(db);
     q.prepare(sql);
@@ -20,22 +18,20 @@ QSqlQuery run(QSqlDatabase db, const QString &sql, const QVariantList &values = 
     return q;
 }
 
-QVariant scalar(QSqlDatabase db, const QString &sql)
+QVariant benchScalar(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = run(db, sql);
+    QSqlQuery q = benchRun(db, sql, values);
     return q.next() ? q.value(0) : QVariant();
 }
 
-QList<qint32> ids(QSqlDatabase db, const QString &sql)
+QList<qint32> benchIds(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    QSqlQuery q = run(db, sql);
+    QSqlQuery q = benchRun(db, sql, values);
     QList<qint32> list;
     while (q.next())
         list << q.value(0).toInt();
     return list;
 }
-
-} // namespace
 
 orvane::SavePatientRequest benchRegistration(QSqlDatabase db, const QDate &day)
 {
@@ -44,28 +40,28 @@ orvane::SavePatientRequest benchRegistration(QSqlDatabase db, const QDate &day)
         return built.value(db.connectionName());
     orvane::SavePatientRequest request;
     const QList<qint32> tests =
-        ids(db, QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F "
-                               "ON F.TESTDET_TestMasterID = T.TESTMST_CurrentId "
-                               "WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId ORDER BY "
-                               "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"));
-    QVariant profile = scalar(
+        benchIds(db, QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F "
+                                    "ON F.TESTDET_TestMasterID = T.TESTMST_CurrentId "
+                                    "WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId ORDER BY "
+                                    "COUNT(*) DESC, T.TESTMST_CurrentId LIMIT 10"));
+    QVariant profile = benchScalar(
         db,
         QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE TESTMST_Name = 'Bench profile of 8'"));
     if (!profile.isValid()) {
         const qint32 id =
-            scalar(db, QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST")).toInt();
-        run(db,
-            QStringLiteral(
-                "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
-                "VALUES (?, 'Bench profile of 8', 'R', 900, 'Y')"),
-            {id});
-        const QList<qint32> members = ids(
+            benchScalar(db, QStringLiteral("SELECT MAX(TESTMST_CurrentId) + 1 FROM TESTMST")).toInt();
+        benchRun(db,
+                 QStringLiteral(
+                     "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, Active) "
+                     "VALUES (?, 'Bench profile of 8', 'R', 900, 'Y')"),
+                 {id});
+        const QList<qint32> members = benchIds(
             db, QStringLiteral(
                     "SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON F.TESTDET_TestMasterID = "
                     "T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY T.TESTMST_CurrentId HAVING COUNT(*) = 1 "
                     "ORDER BY T.TESTMST_CurrentId LIMIT 8"));
         for (qint32 m : members)
-            run(db, QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?)"), {id, m});
+            benchRun(db, QStringLiteral("INSERT INTO PROFDET (ProfileId, Testid) VALUES (?, ?)"), {id, m});
         profile = id;
     }
     orvane::PatientRecord &p = request.patient;
@@ -73,13 +69,13 @@ orvane::SavePatientRequest benchRegistration(QSqlDatabase db, const QDate &day)
     p.PATIENT_Address1 = QStringLiteral("12, Station Road");
     p.PATIENT_Age = QStringLiteral("34;0;0");
     p.PATIENT_SampleCollected =
-        scalar(db, QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER")).toInt();
+        benchScalar(db, QStringLiteral("SELECT MIN(CENTER_id) FROM COLLECTIONCENTER")).toInt();
     p.PATIENT_City = QStringLiteral("Pune");
     p.PATIENT_Telno = QStringLiteral("9800000001");
     p.PATIENT_Gender = QStringLiteral("Female");
     p.PATIENT_Date = day;
     p.Sample_Date = day;
-    p.PATIENT_Doctorid = scalar(db, QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR")).toInt();
+    p.PATIENT_Doctorid = benchScalar(db, QStringLiteral("SELECT MIN(DOCTOR_id) FROM DOCTOR")).toInt();
     p.PATIENT_Companyid = 1;
     p.HospType = QStringLiteral("OPD");
     p.blnCommission = true;

@@ -6,8 +6,15 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariantList>
 
 namespace datagen {
+
+// A benchmark's own statement, fatal when it fails: its rows, its first value, its first column.
+QSqlQuery benchRun(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+QVariant benchScalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
+QList<qint32> benchIds(QSqlDatabase db, const QString &sql, const QVariantList &values = {});
 
 // Built once per connection; the profile is added to the catalogue when it is not there yet.
 // Fatal when the catalogue cannot give it.

@@ -96,21 +96,12 @@ std::optional<QSqlDatabase> connectionOn(Path path)
     return QSqlDatabase::database(name);
 }
 
-QVariant scalar(QSqlDatabase db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
-}
+using datagen::benchScalar;
 
 // The first lab number of the benchmark's day that no patient has, so that no save has to replace it.
 qint32 freeLabNo(QSqlDatabase db)
 {
-    return scalar(
+    return benchScalar(
                db,
                QStringLiteral("SELECT COALESCE(MAX(labno), 0) + 1 FROM PATIENT WHERE PATIENT_Date >= ? AND "
                               "PATIENT_Date < ?"),
@@ -227,8 +218,8 @@ void BM_MakeBill(benchmark::State &state, Path path)
         notCounted.statements += afterDrop.statements - beforeDrop.statements;
         state.ResumeTiming();
     }
-    Counts::now(path).report(state, path,
-                             {before.roundTrips + notCounted.roundTrips, before.statements + notCounted.statements});
+    Counts::now(path).report(
+        state, path, {before.roundTrips + notCounted.roundTrips, before.statements + notCounted.statements});
     state.counters["lines"] = lines;
 }
 BENCHMARK_CAPTURE(BM_MakeBill, file, Path::File)->Unit(benchmark::kMillisecond);

@@ -60,27 +60,12 @@ QSqlDatabase dataConnection()
 
 QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = dataConnection())
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    return q.next() ? q.value(0) : QVariant();
+    return datagen::benchScalar(db, sql, values);
 }
 
 QList<qint32> ids(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = dataConnection())
 {
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &v : values)
-        q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-    QList<qint32> list;
-    while (q.next())
-        list << q.value(0).toInt();
-    return list;
+    return datagen::benchIds(db, sql, values);
 }
 
 SavePatientRequest benchRegistration(QSqlDatabase db = dataConnection())
