@@ -274,7 +274,7 @@ QList<StatementAnswer> PgDriver::exchange(const StatementList &statements, PGres
     if (committed) {
         if (told)
             told->sent(QStringLiteral("COMMIT"), {}, false);
-        sending.push_back({QByteArrayLiteral("COMMIT")});
+        sending.push_back({QByteArrayLiteral("COMMIT"), 0, nullptr, true});
     }
     const std::vector<PGresult *> results = m_session->runAll(sending, sent);
     for (qsizetype i = 0; i < answers.size(); ++i) {

@@ -5,6 +5,8 @@
 
 #include <libpq-fe.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -319,32 +321,157 @@ std::vector<PGresult *> Session::runAll(const std::vector<Statement> &statements
     std::vector<PGresult *> answers(statements.size(), nullptr);
     if (sent)
         *sent = false;
-    if (statements.empty() || !PQenterPipelineMode(m_conn))
+    if (statements.empty())
         return answers;
-    m_exchange = Exchange::Pipeline;
-    bool ok = true;
-    for (const Statement &s : statements)
-        ok = ok &&
-             PQsendQueryParams(m_conn, s.text.constData(), s.count, nullptr, s.values, nullptr, nullptr, 0);
-    ok = PQpipelineSync(m_conn) && ok;
-    if (!ok) {
-        endExchange();
-        return answers;
+    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
+    if (status == PQTRANS_IDLE) {
+        m_ranInTransaction.clear();
+        deallocateForgotten();
     }
-    if (sent)
-        *sent = true;
-    // Each statement's answers end with a null; one skipped after a failure answers
-    // PGRES_PIPELINE_ABORTED.
-    for (PGresult *&answer : answers) {
-        m_mainOver = false;
-        answer = wholeAnswer();
-        while (PGresult *r = mainAnswer())
+    const bool inTransaction = status == PQTRANS_INTRANS;
+    // Kept statements as one runs them alone (send): a stale one is prepared again and the whole
+    // request sent once more. In a transaction the request's first run of a kept statement is
+    // guarded by one savepoint, so that a stale refusal does not end the transaction.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<How> hows(statements.size(), How::Unnamed);
+        std::vector<QByteArray> names(statements.size());
+        std::vector<qint64> costs(statements.size(), 0);
+        bool guarded = false;
+        // A text that comes again in the request runs by the name its first run prepared.
+        QHash<QByteArray, QByteArray> preparedHere;
+        for (size_t i = 0; i < statements.size(); ++i) {
+            const Statement &s = statements[i];
+            if (s.ends)
+                continue;
+            if (const auto here = preparedHere.constFind(s.text); here != preparedHere.cend()) {
+                hows[i] = How::Named;
+                names[i] = *here;
+            } else if (const auto it = m_prepared.find(s.text); it != m_prepared.end()) {
+                it->lastRun = ++m_runs;
+                hows[i] = How::Named;
+                names[i] = it->name;
+                guarded = guarded || (inTransaction && !m_ranInTransaction.contains(s.text));
+            } else if (status != PQTRANS_INERROR && m_seenOnce.contains(s.text)) {
+                costs[i] = estimatedCost(s.text);
+                if (costs[i] <= m_budget) {
+                    makeRoom(costs[i]);
+                    hows[i] = How::Preparing;
+                    names[i] = "orvane_" + QByteArray::number(++m_names);
+                }
+            }
+            if (hows[i] != How::Unnamed)
+                preparedHere.insert(s.text, names[i]);
+            if (hows[i] == How::Unnamed) {
+                if (m_seenOnce.size() >= MaxSeenOnce)
+                    m_seenOnce.clear();
+                m_seenOnce.insert(s.text);
+            }
+        }
+        if (!PQenterPipelineMode(m_conn))
+            return answers;
+        m_exchange = Exchange::Pipeline;
+        bool ok = !guarded || PQsendQueryParams(m_conn, Savepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        bool released = !guarded;
+        for (size_t i = 0; i < statements.size(); ++i) {
+            const Statement &s = statements[i];
+            if (s.ends && !released) {
+                ok = ok &&
+                     PQsendQueryParams(m_conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
+                released = true;
+            }
+            if (hows[i] == How::Preparing)
+                ok = ok && PQsendPrepare(m_conn, names[i].constData(), s.text.constData(), 0, nullptr);
+            if (hows[i] == How::Unnamed)
+                ok = ok && PQsendQueryParams(m_conn, s.text.constData(), s.count, nullptr, s.values, nullptr,
+                                             nullptr, 0);
+            else
+                ok = ok && PQsendQueryPrepared(m_conn, names[i].constData(), s.count, s.values, nullptr,
+                                               nullptr, 0);
+        }
+        if (!released)
+            ok = ok && PQsendQueryParams(m_conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
+        ok = PQpipelineSync(m_conn) && ok;
+        if (!ok) {
+            endExchange();
+            return answers;
+        }
+        if (sent)
+            *sent = true;
+        // Each answer ends with a null; one skipped after a failure answers PGRES_PIPELINE_ABORTED.
+        const auto aside = [this] {
+            m_mainOver = false;
+            PGresult *r = mainAnswer();
+            const bool good = succeeded(r);
             PQclear(r);
-        if (!answer || PQstatus(m_conn) != CONNECTION_OK)
+            while (PGresult *more = mainAnswer())
+                PQclear(more);
+            return good;
+        };
+        bool stale = false;
+        bool lost = false;
+        if (guarded)
+            aside();
+        released = !guarded;
+        for (size_t i = 0; i < statements.size() && !lost; ++i) {
+            if (statements[i].ends && !released) {
+                aside();
+                released = true;
+            }
+            bool prepared = true;
+            if (hows[i] == How::Preparing) {
+                m_mainOver = false;
+                PGresult *ready = mainAnswer();
+                while (PGresult *more = mainAnswer())
+                    PQclear(more);
+                prepared = PQresultStatus(ready) == PGRES_COMMAND_OK;
+                if (!prepared) {
+                    answers[i] = ready; // what running it would have said
+                    aside();            // its run, skipped
+                } else {
+                    PQclear(ready);
+                    m_prepared.insert(statements[i].text, {names[i], costs[i], ++m_runs});
+                    m_preparedCost += costs[i];
+                    m_seenOnce.remove(statements[i].text);
+                }
+            }
+            if (prepared) {
+                m_mainOver = false;
+                answers[i] = wholeAnswer();
+                while (PGresult *r = mainAnswer())
+                    PQclear(r);
+                if (hows[i] == How::Preparing && answers[i] && PQnfields(answers[i]) > 0) {
+                    const qint64 columns = PerResultColumn * PQnfields(answers[i]);
+                    m_prepared[statements[i].text].cost += columns;
+                    m_preparedCost += columns;
+                }
+            }
+            stale = stale || (hows[i] == How::Named && isStale(answers[i]));
+            lost = !answers[i] || PQstatus(m_conn) != CONNECTION_OK;
+        }
+        endExchange();
+        if (!stale || lost || attempt > 0 || (inTransaction && !guarded)) {
+            for (size_t i = 0; i < statements.size() && answers[i]; ++i) {
+                if (inTransaction && !statements[i].ends && succeeded(answers[i]))
+                    m_ranInTransaction.insert(statements[i].text);
+                noteCommand(answers[i]);
+            }
             break;
-        noteCommand(answer);
+        }
+        // Stale: those kept statements prepared again, after what the request did is undone.
+        for (size_t i = 0; i < statements.size(); ++i) {
+            if (hows[i] == How::Named && isStale(answers[i]))
+                forget(statements[i].text, !hasState(answers[i], "26000"));
+            PQclear(answers[i]);
+            answers[i] = nullptr;
+        }
+        if (guarded) {
+            PGresult *back = PQexec(m_conn, BackToSavepoint);
+            const bool undone = PQresultStatus(back) == PGRES_COMMAND_OK;
+            PQclear(back);
+            if (!undone)
+                return answers;
+        }
     }
-    endExchange();
     if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS)
         m_ranInTransaction.clear(); // they ended the transaction, or one failed in it
     return answers;

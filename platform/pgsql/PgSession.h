@@ -60,15 +60,16 @@ public:
     // reset).
     PGresult *exec(const char *sql);
     // Statements with their values, one after the other in one round trip, each one's rows read whole
-    // (a COMMIT among them runs only when all before it succeeded). The answer of each, in order:
-    // after a failure the rest answer PGRES_PIPELINE_ABORTED; null where the connection gave none
-    // (every one, when the request could not leave). `sent` says whether the request left, so
-    // whether the server may have run them.
+    // (a COMMIT among them runs only when all before it succeeded); kept statements as send keeps them. The
+    // answer of each, in order: after a failure the rest answer PGRES_PIPELINE_ABORTED; null where the
+    // connection gave none (every one, when the request could not leave). `sent` says whether the request
+    // left, so whether the server may have run them.
     struct Statement
     {
         QByteArray text;
         int count = 0;
         const char *const *values = nullptr;
+        bool ends = false; // a transaction's end (COMMIT): never kept, after the guard's release
     };
     std::vector<PGresult *> runAll(const std::vector<Statement> &statements, bool *sent = nullptr);
     // Every reader's rows let go: the connection closes, and its readers with it.

@@ -82,6 +82,7 @@ private slots:
     void forwardOnlyRowsComeOneByOne();
     void statementsWhileRowsComeBothWork();
     void statementsSentTogetherAnswerInOrder();
+    void statementsSentTogetherAreKeptAsAloneOnes();
     void valuesTheDriverRefuses_data();
     void valuesTheDriverRefuses();
     void aStatementRunAgainIsPreparedOnce();
@@ -552,6 +553,42 @@ void PgsqlTest::statementsSentTogetherAnswerInOrder()
     QVERIFY(answers.at(1).error.text().contains(QStringLiteral("values")));
     // Outside a transaction the statements sent together are one: the failure took the first's rows.
     QCOMPARE(scalar(db, QStringLiteral("SELECT count(*) FROM kept")), QStringLiteral("0"));
+}
+
+void PgsqlTest::statementsSentTogetherAreKeptAsAloneOnes()
+{
+    NEED_SERVER();
+    QSqlDatabase db = open();
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE t (id INTEGER); INSERT INTO t VALUES (1)")));
+    const QString all = QStringLiteral("SELECT * FROM t WHERE id = ?");
+    const QString insert = QStringLiteral("INSERT INTO t VALUES (?)");
+    auto ranAll = [](const QList<pgsql::StatementAnswer> &answers) {
+        for (const pgsql::StatementAnswer &a : answers)
+            if (!a.ran)
+                return false;
+        return true;
+    };
+    // Kept from its second run, within one request too.
+    QVERIFY(ranAll(pgsql::runTogether(db, {{all, {1}}, {insert, {2}}, {insert, {3}}})));
+    QCOMPARE(preparedCount(db), 1);
+    QList<pgsql::StatementAnswer> answers = pgsql::runTogether(db, {{all, {1}}, {insert, {4}}});
+    QVERIFY(ranAll(answers));
+    QCOMPARE(answers.at(0).rows, (QList<QVariantList>{{1}}));
+    QCOMPARE(preparedCount(db), 2);
+    // Another workstation changes the table: the stale one is prepared again and the request goes
+    // once more, inside a transaction as outside, and the transaction goes on to its commit.
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN name TEXT")));
+    QVERIFY(db.transaction());
+    answers = pgsql::runTogether(db, {{all, {1}}, {insert, {5}}});
+    QVERIFY2(ranAll(answers), qPrintable(answers.at(0).error.text()));
+    QCOMPARE(answers.at(0).rows.value(0).size(), 2);
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE t ADD COLUMN note TEXT")));
+    const pgsql::ClosingRun run = pgsql::runThenCommit(db, {{all, {1}}, {insert, {6}}});
+    QVERIFY2(run.committed, qPrintable(run.statement.text() + run.commit.text()));
+    QCOMPARE(run.answers.at(0).rows.value(0).size(), 3);
+    QCOMPARE(scalar(db, QStringLiteral("SELECT string_agg(CAST(id AS TEXT), ',' ORDER BY id) FROM t")),
+             QStringLiteral("1,2,3,4,5,6"));
+    QCOMPARE(preparedCount(db), 2);
 }
 
 void PgsqlTest::valuesTheDriverRefuses_data()
