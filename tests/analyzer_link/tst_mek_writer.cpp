@@ -1,7 +1,7 @@
 // The analyzer record written into its document, and the pending rows written by the company's field
 // layout, on a real data database of each engine.
 #include "MekSample.h"
-#include "installation/TestInstallation.h"
+#include "installation/LinkInstallation.h"
 #include "support/TestRunner.h"
 
 #include "analyzer_link/MekResultStore.h"
@@ -70,13 +70,9 @@ private:
 
 void tst_MekWriter::init()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    m_inst = std::make_unique<TestInstallation>(o);
-    QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
-    const Result<> opened = openLinkConnection(QLatin1String(Link), m_inst->dataFile());
-    QVERIFY2(opened, qPrintable(opened.message()));
+    QString failure;
+    m_inst = openLinkInstallation(QLatin1String(Link), &failure);
+    QVERIFY2(m_inst, qPrintable(failure));
 }
 
 void tst_MekWriter::cleanup()

@@ -4,7 +4,7 @@
 // record is kept within the day's bound.
 #include "analyzer_link/MekSample.h"
 #include "cell_counter/PochSample.h"
-#include "installation/TestInstallation.h"
+#include "installation/LinkInstallation.h"
 #include "support/ClockGuard.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
@@ -258,13 +258,9 @@ private:
 
 void tst_AnalyzerRecords::init()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    m_inst = std::make_unique<TestInstallation>(o);
-    QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
-    const Result<> opened = openLinkConnection(QLatin1String(Link), m_inst->dataFile());
-    QVERIFY2(opened, qPrintable(opened.message()));
+    QString failure;
+    m_inst = openLinkInstallation(QLatin1String(Link), &failure);
+    QVERIFY2(m_inst, qPrintable(failure));
 }
 
 void tst_AnalyzerRecords::cleanup()

@@ -1,7 +1,7 @@
 // The cell counter's record written into its document with its histograms, and its serial setting, on
 // a real data database of each engine.
 #include "PochSample.h"
-#include "installation/TestInstallation.h"
+#include "installation/LinkInstallation.h"
 #include "support/TestRunner.h"
 
 #include "core/Connections.h"
@@ -65,13 +65,9 @@ private:
 
 void tst_CellCounterStore::init()
 {
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection | SystemConnection;
-    m_inst = std::make_unique<TestInstallation>(o);
-    QVERIFY2(m_inst->ok(), qPrintable(m_inst->message()));
-    const Result<> opened = openLinkConnection(QLatin1String(Link), m_inst->dataFile());
-    QVERIFY2(opened, qPrintable(opened.message()));
+    QString failure;
+    m_inst = openLinkInstallation(QLatin1String(Link), &failure);
+    QVERIFY2(m_inst, qPrintable(failure));
 }
 
 void tst_CellCounterStore::cleanup()
