@@ -33,7 +33,6 @@ QString cellText(const QVariant &value)
 
 Result<QList<QStringList>> readRows(QSqlDatabase db, const QString &sql, const QVariantList &values)
 {
-    using R = Result<QList<QStringList>>;
     QSqlQuery q(db);
     if (Result<> o = readBound(q, sql, values); !o)
         return o;

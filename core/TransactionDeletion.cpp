@@ -41,7 +41,6 @@ TransactionDeletion::TransactionDeletion(QSqlDatabase db, int chunkSize)
 
 Result<QList<PatientEntry>> TransactionDeletion::patientsBetween(const QDate &from, const QDate &to) const
 {
-    using R = Result<QList<PatientEntry>>;
     QSqlQuery q(m_db);
     // Dates are ISO text, possibly with a time: the day after `to` is the first one left out.
     if (Result<> o =
@@ -80,7 +79,6 @@ QStringList TransactionDeletion::wordReportFiles(const QString &folder, qint64 d
 Result<DeletionReport> TransactionDeletion::deletePatients(const QList<qint32> &patientIds,
                                                            const QString &reportLocation) const
 {
-    using R = Result<DeletionReport>;
     QList<qint32> ids = patientIds;
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());

@@ -291,7 +291,9 @@ QList<int> FormulaEvaluator::cycleThrough(const QList<FormulaCell> &cells, int f
     std::vector<int> queue{fieldNo};
     for (size_t head = 0; head < queue.size(); ++head) {
         const int at = queue[head];
-        for (const int next : ParsedFormula::parse(cells.at(at - 1).text).references()) {
+        // Kept in a local: the loop runs over the parsed formula's own list.
+        const ParsedFormula parsed = ParsedFormula::parse(cells.at(at - 1).text);
+        for (const int next : parsed.references()) {
             if (next == fieldNo) {
                 QList<int> cycle{fieldNo};
                 for (int f = at; f != fieldNo; f = cameFrom[size_t(f)])

@@ -40,7 +40,6 @@ Result<int> RateListStore::count(qint32 centerId) const
 
 Result<QList<RateListRow>> RateListStore::rows(qint32 centerId) const
 {
-    using R = Result<QList<RateListRow>>;
     QSqlQuery q(m_db);
     if (Result<> o = readBound(
             q,

@@ -10,7 +10,6 @@ namespace orvane {
 
 Result<QList<RegisterTest>> ResultRegisterStore::tests() const
 {
-    using R = Result<QList<RegisterTest>>;
     QSqlQuery q(m_db);
     if (Result<> o = readBound(
             q, QStringLiteral(
@@ -26,7 +25,6 @@ Result<QList<RegisterTest>> ResultRegisterStore::tests() const
 
 Result<QList<RegisterField>> ResultRegisterStore::fields(qint32 testId) const
 {
-    using R = Result<QList<RegisterField>>;
     QSqlQuery q(m_db);
     if (Result<> o =
             readBound(q,

@@ -49,7 +49,6 @@ Result<QList<PeriodDocument>> PeriodDocumentStore::patientDocuments(qint32 patie
 Result<QList<PeriodDocument>> PeriodDocumentStore::read(const QString &filter,
                                                         const QVariantList &values) const
 {
-    using R = Result<QList<PeriodDocument>>;
     QSqlQuery q(m_db);
     if (Result<> o = readBound(q, QString::fromLatin1(DocumentsSql).arg(filter), values); !o)
         return o;

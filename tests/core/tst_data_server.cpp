@@ -251,8 +251,8 @@ private:
                     if (m_armed && m_cut == Cut::Garbage && data.contains("BEGIN")) {
                         m_armed = false;
                         static const char garbage[] = {'\x01', 0, 0, 0, 3}; // a length no message has
+                        m_done = true; // before the client can read the bytes and ask
                         send(p.client, garbage, sizeof garbage);
-                        m_done = true;
                         continue;
                     }
                     const bool commit = data.contains("COMMIT");
@@ -265,16 +265,17 @@ private:
                         m_armed = false;
                         if (m_refuseAfter)
                             closeFd(m_listener);
+                        // Done is told before the client can see the cut.
                         if (m_cut == Cut::BeforeCommit) {
+                            m_done = true;
                             closeFd(p.client);
                             closeFd(p.server);
-                            m_done = true;
                             continue;
                         }
                         if (m_cut == Cut::HoldCommit) {
                             p.held = QByteArray(buffer, n);
-                            closeFd(p.client);
                             m_done = true;
+                            closeFd(p.client);
                             continue;
                         }
                         if (m_cut == Cut::AfterFirstAnswer)
