@@ -2,6 +2,7 @@
 // a socat pseudo-terminal pair into a real data database.
 #include "MekSample.h"
 #include "installation/TestInstallation.h"
+#include "support/ArrivedBytes.h"
 #include "support/MessageRecorder.h"
 #include "support/PtyPair.h"
 #include "support/ServerSettingForms.h"
@@ -45,6 +46,14 @@ std::unique_ptr<QWidget> startOnPort(const TestInstallation &inst, const PtyPair
                   .arg(dataLocationOf(inst.dataFile()), pty.programEnd())
                   .toUtf8());
     return std::unique_ptr<QWidget>(startHemalink(inst.folder()));
+}
+
+// Sends bytes and waits until the window's port has delivered them all, whether or not the window's
+// own tick has taken them since.
+bool sendAndWait(PtyPair &pty, frmAutomation &window, const QByteArray &bytes)
+{
+    ArrivedBytes arrived(window.link());
+    return pty.send(bytes) && arrived.waitFor(bytes.size());
 }
 
 } // namespace
@@ -183,9 +192,8 @@ void tst_Hemalink::recordsOverThePort()
              onTestServer() ? QLatin1String(pgsql::DriverName) : QLatin1String("QSQLITE"));
 
     const QByteArray record = MekSample().bytes();
-    QVERIFY(pty.send(record.left(60)));
+    QVERIFY(sendAndWait(pty, *window, record.left(60)));
     QVERIFY2(window->link().port().isOpen(), qPrintable(window->lblStatus->text()));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 60, 5000);
     window->tmrKX21_Timer(); // half a record waits
     QCOMPARE(window->txtCapData->toPlainText().size(), 60);
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("N"));
@@ -193,9 +201,7 @@ void tst_Hemalink::recordsOverThePort()
     // The rest, and a second record for a lab number nobody registered, in one write.
     MekSample other;
     other.lines[17] = "999";
-    QVERIFY(pty.send(record.mid(60) + "\r\n" + other.bytes()));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), record.size() + 2 + other.bytes().size(),
-                              5000);
+    QVERIFY(sendAndWait(pty, *window, record.mid(60) + "\r\n" + other.bytes()));
     window->tmrKX21_Timer();
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
     QCOMPARE(inst.scalar(QStringLiteral("SELECT DOCDET_tFieldValue FROM DOCDET WHERE DOCDET_lFieldNo = 8"))
@@ -217,8 +223,7 @@ void tst_Hemalink::recordsOverThePort()
     QCOMPARE(raw.readAll(), record);
 
     // The same record again: its raw text gets a name of its own, and the complete document is not matched.
-    QVERIFY(pty.send(record));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), record.size(), 5000);
+    QVERIFY(sendAndWait(pty, *window, record));
     window->tmrKX21_Timer();
     QVERIFY(data.exists(QStringLiteral("1234_150902-2.txt")));
     QCOMPARE(window->lblError->text(),
@@ -245,10 +250,9 @@ void tst_Hemalink::peerKilledMidRecord()
     auto *window = static_cast<frmAutomation *>(shown.get());
 
     const QByteArray record = MekSample().bytes();
-    QVERIFY(pty.send(record.left(50)));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 50, 5000);
+    QVERIFY(sendAndWait(pty, *window, record.left(50)));
     pty.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->lblStatus->text().contains(QLatin1String("port lost")), 30000);
     window->link().tickNow(); // the device is gone: still lost, the text received stays
     QVERIFY(!window->link().port().isOpen());
     QCOMPARE(window->txtCapData->toPlainText().size(), 50);
@@ -258,8 +262,7 @@ void tst_Hemalink::peerKilledMidRecord()
     window->link().tickNow();
     QVERIFY(window->link().port().isOpen());
     QVERIFY(window->lblStatus->text().contains(QLatin1String("open again")));
-    QVERIFY(pty.send(record));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), 50 + record.size(), 5000);
+    QVERIFY(sendAndWait(pty, *window, record));
     window->link().tickNow();
     // The half record before the new STX is kept apart; the whole one is stored.
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
@@ -301,8 +304,7 @@ void tst_Hemalink::portMissingAtStartIsTriedAgain()
     window->link().tickNow();
     QVERIFY(window->link().port().isOpen());
     QCOMPARE(window->Frame1->title(), QStringLiteral("Reading"));
-    QVERIFY(pty.send(MekSample().bytes()));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), MekSample().bytes().size(), 5000);
+    QVERIFY(sendAndWait(pty, *window, MekSample().bytes()));
     window->link().tickNow();
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
     // Every event of the run is still listed, each with its time.
@@ -337,8 +339,9 @@ void tst_Hemalink::noiseFloodStaysBounded()
     for (char &c : noise)
         c = char(random.bounded(256));
     noise.replace(STX, 'x');
+    ArrivedBytes arrived(window->link());
     QVERIFY(pty.flood(noise));
-    QTest::qWait(300); // what socat still held
+    QVERIFY(arrived.waitFor(noise.size())); // what socat still held
     QVERIFY(window->link().earlyTicks() > 0);
     QVERIFY(window->link().received().size() <= serial::CaptureLink::Limit);
     QVERIFY(window->txtCapData->toPlainText().size() <= serial::CaptureLink::Limit);
@@ -353,8 +356,7 @@ void tst_Hemalink::noiseFloodStaysBounded()
     QCOMPARE(events.count(QLatin1String("characters before a record were kept in")), 1);
     QCOMPARE(events.count(QLatin1String("no more is kept until tomorrow")), 1);
 
-    QVERIFY(pty.send(MekSample().bytes()));
-    QTRY_COMPARE_WITH_TIMEOUT(window->link().received().size(), MekSample().bytes().size(), 5000);
+    QVERIFY(sendAndWait(pty, *window, MekSample().bytes()));
     window->tmrKX21_Timer();
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
     shown.reset();

@@ -136,7 +136,7 @@ void tst_SerialLink::lostPeerClosesAndReopens()
     QVERIFY(link.open(pty.programEnd(), QStringLiteral("9600,N,8,1"), false));
     pty.stop();
     // The first read error closes the port, so it cannot report without end.
-    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, 30000);
     QVERIFY(!link.isOpen());
     QVERIFY(link.isLost());
     QTest::qWait(200);
@@ -149,7 +149,7 @@ void tst_SerialLink::lostPeerClosesAndReopens()
     QVERIFY2(back, qPrintable(back.message()));
     QVERIFY(!link.isLost());
     QVERIFY(pty.send("after"));
-    QTRY_VERIFY_WITH_TIMEOUT(!arrived.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!arrived.isEmpty(), 30000);
     QCOMPARE(arrived.first().at(0).toByteArray(), QByteArray("after"));
 }
 

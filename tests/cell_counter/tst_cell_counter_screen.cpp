@@ -2,6 +2,7 @@
 // pseudo-terminal pair into a real data database, and what the screen shows.
 #include "PochSample.h"
 #include "installation/TestInstallation.h"
+#include "support/ArrivedBytes.h"
 #include "support/MessageRecorder.h"
 #include "support/PtyPair.h"
 #include "support/TestRunner.h"
@@ -44,16 +45,12 @@ void setPort(const TestInstallation &inst, const PtyPair &pty)
               {pty.programEnd()});
 }
 
-// Sends bytes and waits until the screen has them all.
+// Sends bytes and waits until the screen's port has delivered them all, whether or not the screen's
+// own tick has taken them since.
 bool sendAndWait(PtyPair &pty, frmAutomation &screen, const QByteArray &bytes)
 {
-    const qsizetype expected = screen.link().received().size() + bytes.size();
-    if (!pty.send(bytes))
-        return false;
-    QDeadlineTimer deadline(5000);
-    while (!deadline.hasExpired() && screen.link().received().size() < expected)
-        QTest::qWait(10);
-    return screen.link().received().size() == expected;
+    ArrivedBytes arrived(screen.link());
+    return pty.send(bytes) && arrived.waitFor(bytes.size());
 }
 
 // Five stored samples as the counter sends them one after another; the third is one of the short
@@ -131,13 +128,11 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
     QCOMPARE(screen.windowTitle(), QStringLiteral("Brantoft Data Integration Utility"));
 
     const QByteArray record = PochSample().bytes();
-    QVERIFY(pty.send(record.left(449)));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), 449, 5000);
+    QVERIFY(sendAndWait(pty, screen, record.left(449)));
     screen.tmrKX21_Timer(); // 449 characters wait
     QCOMPARE(screen.link().received().size(), 449);
     QVERIFY(!screen.txtCapData->toPlainText().isEmpty());
-    QVERIFY(pty.send(record.mid(449)));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size(), 5000);
+    QVERIFY(sendAndWait(pty, screen, record.mid(449)));
     screen.tmrKX21_Timer();
     QVERIFY(screen.txtCapData->toPlainText().isEmpty());
     QCOMPARE(screen.lblPatId->text(), QStringLiteral("0012"));
@@ -157,8 +152,7 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
     // Two records in one tick: both are handled; the second names a lab number nobody registered.
     PochSample unknown;
     unknown.labNumber = "0013";
-    QVERIFY(pty.send(record + "\r\n" + unknown.bytes()));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size() * 2 + 2, 5000);
+    QVERIFY(sendAndWait(pty, screen, record + "\r\n" + unknown.bytes()));
     screen.tmrKX21_Timer();
     QCOMPARE(screen.windowTitle(), QStringLiteral("Lab No 13 not Found in Orvane Reporting Software"));
     QVERIFY(QFileInfo::exists(inst.filePath(QStringLiteral("Log/0012_130305-2.txt"))));
@@ -167,8 +161,7 @@ void tst_CellCounterScreen::settingIsAskedForThenRecordsArrive()
     // A refused record writes nothing and says why.
     PochSample bad;
     bad.date = "20131305";
-    QVERIFY(pty.send(bad.bytes()));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), bad.bytes().size(), 5000);
+    QVERIFY(sendAndWait(pty, screen, bad.bytes()));
     screen.tmrKX21_Timer();
     QVERIFY2(
         screen.lblStatus->text().contains(QLatin1String("refused, nothing written: the date \"20131305\"")),
@@ -191,10 +184,9 @@ void tst_CellCounterScreen::counterLostMidRecord()
     QVERIFY2(screen.link().port().isOpen(), qPrintable(screen.lblStatus->text()));
 
     const QByteArray record = PochSample().bytes();
-    QVERIFY(pty.send(record.left(200)));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), 200, 5000);
+    QVERIFY(sendAndWait(pty, screen, record.left(200)));
     pty.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 30000);
     // The half record is kept apart at once: the counter starts its next record afresh.
     QVERIFY2(screen.lblStatus->text().contains(QLatin1String("characters that made no record were kept in")),
              qPrintable(screen.lblStatus->text()));
@@ -211,8 +203,7 @@ void tst_CellCounterScreen::counterLostMidRecord()
     QVERIFY(pty.ok());
     screen.link().tickNow();
     QVERIFY(screen.link().port().isOpen());
-    QVERIFY(pty.send(record));
-    QTRY_COMPARE_WITH_TIMEOUT(screen.link().received().size(), record.size(), 5000);
+    QVERIFY(sendAndWait(pty, screen, record));
     screen.link().tickNow();
     QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
              qPrintable(screen.lblStatus->text()));
@@ -248,7 +239,7 @@ void tst_CellCounterScreen::recordsBeforeThePortGoesAreStored()
     const QByteArray record = PochSample().bytes().left(length);
     QVERIFY(sendAndWait(pty, screen, record + (after ? "\r\n" + PochSample().bytes().left(after) : "")));
     pty.stop();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.lblStatus->text().contains(QLatin1String("port lost")), 30000);
     QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
              qPrintable(screen.lblStatus->text()));
     QCOMPARE(inst.documentResults(10).value(20), QStringLiteral("250500"));
@@ -370,8 +361,9 @@ void tst_CellCounterScreen::noiseFloodStaysBounded()
     QRandomGenerator random(58);
     for (char &c : noise)
         c = char(random.bounded(256));
+    ArrivedBytes arrived(screen.link());
     QVERIFY(pty.flood(noise));
-    QTest::qWait(300); // what socat still held
+    QVERIFY(arrived.waitFor(noise.size())); // what socat still held
     QVERIFY(screen.link().earlyTicks() > 0);
     QVERIFY(screen.link().received().size() <= serial::CaptureLink::Limit);
     QVERIFY(screen.txtCapData->toPlainText().size() <= serial::CaptureLink::Limit);

@@ -1,6 +1,7 @@
 // The list fixture: the program's own installation routine, then the month's rows written straight
 // into the data file.
 #include "ListFixture.h"
+#include "support/PdfText.h"
 #include "support/PrintQueueLock.h"
 
 #include "core/Connections.h"
@@ -13,14 +14,12 @@
 #include "result_entry/ui/ResultEntryScreens.h"
 #include "support/TestRunner.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
+#include <QTest>
 #include <QWidget>
 
 // Converted legacy files are cached per user; pathology prints go to the default printer, which
@@ -264,23 +263,18 @@ QStringList printedFiles()
 
 QString waitForPrinted(const QStringList &before, const QString &part)
 {
-    // A job takes a moment through CUPS; its file is complete once its size stops changing.
-    const QDeadlineTimer deadline(30000);
-    while (!deadline.hasExpired()) {
+    // A job's file grows while the queue's filter writes it, with pauses as long as a busy machine
+    // makes them: it is taken once the filter has finished it.
+    QString landed;
+    const auto finished = [&] {
         for (const QString &file : printedFiles())
             if (!before.contains(file) && file.contains(part, Qt::CaseInsensitive)) {
-                const QString path = QDir(printedFolder()).filePath(file);
-                qint64 size = -1;
-                while (!deadline.hasExpired() && QFileInfo(path).size() != size) {
-                    size = QFileInfo(path).size();
-                    QThread::msleep(300);
-                }
-                return path;
+                landed = QDir(printedFolder()).filePath(file);
+                return pdfComplete(landed);
             }
-        QCoreApplication::processEvents();
-        QThread::msleep(200);
-    }
-    return {};
+        return false;
+    };
+    return QTest::qWaitFor(finished, 60000) ? landed : QString();
 }
 
 bool printQueueInstalled()

@@ -15,6 +15,7 @@
 
 using namespace orvane;
 using namespace orvane::mail;
+using orvane::test::RefusedPort;
 using orvane::test::SmtpSink;
 
 Q_DECLARE_METATYPE(orvane::mail::Security)
@@ -42,8 +43,9 @@ Server serverOf(const SmtpSink &sink, Security security = Security::None)
     s.host = QStringLiteral("127.0.0.1");
     s.port = sink.port();
     s.security = security;
-    s.stallSeconds = 3;
-    s.connectTimeoutSeconds = 3;
+    // Bounds far past any answer of a loaded machine: a test that waits for a silence sets its own.
+    s.stallSeconds = 30;
+    s.connectTimeoutSeconds = 30;
     if (security != Security::None)
         s.caFile = sink.certificate();
     return s;
@@ -335,12 +337,9 @@ void MailTest::refusals()
     Server s = serverOf(sink, Security::StartTls);
     s.userName = QStringLiteral("lab");
     s.password = password;
-    if (noServer) {
-        SmtpSink closed; // a port nobody listens on once it is gone
-        s.port = closed.port();
-    }
+    const RefusedPort closed;
     if (noServer)
-        QTest::qWait(200);
+        s.port = closed.port();
     Message m = simpleMessage();
     m.to = {to};
     Refusal refusal;
@@ -404,7 +403,8 @@ void MailTest::lostConnectionIsNamed()
     SmtpSink sink(o);
     QVERIFY2(sink.ok(), qPrintable(sink.message()));
     Server s = serverOf(sink);
-    s.stallSeconds = 1;
+    if (drop == QLatin1String("after-dot"))
+        s.stallSeconds = 1; // the silence is what is waited for
     Message m = simpleMessage();
     // More than the connection's buffers take at once, so the server's close meets the data.
     QTemporaryDir dir;
@@ -413,8 +413,11 @@ void MailTest::lostConnectionIsNamed()
     const Result<> sent = sendMail(s, m, &refusal);
     QVERIFY(sent.isFailed());
     QVERIFY2(sent.message().contains(saying), qPrintable(sent.message()));
-    // The server's go-ahead is no refusal, and no refusal code is made of it.
-    QVERIFY2(!sent.message().contains(QLatin1String("354")), qPrintable(sent.message()));
+    // The server's go-ahead is no refusal, and no refusal code is made of it (the port in the
+    // server's name may hold the same digits).
+    QString words = sent.message();
+    words.remove(QStringLiteral("127.0.0.1:%1").arg(s.port));
+    QVERIFY2(!words.contains(QLatin1String("354")), qPrintable(sent.message()));
     QVERIFY2(!sent.message().contains(QLatin1String("did not accept")), qPrintable(sent.message()));
     QCOMPARE(refusal.code, 0);
     QCOMPARE(refusal.serverUnusable, serverUnusable);

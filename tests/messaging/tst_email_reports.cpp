@@ -40,6 +40,7 @@
 using namespace orvane;
 using orvane::test::EmailFixture;
 using orvane::test::MessageRecorder;
+using orvane::test::RefusedPort;
 using orvane::test::SmtpSink;
 
 Q_DECLARE_METATYPE(orvane::ReportFamily)
@@ -535,14 +536,9 @@ void EmailReportsTest::failedMails()
         o.startTls = true;
     EmailFixture f(o);
     QVERIFY2(f.ok(), qPrintable(f.message()));
+    const RefusedPort gone;
     if (unreachable) {
-        int port = 0;
-        {
-            SmtpSink gone; // a port nobody listens on once it is gone
-            port = gone.port();
-        }
-        QTest::qWait(200);
-        f.setMailServer(QStringLiteral("127.0.0.1"), port);
+        f.setMailServer(QStringLiteral("127.0.0.1"), gone.port());
     } else if (!login.isEmpty()) {
         f.setMailServer(QStringLiteral("127.0.0.1"), f.sink().port(), QStringLiteral("STARTTLS"),
                         QStringLiteral("lab"), password);

@@ -593,8 +593,8 @@ void RegistrationScreenTest::functionKeysPrintTheSavedRegistration()
             return invoice == c.invoice && labels == c.labels;
         };
         QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000);
-        // Nothing else comes.
-        QTest::qWait(1500);
+        // Nothing else comes: every job sent has ended.
+        QVERIFY(PrintQueueLock::waitUntilIdle());
         QVERIFY(landed());
     }
     delete s;

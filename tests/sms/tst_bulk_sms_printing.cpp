@@ -93,7 +93,8 @@ private slots:
             return results >= 2 && bioChem >= 1;
         };
         QTRY_VERIFY_WITH_TIMEOUT(landed(), 60000);
-        QTest::qWait(2000); // a third result report would have come by now
+        // Every job sent has ended: a third result report would be there now.
+        QVERIFY(PrintQueueLock::waitUntilIdle());
         landed();
         QCOMPARE(results, 2);
         QCOMPARE(bioChem, 1);

@@ -3,6 +3,7 @@
 #include "ToolOutput.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -34,6 +35,16 @@ QString pdfLines(const QString &pdf)
 {
     static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
     return pdfText(pdf).replace(blanks, QStringLiteral(" "));
+}
+
+bool pdfComplete(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    // The marker may be followed by a line end or two; 1 KiB covers any writer's trailer padding.
+    file.seek(qMax<qint64>(0, file.size() - 1024));
+    return file.readAll().contains("%%EOF");
 }
 
 int pdfPageCount(const QString &pdf)

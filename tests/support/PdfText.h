@@ -24,6 +24,9 @@ QString pdfLines(const QString &pdf);
 int pdfPageCount(const QString &pdf);
 QSizeF pdfPageSize(const QString &pdf);
 QString pdfTitle(const QString &pdf);
+// True once the file's writer has finished it: its end-of-file marker is in its last bytes. A print
+// queue's PDF grows while its filter runs, and a busy filter may pause for longer than any guess.
+bool pdfComplete(const QString &pdf);
 // The barcodes zbarimg reads on each page rendered at 300 dpi: one list a page, in page order.
 QList<QStringList> pdfBarcodes(const QString &pdf);
 

@@ -1,7 +1,10 @@
 #include "PrintQueueLock.h"
 
+#include "ToolOutput.h"
+
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <cerrno>
 #include <cstring>
@@ -44,6 +47,22 @@ PrintQueueLock::~PrintQueueLock()
 QString PrintQueueLock::folder()
 {
     return QDir::home().filePath(QStringLiteral("PDF"));
+}
+
+bool PrintQueueLock::waitUntilIdle(int timeoutMs)
+{
+    const auto idle = [] {
+        int exitCode = -1;
+        // The jobs not yet ended, a line each that starts "<queue>-<number>".
+        const QString pending = toolOutput(QStringLiteral("lpstat"), {QStringLiteral("-o")}, &exitCode);
+        if (exitCode != 0)
+            return false;
+        for (const QString &line : pending.split(u'\n'))
+            if (line.startsWith(QLatin1String("Bill-")) || line.startsWith(QLatin1String("BARCODE-")))
+                return false;
+        return true;
+    };
+    return QTest::qWaitFor(idle, timeoutMs);
 }
 
 } // namespace orvane::test

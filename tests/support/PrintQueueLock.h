@@ -19,6 +19,9 @@ public:
 
     // Where the queues' jobs land: ~/PDF.
     static QString folder();
+    // Until the print system holds no job of the laboratory's queues that has not ended, so every
+    // job sent before has landed in folder(); false if that has not come within `timeoutMs`.
+    static bool waitUntilIdle(int timeoutMs = 120000);
 
 private:
     int m_fd = -1;

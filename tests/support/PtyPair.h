@@ -33,9 +33,9 @@ public:
         m_socat.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_socat.start(QStringLiteral("socat"), {QStringLiteral("pty,raw,echo=0,link=") + programEnd(),
                                                 QStringLiteral("pty,raw,echo=0,link=") + analyzerEnd()});
-        if (!m_socat.waitForStarted(5000))
+        if (!m_socat.waitForStarted(30000))
             return;
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(30000); // a loaded machine starts socat late
         while (!deadline.hasExpired() &&
                !(QFileInfo::exists(programEnd()) && QFileInfo::exists(analyzerEnd())))
             QTest::qWait(20);

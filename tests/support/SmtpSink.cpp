@@ -7,6 +7,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace orvane::test {
 
 SmtpSink::SmtpSink() : SmtpSink(Options{}) {}
@@ -51,7 +56,8 @@ SmtpSink::SmtpSink(const Options &options)
         return;
     }
     while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(15000)) {
+        // Python and its mail modules load slowly on a loaded machine.
+        if (!m_process.waitForReadyRead(60000)) {
             m_error = QStringLiteral("the mail server gave no port: ") +
                       QString::fromLocal8Bit(m_process.readAllStandardError());
             return;
@@ -107,6 +113,26 @@ QList<ReceivedMail> SmtpSink::mails() const
         mails << m;
     }
     return mails;
+}
+
+RefusedPort::RefusedPort()
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0)
+        return;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    if (::bind(m_fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0 &&
+        ::getsockname(m_fd, reinterpret_cast<sockaddr *>(&a), &size) == 0)
+        m_port = ntohs(a.sin_port);
+}
+
+RefusedPort::~RefusedPort()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace orvane::test

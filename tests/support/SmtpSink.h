@@ -69,4 +69,21 @@ private:
     QString m_error;
 };
 
+// A port of 127.0.0.1 that refuses every connection while this lives: bound and never listening, so
+// no other program can take it meanwhile.
+class RefusedPort
+{
+public:
+    RefusedPort();
+    ~RefusedPort();
+    RefusedPort(const RefusedPort &) = delete;
+    RefusedPort &operator=(const RefusedPort &) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 } // namespace orvane::test

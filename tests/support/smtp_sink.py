@@ -29,14 +29,6 @@ def parse_args():
     return p.parse_args()
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
 def save(folder, number, envelope):
     stem = os.path.join(folder, "%04d" % number)
     raw = envelope.original_content or envelope.content
@@ -130,28 +122,26 @@ def context(cert, key):
     return ctx
 
 
-def plain_listener(port):
-    """A socket listening on the port, its number printed for the test to read."""
+def plain_listener():
+    """A socket listening on a free port, its number printed for the test to read."""
     listener = socket.socket()
-    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", port))
+    listener.bind(("127.0.0.1", 0))
     listener.listen(8)
-    print(port, flush=True)
+    print(listener.getsockname()[1], flush=True)
     return listener
 
 
 def main():
     args = parse_args()
-    port = free_port()
     signal.signal(signal.SIGTERM, lambda *a: os._exit(0))
     if args.silent:
-        listener = plain_listener(port)
+        listener = plain_listener()
         held = []
         while True:
             conn, _ = listener.accept()
             held.append(conn)
     if args.drop:
-        listener = plain_listener(port)
+        listener = plain_listener()
         while True:
             conn, _ = listener.accept()
             threading.Thread(target=drop_peer, args=(conn, args.drop), daemon=True).start()
@@ -176,8 +166,19 @@ def main():
     controller_args = {}
     if args.tls:
         controller_args["ssl_context"] = context(*args.tls)
-    controller = Controller(handler, hostname="127.0.0.1", port=port, server_kwargs=kwargs,
-                            **controller_args)
+    # The server gets a socket bound already, on a port the system chose: a number found free and
+    # bound later could be taken by another program in between. Its start waits for its own first
+    # answer, which a loaded machine gives late.
+    sock = socket.socket()
+    sock.bind(("127.0.0.1", 0))
+    port = sock.getsockname()[1]
+
+    class BoundController(Controller):
+        def _create_server(self):
+            return self.loop.create_server(self._factory_invoker, sock=sock, ssl=self.ssl_context)
+
+    controller = BoundController(handler, hostname="127.0.0.1", port=port, server_kwargs=kwargs,
+                                 ready_timeout=120, **controller_args)
     controller.start()
     print(port, flush=True)
     while True:
