@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <QtSql/qtsqlglobal.h>
 
 #include <optional>
 #include <vector>
@@ -41,9 +42,12 @@ struct ParameterTexts
 ParameterTexts parameterTexts(const QList<QVariant> &values);
 
 // What a column of the server's type `oid` reads as, and its value from the server's text
-// (`length` bytes); a null is a null variant of that type.
+// (`length` bytes); a null is a null variant of that type. A NUMERIC reads as the query's precision
+// policy asks, as Qt's drivers read it: a text of every digit (HighPrecision), its whole part
+// (LowPrecisionInt32, LowPrecisionInt64) or a double; its column says double whatever the policy.
 QMetaType columnType(unsigned int oid);
-QVariant columnValue(unsigned int oid, const char *text, int length);
+QVariant columnValue(unsigned int oid, const char *text, int length,
+                     QSql::NumericalPrecisionPolicy = QSql::LowPrecisionDouble);
 
 // The keywords and values of libpq's connection call, from what QSqlDatabase holds: the database,
 // user, password, host and port where set, then every "key=value" of the connect options
