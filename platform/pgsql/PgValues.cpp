@@ -259,6 +259,14 @@ QString nulTextMessage(const QString &statement, qsizetype value)
         .arg(shownStatement(statement));
 }
 
+QString failedStatementMessage(const QString &failure, const QString &statement)
+{
+    const QString shown = shownStatement(statement);
+    if (failure.contains(shown)) // a refusal of the driver's, which names it already
+        return failure;
+    return QStringLiteral("%1; the statement that failed: %2").arg(failure, shown);
+}
+
 std::optional<QByteArray> parameterText(const QVariant &value)
 {
     if (value.isNull())

@@ -24,6 +24,9 @@ int placeholderCount(const QString &sql);
 // text up to its first NUL: the rest would be lost without a word). Value numbers count from 0.
 QString valueCountMessage(const QString &statement, int placeholders, qsizetype given);
 QString nulTextMessage(const QString &statement, qsizetype value);
+// A database's own words for a failure, with the statement they are about: among statements sent
+// together they do not say which one failed. A text that names it already stays as it is.
+QString failedStatementMessage(const QString &failure, const QString &statement);
 
 // A bound value as the server's text for it, sent without a type so that the statement's own
 // context decides it, as for a literal; nothing for SQL NULL (a null variant, or a null string,
