@@ -512,23 +512,25 @@ std::vector<PGresult *> Session::runAll(const std::vector<Statement> &statements
         return answers;
     }
     const Transaction transaction = beginRun();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const Plan planned = plan(statements, transaction.open, !transaction.failed);
-        if (!sendPlanned(statements, planned))
+    Plan planned;
+    // The request as the kept statements stand, in one pipeline.
+    const auto sendRequest = [&] {
+        planned = plan(statements, transaction.open, !transaction.failed);
+        return sendPlanned(statements, planned);
+    };
+    if (!sendRequest())
+        return answers;
+    if (sent)
+        *sent = true;
+    const Outcome read = readPlanned(statements, planned, answers);
+    // A stale kept statement is prepared again and the whole request sent once more, as one run
+    // alone is; in a transaction only behind the savepoint, without which the refusal ended it.
+    if (read.stale && !read.lost && (!transaction.open || planned.guarded)) {
+        if (!undoStale(statements, planned, answers) || !sendRequest())
             return answers;
-        if (sent)
-            *sent = true;
-        const Outcome read = readPlanned(statements, planned, answers);
-        // A stale kept statement is prepared again and the whole request sent once more, as one run
-        // alone is; in a transaction only behind the savepoint, without which the refusal ended it.
-        const bool again = read.stale && !read.lost && attempt == 0 && (!transaction.open || planned.guarded);
-        if (!again) {
-            noteRan(statements, answers, transaction.open);
-            break;
-        }
-        if (!undoStale(statements, planned, answers))
-            return answers;
+        readPlanned(statements, planned, answers);
     }
+    noteRan(statements, answers, transaction.open);
     if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS)
         m_ranInTransaction.clear(); // they ended the transaction, or one failed in it
     return answers;
