@@ -18,7 +18,9 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace orvane {
 
@@ -63,13 +65,16 @@ const QString &passwordMessage()
 }
 
 // The secrets a setting may spell, found without libpq (which may not read the setting at all):
-// the password of a URI's user part, wherever a URI stands in it, and every password or sslpassword
-// value.
+// the password of a URI's user part, wherever a URI stands in it, every password or sslpassword
+// value, and a password among the server settings of an `options` value, written out or encoded.
 QStringList secretsOf(const QString &setting)
 {
     static const QRegularExpression uriPassword(QStringLiteral("postgres(?:ql)?://([^@/?#\\s']*)@"));
     static const QRegularExpression option(
         QStringLiteral("(?:^|[\\s&?'])(?:ssl)?password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'?|[^\\s&#']*)"));
+    static const QRegularExpression serverSetting(
+        QStringLiteral("(?:^|[\\s'=])-(?:-|[A-Za-z]*c\\s*)[\\w.-]*password\\s*=\\s*([^\\s&#'\\\\]*)"),
+        QRegularExpression::CaseInsensitiveOption);
     QStringList secrets;
     for (auto it = uriPassword.globalMatch(setting); it.hasNext();) {
         const QString userInfo = it.next().captured(1);
@@ -82,6 +87,9 @@ QStringList secretsOf(const QString &setting)
             value = value.mid(1).chopped(value.endsWith(QLatin1Char('\'')) && value.size() > 1 ? 1 : 0);
         secrets << value;
     }
+    for (const QString &text : {setting, QUrl::fromPercentEncoding(setting.toUtf8())})
+        for (auto it = serverSetting.globalMatch(text); it.hasNext();)
+            secrets << it.next().captured(1);
     QStringList found;
     for (const QString &s : std::as_const(secrets))
         if (!s.isEmpty()) {
@@ -134,8 +142,57 @@ bool looksLikeConnectionString(const QString &value)
     return isUri(value) || value.contains(QLatin1Char('='));
 }
 
+// The server settings that an `options` value carries, each "name=value", read as the server reads
+// its words: split at blanks (a backslash keeps the character after it), "-c name=value" or
+// "-cname=value", "--name=value", and flags written together before them ("-ec name=value").
+QStringList serverSettingsOf(const QString &options)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        const QChar c = options[i];
+        if (c.isSpace()) {
+            if (inWord)
+                words << std::exchange(word, QString());
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        word += c == QLatin1Char('\\') && i + 1 < options.size() ? options[++i] : c;
+    }
+    if (inWord)
+        words << word;
+    // The server's switches that take a value; any other letter is a flag.
+    static const QString takingValue = QStringLiteral("BCcDdfhkNprStvW-");
+    QStringList settings;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &w = words.at(i);
+        if (w.size() < 2 || w[0] != QLatin1Char('-'))
+            continue;
+        for (qsizetype j = 1; j < w.size(); ++j) {
+            if (!takingValue.contains(w[j]))
+                continue;
+            const QString value = j + 1 < w.size() ? w.mid(j + 1) : words.value(++i);
+            if (w[j] == QLatin1Char('c') || w[j] == QLatin1Char('-'))
+                settings << value;
+            break;
+        }
+    }
+    return settings;
+}
+
+// A server setting that holds a password, by its name without case ("password", a custom
+// "ext.password"; not "password_encryption", which holds none).
+bool isPasswordSetting(const QString &setting)
+{
+    const QString name = setting.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+    return name.endsWith(QLatin1String("password"));
+}
+
 // Whether a connection string spells a password, looking into a dbname or service that is itself
-// one (a tool that expands it would send that password); for one libpq cannot read, by its text.
+// one (a tool that expands it would send that password) and into the server settings of its
+// options; for one libpq cannot read, by its text.
 bool holdsPassword(const QString &text)
 {
     const Parsed parsed(text);
@@ -148,6 +205,11 @@ bool holdsPassword(const QString &text)
         const QString value = QString::fromUtf8(o->val);
         if (key == QLatin1String("password") || key == QLatin1String("sslpassword"))
             return true;
+        if (key == QLatin1String("options")) {
+            const QStringList settings = serverSettingsOf(value);
+            if (std::any_of(settings.cbegin(), settings.cend(), isPasswordSetting))
+                return true;
+        }
         if ((key == QLatin1String("dbname") || key == QLatin1String("service")) &&
             looksLikeConnectionString(value) && holdsPassword(value))
             return true;

@@ -3,6 +3,7 @@
 
 #include "SqlDialect.h"
 #include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgValues.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -11,6 +12,19 @@
 #include <utility>
 
 namespace orvane {
+
+namespace {
+
+// The database's own words name no statement; the program's words (a lost connection, a lock waited
+// for) and a refusal before sending stand as they are.
+Result<> naming(const Result<> &failure, const QSqlError &error, const QString &sql)
+{
+    if (failure || failure.message() != error.text())
+        return failure;
+    return Result<>::failed(pgsql::failedStatementMessage(failure.message(), sql));
+}
+
+} // namespace
 
 int StatementBatch::add(const QString &sql, const QVariantList &values)
 {
@@ -71,7 +85,7 @@ Result<> StatementBatch::runOnServer()
     for (qsizetype i = 0; i < answers.size(); ++i)
         if (!answers.at(i).ran && !answers.at(i).skipped) {
             m_error = answers.at(i).error;
-            return Result<>::failed(statementFailed(m_db.driver(), m_error, sql(i)));
+            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, sql(i))), m_error, sql(i));
         }
     return {};
 }
@@ -87,13 +101,13 @@ Result<> StatementBatch::runOnFile()
             q.setForwardOnly(true);
             if (Result<> o = prepareBound(q, s.sql); !o) {
                 m_error = q.lastError();
-                return o;
+                return naming(o, m_error, s.sql);
             }
             prepared = &s.sql;
         }
         if (Result<> o = runBound(q, s.values); !o) {
             m_error = q.lastError();
-            return o;
+            return naming(o, m_error, s.sql);
         }
         Answer &a = m_answers[i];
         if (q.isSelect()) {

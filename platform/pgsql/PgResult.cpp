@@ -253,7 +253,8 @@ QVariant PgResult::data(int field)
     const int row = rowInAnswer();
     if (PQgetisnull(m_rows, row, field))
         return QVariant(columnType(type));
-    return columnValue(type, PQgetvalue(m_rows, row, field), PQgetlength(m_rows, row, field));
+    return columnValue(type, PQgetvalue(m_rows, row, field), PQgetlength(m_rows, row, field),
+                       numericalPrecisionPolicy());
 }
 
 bool PgResult::isNull(int field)

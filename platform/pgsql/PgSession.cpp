@@ -315,163 +315,222 @@ PGresult *Session::exec(const char *sql)
     return answer;
 }
 
-std::vector<PGresult *> Session::runAll(const std::vector<Statement> &statements, bool *sent)
+Session::Transaction Session::beginRun()
 {
     settle();
-    std::vector<PGresult *> answers(statements.size(), nullptr);
-    if (sent)
-        *sent = false;
-    if (statements.empty())
-        return answers;
     const PGTransactionStatusType status = PQtransactionStatus(m_conn);
     if (status == PQTRANS_IDLE) {
         m_ranInTransaction.clear();
         deallocateForgotten();
     }
-    const bool inTransaction = status == PQTRANS_INTRANS;
-    // Kept statements as one runs them alone (send): a stale one is prepared again and the whole
-    // request sent once more. In a transaction the request's first run of a kept statement is
-    // guarded by one savepoint, so that a stale refusal does not end the transaction.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::vector<How> hows(statements.size(), How::Unnamed);
-        std::vector<QByteArray> names(statements.size());
-        std::vector<qint64> costs(statements.size(), 0);
-        bool guarded = false;
-        // A text that comes again in the request runs by the name its first run prepared.
-        QHash<QByteArray, QByteArray> preparedHere;
-        for (size_t i = 0; i < statements.size(); ++i) {
-            const Statement &s = statements[i];
-            if (s.ends)
-                continue;
-            if (const auto here = preparedHere.constFind(s.text); here != preparedHere.cend()) {
-                hows[i] = How::Named;
-                names[i] = *here;
-            } else if (const auto it = m_prepared.find(s.text); it != m_prepared.end()) {
-                it->lastRun = ++m_runs;
-                hows[i] = How::Named;
-                names[i] = it->name;
-                guarded = guarded || (inTransaction && !m_ranInTransaction.contains(s.text));
-            } else if (status != PQTRANS_INERROR && m_seenOnce.contains(s.text)) {
-                costs[i] = estimatedCost(s.text);
-                if (costs[i] <= m_budget) {
-                    makeRoom(costs[i]);
-                    hows[i] = How::Preparing;
-                    names[i] = "orvane_" + QByteArray::number(++m_names);
-                }
-            }
-            if (hows[i] != How::Unnamed)
-                preparedHere.insert(s.text, names[i]);
-            if (hows[i] == How::Unnamed) {
-                if (m_seenOnce.size() >= MaxSeenOnce)
-                    m_seenOnce.clear();
-                m_seenOnce.insert(s.text);
+    return {status == PQTRANS_INTRANS, status == PQTRANS_INERROR};
+}
+
+QByteArray Session::newName()
+{
+    return "orvane_" + QByteArray::number(++m_names);
+}
+
+void Session::noteSeen(const QByteArray &statement)
+{
+    if (m_seenOnce.size() >= MaxSeenOnce)
+        m_seenOnce.clear();
+    m_seenOnce.insert(statement);
+}
+
+void Session::keep(const QByteArray &statement, const QByteArray &name, qint64 cost)
+{
+    m_prepared.insert(statement, {name, cost, ++m_runs});
+    m_preparedCost += cost;
+    m_seenOnce.remove(statement);
+}
+
+void Session::addResultCost(const QByteArray &statement, const PGresult *answer)
+{
+    if (!answer || PQnfields(answer) == 0)
+        return;
+    const qint64 columns = PerResultColumn * PQnfields(answer);
+    m_prepared[statement].cost += columns;
+    m_preparedCost += columns;
+}
+
+bool Session::backToSavepoint()
+{
+    PGresult *back = PQexec(m_conn, BackToSavepoint);
+    const bool undone = PQresultStatus(back) == PGRES_COMMAND_OK;
+    PQclear(back);
+    return undone;
+}
+
+PGresult *Session::takeAnswer(bool whole)
+{
+    m_mainOver = false;
+    PGresult *answer = whole ? wholeAnswer() : mainAnswer();
+    while (PGresult *more = mainAnswer())
+        PQclear(more);
+    return answer;
+}
+
+Session::Plan Session::plan(const std::vector<Statement> &statements, bool inTransaction, bool mayPrepare)
+{
+    Plan p;
+    p.hows.assign(statements.size(), How::Unnamed);
+    p.names.resize(statements.size());
+    p.costs.assign(statements.size(), 0);
+    // A text that comes again in the request runs by the name its first run prepared.
+    QHash<QByteArray, QByteArray> preparedHere;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement &s = statements[i];
+        if (s.ends)
+            continue;
+        How &how = p.hows[i];
+        QByteArray &name = p.names[i];
+        if (const auto here = preparedHere.constFind(s.text); here != preparedHere.cend()) {
+            how = How::Named;
+            name = *here;
+        } else if (const auto it = m_prepared.find(s.text); it != m_prepared.end()) {
+            it->lastRun = ++m_runs;
+            how = How::Named;
+            name = it->name;
+            p.guarded = p.guarded || (inTransaction && !m_ranInTransaction.contains(s.text));
+        } else if (mayPrepare && m_seenOnce.contains(s.text)) {
+            p.costs[i] = estimatedCost(s.text);
+            if (p.costs[i] <= m_budget) {
+                makeRoom(p.costs[i]);
+                how = How::Preparing;
+                name = newName();
             }
         }
-        if (!PQenterPipelineMode(m_conn))
-            return answers;
-        m_exchange = Exchange::Pipeline;
-        bool ok = !guarded || PQsendQueryParams(m_conn, Savepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        bool released = !guarded;
-        for (size_t i = 0; i < statements.size(); ++i) {
-            const Statement &s = statements[i];
-            if (s.ends && !released) {
-                ok = ok &&
-                     PQsendQueryParams(m_conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
-                released = true;
-            }
-            if (hows[i] == How::Preparing)
-                ok = ok && PQsendPrepare(m_conn, names[i].constData(), s.text.constData(), 0, nullptr);
-            if (hows[i] == How::Unnamed)
-                ok = ok && PQsendQueryParams(m_conn, s.text.constData(), s.count, nullptr, s.values, nullptr,
-                                             nullptr, 0);
-            else
-                ok = ok && PQsendQueryPrepared(m_conn, names[i].constData(), s.count, s.values, nullptr,
-                                               nullptr, 0);
-        }
-        if (!released)
-            ok = ok && PQsendQueryParams(m_conn, ReleaseSavepoint, 0, nullptr, nullptr, nullptr, nullptr, 0);
-        ok = PQpipelineSync(m_conn) && ok;
-        if (!ok) {
-            endExchange();
-            return answers;
-        }
-        if (sent)
-            *sent = true;
-        // Each answer ends with a null; one skipped after a failure answers PGRES_PIPELINE_ABORTED.
-        const auto aside = [this] {
-            m_mainOver = false;
-            PGresult *r = mainAnswer();
-            const bool good = succeeded(r);
-            PQclear(r);
-            while (PGresult *more = mainAnswer())
-                PQclear(more);
-            return good;
-        };
-        bool stale = false;
-        bool lost = false;
-        if (guarded)
-            aside();
-        released = !guarded;
-        for (size_t i = 0; i < statements.size() && !lost; ++i) {
-            if (statements[i].ends && !released) {
-                aside();
-                released = true;
-            }
-            bool prepared = true;
-            if (hows[i] == How::Preparing) {
-                m_mainOver = false;
-                PGresult *ready = mainAnswer();
-                while (PGresult *more = mainAnswer())
-                    PQclear(more);
-                prepared = PQresultStatus(ready) == PGRES_COMMAND_OK;
-                if (!prepared) {
-                    answers[i] = ready; // what running it would have said
-                    aside();            // its run, skipped
-                } else {
-                    PQclear(ready);
-                    m_prepared.insert(statements[i].text, {names[i], costs[i], ++m_runs});
-                    m_preparedCost += costs[i];
-                    m_seenOnce.remove(statements[i].text);
-                }
-            }
-            if (prepared) {
-                m_mainOver = false;
-                answers[i] = wholeAnswer();
-                while (PGresult *r = mainAnswer())
-                    PQclear(r);
-                if (hows[i] == How::Preparing && answers[i] && PQnfields(answers[i]) > 0) {
-                    const qint64 columns = PerResultColumn * PQnfields(answers[i]);
-                    m_prepared[statements[i].text].cost += columns;
-                    m_preparedCost += columns;
-                }
-            }
-            stale = stale || (hows[i] == How::Named && isStale(answers[i]));
-            lost = !answers[i] || PQstatus(m_conn) != CONNECTION_OK;
-        }
-        endExchange();
-        if (!stale || lost || attempt > 0 || (inTransaction && !guarded)) {
-            for (size_t i = 0; i < statements.size() && answers[i]; ++i) {
-                if (inTransaction && !statements[i].ends && succeeded(answers[i]))
-                    m_ranInTransaction.insert(statements[i].text);
-                noteCommand(answers[i]);
-            }
-            break;
-        }
-        // Stale: those kept statements prepared again, after what the request did is undone.
-        for (size_t i = 0; i < statements.size(); ++i) {
-            if (hows[i] == How::Named && isStale(answers[i]))
-                forget(statements[i].text, !hasState(answers[i], "26000"));
-            PQclear(answers[i]);
-            answers[i] = nullptr;
-        }
-        if (guarded) {
-            PGresult *back = PQexec(m_conn, BackToSavepoint);
-            const bool undone = PQresultStatus(back) == PGRES_COMMAND_OK;
-            PQclear(back);
-            if (!undone)
-                return answers;
-        }
+        if (how == How::Unnamed)
+            noteSeen(s.text);
+        else
+            preparedHere.insert(s.text, name);
     }
+    return p;
+}
+
+bool Session::sendPlanned(const std::vector<Statement> &statements, const Plan &plan)
+{
+    if (!PQenterPipelineMode(m_conn))
+        return false;
+    m_exchange = Exchange::Pipeline;
+    const auto plain = [this](const char *sql) {
+        return PQsendQueryParams(m_conn, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 0;
+    };
+    bool ok = !plan.guarded || plain(Savepoint);
+    bool released = !plan.guarded;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const Statement &s = statements[i];
+        if (s.ends && !released) {
+            ok = ok && plain(ReleaseSavepoint);
+            released = true;
+        }
+        const QByteArray &name = plan.names[i];
+        if (plan.hows[i] == How::Preparing)
+            ok = ok && PQsendPrepare(m_conn, name.constData(), s.text.constData(), 0, nullptr);
+        if (plan.hows[i] == How::Unnamed)
+            ok = ok && PQsendQueryParams(m_conn, s.text.constData(), s.count, nullptr, s.values, nullptr,
+                                         nullptr, 0);
+        else
+            ok = ok && PQsendQueryPrepared(m_conn, name.constData(), s.count, s.values, nullptr, nullptr, 0);
+    }
+    if (!released)
+        ok = ok && plain(ReleaseSavepoint);
+    ok = PQpipelineSync(m_conn) && ok;
+    if (!ok)
+        endExchange();
+    return ok;
+}
+
+Session::Outcome Session::readPlanned(const std::vector<Statement> &statements, const Plan &plan,
+                                      std::vector<PGresult *> &answers)
+{
+    // Each answer ends with a null; one skipped after a failure answers PGRES_PIPELINE_ABORTED.
+    Outcome outcome;
+    if (plan.guarded)
+        PQclear(takeAnswer(false)); // the savepoint
+    bool released = !plan.guarded;
+    for (size_t i = 0; i < statements.size() && !outcome.lost; ++i) {
+        const Statement &s = statements[i];
+        if (s.ends && !released) {
+            PQclear(takeAnswer(false)); // the savepoint's release
+            released = true;
+        }
+        bool prepared = true;
+        if (plan.hows[i] == How::Preparing) {
+            PGresult *ready = takeAnswer(false);
+            prepared = PQresultStatus(ready) == PGRES_COMMAND_OK;
+            if (!prepared) {
+                answers[i] = ready;         // what running it would have said
+                PQclear(takeAnswer(false)); // its run, skipped
+            } else {
+                PQclear(ready);
+                keep(s.text, plan.names[i], plan.costs[i]);
+            }
+        }
+        if (prepared) {
+            answers[i] = takeAnswer(true);
+            if (plan.hows[i] == How::Preparing)
+                addResultCost(s.text, answers[i]);
+        }
+        outcome.stale = outcome.stale || (plan.hows[i] == How::Named && isStale(answers[i]));
+        outcome.lost = !answers[i] || PQstatus(m_conn) != CONNECTION_OK;
+    }
+    endExchange();
+    return outcome;
+}
+
+bool Session::undoStale(const std::vector<Statement> &statements, const Plan &plan,
+                        std::vector<PGresult *> &answers)
+{
+    for (size_t i = 0; i < statements.size(); ++i) {
+        if (plan.hows[i] == How::Named && isStale(answers[i]))
+            forget(statements[i].text, !hasState(answers[i], "26000"));
+        PQclear(answers[i]);
+        answers[i] = nullptr;
+    }
+    return !plan.guarded || backToSavepoint();
+}
+
+void Session::noteRan(const std::vector<Statement> &statements, const std::vector<PGresult *> &answers,
+                      bool inTransaction)
+{
+    for (size_t i = 0; i < statements.size() && answers[i]; ++i) {
+        if (inTransaction && !statements[i].ends && succeeded(answers[i]))
+            m_ranInTransaction.insert(statements[i].text);
+        noteCommand(answers[i]);
+    }
+}
+
+std::vector<PGresult *> Session::runAll(const std::vector<Statement> &statements, bool *sent)
+{
+    std::vector<PGresult *> answers(statements.size(), nullptr);
+    if (sent)
+        *sent = false;
+    if (statements.empty()) {
+        settle();
+        return answers;
+    }
+    const Transaction transaction = beginRun();
+    Plan planned;
+    // The request as the kept statements stand, in one pipeline.
+    const auto sendRequest = [&] {
+        planned = plan(statements, transaction.open, !transaction.failed);
+        return sendPlanned(statements, planned);
+    };
+    if (!sendRequest())
+        return answers;
+    if (sent)
+        *sent = true;
+    const Outcome read = readPlanned(statements, planned, answers);
+    // A stale kept statement is prepared again and the whole request sent once more, as one run
+    // alone is; in a transaction only behind the savepoint, without which the refusal ended it.
+    if (read.stale && !read.lost && (!transaction.open || planned.guarded)) {
+        if (!undoStale(statements, planned, answers) || !sendRequest())
+            return answers;
+        readPlanned(statements, planned, answers);
+    }
+    noteRan(statements, answers, transaction.open);
     if (PQtransactionStatus(m_conn) != PQTRANS_INTRANS)
         m_ranInTransaction.clear(); // they ended the transaction, or one failed in it
     return answers;
@@ -490,9 +549,7 @@ PGresult *Session::dispatch(How how, const QByteArray &statement, int count, con
     }
     switch (how) {
     case How::Unnamed:
-        if (m_seenOnce.size() >= MaxSeenOnce)
-            m_seenOnce.clear();
-        m_seenOnce.insert(statement);
+        noteSeen(statement);
         if (!PQsendQueryParams(m_conn, statement.constData(), count, nullptr, values, nullptr, nullptr, 0))
             return nullptr;
         m_exchange = Exchange::Plain;
@@ -510,8 +567,7 @@ PGresult *Session::dispatch(How how, const QByteArray &statement, int count, con
             return nullptr;
         m_exchange = Exchange::Pipeline;
         const bool guarded = how == How::Guarded;
-        const QByteArray name =
-            guarded ? m_prepared.value(statement).name : "orvane_" + QByteArray::number(++m_names);
+        const QByteArray name = guarded ? m_prepared.value(statement).name : newName();
         // The savepoint and its release are statements the session keeps too, prepared with the first.
         const int guardsPrepared = guarded && m_guards.isEmpty() ? 2 : 0;
         if (guardsPrepared)
@@ -551,11 +607,8 @@ PGresult *Session::dispatch(How how, const QByteArray &statement, int count, con
         }
         PQclear(before);
         PQclear(PQgetResult(m_conn)); // the end of its answers
-        if (how == How::Preparing) {
-            m_prepared.insert(statement, {name, cost, ++m_runs});
-            m_preparedCost += cost;
-            m_seenOnce.remove(statement);
-        }
+        if (how == How::Preparing)
+            keep(statement, name, cost);
         break;
     }
     }
@@ -563,11 +616,8 @@ PGresult *Session::dispatch(How how, const QByteArray &statement, int count, con
     if (rows == Send::RowByRow)
         PQsetSingleRowMode(m_conn);
     PGresult *first = mainAnswer();
-    if (how == How::Preparing && first && PQnfields(first) > 0) {
-        const qint64 columns = PerResultColumn * PQnfields(first);
-        m_prepared[statement].cost += columns;
-        m_preparedCost += columns;
-    }
+    if (how == How::Preparing)
+        addResultCost(statement, first);
     return first;
 }
 
@@ -577,10 +627,7 @@ PGresult *Session::runAgain(PGresult *refusal, bool guarded, const QByteArray &s
     forget(statement, !hasState(refusal, "26000"));
     endExchange();
     if (guarded) {
-        PGresult *back = PQexec(m_conn, BackToSavepoint);
-        const bool undone = PQresultStatus(back) == PGRES_COMMAND_OK;
-        PQclear(back);
-        if (!undone)
+        if (!backToSavepoint())
             return refusal;
     } else if (PQtransactionStatus(m_conn) != PQTRANS_IDLE) {
         return refusal; // the transaction failed with it, as on any other refusal
@@ -591,18 +638,13 @@ PGresult *Session::runAgain(PGresult *refusal, bool guarded, const QByteArray &s
 
 PGresult *Session::send(const QByteArray &statement, int count, const char *const *values, Send rows)
 {
-    settle();
-    const PGTransactionStatusType status = PQtransactionStatus(m_conn);
-    if (status == PQTRANS_IDLE) {
-        m_ranInTransaction.clear();
-        deallocateForgotten();
-    }
-    const bool inTransaction = status == PQTRANS_INTRANS;
+    const Transaction transaction = beginRun();
+    const bool inTransaction = transaction.open;
     How how = How::Unnamed;
     if (const auto it = m_prepared.find(statement); it != m_prepared.end()) {
         it->lastRun = ++m_runs;
         how = inTransaction && !m_ranInTransaction.contains(statement) ? How::Guarded : How::Named;
-    } else if (status != PQTRANS_INERROR && m_seenOnce.contains(statement)) {
+    } else if (!transaction.failed && m_seenOnce.contains(statement)) {
         how = How::Preparing;
     }
     PGresult *first = dispatch(how, statement, count, values, rows);

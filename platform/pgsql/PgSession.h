@@ -92,6 +92,14 @@ private:
         quint64 lastRun = 0;
     };
 
+    // Where a run starts: the rows still coming kept for their reader; outside a transaction, the
+    // statements let go deallocated.
+    struct Transaction
+    {
+        bool open = false;   // the session is inside one
+        bool failed = false; // ... that a failure ended (nothing is prepared in it)
+    };
+    Transaction beginRun();
     PGresult *send(const QByteArray &statement, int count, const char *const *values, Send how);
     // Sends the statement `how` and reads its first answer; null when it could not be sent.
     PGresult *dispatch(How how, const QByteArray &statement, int count, const char *const *values, Send rows);
@@ -107,6 +115,44 @@ private:
     void endExchange();
     // Before another statement: the reader's rows kept for it, then nothing due on the connection.
     void settle();
+    // The statements sent together: how each goes (unnamed, by the name it is kept by, or prepared
+    // in the request) and whether the request's first runs of kept ones in a transaction go behind
+    // one savepoint, which a COMMIT among them comes after.
+    struct Plan
+    {
+        std::vector<How> hows;
+        std::vector<QByteArray> names;
+        std::vector<qint64> costs; // estimated, of those to prepare
+        bool guarded = false;
+    };
+    Plan plan(const std::vector<Statement> &statements, bool inTransaction, bool mayPrepare);
+    // The request in one pipeline; false when it could not leave.
+    bool sendPlanned(const std::vector<Statement> &statements, const Plan &plan);
+    // Each one's answer into `answers`, those prepared kept with their cost; then nothing is due.
+    struct Outcome
+    {
+        bool stale = false; // a kept statement refused as stale
+        bool lost = false;  // the connection gave no answer, or went
+    };
+    Outcome readPlanned(const std::vector<Statement> &statements, const Plan &plan,
+                        std::vector<PGresult *> &answers);
+    // Before the request goes again: the stale ones forgotten, the answers let go and, behind the
+    // savepoint, what the request did undone; false when it could not be undone.
+    bool undoStale(const std::vector<Statement> &statements, const Plan &plan,
+                   std::vector<PGresult *> &answers);
+    // The open transaction holds the tables of those that ran; their commands are noted.
+    void noteRan(const std::vector<Statement> &statements, const std::vector<PGresult *> &answers,
+                 bool inTransaction);
+    // One answer, whole or as it comes, with the end of its answers read.
+    PGresult *takeAnswer(bool whole);
+    QByteArray newName();
+    void noteSeen(const QByteArray &statement);
+    // A statement prepared under `name`: kept, and counted in the budget.
+    void keep(const QByteArray &statement, const QByteArray &name, qint64 cost);
+    // A kept statement's first result: its columns add to its cost.
+    void addResultCost(const QByteArray &statement, const PGresult *answer);
+    // Rolled back to the guarding savepoint and released; false when the server would not.
+    bool backToSavepoint();
     void forget(const QByteArray &statement, bool onServer);
     // Room for a statement of `cost` in the budget: the least recently run go first.
     void makeRoom(qint64 cost);

@@ -9,8 +9,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace orvane::pgsql {
 
@@ -187,6 +189,44 @@ QString shownStatement(const QString &statement)
     return line.size() > Longest ? line.left(Longest) + QStringLiteral(" ...") : line;
 }
 
+// A NUMERIC, float4 or float8 as a double; NaN and the infinities by their words.
+QVariant floatingValue(QByteArrayView text)
+{
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (ok)
+        return d;
+    if (text.compare("NaN", Qt::CaseInsensitive) == 0)
+        return std::nan("");
+    if (text.compare("Infinity", Qt::CaseInsensitive) == 0)
+        return HUGE_VAL;
+    if (text.compare("-Infinity", Qt::CaseInsensitive) == 0)
+        return -HUGE_VAL;
+    return QVariant(QMetaType::fromType<double>());
+}
+
+// A NUMERIC's whole part under an integer policy, its fraction dropped as Qt's drivers drop it,
+// read from the text so that no digit goes through a double; one that does not fit (or NaN, an
+// infinity) is a null of the policy's type, never a number it is not.
+QVariant wholePart(QByteArrayView text, QSql::NumericalPrecisionPolicy policy)
+{
+    const qsizetype point = text.indexOf('.');
+    bool ok = false;
+    const qlonglong whole = (point < 0 ? text : text.first(point)).toLongLong(&ok);
+    if (policy == QSql::LowPrecisionInt64)
+        return ok ? QVariant(whole) : QVariant(QMetaType::fromType<qlonglong>());
+    if (!ok || whole < std::numeric_limits<int>::min() || whole > std::numeric_limits<int>::max())
+        return QVariant(QMetaType::fromType<int>());
+    return int(whole);
+}
+
+// "HH:mm:ss" with up to six digits of a second's fraction, to the millisecond.
+QTime timeOfDay(QByteArrayView text)
+{
+    return QTime::fromString(QString::fromLatin1(text.first(std::min<qsizetype>(text.size(), 12))),
+                             Qt::ISODateWithMs);
+}
+
 } // namespace
 
 QByteArray numberedPlaceholders(const QString &sql, int *count)
@@ -217,6 +257,14 @@ QString nulTextMessage(const QString &statement, qsizetype value)
                           "data cannot hold; the statement was not run, nothing of it was stored: %2")
         .arg(value + 1)
         .arg(shownStatement(statement));
+}
+
+QString failedStatementMessage(const QString &failure, const QString &statement)
+{
+    const QString shown = shownStatement(statement);
+    if (failure.contains(shown)) // a refusal of the driver's, which names it already
+        return failure;
+    return QStringLiteral("%1; the statement that failed: %2").arg(failure, shown);
 }
 
 std::optional<QByteArray> parameterText(const QVariant &value)
@@ -273,7 +321,9 @@ std::optional<QByteArray> parameterText(const QVariant &value)
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             return std::nullopt;
-        return dt.toOffsetFromUtc(dt.offsetFromUtc()).toString(Qt::ISODateWithMs).toLatin1();
+        // In UTC, as the session's times are: a `timestamp` column drops an offset, so a local
+        // time sent with its own would be stored as its wall time and read back hours off.
+        return dt.toUTC().toString(Qt::ISODateWithMs).toLatin1();
     }
     case QMetaType::QUuid: {
         const QUuid u = value.toUuid();
@@ -308,11 +358,12 @@ QMetaType columnType(unsigned int oid)
         return QMetaType::fromType<qlonglong>();
     case Int2Oid:
     case Int4Oid:
-    case OidOid:
     case RegprocOid:
+        return QMetaType::fromType<int>();
+    case OidOid:
     case XidOid:
     case CidOid:
-        return QMetaType::fromType<int>();
+        return QMetaType::fromType<uint>(); // unsigned 32-bit numbers on the server
     case NumericOid:
     case Float4Oid:
     case Float8Oid:
@@ -332,7 +383,7 @@ QMetaType columnType(unsigned int oid)
     }
 }
 
-QVariant columnValue(unsigned int oid, const char *text, int length)
+QVariant columnValue(unsigned int oid, const char *text, int length, QSql::NumericalPrecisionPolicy policy)
 {
     if (!text)
         return QVariant(columnType(oid));
@@ -349,28 +400,37 @@ QVariant columnValue(unsigned int oid, const char *text, int length)
     case OidOid:
     case XidOid:
     case CidOid:
-        return int(bytes.toUInt());
+        return bytes.toUInt();
     case NumericOid:
+        if (policy == QSql::HighPrecision)
+            return QString::fromLatin1(bytes); // every digit the server has
+        if (policy == QSql::LowPrecisionInt32 || policy == QSql::LowPrecisionInt64)
+            return wholePart(bytes, policy);
+        return floatingValue(bytes);
     case Float4Oid:
-    case Float8Oid: {
-        bool ok = false;
-        const double d = bytes.toDouble(&ok);
-        if (ok)
-            return d;
-        if (qstricmp(text, "NaN") == 0)
-            return std::nan("");
-        if (qstricmp(text, "Infinity") == 0)
-            return HUGE_VAL;
-        if (qstricmp(text, "-Infinity") == 0)
-            return -HUGE_VAL;
-        return QVariant(QMetaType::fromType<double>());
-    }
+    case Float8Oid:
+        return floatingValue(bytes);
     case DateOid:
         return QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
     case TimeOid:
-    case TimeTzOid:
-        return QTime::fromString(QString::fromLatin1(bytes.first(std::min<qsizetype>(length, 12))),
-                                 Qt::ISODateWithMs);
+        return timeOfDay(bytes);
+    case TimeTzOid: {
+        // "10:00:00+05:30": the time of day in UTC, as the session gives its times.
+        const qsizetype sign = std::max(bytes.lastIndexOf('+'), bytes.lastIndexOf('-'));
+        const QTime time = timeOfDay(sign < 0 ? bytes : bytes.first(sign));
+        if (sign < 0 || !time.isValid())
+            return time;
+        int offset = 0;
+        int unit = 3600;
+        for (const QByteArray &part : bytes.sliced(sign + 1).toByteArray().split(':')) {
+            bool ok = false;
+            offset += unit * part.toInt(&ok);
+            if (!ok || unit < 1)
+                return QTime();
+            unit /= 60;
+        }
+        return time.addSecs(bytes[sign] == '+' ? -offset : offset);
+    }
     case TimestampOid:
     case TimestampTzOid: {
         // The session runs in UTC: a value without an offset is a UTC one.

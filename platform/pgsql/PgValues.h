@@ -7,6 +7,7 @@
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <QtSql/qtsqlglobal.h>
 
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ int placeholderCount(const QString &sql);
 // text up to its first NUL: the rest would be lost without a word). Value numbers count from 0.
 QString valueCountMessage(const QString &statement, int placeholders, qsizetype given);
 QString nulTextMessage(const QString &statement, qsizetype value);
+// A database's own words for a failure, with the statement they are about: among statements sent
+// together they do not say which one failed. A text that names it already stays as it is.
+QString failedStatementMessage(const QString &failure, const QString &statement);
 
 // A bound value as the server's text for it, sent without a type so that the statement's own
 // context decides it, as for a literal; nothing for SQL NULL (a null variant, or a null string,
@@ -41,9 +45,12 @@ struct ParameterTexts
 ParameterTexts parameterTexts(const QList<QVariant> &values);
 
 // What a column of the server's type `oid` reads as, and its value from the server's text
-// (`length` bytes); a null is a null variant of that type.
+// (`length` bytes); a null is a null variant of that type. A NUMERIC reads as the query's precision
+// policy asks, as Qt's drivers read it: a text of every digit (HighPrecision), its whole part
+// (LowPrecisionInt32, LowPrecisionInt64) or a double; its column says double whatever the policy.
 QMetaType columnType(unsigned int oid);
-QVariant columnValue(unsigned int oid, const char *text, int length);
+QVariant columnValue(unsigned int oid, const char *text, int length,
+                     QSql::NumericalPrecisionPolicy = QSql::LowPrecisionDouble);
 
 // The keywords and values of libpq's connection call, from what QSqlDatabase holds: the database,
 // user, password, host and port where set, then every "key=value" of the connect options

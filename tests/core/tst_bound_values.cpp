@@ -7,6 +7,7 @@
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/DataServer.h"
+#include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 #include "schema/Columns.h"
 
@@ -43,6 +44,8 @@ private slots:
     void valuesAStatementIsNotRunWith_data();
     void valuesAStatementIsNotRunWith();
     void aStatementWhileRowsComeWorks();
+    void aFailureAmongStatementsSentTogetherNamesIt_data();
+    void aFailureAmongStatementsSentTogetherNamesIt();
     void aKeptStatementThatWentStaleRunsAgain_data();
     void aKeptStatementThatWentStaleRunsAgain();
 };
@@ -135,6 +138,50 @@ void BoundValuesTest::aStatementWhileRowsComeWorks()
     QCOMPARE(read, 3000);
     QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM DOCTOR WHERE DOCTOR_Name LIKE 'Dr %'")),
              QStringLiteral("30"));
+}
+
+// Of statements sent together, the one that failed is named beside the database's words, on both
+// engines; a refusal before sending names it once, as it does alone.
+void BoundValuesTest::aFailureAmongStatementsSentTogetherNamesIt_data()
+{
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("message"); // empty: the database's words, then the statement
+    const QString insert = QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)");
+    QTest::newRow("a key taken") << insert << QVariantList{1, QStringLiteral("Sita")} << QString();
+    QTest::newRow("a column unknown")
+        << QStringLiteral("UPDATE EMPLOYEE SET EMPLOYEE_Nothing = ? WHERE EMPLOYEE_id = ?")
+        << QVariantList{1, 1} << QString();
+    QTest::newRow("a value missing") << insert << QVariantList{2}
+                                     << "The statement has 2 placeholders but was given 1 values; it was not "
+                                        "run: " +
+                                            insert;
+}
+
+void BoundValuesTest::aFailureAmongStatementsSentTogetherNamesIt()
+{
+    QFETCH(QString, failing);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, message);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    StatementBatch batch(gDataConnection());
+    batch.add(QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)"),
+              {1, QStringLiteral("Ram")});
+    batch.add(QStringLiteral("SELECT count(*) FROM EMPLOYEE WHERE EMPLOYEE_id > ?"), {0});
+    batch.add(failing, values);
+    batch.add(QStringLiteral("SELECT count(*) FROM EMPLOYEE WHERE EMPLOYEE_id > ?"), {1});
+    const Result<> ran = batch.run();
+    QVERIFY(!ran.ok());
+    if (!message.isEmpty()) {
+        QCOMPARE(ran.message(), message);
+        return;
+    }
+    const QString named = QStringLiteral("; the statement that failed: ") + failing;
+    QVERIFY2(ran.message().endsWith(named) && ran.message().size() > named.size() + 10,
+             qPrintable(ran.message()));
+    QVERIFY2(ran.message().startsWith(batch.error().text()), qPrintable(ran.message()));
+    QVERIFY(!isLostConnectionError(batch.error()));
 }
 
 void BoundValuesTest::aKeptStatementThatWentStaleRunsAgain_data()

@@ -430,6 +430,14 @@ void DataServerTest::settingForms_data()
     QTest::newRow("key=value form") << "host=db1 port=5433 dbname=lab user=lab"
                                     << "host=db1 port=5433 dbname=lab user=lab"
                                     << "";
+    // Server settings that hold no password go to the server as they stand.
+    QTest::newRow("server settings")
+        << "host=db1 options='-c statement_timeout=5s -c password_encryption=md5'"
+        << "host=db1 options='-c statement_timeout=5s -c password_encryption=md5'"
+        << "";
+    QTest::newRow("encoded server settings") << "postgresql://db1/lab?options=-c%20statement_timeout%3D5s"
+                                             << "postgresql://db1/lab?options=-c%20statement_timeout%3D5s"
+                                             << "";
     QTest::newRow("unknown option") << "host=db1 nosuch=1"
                                     << "host=db1 nosuch=1"
                                     << "not one that libpq can read";

@@ -12,11 +12,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
@@ -26,6 +28,8 @@
 #include <libpq-fe.h>
 
 #include <cmath>
+#include <ctime>
+#include <limits>
 
 using namespace orvane;
 
@@ -77,6 +81,8 @@ private slots:
     void cleanup();
     void valuesComeBackAsTheirTypes();
     void valuesTakeTheTypeTheStatementGivesThem();
+    void valuesReadAsPsqlShowsThem_data();
+    void valuesReadAsPsqlShowsThem();
     void failuresCarryTheServersCode();
     void transactionsCommitAndRollBack();
     void forwardOnlyRowsComeOneByOne();
@@ -165,7 +171,7 @@ void PgsqlTest::valuesAreSentAsText_data()
     QTest::newRow("date") << QVariant(QDate(2025, 7, 1)) << false << QByteArray("2025-07-01");
     QTest::newRow("invalid date") << QVariant(QDate()) << true << QByteArray();
     QTest::newRow("moment") << QVariant(QDateTime(QDate(2025, 7, 1), QTime(9, 5), QTimeZone(19800))) << false
-                            << QByteArray("2025-07-01T09:05:00.000+05:30");
+                            << QByteArray("2025-07-01T03:35:00.000Z");
 }
 
 void PgsqlTest::valuesAreSentAsText()
@@ -332,6 +338,126 @@ void PgsqlTest::valuesTakeTheTypeTheStatementGivesThem()
     QCOMPARE(all.value(0).toDouble(), 5.5);
     QVERIFY(all.seek(0));
     QCOMPARE(all.value(0).toDouble(), 2.5);
+}
+
+// A value bound and read back through the driver is the one psql shows, under each precision policy
+// a query may ask for. Local times are those of Asia/Kolkata (UTC+05:30).
+void PgsqlTest::valuesReadAsPsqlShowsThem_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QVariant>("bound");
+    QTest::addColumn<int>("policy");
+    QTest::addColumn<QString>("shown"); // by psql, in UTC
+    QTest::addColumn<QVariant>("value");
+    const auto utc = [](int h, int m, int s = 0, int ms = 0) {
+        return QVariant(QDateTime(QDate(2025, 7, 1), QTime(h, m, s, ms), QTimeZone::utc()));
+    };
+    const QVariant local(QDateTime(QDate(2025, 7, 1), QTime(10, 0)));
+    constexpr int Double = QSql::LowPrecisionDouble;
+    constexpr int High = QSql::HighPrecision;
+    constexpr int Int64 = QSql::LowPrecisionInt64;
+    constexpr int Int32 = QSql::LowPrecisionInt32;
+    const QVariant noInt(QMetaType::fromType<int>());
+    const auto text = [](const char *t) { return QVariant(QString::fromLatin1(t)); };
+
+    QTest::newRow("local time into timestamp")
+        << "timestamp" << local << Double << "2025-07-01 04:30:00" << utc(4, 30);
+    QTest::newRow("local time into timestamptz")
+        << "timestamptz" << local << Double << "2025-07-01 04:30:00+00" << utc(4, 30);
+    QTest::newRow("zoned time into timestamp")
+        << "timestamp" << QVariant(QDateTime(QDate(2025, 7, 1), QTime(10, 0), QTimeZone("America/New_York")))
+        << Double << "2025-07-01 14:00:00" << utc(14, 0);
+    QTest::newRow("timestamp as text") << "timestamp" << text("2025-07-01 10:00:00.25") << Double
+                                       << "2025-07-01 10:00:00.25" << utc(10, 0, 0, 250);
+
+    const char *long_ = "12345678901234567890.123456789";
+    QTest::newRow("numeric, every digit") << "numeric" << text(long_) << High << long_ << text(long_);
+    QTest::newRow("numeric, its zeros kept")
+        << "numeric" << text("12.50") << High << "12.50" << text("12.50");
+    QTest::newRow("numeric NaN, every digit") << "numeric" << text("NaN") << High << "NaN" << text("NaN");
+    QTest::newRow("numeric as a double")
+        << "numeric" << text(long_) << Double << long_ << QVariant(12345678901234567890.123456789);
+    QTest::newRow("numeric, 64-bit whole part")
+        << "numeric" << text("1234567890123456789.9") << Int64 << "1234567890123456789.9"
+        << QVariant(qlonglong(1234567890123456789LL));
+    QTest::newRow("numeric, 64-bit whole part below 0")
+        << "numeric" << text("-2.7") << Int64 << "-2.7" << QVariant(qlonglong(-2));
+    QTest::newRow("numeric, 32-bit whole part") << "numeric" << text("2.7") << Int32 << "2.7" << QVariant(2);
+    QTest::newRow("numeric, 32-bit least") << "numeric" << text("-2147483648.5") << Int32 << "-2147483648.5"
+                                           << QVariant(std::numeric_limits<int>::min());
+    QTest::newRow("numeric past 32 bits")
+        << "numeric" << text("2147483648") << Int32 << "2147483648" << noInt;
+    QTest::newRow("numeric NaN, 32-bit") << "numeric" << text("NaN") << Int32 << "NaN" << noInt;
+    QTest::newRow("float8 whatever the policy") << "float8" << text("1.5") << High << "1.5" << QVariant(1.5);
+
+    QTest::newRow("oid past 2^31") << "oid" << QVariant(3000000000U) << Double << "3000000000"
+                                   << QVariant(3000000000U);
+    QTest::newRow("largest oid") << "oid" << text("4294967295") << Double << "4294967295"
+                                 << QVariant(4294967295U);
+
+    QTest::newRow("timetz ahead of UTC")
+        << "timetz" << text("10:00:00+05:30") << Double << "10:00:00+05:30" << QVariant(QTime(4, 30));
+    QTest::newRow("timetz behind UTC, fraction") << "timetz" << text("10:00:00.123-03") << Double
+                                                 << "10:00:00.123-03" << QVariant(QTime(13, 0, 0, 123));
+    QTest::newRow("timetz past midnight in UTC")
+        << "timetz" << text("23:30:00-01") << Double << "23:30:00-01" << QVariant(QTime(0, 30));
+    QTest::newRow("timetz of seconds ahead") << "timetz" << text("00:30:00+05:30:15") << Double
+                                             << "00:30:00+05:30:15" << QVariant(QTime(18, 59, 45));
+    QTest::newRow("time into timetz") << "timetz" << QVariant(QTime(9, 15, 30, 250)) << Double
+                                      << "09:15:30.25+00" << QVariant(QTime(9, 15, 30, 250));
+}
+
+void PgsqlTest::valuesReadAsPsqlShowsThem()
+{
+    NEED_SERVER();
+    QFETCH(QString, type);
+    QFETCH(QVariant, bound);
+    QFETCH(int, policy);
+    QFETCH(QString, shown);
+    QFETCH(QVariant, value);
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (psql.isEmpty())
+        QSKIP("needs psql");
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Kolkata");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(10, 0)).offsetFromUtc(), 19800);
+
+    QSqlDatabase db = open();
+    QSqlQuery q(db);
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE v (x %1)").arg(type)));
+    q.prepare(QStringLiteral("INSERT INTO v VALUES (?)"));
+    q.addBindValue(bound);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+
+    QProcess shell;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGTZ"), QStringLiteral("UTC"));
+    env.insert(QStringLiteral("PGDATESTYLE"), QStringLiteral("ISO"));
+    shell.setProcessEnvironment(env);
+    shell.start(psql, {QStringLiteral("-X"), QStringLiteral("-A"), QStringLiteral("-t"), QStringLiteral("-c"),
+                       QStringLiteral("SELECT x FROM v"), location()});
+    QVERIFY(shell.waitForFinished());
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()).trimmed(), shown);
+
+    for (const bool forwardOnly : {false, true}) {
+        QSqlQuery read(db);
+        read.setForwardOnly(forwardOnly);
+        read.setNumericalPrecisionPolicy(QSql::NumericalPrecisionPolicy(policy));
+        QVERIFY(read.exec(QStringLiteral("SELECT x FROM v")) && read.next());
+        QCOMPARE(read.value(0).metaType(), value.metaType());
+        QCOMPARE(read.value(0).isNull(), value.isNull());
+        if (!value.isNull())
+            QCOMPARE(read.value(0), value);
+    }
 }
 
 void PgsqlTest::failuresCarryTheServersCode()

@@ -36,6 +36,17 @@ inline QList<SettingWithPassword> settingsWithPassword()
          QStringLiteral("postgresql://db1/postgresql%3A%2F%2Fu%3As3cret%40db2%2Flab")},
         {"words after a bare name", QStringLiteral("lab password=s3cret")},
         {"quoted service with a password", QStringLiteral("service='lab password=s3cret'")},
+        {"password among the server settings", QStringLiteral("host=db1 options='-c password=s3cret'")},
+        {"encoded password among the server settings",
+         QStringLiteral("postgresql://db1/lab?options=-c%20password%3Ds3cret")},
+        {"server setting written together", QStringLiteral("host=db1 options=-cpassword=s3cret")},
+        {"server setting as a long switch",
+         QStringLiteral("postgresql://db1/lab?options=--password%3Ds3cret")},
+        {"server setting after flags, in capitals",
+         QStringLiteral("host=db1 options='-c work_mem=4MB -Fc PASSWORD=s3cret'")},
+        {"unreadable address with an encoded server setting",
+         QStringLiteral("postgresql://db1/lab?options=-c%20password%3Ds3cret&nosuch=1")},
+        {"unreadable server setting written together", QStringLiteral("host=db1 options='-cpassword=s3cret")},
     };
 }
 
