@@ -19,7 +19,7 @@ namespace {
 QString upgradingText(const QString &laboratory)
 {
     return QStringLiteral("The data of %1 is being brought up to date for this version of the program.\n"
-                          "Please wait: with many patients this takes a few minutes.")
+                          "Please wait: with many patients this can take a few minutes.")
         .arg(laboratory);
 }
 
