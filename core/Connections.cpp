@@ -140,7 +140,39 @@ void applyConnectionSettings(QSqlDatabase db)
 
 namespace {
 
-Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path, DatabaseFileFault *fault)
+SchemaUpgradeRunner &upgradeRunner()
+{
+    static SchemaUpgradeRunner runner;
+    return runner;
+}
+
+} // namespace
+
+void setSchemaUpgradeRunner(SchemaUpgradeRunner runner)
+{
+    upgradeRunner() = std::move(runner);
+}
+
+SchemaUpgradeRunner currentSchemaUpgradeRunner()
+{
+    return upgradeRunner();
+}
+
+Result<> upgradeSchema(QSqlDatabase db, schema::DatabaseFile file)
+{
+    const SchemaUpgradeRunner runner = upgradeRunner();
+    if (!runner || schema::missingSteps(db, file) <= 0)
+        return schema::upgrade(db, file);
+    return runner([&](const schema::UpgradeHooks &hooks) { return schema::upgrade(db, file, hooks); });
+}
+
+namespace {
+
+// A new file is laid out unseen: only an existing laboratory's data is "brought up to date".
+enum class Opening { Existing, New };
+
+Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path, DatabaseFileFault *fault,
+                        Opening opening = Opening::Existing)
 {
     if (!db.open())
         return fromSqlError(db.lastError(), path, fault);
@@ -157,7 +189,9 @@ Result<> openAndUpgrade(QSqlDatabase db, DatabaseKind kind, const QString &path,
     }
     q.finish(); // its row left unread would keep a statement open through the upgrade
     applyConnectionSettings(db);
-    if (const Result<> upgraded = schema::upgrade(db, schemaOf(kind)); !upgraded)
+    const Result<> upgraded =
+        opening == Opening::New ? schema::upgrade(db, schemaOf(kind)) : upgradeSchema(db, schemaOf(kind));
+    if (!upgraded)
         return faulty(DatabaseFileFault::Other,
                       QStringLiteral("The database file %1 could not be brought up to date: %2")
                           .arg(fileName(path), upgraded.message()),
@@ -275,7 +309,7 @@ Result<> createDatabaseFile(const QString &path, DatabaseKind kind)
     if (QFileInfo::exists(path))
         return Result<>::failed(QStringLiteral("The file '%1' exists already.").arg(path));
     const QString name = QStringLiteral("create:") + path;
-    Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind, path, nullptr);
+    Result<> outcome = openAndUpgrade(addSqlite(name, path, true), kind, path, nullptr, Opening::New);
     dropConnection(name);
     if (outcome && kind == DatabaseKind::Data && redirect())
         redirect()(QFileInfo(path).absoluteFilePath(), true);

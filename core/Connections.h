@@ -9,6 +9,11 @@
 #include <functional>
 #include <type_traits>
 
+namespace schema {
+struct UpgradeHooks;
+enum class DatabaseFile;
+} // namespace schema
+
 namespace orvane {
 
 inline constexpr const char *DataConnectionName = "gDataConnection";
@@ -33,6 +38,17 @@ Result<> openDatabaseFile(const QString &connectionName, const QString &path, Da
 // the server is found out at that use. A second connection on a data database that a session may
 // never use costs nothing then: on a server, each open one is a server process of its own.
 Result<> addDatabaseFile(const QString &connectionName, const QString &path, DatabaseKind kind);
+// How a database that lacks schema steps is brought up to date while someone watches: the runner
+// shows that it runs and calls `work` with hooks that tell it how the steps go, and returns what
+// `work` returned. A screen that opens databases installs one for as long as it does (the login);
+// without one the steps run unseen. It is called only when steps are missing.
+using UpgradeWork = std::function<Result<>(const schema::UpgradeHooks &)>;
+using SchemaUpgradeRunner = std::function<Result<>(const UpgradeWork &work)>;
+void setSchemaUpgradeRunner(SchemaUpgradeRunner runner);
+SchemaUpgradeRunner currentSchemaUpgradeRunner();
+// The open database brought up to date, through the runner when steps are missing.
+Result<> upgradeSchema(QSqlDatabase db, schema::DatabaseFile file);
+
 // What SQLite keeps per connection (page cache, sync level), set at every open of a connection.
 void applyConnectionSettings(QSqlDatabase db);
 // Creates a new database file with the latest schema of its kind (installation, tests).

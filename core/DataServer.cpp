@@ -566,7 +566,7 @@ Result<> openServerDatabase(const QString &connectionName, const QString &locati
             QStringLiteral("The database %2 on the server %1 holds the tables of another program. Give the "
                            "company a database of its own, or correct its server setting.")
                 .arg(n.server, n.database)));
-    if (const Result<> upgraded = schema::upgrade(db, schema::DatabaseFile::Data); !upgraded) {
+    if (const Result<> upgraded = upgradeSchema(db, schema::DatabaseFile::Data); !upgraded) {
         if (upgraded.message().contains(QLatin1String(schema::ForeignDatabaseMessage)))
             return refuse(Result<>::failed(
                 QStringLiteral(

@@ -7,6 +7,7 @@
 #include "core/SafeFileName.h"
 #include "core/SqlDialect.h"
 #include "core/StoredDay.h"
+#include "core/UnitOfWork.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -35,31 +36,113 @@ constexpr const char *TestTextsSql =
     "SELECT TESTMST_CurrentId, TESTMST_PrintFormat, TESTMST_Name, TESTMST_TestType, Type FROM TESTMST";
 constexpr const char *CentreTextsSql =
     "SELECT CENTER_id, CENTER_Country, CENTER_Name, CENTER_Status FROM COLLECTIONCENTER";
+constexpr const char *KeptFoldersSql =
+    "SELECT UPLOADFOLDER_Key, UPLOADFOLDER_Name, UPLOADFOLDER_CenterId FROM UPLOADFOLDER";
+// A centre of another workstation that took the folder meanwhile keeps it.
+constexpr const char *KeepFolderSql =
+    "INSERT INTO UPLOADFOLDER (UPLOADFOLDER_Key, UPLOADFOLDER_Name, UPLOADFOLDER_CenterId) VALUES (?, ?, ?) "
+    "ON CONFLICT (UPLOADFOLDER_Key) DO NOTHING";
 
 using TestTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadTestTexts>>;
 using CentreTexts = QHash<qint32, QExplicitlySharedDataPointer<const UploadCentreTexts>>;
 
-// Each collection centre's folder. A folder that a centre of another name and a lower id holds already,
-// apart from letter case (as a Windows disk or server sees names), is left to that centre; by id, so
-// that a centre added later never takes an existing centre's folder. Centres of one name are one
-// centre to the list and share it.
-void assignFolders(QHash<qint32, UploadCentreTexts *> &read)
+struct KeptFolder
 {
-    QList<qint32> ids = read.keys();
+    QString name;
+    qint32 centreId = 0;
+};
+// By the folder's name as a Windows disk or server compares names.
+using KeptFolders = QHash<QString, KeptFolder>;
+
+QString folderKey(const QString &folder)
+{
+    return folder.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+Result<KeptFolders> readKeptFolders(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (Result<> o = readBound(q, QLatin1String(KeptFoldersSql)); !o)
+        return o;
+    KeptFolders kept;
+    const Result<> read = forEachRow(q, [&] {
+        kept.insert(columnText(q, 0), {columnText(q, 1), q.value(2).toInt()});
+    });
+    if (!read)
+        return read;
+    return kept;
+}
+
+// Each collection centre's folder: the one it keeps, else the one its name gives. A folder that
+// another centre keeps is that centre's (centres of one name are one centre to the list and share
+// it). Returns the folders that no centre keeps yet, with the centre (the first by id) that takes
+// each now.
+KeptFolders assignFolders(const QHash<qint32, UploadCentreTexts *> &byId, KeptFolders kept)
+{
+    QList<qint32> ids = byId.keys();
     std::sort(ids.begin(), ids.end());
-    QHash<QString, const UploadCentreTexts *> owners; // by the folder's name as such a disk compares it
+    KeptFolders taken;
+    QHash<qint32, QExplicitlySharedDataPointer<const UploadCentreTexts>> unlisted;
     for (const qint32 id : std::as_const(ids)) {
-        UploadCentreTexts *c = read.value(id);
+        UploadCentreTexts *c = byId.value(id);
         c->folder = safeFileName(c->name);
+        c->folderOwner.reset();
         if (!c->collection)
             continue;
-        const QString key = c->folder.normalized(QString::NormalizationForm_C).toCaseFolded();
-        const UploadCentreTexts *owner = owners.value(key);
-        if (!owner)
-            owners.insert(key, c);
-        else if (owner->name != c->name)
-            c->folderOwner = QExplicitlySharedDataPointer<const UploadCentreTexts>(owner);
+        const QString key = folderKey(c->folder);
+        const auto k = kept.constFind(key);
+        if (k == kept.cend()) {
+            kept.insert(key, {c->folder, id});
+            taken.insert(key, {c->folder, id});
+            continue;
+        }
+        c->folder = k->name;
+        if (k->centreId == id)
+            continue;
+        if (const UploadCentreTexts *owner = byId.value(k->centreId)) {
+            if (owner->name != c->name)
+                c->folderOwner = QExplicitlySharedDataPointer<const UploadCentreTexts>(owner);
+            continue;
+        }
+        auto &gone = unlisted[k->centreId];
+        if (!gone) {
+            auto *t = new UploadCentreTexts;
+            t->id = k->centreId;
+            t->listed = false;
+            t->folder = k->name;
+            gone = QExplicitlySharedDataPointer<const UploadCentreTexts>(t);
+        }
+        c->folderOwner = gone;
     }
+    return taken;
+}
+
+// The folders of the centres read, those taken now written first.
+Result<> keepFolders(QSqlDatabase db, const QHash<qint32, UploadCentreTexts *> &byId)
+{
+    Result<KeptFolders> kept = readKeptFolders(db);
+    if (!kept)
+        return Result<>::failed(kept.message());
+    const KeptFolders taken = assignFolders(byId, kept.value());
+    if (taken.isEmpty())
+        return {};
+    {
+        UnitOfWork unit(db);
+        if (!unit.ok())
+            return unit.status();
+        QSqlQuery q(db);
+        for (auto t = taken.cbegin(); t != taken.cend(); ++t)
+            if (Result<> o = execBound(q, QLatin1String(KeepFolderSql), {t.key(), t->name, t->centreId}); !o)
+                return o;
+        if (Result<> o = unit.commit(); !o)
+            return o;
+    }
+    kept = readKeptFolders(db);
+    if (!kept)
+        return Result<>::failed(kept.message());
+    assignFolders(byId, kept.value());
+    return {};
 }
 
 Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
@@ -84,16 +167,17 @@ Result<> readTexts(QSqlDatabase db, TestTexts &tests, CentreTexts &centres)
     QHash<qint32, UploadCentreTexts *> byId;
     const Result<> rowsRead = forEachRow(q, [&] {
         auto *c = new UploadCentreTexts;
+        c->id = q.value(0).toInt();
         c->email = columnText(q, 1);
         c->name = columnText(q, 2);
         c->collection = !q.isNull(3) && q.value(3).toInt() == 0;
-        centres.insert(q.value(0).toInt(), QExplicitlySharedDataPointer<const UploadCentreTexts>(c));
-        byId.insert(q.value(0).toInt(), c);
+        centres.insert(c->id, QExplicitlySharedDataPointer<const UploadCentreTexts>(c));
+        byId.insert(c->id, c);
     });
     if (!rowsRead)
         return rowsRead;
-    assignFolders(byId);
-    return {};
+    q.finish();
+    return keepFolders(db, byId);
 }
 
 constexpr const char *CentresSql =

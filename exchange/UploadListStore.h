@@ -24,14 +24,17 @@ struct UploadTestTexts : QSharedData
 
 struct UploadCentreTexts : QSharedData
 {
+    qint32 id = 0;
     QString email; // the centre's address (CENTER_Country)
     QString name;
     bool collection = false; // a collection centre, not an outside laboratory
-    // The folder of its reports, on the local disk and on the server: its name as a file name.
+    bool listed = true;      // false: a centre no longer in the list, known by the folder it keeps
+    // The folder of its reports, on the local disk and on the server: its name as a file name, or
+    // the folder it keeps (as first made) when that is the same apart from letter case.
     QString folder;
-    // Another collection centre, of a lower id, whose name gives the same folder apart from letter
-    // case: that folder is the other centre's, and this centre's reports are not uploaded. None
-    // when the folder is its own.
+    // The centre that keeps the folder this centre's name gives (apart from letter case and Unicode
+    // form): its reports go nowhere else, and this centre's are not uploaded. None when the folder
+    // is its own. A folder is kept for good by the first collection centre (by id) seen with it.
     QExplicitlySharedDataPointer<const UploadCentreTexts> folderOwner;
 };
 
@@ -79,7 +82,8 @@ public:
     // Documents dated in the period, of collection centres (not outside laboratories), with result
     // lines; pathology tests only when complete, profile headers never. `centre` is AllCentres
     // (exactly) or a centre's name, which matches without regard to case. By patient, then
-    // category, then document.
+    // category, then document. A collection centre that has no folder yet is given the one its name
+    // gives, when no other centre keeps it, and keeps it from now on (written in one unit).
     Result<QList<UploadRow>> FillUploadGrid(const QDate &from, const QDate &to, const QString &centre) const;
     // The list's statement: the period's first day and the day after its last (ISO dates), then
     // for `oneCentre` the centre's name.

@@ -33,10 +33,16 @@ QString nameOf(const QStringList &parts)
     return safeFileName(parts.join(u'-'));
 }
 
-QString centreCalled(const QString &name)
+// A centre as a clerk can find it in the list and tell it from one of a name that looks the same.
+QString centreCalled(const UploadCentreTexts &c)
 {
-    return name.isEmpty() ? QStringLiteral("the centre without a name")
-                          : QStringLiteral("the centre \"%1\"").arg(name);
+    if (!c.listed)
+        return QStringLiteral("the centre of id %1, no longer in the list").arg(c.id);
+    const QString kind =
+        c.collection ? QStringLiteral("the centre") : QStringLiteral("the outside laboratory");
+    if (c.name.isEmpty())
+        return QStringLiteral("%1 without a name (id %2)").arg(kind).arg(c.id);
+    return QStringLiteral("%1 \"%2\" (id %3)").arg(kind, c.name).arg(c.id);
 }
 
 // Why a row's centre has no folder of its own to go to; empty when it has.
@@ -47,8 +53,9 @@ QString folderRefusal(const UploadRow &row)
     const UploadCentreTexts *owner = row.folderOwner();
     if (!owner)
         return {};
-    return QStringLiteral("%1 would share the folder \"%2\" with %3; rename one of them")
-        .arg(centreCalled(row.centreName()), owner->folder, centreCalled(owner->name));
+    const QString centre = centreCalled(*row.centre);
+    return QStringLiteral("%1 would share the folder \"%2\", which is kept for %3; rename %1")
+        .arg(centre, row.centreFolder(), centreCalled(*owner));
 }
 
 } // namespace

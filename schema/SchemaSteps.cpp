@@ -4,10 +4,13 @@
 #include "platform/pgsql/PgDriver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -120,15 +123,52 @@ bool hasStepTable(QSqlDatabase db)
            q.value(0).toBool();
 }
 
+constexpr const char *ServerUpgradeLock = "hashtext('orvane schema')";
+
+// The upgrade's lock. Without a waiting hook it is waited for as any lock (the session's lock
+// time-out); with one, asked for again and again, so that the person is told and the wait outlasts
+// the time-out.
+orvane::Result<> takeServerUpgradeLock(QSqlDatabase db, const UpgradeHooks &hooks)
+{
+    using R = orvane::Result<>;
+    QSqlQuery q(db);
+    if (!hooks.waiting) {
+        if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(ServerUpgradeLock))))
+            return R::failed(q.lastError().text());
+        return {};
+    }
+    QElapsedTimer waited;
+    for (;;) {
+        if (!q.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)")
+                        .arg(QLatin1String(ServerUpgradeLock))) ||
+            !q.next())
+            return R::failed(q.lastError().text());
+        if (q.value(0).toBool())
+            return {};
+        if (!waited.isValid()) {
+            waited.start();
+            hooks.waiting();
+        } else if (waited.elapsed() > UpgradeWaitMs) {
+            return R::failed(QStringLiteral("Another program has been bringing the database up to date for "
+                                            "%1 minutes; try again when it has finished.")
+                                 .arg(UpgradeWaitMs / 60000));
+        }
+        if (hooks.pulse)
+            hooks.pulse();
+        QThread::msleep(100);
+    }
+}
+
 // The server's steps inside a transaction the caller holds; the caller rolls back on failure.
-orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QString &where)
+orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QString &where,
+                                  const UpgradeHooks &hooks = {})
 {
     using R = orvane::Result<>;
     if (file != DatabaseFile::Data)
         return R::failed(QStringLiteral("Only the data database can live on a server."));
+    if (R locked = takeServerUpgradeLock(db, hooks); !locked)
+        return locked;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('orvane schema'))")))
-        return R::failed(q.lastError().text());
     if (!hasStepTable(db)) {
         if (!q.exec(
                 QStringLiteral("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
@@ -148,9 +188,14 @@ orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QStr
     const int have = currentVersion(db);
     if (have < 0)
         return R::failed(QStringLiteral("Cannot read the schema version of %1.").arg(where));
-    for (const Step &s : steps(file, Engine::PostgreSQL)) {
-        if (s.number <= have)
-            continue;
+    QList<Step> missing;
+    for (const Step &s : steps(file, Engine::PostgreSQL))
+        if (s.number > have)
+            missing.append(s);
+    int done = 0;
+    if (hooks.progress && !missing.isEmpty())
+        hooks.progress(0, int(missing.size()));
+    for (const Step &s : std::as_const(missing)) {
         // A server step is one script: function bodies hold semicolons of their own.
         QSqlQuery st(db);
         if (!st.exec(s.sql))
@@ -162,6 +207,8 @@ orvane::Result<> applyServerSteps(QSqlDatabase db, DatabaseFile file, const QStr
         v.addBindValue(s.fileName);
         if (!v.exec())
             return R::failed(v.lastError().text());
+        if (hooks.progress)
+            hooks.progress(++done, int(missing.size()));
     }
     return {};
 }
@@ -173,7 +220,7 @@ QString serverName(const QSqlDatabase &db)
 
 // One transaction for every missing step; an advisory lock makes a second workstation that
 // upgrades at the same moment wait, then find the steps applied.
-orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
+orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file, const UpgradeHooks &hooks)
 {
     // Every step there already (each open but the first after an update): nothing to lock. Steps
     // are only ever added, so a version read outside the lock can be trusted when it is the newest.
@@ -188,7 +235,7 @@ orvane::Result<> upgradeServer(QSqlDatabase db, DatabaseFile file)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return orvane::Result<>::failed(message);
     };
-    if (const orvane::Result<> applied = applyServerSteps(db, file, where); !applied)
+    if (const orvane::Result<> applied = applyServerSteps(db, file, where, hooks); !applied)
         return rollback(applied.message());
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(QStringLiteral("Cannot upgrade %1: %2").arg(where, q.lastError().text()));
@@ -220,10 +267,105 @@ int currentVersion(QSqlDatabase db)
     return q.value(0).toInt();
 }
 
-orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
+int missingSteps(QSqlDatabase db, DatabaseFile file)
+{
+    const int have = currentVersion(db);
+    if (have < 0)
+        return -1;
+    int missing = 0;
+    for (const Step &s : steps(file, engineOf(db)))
+        if (s.number > have)
+            ++missing;
+    return missing;
+}
+
+namespace {
+
+bool busy(const QSqlError &error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// The file's write lock for the upgrade. With a waiting hook the busy time-out is cut short, the
+// person told, and the lock asked for until the other program lets it go.
+bool beginUpgrade(QSqlDatabase db, QSqlQuery &q, const UpgradeHooks &hooks)
+{
+    if (!hooks.waiting)
+        return q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    QSqlQuery setting(db);
+    const int busyTimeout =
+        setting.exec(QStringLiteral("PRAGMA busy_timeout")) && setting.next() ? setting.value(0).toInt() : 0;
+    setting.finish();
+    setting.exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+    QElapsedTimer waited;
+    bool begun = false;
+    while (!(begun = q.exec(QStringLiteral("BEGIN IMMEDIATE")))) {
+        if (!busy(q.lastError()))
+            break;
+        if (!waited.isValid()) {
+            waited.start();
+            hooks.waiting();
+        } else if (waited.elapsed() > UpgradeWaitMs) {
+            break;
+        }
+        if (hooks.pulse)
+            hooks.pulse();
+    }
+    setting.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(busyTimeout));
+    return begun;
+}
+
+// Calls the pulse hook every tenth of a second or so while SQLite works through a step.
+class StepPulse
+{
+public:
+    StepPulse(const QSqlDatabase &db, const UpgradeHooks &hooks)
+        : m_handle(handleOf(db)), m_pulse(hooks.pulse)
+    {
+        if (!m_handle || !m_pulse)
+            return;
+        m_since.start();
+        sqlite3_progress_handler(m_handle, 10000, &StepPulse::tick, this);
+    }
+    ~StepPulse()
+    {
+        if (m_handle && m_pulse)
+            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+    }
+    StepPulse(const StepPulse &) = delete;
+    StepPulse &operator=(const StepPulse &) = delete;
+
+private:
+    static int tick(void *self)
+    {
+        auto *p = static_cast<StepPulse *>(self);
+        if (p->m_since.elapsed() >= 100) {
+            p->m_since.restart();
+            p->m_pulse();
+        }
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    std::function<void()> m_pulse;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file, const UpgradeHooks &hooks)
 {
     if (engineOf(db) == Engine::PostgreSQL)
-        return upgradeServer(db, file);
+        return upgradeServer(db, file, hooks);
     const int have = currentVersion(db);
     if (have < 0)
         return orvane::Result<>::failed(QStringLiteral("Cannot read the schema version of %1: %2")
@@ -239,7 +381,7 @@ orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
     // BEGIN IMMEDIATE so a second program upgrading at the same moment waits instead of
     // applying the same steps twice; it then sees the new version and has nothing to do.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!beginUpgrade(db, q, hooks))
         return orvane::Result<>::failed(
             QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text()));
     auto rollback = [&](const QString &message) {
@@ -247,9 +389,15 @@ orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
         return orvane::Result<>::failed(message);
     };
     const int again = currentVersion(db);
-    for (const Step &s : missing) {
-        if (s.number <= again)
-            continue;
+    QList<Step> toApply;
+    for (const Step &s : std::as_const(missing))
+        if (s.number > again)
+            toApply.append(s);
+    int done = 0;
+    if (hooks.progress && !toApply.isEmpty())
+        hooks.progress(0, int(toApply.size()));
+    const StepPulse pulse(db, hooks);
+    for (const Step &s : std::as_const(toApply)) {
         for (const QString &statement : splitStatements(s.sql)) {
             QSqlQuery st(db);
             if (!st.exec(statement))
@@ -259,6 +407,8 @@ orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file)
         QSqlQuery v(db);
         if (!v.exec(QStringLiteral("PRAGMA user_version = %1").arg(s.number)))
             return rollback(v.lastError().text());
+        if (hooks.progress)
+            hooks.progress(++done, int(toApply.size()));
     }
     if (!q.exec(QStringLiteral("COMMIT")))
         return rollback(QStringLiteral("Cannot upgrade %1: %2").arg(db.databaseName(), q.lastError().text()));

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace schema {
 
 // Each database file has its own series of steps (folder of schema/).
@@ -38,12 +40,29 @@ int latestVersion(DatabaseFile file, Engine engine = Engine::SQLite);
 // Splits a script into complete SQL statements (comments kept inside, empty ones dropped).
 QStringList splitStatements(const QString &script);
 
+// What an upgrade tells whoever shows it; any member may be empty.
+struct UpgradeHooks
+{
+    // Another program holds the database for writing (its own upgrade, as a rule): this one waits
+    // for it, with `pulse` now and then, instead of failing at the busy time-out.
+    std::function<void()> waiting;
+    // The database held: `done` of `total` steps applied, from 0 before the first.
+    std::function<void(int done, int total)> progress;
+    // Now and then within a long step of a file, and while waiting.
+    std::function<void()> pulse;
+};
+// How long a program waits for another's upgrade before it gives up.
+inline constexpr int UpgradeWaitMs = 15 * 60 * 1000;
+
 // Brings the open database up to the latest step: every missing step, and the new
 // PRAGMA user_version, in one transaction. A failure carries the database's message with
 // the step that failed and leaves the file as it was. On a server the applied steps are rows
 // of SCHEMA_STEP; a database that holds tables but no SCHEMA_STEP belongs to another program
 // and is refused with `ForeignDatabaseMessage` in the message.
-orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file);
+orvane::Result<> upgrade(QSqlDatabase db, DatabaseFile file, const UpgradeHooks &hooks = {});
+// How many steps the open database lacks (read without waiting for anyone); -1 when its version
+// cannot be read.
+int missingSteps(QSqlDatabase db, DatabaseFile file);
 // On a server: the same inside a transaction the caller began and ends (a copy of a data file
 // makes the tables and fills them in one transaction).
 orvane::Result<> upgradeWithinTransaction(QSqlDatabase db, DatabaseFile file);

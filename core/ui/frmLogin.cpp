@@ -4,6 +4,7 @@
 #include "FormUtilities.h"
 #include "FrmSetup.h"
 #include "Help.h"
+#include "SchemaUpgradeWindow.h"
 #include "Seams.h"
 #include "core/Connections.h"
 #include "core/DatabaseMaintenance.h"
@@ -109,6 +110,8 @@ void frmLogin::cmdLogin_Click()
         return;
     }
     const qint32 companyId = cboCompany->currentData().toInt();
+    // The data of an older version is brought up to date on the way in, in a window that says so.
+    const SchemaUpgradeShown upgradeShown(this, cboCompany->currentText());
     const LoginAttempt attempt = attemptLogin(programFolder(), companyId, cboCompany->currentText(),
                                               txtusername->text(), txtpassword->text(), loginState());
     switch (attempt.status) {

@@ -305,8 +305,11 @@ void frmUploadFTP::cmdPrint_Click()
         showMessage(QStringLiteral("The are no files queued."), QMessageBox::Ok, MessageIcon::None, {}, this);
         break;
     case UploadRun::Sent::Completed:
-        showMessage(QStringLiteral("Synchronize Completed Successfully"), QMessageBox::Ok,
-                    MessageIcon::Information, QStringLiteral("Brantoft Data Inc"), this);
+        // Success only when every ticked report went; otherwise the list of those left out says what
+        // became of the run.
+        if (prepared.skipped.isEmpty())
+            showMessage(QStringLiteral("Synchronize Completed Successfully"), QMessageBox::Ok,
+                        MessageIcon::Information, QStringLiteral("Brantoft Data Inc"), this);
         Text1->setText(QStringLiteral("0"));
         break;
     case UploadRun::Sent::Held:

@@ -3,6 +3,7 @@
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginService.h"
@@ -11,18 +12,25 @@
 #include "core/ui/FrmSetup.h"
 #include "core/ui/Help.h"
 #include "core/ui/Main.h"
+#include "core/ui/SchemaUpgradeWindow.h"
 #include "core/ui/frmChangeDate.h"
 #include "core/ui/frmLogin.h"
 #include "core/ui/frmMainform.h"
+#include "schema/SchemaSteps.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolBar>
@@ -31,7 +39,73 @@ using namespace orvane;
 
 namespace {
 
-// Fills and submits a login window; the splash is closed at once through the modal seam.
+const QString UpgradeLock = QStringLiteral("hashtext('orvane schema')");
+
+// The laboratory of the installation as the previous version of the program left it: every data
+// step but the last, and its administrator. On the server a database of its own that the company
+// row names; else the data file, in WAL mode as every file the program has opened.
+QString makePreviousSchema(test::Installation &inst)
+{
+    const QString name = QStringLiteral("test:previous");
+    QString location;
+    if (test::onTestServer()) {
+        location = test::freshServerDatabase(QStringLiteral("previous"));
+        if (!connectServerDatabase(name, location))
+            return QStringLiteral("no server database");
+    } else {
+        location = inst.dataFile();
+        QFile::remove(location);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(location);
+        if (!db.open())
+            return db.lastError().text();
+    }
+    QSqlDatabase db = QSqlDatabase::database(name);
+    const bool server = test::onTestServer();
+    const QList<schema::Step> steps = schema::steps(
+        schema::DatabaseFile::Data, server ? schema::Engine::PostgreSQL : schema::Engine::SQLite);
+    QString failure;
+    {
+        QSqlQuery q(db);
+        QStringList statements{QStringLiteral("BEGIN")};
+        if (server)
+            statements << QStringLiteral(
+                "CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT "
+                "NULL, Applied TEXT NOT NULL DEFAULT '2025-07-01 00:00:00')");
+        else
+            statements.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
+        for (const QString &sql : std::as_const(statements))
+            if (failure.isEmpty() && !q.exec(sql))
+                failure = q.lastError().text();
+        for (const schema::Step &s : steps.mid(0, steps.size() - 1)) {
+            const QStringList parts = server ? QStringList{s.sql} : schema::splitStatements(s.sql);
+            for (const QString &sql : parts)
+                if (failure.isEmpty() && !q.exec(sql))
+                    failure = s.fileName + u' ' + q.lastError().text();
+            if (failure.isEmpty() &&
+                !(server
+                      ? execBound(q, QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"),
+                                  {s.number, s.fileName})
+                            .ok()
+                      : q.exec(QStringLiteral("PRAGMA user_version = %1").arg(s.number))))
+                failure = q.lastError().text();
+        }
+        if (failure.isEmpty() && !q.exec(QStringLiteral("COMMIT")))
+            failure = q.lastError().text();
+    }
+    if (failure.isEmpty())
+        test::addUser(db, QStringLiteral("admin"), QStringLiteral("secret"), true);
+    db = QSqlDatabase();
+    dropConnection(name);
+    if (failure.isEmpty() && server) {
+        QSqlQuery q(inst.system());
+        if (!execBound(q,
+                       QStringLiteral("UPDATE COMPANY SET COMPANY_DataServer = ? WHERE COMPANY_Setupid = 1"),
+                       {location}))
+            failure = q.lastError().text();
+    }
+    return failure;
+}
 
 } // namespace
 
@@ -57,6 +131,8 @@ private slots:
     void helpTopics();
     void datePickersSpellMonthsAsPrintouts();
     void passwordsAreHashedAtTheInteractiveCost();
+    void upgradeIsShownAtLogin_data();
+    void upgradeIsShownAtLogin();
 };
 
 void LoginTest::cleanup()
@@ -480,3 +556,108 @@ void LoginTest::passwordsAreHashedAtTheInteractiveCost()
 
 ORVANE_TEST(LoginTest)
 #include "tst_login.moc"
+
+void LoginTest::upgradeIsShownAtLogin_data()
+{
+    QTest::addColumn<bool>("anotherUpgrading");
+    QTest::newRow("alone") << false;
+    QTest::newRow("while another program upgrades") << true;
+}
+
+// A laboratory of the previous version: the login brings it up to date in a window that says so and
+// counts the steps, then goes on as ever. While another program holds it for its own upgrade, the
+// window says that this one waits, and the login goes on once the other has finished.
+void LoginTest::upgradeIsShownAtLogin()
+{
+    QFETCH(bool, anotherUpgrading);
+    test::Installation inst;
+    const QString made = makePreviousSchema(inst);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    const bool server = test::onTestServer();
+
+    // The other program, in the middle of its upgrade: the lock of the steps held.
+    const QString other = QStringLiteral("test:other program");
+    QSqlDatabase otherDb;
+    if (anotherUpgrading) {
+        if (server) {
+            QSqlQuery s(inst.system());
+            QVERIFY(
+                s.exec(QStringLiteral("SELECT COMPANY_DataServer FROM COMPANY WHERE COMPANY_Setupid = 1")) &&
+                s.next());
+            QVERIFY(connectServerDatabase(other, s.value(0).toString()));
+        } else {
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other).setDatabaseName(inst.dataFile());
+        }
+        otherDb = QSqlDatabase::database(other);
+        QVERIFY(otherDb.isOpen());
+        QSqlQuery q(otherDb);
+        QVERIFY2(q.exec(server ? QStringLiteral("SELECT pg_advisory_lock(%1)").arg(UpgradeLock)
+                               : QStringLiteral("BEGIN IMMEDIATE")),
+                 qPrintable(q.lastError().text()));
+    }
+    const auto dropOther = qScopeGuard([&] {
+        otherDb = QSqlDatabase();
+        if (QSqlDatabase::contains(other))
+            dropConnection(other);
+    });
+
+    test::MessageRecorder messages;
+    QStringList texts;
+    int steps = -1;
+    int done = -1;
+    bool busyPointer = false;
+    test::WindowDriver modal(test::WindowDriver::closeWith(0)); // the splash closes
+    modal.expect(QStringLiteral("SchemaUpgradeWindow"), [&](QWidget *w) {
+        auto *window = qobject_cast<SchemaUpgradeWindow *>(w);
+        if (!window)
+            return 0;
+        texts << window->lblMessage->text();
+        QObject::connect(window, &SchemaUpgradeWindow::waitingForAnother, window, [&] {
+            texts << window->lblMessage->text();
+            QSqlQuery q(otherDb);
+            q.exec(server ? QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(UpgradeLock)
+                          : QStringLiteral("ROLLBACK"));
+        });
+        QObject::connect(window->prgSteps, &QProgressBar::valueChanged, window, [&] {
+            busyPointer =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        const Result<> outcome = window->run();
+        steps = window->prgSteps->maximum();
+        done = window->prgSteps->value();
+        return outcome ? 1 : 0;
+    });
+    frmLogin login;
+    QVERIFY(FillCompanyList(&login));
+    test::submitLogin(login, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(QLatin1Char('|'))));
+    QVERIFY(login.loggedIn());
+    QCOMPARE(modal.shown, (QStringList{QStringLiteral("SchemaUpgradeWindow"), QStringLiteral("frmSplash")}));
+    QCOMPARE(texts.size(), anotherUpgrading ? 2 : 1);
+    QVERIFY2(texts.first().startsWith(QLatin1String("The data of My Laboratory is being brought up to date")),
+             qPrintable(texts.first()));
+    if (anotherUpgrading)
+        QVERIFY2(
+            texts.last().startsWith(QLatin1String("Another program is bringing the data of My Laboratory "
+                                                  "up to date.")),
+            qPrintable(texts.last()));
+    QCOMPARE(steps, 1);
+    QCOMPARE(done, 1);
+    QVERIFY(busyPointer);
+    QVERIFY(!QApplication::overrideCursor());
+    const schema::Engine engine = server ? schema::Engine::PostgreSQL : schema::Engine::SQLite;
+    QCOMPARE(schema::currentVersion(gDataConnection()),
+             schema::latestVersion(schema::DatabaseFile::Data, engine));
+    QVERIFY(frmMainform::instance());
+
+    // Up to date, the next login shows no window.
+    test::closeMainForm();
+    test::resetSession();
+    modal.clear();
+    frmLogin again;
+    QVERIFY(FillCompanyList(&again));
+    test::submitLogin(again, 0, QStringLiteral("admin"), QStringLiteral("secret"));
+    QVERIFY(again.loggedIn());
+    QCOMPARE(modal.shown, QStringList{QStringLiteral("frmSplash")});
+}

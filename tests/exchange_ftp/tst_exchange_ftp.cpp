@@ -233,6 +233,8 @@ private slots:
     void oneSessionForManyReports();
     void centresNeverShareAFolder_data();
     void centresNeverShareAFolder();
+    void aCentreKeepsItsFolder_data();
+    void aCentreKeepsItsFolder();
     void uploadScreen();
     void theKeyboardLeavesTheList();
     void accountAtRest();
@@ -743,8 +745,8 @@ void UploadTest::centresNeverShareAFolder_data()
 }
 
 // Two centres whose names give one folder: the later one's reports, its biochemistry PDF among them,
-// are not uploaded, and the message names both centres; the earlier one's go into the folder, which
-// holds nothing else, locally and on the server.
+// are not uploaded, and the message names both centres by name and id; the earlier one's go into the
+// folder, which holds nothing else, locally and on the server.
 void UploadTest::centresNeverShareAFolder()
 {
     QFETCH(QString, earlier);
@@ -805,12 +807,13 @@ void UploadTest::centresNeverShareAFolder()
     }
     screen.cmdPrint_Click();
 
-    const auto called = [](const QString &name) {
-        return name.isEmpty() ? QStringLiteral("the centre without a name")
-                              : QStringLiteral("the centre \"%1\"").arg(name);
+    const auto called = [](const QString &name, int id) {
+        return name.isEmpty() ? QStringLiteral("the centre without a name (id %1)").arg(id)
+                              : QStringLiteral("the centre \"%1\" (id %2)").arg(name).arg(id);
     };
-    const QString why = QStringLiteral(": %1 would share the folder \"%2\" with %3; rename one of them")
-                            .arg(called(later), folder, called(earlier));
+    const QString why = QStringLiteral(": %1 would share the folder \"%2\", which is kept for %3; rename %1")
+                            .arg(called(later, 6), folder,
+                                 called(earlier, earlier == QLatin1String("North/East Clinic") ? 2 : 5));
     const QStringList skipped{
         safeFileName(QStringLiteral("6-12-Omar Das-Haemogram-") + later) + why,
         safeFileName(QStringLiteral("6-12-Omar Das-") + later + QStringLiteral("-BioChem")) +
@@ -823,7 +826,8 @@ void UploadTest::centresNeverShareAFolder()
                                     t.contains(u'\n' + skipped.join(u'\n'));
                          }),
              qPrintable(texts.join(u'|')));
-    QVERIFY2(texts.contains(QStringLiteral("Synchronize Completed Successfully")),
+    // What was ticked did not all go: no success is claimed.
+    QVERIFY2(!texts.contains(QStringLiteral("Synchronize Completed Successfully")),
              qPrintable(texts.join(u'|')));
 
     // One such folder, on the server and on the disk, with only the earlier centre's files.
@@ -843,6 +847,109 @@ void UploadTest::centresNeverShareAFolder()
     QDirIterator files(f.pdfFolder(), QDir::Files, QDirIterator::Subdirectories);
     while (files.hasNext())
         QVERIFY2(!files.next().contains(QLatin1String("Omar Das")), qPrintable(files.filePath()));
+}
+
+void UploadTest::aCentreKeepsItsFolder_data()
+{
+    QTest::addColumn<QString>("keeper"); // the centre of the lower id
+    QTest::addColumn<QString>("other");
+    QTest::newRow("letter case") << "North"
+                                 << "north";
+    QTest::newRow("Unicode form") << QStringLiteral("Caf\u00e9") << QStringLiteral("Cafe\u0301");
+    QTest::newRow("a slash") << "City_North"
+                             << "City/North";
+}
+
+// Three uploads of both centres' reports: the keeper made an outside laboratory for the second and a
+// collection centre again for the third. Its folder, on the server and on the disk, only ever holds
+// its own reports; the other centre's are refused each time, naming both centres by name and id, and
+// a run that leaves reports out never says it completed successfully. The keeper's reports alone
+// are a run that does.
+void UploadTest::aCentreKeepsItsFolder()
+{
+    QFETCH(QString, keeper);
+    QFETCH(QString, other);
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.exec("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name, CENTER_Status) VALUES (5, ?, 0), (6, ?, 0)",
+           {keeper, other});
+    for (const int centre : {5, 6}) {
+        f.exec("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, PATIENT_Doctorid, "
+               "PATIENT_SampleCollected, labno) VALUES (?, ?, '2025-07-01 10:00:00', 1, ?, ?)",
+               {centre, centre == 5 ? QStringLiteral("Mira Sen") : QStringLiteral("Omar Das"), centre,
+                6 + centre});
+        f.exec("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+               "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, MarkComplete, labno) "
+               "VALUES (?, ?, ?, 1, '2025-07-01', 13, ?, 'Y', ?)",
+               {centre * 100 + 1, QStringLiteral("01072025-%1").arg(centre * 100 + 1), centre, centre,
+                6 + centre});
+        f.exec(
+            "INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, DOCDET_lTestCatId) "
+            "VALUES (?, 1, '5.5', 13)",
+            {centre * 100 + 1});
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    FtpTestServer server;
+    QVERIFY2(server.ok(), qPrintable(server.message()));
+    QVERIFY(FtpAccountStore(f.db()).save(accountOf(server)).ok());
+    const QString folder = safeFileName(keeper);
+    const QString key = folder.normalized(QString::NormalizationForm_C).toCaseFolded();
+    // Every folder under `parent` that a Windows disk or server takes for the keeper's.
+    const auto sameFolders = [&key](const QString &parent) {
+        QStringList same;
+        for (const QString &name : QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (name.normalized(QString::NormalizationForm_C).toCaseFolded() == key)
+                same << name;
+        return same;
+    };
+    const auto filesOf = [](const QString &parent) {
+        QStringList files;
+        QDirIterator it(parent, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next().mid(parent.size());
+        files.sort();
+        return files;
+    };
+    const QString refusal =
+        QStringLiteral(": the centre \"%1\" (id 6) would share the folder \"%2\", which is kept "
+                       "for the %3 \"%4\" (id 5); rename the centre \"%1\" (id 6)");
+    const QString keepersFile = u'/' + folder + QStringLiteral("/5-11-Mira Sen-Haemogram-") +
+                                safeFileName(keeper) + QStringLiteral(".pdf");
+
+    // patients ticked, the keeper's status
+    const QList<std::pair<QStringList, int>> runs{
+        {{"5", "6"}, 0}, {{"5", "6"}, 1}, {{"5", "6"}, 0}, {{"5"}, 0}};
+    for (const auto &[patients, status] : runs) {
+        f.exec("UPDATE COLLECTIONCENTER SET CENTER_Status = ? WHERE CENTER_id = 5", {status});
+        MessageRecorder messages;
+        frmUploadFTP screen;
+        screen.dtpstartdate->setDate(Day);
+        screen.dtpenddate->setDate(Day);
+        screen.Combo1->setEditText(QStringLiteral("ALL"));
+        screen.Command1_Click();
+        for (int r = 0; r < screen.model()->rowCount(); ++r)
+            screen.model()->setTicked(r, patients.contains(screen.model()->text(r, frmUploadFTP::PatientId)));
+        screen.cmdPrint_Click();
+        const QStringList texts = messages.texts();
+        const QString context =
+            QStringLiteral("run %1 %2: ").arg(patients.join(u',')).arg(status) + texts.join(u'|');
+        if (patients.contains(QLatin1String("6"))) {
+            const QString why =
+                refusal.arg(other, folder,
+                            status ? QStringLiteral("outside laboratory") : QStringLiteral("centre"), keeper);
+            QVERIFY2(texts.contains(QStringLiteral("These reports were not uploaded:\n") +
+                                    safeFileName(QStringLiteral("6-12-Omar Das-Haemogram-") + other) + why),
+                     qPrintable(context));
+            QVERIFY2(!texts.contains(QStringLiteral("Synchronize Completed Successfully")),
+                     qPrintable(context));
+        } else {
+            QCOMPARE(texts, QStringList{QStringLiteral("Synchronize Completed Successfully")});
+        }
+        QCOMPARE(sameFolders(server.root()), QStringList{folder});
+        QCOMPARE(filesOf(server.root()), QStringList{keepersFile});
+        QCOMPARE(sameFolders(f.pdfFolder()), QStringList{folder});
+        QCOMPARE(filesOf(f.pdfFolder()), QStringList{keepersFile});
+    }
 }
 
 void UploadTest::uploadScreen()
@@ -872,7 +979,7 @@ void UploadTest::uploadScreen()
     screen.chkSelectAll->setChecked(true);
     screen.chkSelectAll_Click();
     screen.model()->setTicked(0, false); // 101: the PDF keeps 102, 103
-    messages.expect(QStringLiteral("Synchronize Completed Successfully"));
+    // A report left out: the run says which, and claims no success.
     messages.expect(
         QStringLiteral("These reports were not uploaded:\n2-8-Ravi _ Kumar-X-Ray Chest-North_East Clinic: "
                        "its Word report has not been made yet"));

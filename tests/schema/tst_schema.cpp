@@ -118,6 +118,7 @@ const QStringList kDataTables = {"AMOUNTPAID",
                                  "TEST_Format_DET",
                                  "TSTOUTSIDE",
                                  "UNITOUTCOME",
+                                 "UPLOADFOLDER",
                                  "USERRIGHTS",
                                  "USERS"};
 
