@@ -23,6 +23,9 @@ struct BillListLine
     QString key;       // PatientBillDetId
     QString paymentMode;
     qint32 labNo = 0;
+    double balance = 0; // due on the bill now, as the printed bill states it (a refund since the bill)
+    // Of the bill's amount, what stands paid now.
+    double paid() const { return amount > balance ? amount - balance : 0; }
 };
 
 // A ticked line as the list shows it: every part of it names the bill, so that two ticked bills
