@@ -24,9 +24,13 @@ struct BillListLine
     QString paymentMode;
     qint32 labNo = 0;
     double balance = 0; // due on the bill now, as the printed bill states it (a refund since the bill)
-    // Of the bill's amount, what stands paid now.
-    double paid() const { return amount > balance ? amount - balance : 0; }
 };
+
+// Of a bill's amount, what stands paid now with `balance` due on it.
+inline double paidOfBill(double amount, double balance)
+{
+    return amount > balance ? amount - balance : 0;
+}
 
 // A ticked line as the list shows it: every part of it names the bill, so that two ticked bills
 // never pull in a third that shares one's key and the other's number.
