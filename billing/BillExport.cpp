@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/PatientPrinting.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -35,6 +36,13 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
     // One sheet line per group of equal bill columns; the aliases of its rows in line order.
     QList<BillSheetLine> lines;
     QHash<QString, qsizetype> lineOf;
+    // What is due on each bill now, as its printed bill states it.
+    const QString billBalance =
+        billMoneySql(QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
+                                    "B.Bill_no, B.Bill_Date, B.Bill_Category)"),
+                     QStringLiteral("COALESCE(B.Emergency_Charge, 0)"),
+                     QStringLiteral("COALESCE(B.Discount, 0)"))
+            .balance;
     for (qsizetype first = 0; first < bills.size(); first += TickedBillsPerStatement) {
         QVariantList values{isoDate(from), isoDate(to.addDays(1)), category};
         const QString condition =
@@ -47,10 +55,10 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
                 QStringLiteral(
                     "SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
                     "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
-                    "B.Patient_address2 FROM PATIENT_BILL_DETAILS B "
+                    "B.Patient_address2, %2 FROM PATIENT_BILL_DETAILS B "
                     "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
                     "ORDER BY B.Bill_Id")
-                    .arg(condition),
+                    .arg(condition, billBalance),
                 values);
             !o)
             return o;
@@ -70,6 +78,7 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
                 l.centre = q.value(5).toString();
                 l.billNo = q.value(6).toInt();
                 l.billDate = QDate::fromString(q.value(7).toString().left(10), Qt::ISODate);
+                l.balance = q.value(11).toDouble();
                 it = lineOf.insert(key, lines.size());
                 lines << l;
             }
@@ -107,7 +116,7 @@ SpreadsheetWriter BillExport::sheet(const QString &category, const QDate &from, 
                                QStringLiteral("Amount Paid"), QStringLiteral("Balance Amount")};
     for (int c = 0; c < headings.size(); ++c)
         s.setText(6, c + 1, headings[c]);
-    double total = 0;
+    double total = 0, paid = 0, due = 0;
     int row = 7;
     for (const BillSheetLine &l : lines) {
         s.setNumber(row, 1, row - 6);
@@ -119,16 +128,18 @@ SpreadsheetWriter BillExport::sheet(const QString &category, const QDate &from, 
         if (l.billDate.isValid())
             s.setDate(row, 7, l.billDate);
         s.setNumber(row, 8, l.amount);
-        s.setNumber(row, 9, l.amount);
-        s.setNumber(row, 10, 0);
+        s.setNumber(row, 9, paidOfBill(l.amount, l.balance));
+        s.setNumber(row, 10, l.balance);
         total += l.amount;
+        paid += paidOfBill(l.amount, l.balance);
+        due += l.balance;
         ++row;
     }
     const int last = row; // the totals line, n + 7
     s.setText(last, 7, QStringLiteral("Total :"));
     s.setNumber(last, 8, total);
-    s.setNumber(last, 9, total);
-    s.setNumber(last, 10, 0);
+    s.setNumber(last, 9, paid);
+    s.setNumber(last, 10, due);
 
     s.setBold(2, 1, last, 10);
     s.setBorders(4, 1, last, 10);

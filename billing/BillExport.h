@@ -23,6 +23,7 @@ struct BillSheetLine
     qint32 billNo = 0;
     QDate billDate;
     double amount = 0;
+    double balance = 0; // due on the bill now, as the printed bill states it
 };
 
 class BillExport

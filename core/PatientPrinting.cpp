@@ -135,23 +135,39 @@ Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds)
                idValues(documentIds));
 }
 
-QString billPrintColumns()
+BillMoneySql billMoneySql(const QString &lines, const QString &emergency, const QString &concession)
 {
     // A bill's amounts come from its own lines, which keep the registration as it stood when the
     // bill was made. A bill is made only at a balance of 0, so what had been paid then was the
     // registration's net; a category bill states that net and the tests it leaves to its other
     // bills, never the sum of its own lines as if it were what was charged.
-    const QString lines = QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
-                                         "B.Bill_no, B.Bill_Date, B.Bill_Category)");
-    const QString emergency = QStringLiteral("COALESCE(B.Emergency_Charge, 0)");
-    const QString concession = QStringLiteral("COALESCE(B.Discount, 0)");
     const QString allInOne = QStringLiteral("B.Bill_Category = 'A'");
     const QString charged = QStringLiteral("%1 + %2 - %3").arg(lines, emergency, concession);
     // A line written without what had been paid tells nothing of the registration but its own
     // tests, and it was billed paid in full all the same.
     const QString net =
         QStringLiteral("CASE WHEN %1 THEN %2 ELSE COALESCE(B.TotalAmtPaid, %2) END").arg(allInOne, charged);
-    const QString paid = QStringLiteral("COALESCE(B.TotalAmtPaid, %1)").arg(charged);
+    const QString paidAtBill = QStringLiteral("COALESCE(B.TotalAmtPaid, %1)").arg(charged);
+    // What the registration owes now: a refund since the bill is due again, money paid since is
+    // off it. Never more than the bill charged, nor below nothing; a registration deleted since
+    // leaves the bill as it was made.
+    const QString owed =
+        QStringLiteral("COALESCE((SELECT M.BillAmount - M.TotalAmountPaid FROM QER_PAYMENTS M "
+                       "WHERE M.PATIENT_id = B.Patient_id), %1 - %2)")
+            .arg(net, paidAtBill);
+    const QString balance =
+        QStringLiteral("CASE WHEN %1 < 0 THEN 0 WHEN %1 > %2 THEN %2 ELSE %1 END").arg(owed, net);
+    return {net, QStringLiteral("(%1 - (%2))").arg(net, balance), balance};
+}
+
+QString billPrintColumns()
+{
+    const QString lines = QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
+                                         "B.Bill_no, B.Bill_Date, B.Bill_Category)");
+    const QString emergency = QStringLiteral("COALESCE(B.Emergency_Charge, 0)");
+    const QString concession = QStringLiteral("COALESCE(B.Discount, 0)");
+    const QString allInOne = QStringLiteral("B.Bill_Category = 'A'");
+    const BillMoneySql money = billMoneySql(lines, emergency, concession);
     // Whole cents: a difference of sums is no amount of its own.
     auto cents = [](const QString &amount) {
         return QStringLiteral("CASE WHEN ABS(%1) < 0.005 THEN 0 ELSE %1 END").arg(amount);
@@ -161,10 +177,10 @@ QString billPrintColumns()
                           "P.PATIENT_City AS Reg_City, ") +
            QStringLiteral("CASE WHEN %1 THEN 0 ELSE %2 END AS Bill_LinesTotal, ").arg(allInOne, lines) +
            QStringLiteral("%1 AS Bill_TestsTotal, ")
-               .arg(cents(net + QStringLiteral(" - %1 + %2").arg(emergency, concession))) +
+               .arg(cents(money.net + QStringLiteral(" - %1 + %2").arg(emergency, concession))) +
            QStringLiteral("%1 AS Bill_Emergency, %2 AS Bill_Concession, ").arg(emergency, concession) +
-           QStringLiteral("%1 AS Bill_NetAmount, %2 AS Bill_Paid, ").arg(cents(net), paid) +
-           QStringLiteral("%1 AS Bill_Balance").arg(cents(net + QStringLiteral(" - ") + paid));
+           QStringLiteral("%1 AS Bill_NetAmount, %2 AS Bill_Paid, ").arg(cents(money.net), money.paid) +
+           QStringLiteral("%1 AS Bill_Balance").arg(cents(money.balance));
 }
 
 Result<> readBillLines(QSqlQuery &query, qint32 billNo, const QDate &billDate, const QString &category)

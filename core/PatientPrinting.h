@@ -47,12 +47,24 @@ std::optional<QList<qint32>> parseDocumentIds(const QString &idList);
 Result<> readInvoiceRows(QSqlQuery &query, qint32 patientId);
 // The result lines of the documents (QER_TESTS) on gDataConnection, by document and field number.
 Result<> readDocumentLines(QSqlQuery &query, const QList<qint32> &documentIds);
+// What a bill states of its registration's money, as SQL over a line of the bill aliased B
+// (PATIENT_BILL_DETAILS) and the bill's lines total, emergency charge and concession: the net
+// charged, what of it stands paid now and the balance the registration owes on it now (a refund
+// since the bill is owed again).
+struct BillMoneySql
+{
+    QString net;
+    QString paid;
+    QString balance;
+};
+BillMoneySql billMoneySql(const QString &lines, const QString &emergency, const QString &concession);
+
 // What the bill layout reads beside a bill line's own columns (a line aliased B, its patient P): the
 // bill it belongs to as one value (BillGroup), the patient's registered address (Reg_Address1,
 // Reg_Address2, Reg_City) and the bill's amounts, the same on each of its lines: Bill_LinesTotal
 // (its lines on a category bill, 0 on an All-in-one bill), Bill_TestsTotal (all the registration's
 // tests), Bill_Emergency, Bill_Concession, Bill_NetAmount (what the patient was charged),
-// Bill_Paid and Bill_Balance.
+// Bill_Paid and Bill_Balance (as billMoneySql states them).
 QString billPrintColumns();
 // The lines of one category bill on gDataConnection, in the order they were written, with the
 // columns above.

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace orvane {
 
@@ -236,8 +237,10 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
         cells[ColBillDate] = make(*known, left);
         cells[ColBillDate]->setData(Qt::UserRole, l.billDate); // the stored text names the bill
         cells[ColAmount] = make(amount, right);
-        cells[ColPaid] = make(amount, right);
-        cells[ColBalance] = make(QStringLiteral("0"), right);
+        cells[ColPaid] = make(moneyText(paidOfBill(l.amount, l.balance)), right);
+        // Nothing due shows as it always has.
+        cells[ColBalance] =
+            make(std::abs(l.balance) < 0.005 ? QStringLiteral("0") : moneyText(l.balance), right);
         cells[ColKey] = make(l.key, left);
         for (int c = 0; c < 9; ++c)
             grid->setItem(row, c, cells[c]);

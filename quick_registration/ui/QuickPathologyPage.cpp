@@ -159,6 +159,14 @@ QuickPathologyPage::QuickPathologyPage(QWidget *parent) : QWidget(parent)
     connect(grdFields, &ResultGrid::lastRowEntered, LVButtonSave, [this] { LVButtonSave->setFocus(); });
 }
 
+void QuickPathologyPage::setResultEntryAllowed(bool allowed)
+{
+    m_resultEntryAllowed = allowed;
+    grdFields->setReadOnly(!allowed);
+    for (QPushButton *b : {LVButtonSave, cmdSaveNext, LVButtonSave_Print, LVButtonSave_Preview})
+        b->setEnabled(allowed);
+}
+
 int QuickPathologyPage::gridRowCount() const
 {
     return grdFields->resultModel()->rowCount();
@@ -277,6 +285,8 @@ void QuickPathologyPage::cmdRefresh_Click()
 
 bool QuickPathologyPage::SavePathologyValues()
 {
+    if (!m_resultEntryAllowed)
+        return false; // the commands are unavailable; nothing typed reaches the grid
     ResultGridModel *model = grdFields->resultModel();
     if (model->rowCount() == 0) {
         showMessage(QStringLiteral("No Record Selected"), QMessageBox::Ok, MessageIcon::Information,

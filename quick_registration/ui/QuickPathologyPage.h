@@ -73,6 +73,11 @@ public:
     void LVButtonSave_Print_Click();
     void LVButtonSave_Preview_Click();
 
+    // Without the right to enter results the page shows the values read-only, its save commands
+    // unavailable, as the menu's result screens are to the same user.
+    void setResultEntryAllowed(bool allowed);
+    bool resultEntryAllowed() const { return m_resultEntryAllowed; }
+
     // Hides the patient's name and doctor labels, as the window's tab changes do.
     void hidePatientLabels();
     int gridRowCount() const;
@@ -106,6 +111,7 @@ private:
     void emptyGrid();
 
     qint32 m_patientId = 0;
+    bool m_resultEntryAllowed = true;
     std::function<bool()> m_leaveCheck;
 };
 

@@ -7,6 +7,7 @@
 #include "core/Connections.h"
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
+#include "core/ui/MenuRights.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/Seams.h"
 #include "core/ui/SmsSenderMessages.h"
@@ -168,6 +169,15 @@ QuickRadiologyPage::QuickRadiologyPage(frmQuickPatient *window, QWidget *parent)
             fillTreeAsTicked();
             tvwDocumentRadio->setFocus(Qt::OtherFocusReason);
         });
+    // However the page is reached, reports are made here only by whom the menu lets do so.
+    setReportsAllowed(mayUseMenuItems(RadiologyReportItems, this));
+}
+
+void QuickRadiologyPage::setReportsAllowed(bool allowed)
+{
+    m_reportsAllowed = allowed;
+    for (QPushButton *b : {cmdEdit, cmdPrint, cmdReport})
+        b->setEnabled(allowed);
 }
 
 QuickRadiologyPage::~QuickRadiologyPage() = default;
@@ -297,6 +307,8 @@ bool QuickRadiologyPage::report(qint32 documentId, WordViewer viewer)
 
 void QuickRadiologyPage::cmdEdit_Click()
 {
+    if (!m_reportsAllowed)
+        return; // a double-click on a row, with Edit unavailable
     strPrintFormat.clear();
     strReportFile.clear();
     const int row = grdTestList2->currentRow();
@@ -322,6 +334,8 @@ void QuickRadiologyPage::cmdEdit_Click()
 
 void QuickRadiologyPage::printOrPreview(WordViewer viewer)
 {
+    if (!m_reportsAllowed)
+        return;
     strPrintFormat.clear();
     strReportFile.clear();
     const int row = grdTestList2->currentRow();
@@ -419,7 +433,7 @@ void QuickRadiologyPage::CmdRadioCancel_Click()
 void QuickRadiologyPage::deleteReportFiles()
 {
     const int row = grdTestList2->currentRow();
-    if (row >= 0)
+    if (row >= 0 && m_reportsAllowed)
         deleteWordReports(cell(row, Type), cell(row, DocId).toLongLong());
 }
 

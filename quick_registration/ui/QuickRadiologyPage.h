@@ -43,6 +43,11 @@ public:
 
     WordReportEngine &engine() { return *m_engine; }
 
+    // Without the right to the menu's radiology reports the page lists the documents only: their
+    // reports are not built, opened, printed, previewed or removed from here.
+    void setReportsAllowed(bool allowed);
+    bool reportsAllowed() const { return m_reportsAllowed; }
+
     QTreeWidget *tvwDocumentRadio = nullptr;
     QCheckBox *ChkRadioSort = nullptr;
     QLabel *Label2 = nullptr;
@@ -92,6 +97,7 @@ private:
 
     frmQuickPatient *m_window;
     std::unique_ptr<WordReportEngine> m_engine;
+    bool m_reportsAllowed = true;
 };
 
 } // namespace orvane

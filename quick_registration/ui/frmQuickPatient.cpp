@@ -13,6 +13,7 @@
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/ui/Help.h"
+#include "core/ui/MenuRights.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/Seams.h"
 
@@ -145,6 +146,8 @@ frmQuickPatient::frmQuickPatient(QWidget *parent) : QWidget(parent)
     ResultEntryTab = new QTabWidget;
     ResultEntryTab->setObjectName(QStringLiteral("ResultEntryTab"));
     pathology = new QuickPathologyPage;
+    // However the window is reached, results are entered here only by whom the menu lets do so.
+    pathology->setResultEntryAllowed(mayUseMenuItems(PathologyResultItems, this));
     ResultEntryTab->addTab(pathology, QStringLiteral("Pathalogy"));
     FrameRadiology = new QWidget;
     FrameRadiology->setObjectName(QStringLiteral("FrameRadiology"));

@@ -7,6 +7,7 @@
 #include "registration/RegistrationStore.h"
 
 #include "core/Connections.h"
+#include "core/ui/MenuRights.h"
 #include "masters/ui/frmDoctor.h"
 #include "value_picker/clsValpick.h"
 
@@ -38,6 +39,9 @@ DoctorPicker::DoctorPicker(QWidget *form, QWidget *owner) : QObject(owner), m_ow
     Label4->setObjectName(QStringLiteral("Label4"));
     txtDoctorName->installEventFilter(this);
     txtDoc2->installEventFilter(this);
+    // The doctor screen adds doctors with their commissions: only for whom the menu lets use it.
+    m_mayAddDoctor = mayUseMenuItems(DoctorMasterItems, owner);
+    Label4->setVisible(m_mayAddDoctor);
 }
 
 qint32 DoctorPicker::secondDoctorId() const
@@ -114,6 +118,8 @@ void DoctorPicker::pickDoctor(bool first)
 
 void DoctorPicker::addDoctor()
 {
+    if (!m_mayAddDoctor)
+        return;
     // Closed without saving, the doctor screen leaves the box and the id as they were.
     if (const auto added = frmDoctor::addFromRegistration(m_owner))
         setFirstDoctor(added->id, added->name);

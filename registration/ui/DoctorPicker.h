@@ -23,6 +23,8 @@ public:
     QLabel *Label4 = nullptr;
 
     qint32 firstDoctorId() const { return m_firstDoctorId; }
+    // F5 opens the doctor screen only for a user the menu lets add doctors; the hint goes with it.
+    bool mayAddDoctor() const { return m_mayAddDoctor; }
     qint32 secondDoctorId() const;
     void setFirstDoctor(qint32 id, const QString &name);
     // The id always; the name only when there is one, as a stored registration gives it.
@@ -45,6 +47,7 @@ private:
 
     QWidget *m_owner;
     qint32 m_firstDoctorId = 0;
+    bool m_mayAddDoctor = true;
 };
 
 } // namespace orvane

@@ -23,12 +23,10 @@ const QString HistogramFormat = QStringLiteral("FORMAT15");
 // swap narrations through a shared file. The letter case counts, as it always has.
 const QString NarrationFormat = QStringLiteral("FORMATXRAY");
 
-// A narration goes as it is stored to a layout that shows it as rich text; a layout that shows it
-// as a plain text (a laboratory's own, from before) gets its text without the formatting codes.
-QString narrationFor(const ReportLayout &layout, const QString &stored)
+// Whether the layout shows the narration as rich text: an item the designer's Rich Text tool made,
+// whose formula is the narration, under whatever name the laboratory saved the layout.
+bool showsRichNarration(const ReportLayout &layout)
 {
-    if (!rtf::RtfReader::isRtf(stored))
-        return stored;
     QList<const ReportBand *> bands{&layout.reportHeader, &layout.pageHeader, &layout.detail,
                                     &layout.reportFooter, &layout.pageFooter};
     for (const ReportGroup &g : layout.groups)
@@ -37,7 +35,16 @@ QString narrationFor(const ReportLayout &layout, const QString &stored)
         for (const ReportItem &item : band->items)
             if (item.kind == ReportItem::Kind::RichText && item.source == ReportItem::Source::Formula &&
                 item.name.compare(QLatin1String("Narration"), Qt::CaseInsensitive) == 0)
-                return stored;
+                return true;
+    return false;
+}
+
+// A narration goes as it is stored to a layout that shows it as rich text; a layout that shows it
+// as a plain text (a laboratory's own, from before) gets its text without the formatting codes.
+QString narrationFor(bool richText, const QString &stored)
+{
+    if (richText || !rtf::RtfReader::isRtf(stored))
+        return stored;
     QTextDocument document;
     rtf::RtfReader::setText(&document, stored);
     return document.toPlainText();
@@ -117,12 +124,12 @@ Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &prin
         if (!job.bindRows(3, pictures.value()))
             return jobFailure(job);
     }
-    if (printFormat == NarrationFormat) {
+    if (const bool richText = showsRichNarration(job.report().layout());
+        richText || printFormat == NarrationFormat) {
         const Result<QString> narration = ResultReportStore::narration(documentId);
         if (!narration)
             return shownFailure(narration.message());
-        if (!job.setFormula(QStringLiteral("Narration"),
-                            narrationFor(job.report().layout(), narration.value())))
+        if (!job.setFormula(QStringLiteral("Narration"), narrationFor(richText, narration.value())))
             return jobFailure(job);
     }
 

@@ -43,8 +43,9 @@ enum class ResultPrinted {
 // Failed: reading the rows, the layout, the printer, the PDF or the count.
 
 // "<print format>.rpt" of the report folder over the document's lines (table 1), the company's
-// letterhead (table 2) and, for FORMAT15, its histograms (table 3); FORMATXRAY gets the narration
-// of the document's first line as its formula "Narration".
+// letterhead (table 2) and, for FORMAT15, its histograms (table 3). FORMATXRAY, and any layout with
+// a rich-text item whose formula is "Narration", gets the narration of the document's first line as
+// that formula.
 Result<ResultPrinted> PrintResultDocument(qint32 documentId, const QString &printFormat,
                                           const ResultPrintOptions &options);
 

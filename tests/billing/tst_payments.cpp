@@ -9,6 +9,7 @@
 #include "billing/PaymentStore.h"
 #include "billing/ui/PaymentListModel.h"
 #include "billing/ui/frmAddPayment.h"
+#include "billing/ui/frmPatientBillLIst.h"
 #include "billing/ui/frmPaymentHistory.h"
 #include "billing/ui/frmPayments.h"
 #include "core/Connections.h"
@@ -23,7 +24,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +118,8 @@ private slots:
     void makeBill();
     void billStatesWhatWasCharged_data();
     void billStatesWhatWasCharged();
+    void billReprintedAfterARefund_data();
+    void billReprintedAfterARefund();
     void billKeyWhateverTheLocale();
     void billNumbersFromTwoProcesses();
     void twoWorkstationsRegisterAndBill();
@@ -734,6 +739,102 @@ void PaymentsTest::billStatesWhatWasCharged()
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text));
     for (const QString &s : hides)
         QVERIFY2(!text.contains(s), qPrintable(s + QStringLiteral(" in: ") + text));
+}
+
+void PaymentsTest::billReprintedAfterARefund_data()
+{
+    QTest::addColumn<int>("category"); // of the bill, as the payment screen's box lists them
+    QTest::addColumn<int>("tab");      // of the bill list
+    QTest::addColumn<QString>("refund");
+    QTest::addColumn<QString>("net"); // printed
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("balance");
+    QTest::newRow("all-in-one, part refunded") << 4 << 3 << "50"
+                                               << "4,900.00"
+                                               << "4,850.00"
+                                               << "50.00";
+    QTest::newRow("pathology, part refunded") << 0 << 0 << "50"
+                                              << "4,900.00"
+                                              << "4,850.00"
+                                              << "50.00";
+    QTest::newRow("all-in-one, all refunded") << 4 << 3 << "4900"
+                                              << "4,900.00"
+                                              << "0.00"
+                                              << "4,900.00";
+}
+
+// A bill made at a balance of 0, then money given back: printed again from the bill list, the bill
+// and the list's line state what is paid now and what is due, as the data holds them.
+void PaymentsTest::billReprintedAfterARefund()
+{
+    QFETCH(int, category);
+    QFETCH(int, tab);
+    QFETCH(QString, refund);
+    QFETCH(QString, net);
+    QFETCH(QString, paid);
+    QFETCH(QString, balance);
+    PaymentsFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.recorder.answer = QMessageBox::Yes;
+    {
+        frmPayments screen;
+        screen.ChkShowAllRec->click();
+        selectPatient(screen, PaymentsFixture::Asha);
+        screen.cboBillCategory->setCurrentIndex(category);
+        screen.lblBillPrint->click();
+        QCOMPARE(f.shown.size(), 1);
+        const QString made = test::pdfPlainText(f.shown[0].pdf).simplified();
+        QVERIFY2(made.contains(QStringLiteral("Amount Paid 4,900.00")) && !made.contains(u"Balance"),
+                 qPrintable(made));
+
+        selectPatient(screen, PaymentsFixture::Asha);
+        f.windows.expect(QStringLiteral("frmAddPayment"), [&](QWidget *w) {
+            auto *window = qobject_cast<frmAddPayment *>(w);
+            window->txtEnterAmount->setText(refund);
+            window->cmdOK->click();
+            return window->result();
+        });
+        screen.cmdAddRefund->click();
+        QCOMPARE(f.windows.pending(), 0);
+    }
+    const QStringList data =
+        f.rows(QStringLiteral("SELECT TotalAmountPaid, BillAmount - TotalAmountPaid FROM QER_PAYMENTS "
+                              "WHERE PATIENT_id = ?"),
+               {int(PaymentsFixture::Asha)});
+    QCOMPARE(data.size(), 1);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QCOMPARE(english.toString(data[0].section(u'|', 0, 0).toDouble(), 'f', 2), paid);
+    QCOMPARE(english.toString(data[0].section(u'|', 1, 1).toDouble(), 'f', 2), balance);
+
+    const qsizetype before = f.shown.size();
+    // The bill list shows the bills of the working period: the day the bill was made.
+    const QDate billDay = QDate::fromString(
+        f.scalar(QStringLiteral("SELECT MAX(Bill_Date) FROM PATIENT_BILL_DETAILS")).toString().left(10),
+        Qt::ISODate);
+    loginState().gFromDate = billDay;
+    loginState().gToDate = billDay;
+    frmPatientBillLIst list;
+    list.lstCP1->setCurrentIndex(tab);
+    QTableWidget *grid = list.gridOf(tab);
+    QCOMPARE(grid->rowCount(), 1);
+    const double amount = grid->item(0, frmPatientBillLIst::ColAmount)->text().remove(u',').toDouble();
+    const double due = english.toDouble(balance);
+    QCOMPARE(grid->item(0, frmPatientBillLIst::ColBalance)->text().remove(u','),
+             QString::number(due, 'f', 2));
+    QCOMPARE(grid->item(0, frmPatientBillLIst::ColPaid)->text().remove(u','),
+             QString::number(std::max(0.0, amount - due), 'f', 2));
+    grid->item(0, frmPatientBillLIst::ColSelect)->setCheckState(Qt::Checked);
+    list.cmdPrint->click();
+    QCOMPARE(f.shown.size(), before + 1);
+    const QString text = test::pdfPlainText(f.shown.last().pdf).simplified();
+    for (const QString &s : {QStringLiteral("Net Amount ") + net, QStringLiteral("Amount Paid ") + paid,
+                             QStringLiteral("Balance ") + balance})
+        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text));
+    if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {
+        const QString name = QStringLiteral("bill-after-refund-%1.pdf").arg(QTest::currentDataTag());
+        QFile::remove(QDir(keep).filePath(name));
+        QFile::copy(f.shown.last().pdf, QDir(keep).filePath(name));
+    }
 }
 
 void PaymentsTest::billKeyWhateverTheLocale()

@@ -49,6 +49,7 @@ void BillSheetTest::sheetOfTickedBills_data()
     QTest::addColumn<QStringList>("ticked"); // "name|bill number"
     QTest::addColumn<QString>("title");
     QTest::addColumn<QList<QStringList>>("lines"); // rows 7 .. n+7
+    QTest::addColumn<int>("refund");               // given back to Asha since her bills were made
     // Asha's bill 1 and Ravi's bill 2, not her bill that has her key and his number; the test
     // column lists each bill's own lines only.
     QTest::newRow("pathology") << 0 << QStringList{"Asha Rao|1", "Ravi Kumar|2"}
@@ -57,26 +58,40 @@ void BillSheetTest::sheetOfTickedBills_data()
                                                       "1", "02-Jul-25", "250", "250", "0"},
                                                      {"2", "Ravi Kumar", "12 Lake Road", "City Centre", "GLU",
                                                       "2", "03-Jul-25", "150", "150", "0"},
-                                                     {"", "", "", "", "", "", "Total :", "400", "400", "0"}};
+                                                     {"", "", "", "", "", "", "Total :", "400", "400", "0"}}
+                               << 0;
     QTest::newRow("x-ray: the patient's other bills stay out")
         << 1 << QStringList{"Asha Rao|1"} << "X - Ray Patient Bill Details"
-        << QList<QStringList>{
-               {"1", "Asha Rao", "7 Hill View", "City Centre", "CXR", "1", "02-Jul-25", "300", "300", "0"},
-               {"", "", "", "", "", "", "Total :", "300", "300", "0"}};
+        << QList<QStringList>{{"1", "Asha Rao", "7 Hill View", "City Centre", "CXR", "1", "02-Jul-25", "300",
+                               "300", "0"},
+                              {"", "", "", "", "", "", "Total :", "300", "300", "0"}}
+        << 0;
     QTest::newRow("all-in-one") << 3 << QStringList{"Asha Rao|1"} << "Patient Bill Details"
                                 << QList<QStringList>{{"1", "Asha Rao", "7 Hill View", "City Centre",
                                                        "GLU,CXR", "1", "05-Jul-25", "450", "450", "0"},
-                                                      {"", "", "", "", "", "", "Total :", "450", "450", "0"}};
+                                                      {"", "", "", "", "", "", "Total :", "450", "450", "0"}}
+                                << 0;
     QTest::newRow("histopathology, like the others")
         << 4 << QStringList{"Meera Shah|1"} << "HistoPathology Patient Bill Details"
-        << QList<QStringList>{
-               {"1", "Meera Shah", "3 Park Lane", "City Centre", "BX", "1", "06-Jul-25", "1200", "1200", "0"},
-               {"", "", "", "", "", "", "Total :", "1200", "1200", "0"}};
+        << QList<QStringList>{{"1", "Meera Shah", "3 Park Lane", "City Centre", "BX", "1", "06-Jul-25",
+                               "1200", "1200", "0"},
+                              {"", "", "", "", "", "", "Total :", "1200", "1200", "0"}}
+        << 0;
+    // Paid in full when billed, then 50 given back: her bill states 200 paid and 50 due.
+    QTest::newRow("pathology, a refund since the bill")
+        << 0 << QStringList{"Asha Rao|1", "Ravi Kumar|2"} << "Pathalogy Patient Bill Details"
+        << QList<QStringList>{{"1", "Asha Rao", "7 Hill View", "City Centre", "GLU,HB", "1", "02-Jul-25",
+                               "250", "200", "50"},
+                              {"2", "Ravi Kumar", "12 Lake Road", "City Centre", "GLU", "2", "03-Jul-25",
+                               "150", "150", "0"},
+                              {"", "", "", "", "", "", "Total :", "400", "350", "50"}}
+        << 50;
     QTest::newRow("a line without an alias")
         << 0 << QStringList{"Asha Rao|2"} << "Pathalogy Patient Bill Details"
-        << QList<QStringList>{
-               {"1", "Asha Rao", "7 Hill View", "City Centre", "", "2", "09-Jul-25", "80", "80", "0"},
-               {"", "", "", "", "", "", "Total :", "80", "80", "0"}};
+        << QList<QStringList>{{"1", "Asha Rao", "7 Hill View", "City Centre", "", "2", "09-Jul-25", "80",
+                               "80", "0"},
+                              {"", "", "", "", "", "", "Total :", "80", "80", "0"}}
+        << 0;
 }
 
 void BillSheetTest::sheetOfTickedBills()
@@ -85,8 +100,17 @@ void BillSheetTest::sheetOfTickedBills()
     QFETCH(QStringList, ticked);
     QFETCH(QString, title);
     QFETCH(QList<QStringList>, lines);
+    QFETCH(int, refund);
     BillFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
+    if (refund) {
+        f.exec(QStringLiteral("UPDATE PATIENT SET TotalAmount = 250 WHERE PATIENT_id = ?"),
+               {BillFixture::Asha});
+        f.exec(
+            QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid) VALUES (?, '2025-07-01', "
+                           "250), (?, '2025-07-10', ?)"),
+            {BillFixture::Asha, BillFixture::Asha, -refund});
+    }
     frmPatientBillLIst screen;
     screen.lstCP1->setCurrentIndex(tab);
     for (const QString &t : ticked)

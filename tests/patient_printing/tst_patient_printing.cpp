@@ -407,7 +407,9 @@ void PatientPrintingTest::pathologyBillNamesWhoPrintedIt()
              QStringLiteral("Erythrocyte Sedimentation Rate ESR 100.00"),
              QStringLiteral("Tests on this bill 350.00"), QStringLiteral("Total of all tests 1,470.00"),
              QStringLiteral("Emergency Charges 50.00"), QStringLiteral("Less Concession 20.00"),
-             QStringLiteral("Net Amount 1,500.00"), QStringLiteral("Amount Paid 1,500.00")})
+             // Billed paid in full; the registration holds 1,400 paid now, and the bill says so.
+             QStringLiteral("Net Amount 1,500.00"), QStringLiteral("Amount Paid 1,400.00"),
+             QStringLiteral("Balance 100.00")})
         QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral("\n---\n") + text));
     QVERIFY(!text.contains(QStringLiteral("X-Ray")));
 

@@ -2,8 +2,10 @@
 // their question, the paid amount that follows the bill, and its commands.
 #include "QuickFixture.h"
 
+#include "core/LoginState.h"
 #include "masters/ui/ResultGrid.h"
 #include "quick_registration/ui/QuickPathologyPage.h"
+#include "quick_registration/ui/QuickRadiologyPage.h"
 #include "quick_registration/ui/frmQuickPatient.h"
 #include "registration/ui/PatientTree.h"
 #include "registration/ui/RegistrationPanel.h"
@@ -598,6 +600,105 @@ private slots:
         QCOMPARE(patients(f), 0);
         if (w)
             delete w.data();
+    }
+
+    // The result pages and the doctor shortcut follow the rights the menu follows: a clerk with the
+    // patients' screen alone sees the results and the reports and changes neither, nor adds doctors.
+    void resultPagesFollowTheRights_data()
+    {
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<QStringList>("rights");
+        QTest::addColumn<bool>("results");   // the pathology grid takes values and saves them
+        QTest::addColumn<bool>("radiology"); // Edit, Print and Print Preview of the radiology page
+        QTest::addColumn<bool>("doctors");   // F5 in "Ref By" opens the doctor screen
+        const QString patients = QStringLiteral("mnuMasterPatients");
+        QTest::newRow("patients only") << false << QStringList{patients} << false << false << false;
+        QTest::newRow("patients and all test entries")
+            << false << QStringList{patients, QStringLiteral("mnuAllTestEntries")} << true << false << false;
+        QTest::newRow("patients and test wise entry")
+            << false << QStringList{patients, QStringLiteral("mnuTransactionsTest")} << true << true << false;
+        QTest::newRow("patients and patient wise entry")
+            << false << QStringList{patients, QStringLiteral("mnuPatient")} << true << true << false;
+        QTest::newRow("patients and doctors")
+            << false << QStringList{patients, QStringLiteral("mnuMasterDoctors")} << false << false << true;
+        QTest::newRow("administrator") << true << QStringList{} << true << true << true;
+    }
+    void resultPagesFollowTheRights()
+    {
+        QFETCH(bool, admin);
+        QFETCH(QStringList, rights);
+        QFETCH(bool, results);
+        QFETCH(bool, radiology);
+        QFETCH(bool, doctors);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 ravi = f.addPatient(QStringLiteral("Ravi"));
+        const qint32 hb = f.addDocument(ravi, f.haemoglobin, f.today());
+        const qint32 xray = f.addDocument(ravi, f.chestXray, f.today());
+        f.setValue(hb, 1, QStringLiteral("135"));
+        f.exec(QStringLiteral(
+            "INSERT INTO USERS (userid, UserName, password, admin) VALUES (7, 'clerk', 'x', 0)"));
+        for (const QString &r : rights)
+            f.exec(QStringLiteral("INSERT INTO USERRIGHTS (Userid, MenuName) VALUES (7, ?)"), {r});
+        struct Login
+        {
+            LoginState kept = loginState();
+            ~Login() { loginState() = kept; }
+        } login;
+        loginState().gIsAdmin = admin;
+        loginState().gUserId = admin ? 1 : 7;
+        QuickRadiologyPage::registerOnQuickWindow();
+        QPointer<frmQuickPatient> w = newWindow();
+        frmQuickPatient::registerRadiologyPage(nullptr);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+
+        // F5 in the first doctor box, and its hint.
+        QCOMPARE(w->panel->Label4->isVisible(), doctors);
+        if (doctors)
+            f.windows.expect(QStringLiteral("frmDoctor"), WindowDriver::closeWith(0));
+        w->panel->txtDoctorName->setFocus();
+        QTest::keyClick(w->panel->txtDoctorName, Qt::Key_F5);
+        QCOMPARE(f.windows.shown, doctors ? QStringList{QStringLiteral("frmDoctor")} : QStringList{});
+
+        // 55 typed over the stored 135 and saved.
+        w->QuickPatientTab->setCurrentIndex(frmQuickPatient::ResultEntryPage);
+        QuickPathologyPage *page = w->pathology;
+        for (QPushButton *b :
+             {page->LVButtonSave, page->cmdSaveNext, page->LVButtonSave_Print, page->LVButtonSave_Preview})
+            QVERIFY2(b->isEnabled() == results, qPrintable(b->objectName()));
+        QTreeWidgetItem *node = page->tvwDocument->root()->child(0);
+        QVERIFY(node);
+        page->tvwDocument_NodeClick(node);
+        page->grdFields->setFocus();
+        page->grdFields->setActiveCell(1, QuickPathologyPage::ValueColumn);
+        QTest::keyClick(page->grdFields, Qt::Key_F11); // clears the cell where values may be entered
+        QTest::keyClick(page->grdFields, Qt::Key_5);
+        if (QWidget *editor = QApplication::focusWidget(); editor && editor != page->grdFields) {
+            QTest::keyClicks(editor, QStringLiteral("5"));
+            QTest::keyClick(editor, Qt::Key_Return);
+        }
+        QCOMPARE(page->hasUnsavedValues(), results);
+        page->LVButtonSave->click();
+        QCOMPARE(f.value(hb, 1), results ? QStringLiteral("55") : QStringLiteral("135"));
+
+        // The radiology page's report commands, and a double-click on its document.
+        auto *radiologyPage = qobject_cast<QuickRadiologyPage *>(w->radiologyPage());
+        QVERIFY(radiologyPage);
+        for (QPushButton *b : {radiologyPage->cmdEdit, radiologyPage->cmdPrint, radiologyPage->cmdReport})
+            QVERIFY2(b->isEnabled() == radiology, qPrintable(b->objectName()));
+        if (!radiology) {
+            radiologyPage->FillGridWithDocument(ravi);
+            QCOMPARE(radiologyPage->grdTestList2->rowCount(), 1);
+            QCOMPARE(radiologyPage->grdTestList2->item(0, 0)->text().toInt(), xray);
+            radiologyPage->grdTestList2->setCurrentCell(0, QuickRadiologyPage::TestName - 1);
+            radiologyPage->cmdEdit_Click();
+            radiologyPage->deleteReportFiles();
+            QCOMPARE(radiologyPage->strPrintFormat, QString()); // no report was begun
+        }
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+        QVERIFY(f.windows.verifyNoneUnexpected());
+        delete w.data();
     }
 
     // The radiology page arrives through the factory or the setter, in place of the placeholder.

@@ -43,7 +43,7 @@ bool hasLibreOffice()
     return word::LibreOfficeRunner::shared().program().ok();
 }
 
-// The installation with the working period of the documents' day.
+// The installation with the working period of the documents' day, used by an administrator.
 struct Radiology
 {
     ReportFixture f;
@@ -51,6 +51,7 @@ struct Radiology
     {
         loginState().gFromDate = Day;
         loginState().gToDate = Day;
+        loginState().gIsAdmin = true;
     }
     int count(qint32 documentId) const
     {

@@ -720,28 +720,37 @@ void ResultPrintingTest::printTogetherMarksValuesOutOfRange()
 
 void ResultPrintingTest::radiologyNarrationPrintsAsWritten_data()
 {
+    QTest::addColumn<QString>("layout"); // FORMATXRAY, or a copy of it saved under this name
     QTest::addColumn<QString>("narration");
     QTest::addColumn<int>("pages");
     QTest::addColumn<QStringList>("shows"); // in the squeezed text, in this order
     QTest::addColumn<QStringList>("bold");
+    const QString tableAndList =
+        QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs20"
+                       "\\pard Marrow is {\\b hypercellular} with {\\i sheets} of blasts.\\par"
+                       "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
+                       "\\pard\\intbl {\\b Cell type}\\cell {\\b Percent}\\cell\\row"
+                       "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
+                       "\\pard\\intbl Blasts\\cell 42\\cell\\row"
+                       "\\pard{\\listtext \\'95\\tab}\\ls1 Iron stores reduced\\par"
+                       "\\pard{\\b IMPRESSION:} Acute leukaemia.\\par}");
+    const QStringList tableAndListShows{"Marrow is hypercellular with sheets of blasts.",
+                                        "Cell type Percent",
+                                        "Blasts 42",
+                                        "Iron stores reduced",
+                                        "IMPRESSION: Acute leukaemia.",
+                                        "*** End of Report ***"};
+    const QStringList tableAndListBold{"hypercellular", "Cell type", "Percent", "IMPRESSION:"};
     QTest::newRow("bold, a table and a list")
-        << QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}\\fs20"
-                          "\\pard Marrow is {\\b hypercellular} with {\\i sheets} of blasts.\\par"
-                          "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
-                          "\\pard\\intbl {\\b Cell type}\\cell {\\b Percent}\\cell\\row"
-                          "\\trowd\\clbrdrt\\brdrs\\cellx4000\\clbrdrt\\brdrs\\cellx6000"
-                          "\\pard\\intbl Blasts\\cell 42\\cell\\row"
-                          "\\pard{\\listtext \\'95\\tab}\\ls1 Iron stores reduced\\par"
-                          "\\pard{\\b IMPRESSION:} Acute leukaemia.\\par}")
-        << 1
-        << QStringList{"Marrow is hypercellular with sheets of blasts.",
-                       "Cell type Percent",
-                       "Blasts 42",
-                       "Iron stores reduced",
-                       "IMPRESSION: Acute leukaemia.",
-                       "*** End of Report ***"}
-        << QStringList{"hypercellular", "Cell type", "Percent", "IMPRESSION:"};
-    QTest::newRow("plain text") << QStringLiteral("Both lung fields are clear.\nNo effusion.") << 1
+        << QStringLiteral("FORMATXRAY") << tableAndList << 1 << tableAndListShows << tableAndListBold;
+    // A laboratory's own layout made from the radiology one: the rich-text item asks for the
+    // narration, whatever the file is called.
+    QTest::newRow("a copy under another name")
+        << QStringLiteral("FORMATMRI") << tableAndList << 1 << tableAndListShows << tableAndListBold;
+    QTest::newRow("a copy in small letters")
+        << QStringLiteral("formatxray") << tableAndList << 1 << tableAndListShows << tableAndListBold;
+    QTest::newRow("plain text") << QStringLiteral("FORMATXRAY")
+                                << QStringLiteral("Both lung fields are clear.\nNo effusion.") << 1
                                 << QStringList{"Both lung fields are clear.", "No effusion.",
                                                "*** End of Report ***"}
                                 << QStringList{};
@@ -749,7 +758,7 @@ void ResultPrintingTest::radiologyNarrationPrintsAsWritten_data()
     for (int i = 1; i <= 70; ++i)
         longer += QStringLiteral("\\pard Observation%1 of the {\\b abdomen}.\\par ").arg(i);
     longer += u'}';
-    QTest::newRow("over two pages") << longer << 2
+    QTest::newRow("over two pages") << QStringLiteral("FORMATXRAY") << longer << 2
                                     << QStringList{"Observation1 of the abdomen.",
                                                    "Observation70 of the abdomen.", "*** End of Report ***"}
                                     << QStringList{"abdomen"};
@@ -759,16 +768,20 @@ void ResultPrintingTest::radiologyNarrationPrintsAsWritten_data()
 // as many pages as it takes, each with the letterhead.
 void ResultPrintingTest::radiologyNarrationPrintsAsWritten()
 {
+    QFETCH(QString, layout);
     QFETCH(QString, narration);
     QFETCH(int, pages);
     QFETCH(QStringList, shows);
     QFETCH(QStringList, bold);
     ResultFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    f.exec(QStringLiteral(
-        "INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
-        "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) "
-        "VALUES (21, 'Bone Marrow Study', 'X', 'FORMATXRAY', 'RADIOLOGY AND IMAGING', 'BMS', 'X')"));
+    f.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
+                          "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) "
+                          "VALUES (21, 'Bone Marrow Study', 'X', ?, 'RADIOLOGY AND IMAGING', 'BMS', 'X')"),
+           {layout});
+    if (layout != QLatin1String("FORMATXRAY"))
+        QVERIFY(QFile::copy(QDir(f.reportFolder()).filePath(QStringLiteral("FORMATXRAY.rpt")),
+                            QDir(f.reportFolder()).filePath(layout + QStringLiteral(".rpt"))));
     f.exec(QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName) "
                           "VALUES (21, 1, 'Findings')"));
     f.exec(
@@ -782,10 +795,10 @@ void ResultPrintingTest::radiologyNarrationPrintsAsWritten()
            {narration});
     QVERIFY2(f.ok(), qPrintable(f.message()));
     const QString pdf = f.file(QStringLiteral("narration.pdf"));
-    const Result<ResultPrinted> r = PrintResultDocument(121, QStringLiteral("FORMATXRAY"), toPdf(pdf));
+    const Result<ResultPrinted> r = PrintResultDocument(121, layout, toPdf(pdf));
     QVERIFY2(r.ok(), qPrintable(r.message()));
     QVERIFY(f.messages.isEmpty());
-    ResultFixture::keep(pdf, QStringLiteral("FORMATXRAY-") + QString::fromLatin1(QTest::currentDataTag()));
+    ResultFixture::keep(pdf, layout + u'-' + QString::fromLatin1(QTest::currentDataTag()));
     QCOMPARE(test::pdfPageCount(pdf), pages);
 
     const QString text = blankless(test::pdfPlainText(pdf));

@@ -17,10 +17,20 @@ ResultGridView::ResultGridView(QWidget *parent) : QTableView(parent)
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setReadOnly(false);
     setTabKeyNavigation(true);
     setWordWrap(false);
+}
+
+void ResultGridView::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    if (readOnly && state() == EditingState)
+        if (QWidget *editor = indexWidget(currentIndex()))
+            QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
 }
 
 void ResultGridView::setRows(ResultGridRows *rows)
@@ -100,6 +110,10 @@ void ResultGridView::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_F11:
+        if (m_readOnly) {
+            event->accept();
+            return;
+        }
         if (currentIsValueCell()) {
             // What an open editor holds is dropped with the rest.
             if (QWidget *editor = indexWidget(at); editor && state() == QAbstractItemView::EditingState)

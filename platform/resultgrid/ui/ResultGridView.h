@@ -30,6 +30,9 @@ public:
     bool currentIsValueCell() const;
     // What is typed into an open cell editor goes into the rows (the editor stays open).
     void commitOpenEditor();
+    // A read-only grid shows its values and takes no typing, picking or clearing (F11).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
 
 signals:
     void lastRowEntered();
@@ -46,6 +49,7 @@ private:
     void enterPressed();
 
     ResultGridRows *m_rows = nullptr;
+    bool m_readOnly = false;
 };
 
 } // namespace orvane
