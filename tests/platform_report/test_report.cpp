@@ -1557,6 +1557,11 @@ QVariant longValue(const QString &column, int row, double amount, Names names = 
                        : QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC");
     if (has({"alias", "patient_address2"}))
         return QStringLiteral("HBA1CHPLC");
+    // A result out of its range: the mark beside it.
+    if (c == u"abnormalflag")
+        return QStringLiteral("H");
+    if (c == u"abnormalmark")
+        return QStringLiteral("Y");
     return QStringLiteral("Pune");
 }
 
@@ -1564,7 +1569,8 @@ QVariant longValue(const QString &column, int row, double amount, Names names = 
 bool heldBySomeText(const QRectF &word, const std::vector<PagePrimitive> &items)
 {
     for (const PagePrimitive &p : items)
-        if (p.kind == PagePrimitive::Kind::Text && p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
+        if ((p.kind == PagePrimitive::Kind::Text || p.kind == PagePrimitive::Kind::RichText) &&
+            p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
             return true;
     return false;
 }
@@ -1603,6 +1609,13 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     row("rptEnvelopPatient.rpt", 1, 100, true);
     row("rptlabel.rpt", 3, 100, true);
     row("rptLabel.rpt", 1, 100, true);
+    // Result reports: the names of the patient, the doctor and the centre over the dates beside them.
+    for (const char *name : {"FORMAT01.rpt", "FORMAT02.rpt", "FORMAT03.rpt", "FORMAT15.rpt", "FORMATXRAY.rpt",
+                             "rptBioChem.rpt", "rptTOG.rpt"})
+        row(name, 24, 100, true);
+    // The account book of a large laboratory's year: totals of nine digits beside their labels.
+    QTest::newRow("rptDailyCollectionReport.rpt, nine digits")
+        << folder.filePath(QStringLiteral("rptDailyCollectionReport.rpt")) << 40001 << 4909.565 << false;
 }
 
 // Every word of the first and the last page lies inside the box of the text that printed it and
