@@ -25,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 using namespace orvane;
@@ -1716,6 +1717,97 @@ void TestReport::shippedLayoutsKeepLongTexts()
             if (item.source == ReportItem::Source::Special &&
                 item.special == ReportItem::Special::RecordNumber)
                 QVERIFY2(lastText.contains(QString::number(rows)), qPrintable(lastText.left(2000)));
+    }
+}
+
+void TestReport::namesCutBetweenWholeCharacters_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    // One word each, so that a box cuts or breaks inside it: syllables with their vowel signs, a
+    // name run into emoji, one word of 120 letters.
+    const QString devanagari = QStringLiteral("सीतारामानाथाबाबूलालाजी").repeated(3);
+    const QString emoji =
+        QStringLiteral("Venkatalakshmisubramaniam") + QStringLiteral("\U0001F600").repeated(40);
+    const QString word = QStringLiteral("Venkatalakshmisubramaniam").repeated(5).left(120);
+    const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    for (const char *file :
+         {"rptInvoice.rpt", "rptInvoice_Bal.rpt", "rptInvoice_Refund.rpt", "rptEnvelopPatient.rpt",
+          "rptlabel.rpt", "rptLabel.rpt", "RptPatientsLabel.rpt"}) {
+        const QString path = folder.filePath(QString::fromLatin1(file));
+        QTest::addRow("%s, Devanagari", file) << path << devanagari;
+        QTest::addRow("%s, emoji", file) << path << emoji;
+        QTest::addRow("%s, one long word", file) << path << word;
+    }
+}
+
+// A patient's name on the papers printed for the patient prints whole, broken inside its box, or as
+// whole characters followed by the mark: never half a syllable or half a surrogate pair, never a
+// word out of its box or off the page.
+void TestReport::namesCutBetweenWholeCharacters()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    Report r = opened(file);
+    QVERIFY(r.isOpen());
+    auto valueOf = [&name](const QString &column) -> QVariant {
+        if (column.compare(u"PATIENT_Name", Qt::CaseInsensitive) == 0 || column == u"Name")
+            return name;
+        return longValue(column, 0, 100);
+    };
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 3; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        if (columns.isEmpty())
+            continue;
+        QVariantList values;
+        for (const QString &c : columns)
+            values << valueOf(c);
+        QVERIFY(r.setDataSource(ReportTable(columns, {values}), t + 1).ok());
+    }
+    for (const QString &formula : r.layout().formulaNames) {
+        const QVariant v = valueOf(formula);
+        QVERIFY(r.setFormula(formula, v.typeId() == QMetaType::QDateTime ? v.toDate().toString(u"dd-MMM-yyyy")
+                                                                         : v.toString())
+                    .ok());
+    }
+    QVERIFY(r.setPaperSize(9).ok());
+    const QString pdf = pdfOf(r);
+    QVERIFY(!pdf.isEmpty());
+    const std::vector<PagePrimitive> &items = r.document()->pages.front().items;
+    const QSizeF page = r.pageSizePoints();
+    QList<PdfWord> words = PdfProbe(pdf).words(1);
+    // What the PDF can give back: its text map holds no characters beyond the first plane.
+    auto readable = [](QString text) {
+        text.removeIf([](QChar c) { return c.isSpace() || c.isSurrogate() || c == QChar::LineSeparator; });
+        return text;
+    };
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    int printed = 0;
+    for (const PagePrimitive &p : items) {
+        if (p.kind != PagePrimitive::Kind::Text || !p.text.startsWith(name.left(6)))
+            continue;
+        ++printed;
+        QString shown = QString(p.text).remove(QChar::LineSeparator);
+        if (shown.endsWith(u'…'))
+            shown.chop(1);
+        QVERIFY2(name.startsWith(shown), qPrintable(p.text));
+        characters.setPosition(shown.size());
+        QVERIFY2(characters.isAtBoundary(),
+                 qPrintable(QStringLiteral("cut inside a character after %1 of %2: %3")
+                                .arg(shown.size())
+                                .arg(name.size())
+                                .arg(p.text.right(8))));
+        QString readBack;
+        for (const PdfWord &w : std::as_const(words))
+            if (p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(w.box.center()))
+                readBack += w.text;
+        QCOMPARE(readable(readBack), readable(p.text));
+    }
+    QVERIFY(printed > 0);
+    for (const PdfWord &w : std::as_const(words)) {
+        QVERIFY2(QRectF(QPointF(0, 0), page).contains(w.box), qPrintable(w.text + " off the page"));
+        QVERIFY2(heldBySomeText(w.box, items), qPrintable(w.text + " out of its box"));
     }
 }
 
