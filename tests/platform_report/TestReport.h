@@ -83,6 +83,7 @@ private slots:
     void shippedLayoutsKeepLongTexts();
     void namesCutBetweenWholeCharacters_data();
     void namesCutBetweenWholeCharacters();
+    void radiologyReportSignedByTheRadiologist();
     void richTextPrintsAsWritten();
     void richTextRunsOverPages_data();
     void richTextRunsOverPages();

@@ -1811,6 +1811,39 @@ void TestReport::namesCutBetweenWholeCharacters()
     }
 }
 
+// The radiology report is signed by the company's radiologist with the qualification its row keeps,
+// after the narration however long it runs.
+void TestReport::radiologyReportSignedByTheRadiologist()
+{
+    Report r = opened(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/FORMATXRAY.rpt"));
+    QVERIFY(r.isOpen());
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 2; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        QVariantList values;
+        for (const QString &c : columns)
+            values << (c == u"COMPANY_Radiologist"   ? QVariant(QStringLiteral("Dr. S. Deshmukh"))
+                       : c == u"COMPANY_RadDegree"   ? QVariant(QStringLiteral("MD (Radio-Diagnosis), FRCR"))
+                       : c == u"COMPANY_Pathologist" ? QVariant(QStringLiteral("Dr. S. Iyer"))
+                                                     : longValue(c, 0, 100));
+        QVERIFY(r.setDataSource(ReportTable(columns, {values}), t + 1).ok());
+    }
+    QStringList lines;
+    for (int i = 1; i <= 90; ++i)
+        lines << QStringLiteral("Finding %1: both lung fields are clear.").arg(i);
+    QVERIFY(r.setFormula(QStringLiteral("Narration"), lines.join(u'\n')).ok());
+    PdfProbe pdf(pdfOf(r));
+    QVERIFY(pdf.pageCount() > 1);
+    const QString last = pdf.text(pdf.pageCount()).simplified();
+    const qsizetype narration = last.indexOf(QLatin1String("Finding 90"));
+    const qsizetype name = last.indexOf(QLatin1String("Dr. S. Deshmukh"));
+    QVERIFY2(narration >= 0 && name > narration, qPrintable(last));
+    QVERIFY2(last.indexOf(QLatin1String("MD (Radio-Diagnosis), FRCR Consultant Radiologist")) > name,
+             qPrintable(last));
+    QVERIFY2(last.indexOf(QLatin1String("*** End of Report ***")) > name, qPrintable(last));
+    QVERIFY(!pdf.text().contains(QLatin1String("Dr. S. Iyer")));
+}
+
 namespace {
 
 // A narration as the rich-text editor stores it: bold and italic words, a table of counts with
