@@ -107,7 +107,9 @@ void WordReportStepsTest::builtOnceWithTheDocumentsValues()
                  "Referred By Dr. R. Patil Sample Coll. At Main Lab X-Ray Chest PA Examination:")),
              qPrintable(text));
     QVERIFY(text.contains(QLatin1String("No significant abnormality is seen in the chest. Advice:")));
-    QVERIFY(text.contains(QLatin1String("Dr. S. Deshmukh MD (Radio-Diagnosis)")));
+    // A company row that keeps no qualification: the letterhead prints none of its own.
+    QVERIFY2(text.contains(QLatin1String("Dr. S. Deshmukh Consultant Radiologist")), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("MD (Radio-Diagnosis)")));
     QCOMPARE(bar.value(), bar.minimum());
     QVERIFY(busy.isHidden());
     // The letterhead stays as shipped.
