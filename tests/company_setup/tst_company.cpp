@@ -551,6 +551,8 @@ void tst_Company::storedMarginsRoundTrip_data()
     QTest::newRow("a hundred-thousandth") << 1e-05 << "1e-05" << true;
     QTest::newRow("zero") << 0.0 << "0" << true;
     QTest::newRow("1e20") << 1e20 << "1e+20" << false;
+    // Margins saved when half the page was allowed: shown and kept as they are, refused only if saved.
+    QTest::newRow("half of A4, saved before") << 2.92 << "2.92" << false;
 }
 
 // A stored margin is shown as the number it is: Edit then Done writes it back unchanged, or
