@@ -514,9 +514,15 @@ void tst_Company::shippedLayoutsFitTheLargestMargins()
                 continue;
             orvane::ReportTable filled(columns);
             for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
+                // The last result's name takes two lines.
+                const QString field =
+                    QStringLiteral("Field %1").arg(row + 1) +
+                    (row == rows - 1 ? QStringLiteral(" Glycosylated Haemoglobin (HbA1c) by HPLC, "
+                                                      "Whole Blood EDTA")
+                                     : QString());
                 QVariantList values;
                 for (const QString &c : columns)
-                    values << (c == u"TESTDET_FieldName" ? QVariant(QStringLiteral("Field %1").arg(row + 1))
+                    values << (c == u"TESTDET_FieldName"     ? QVariant(field)
                                : c == u"COMPANY_Pathologist" ? QVariant(QStringLiteral("Dr. Signatory"))
                                : c == u"DOCHDR_lDocumentId"  ? QVariant(1)
                                : t == 2 || c.contains(u"GroupName") ? QVariant()
