@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace company {
@@ -68,23 +69,40 @@ QString marginText(double inches)
     return QString::number(inches, 'g', QLocale::FloatingPointShortest);
 }
 
+namespace {
+
+// The tallest page a shipped layout needs between the margins: the blood count's letterhead and
+// page footer, its table heading, a result of two lines, the histograms and the signatures, which
+// must stay together (154 mm).
+constexpr double layoutsNeedInches = 6.1;
+
+} // namespace
+
+double marginRoomInches(int paperCode)
+{
+    const auto paper = orvane::WindowsPaperSize::pageSize(paperCode);
+    const QPageSize size = paper.value_or(QPageSize(QPageSize::A4));
+    const double height = size.size(QPageSize::Inch).height();
+    // Cut to two places, so that the figure the message names is itself allowed.
+    return std::max(0.0, std::floor((height - layoutsNeedInches) * 100 + 1e-6) / 100);
+}
+
 QString marginRefusal(double top, double bottom, int paperCode)
 {
     if (top < 0 || bottom < 0)
         return QStringLiteral("A margin can not be less than 0 inches.");
     const auto paper = orvane::WindowsPaperSize::pageSize(paperCode);
-    const QPageSize size = paper.value_or(QPageSize(QPageSize::A4));
-    const double height = size.size(QPageSize::Inch).height();
-    // Cut to two places, so that the figure the message names is itself allowed.
-    const double room = std::floor(height / 2 * 100) / 100;
+    const double room = marginRoomInches(paperCode);
     if (top + bottom <= room + 1e-9)
         return {};
     const int index = indexOfPaperCode(paperCode);
     const QString paperName = paper && index >= 0
                                   ? QStringLiteral("the %1 paper").arg(paperSizes().at(index).name)
                                   : QStringLiteral("the default paper (measured as A4)");
-    return QStringLiteral("Top and bottom margins together may take at most %1 in, half the height of %2; "
-                          "they are %3 in now. Margins are in inches (1 in = 25.4 mm, so 10 mm is 0.39 in).")
+    return QStringLiteral(
+               "Top and bottom margins together may take at most %1 in on %2, so that every report "
+               "keeps its letterhead, its last results and its signatures on a page; they are %3 in "
+               "now. Margins are in inches (1 in = 25.4 mm, so 10 mm is 0.39 in).")
         .arg(QString::number(room, 'f', 2), paperName, marginText(top + bottom));
 }
 

@@ -23,9 +23,11 @@ double leadingNumber(const QString &text);
 std::optional<double> marginInches(const QString &typed);
 // A stored margin as its box shows it: the shortest text that reads back as the same number.
 QString marginText(double inches);
-// Why a top and a bottom margin do not fit the paper (a Windows code, 0 for the printer's
-// default, measured as A4), empty when they do: each 0 or more, together at most half the
-// paper's height, so that a report keeps room for its letterhead and results.
+// The most inches top and bottom margins may take together on the paper (a Windows code, 0 for
+// the printer's default, measured as A4): what leaves every shipped layout its tallest page.
+double marginRoomInches(int paperCode);
+// Why a top and a bottom margin do not fit the paper, empty when they do: each 0 or more,
+// together at most the paper's room.
 QString marginRefusal(double top, double bottom, int paperCode);
 
 } // namespace company

@@ -36,6 +36,9 @@ struct LoginState
     QString gWordSampleCollAt;
     QString gWordRadiology;
     QString gWordPathology;
+    // The qualifications printed under the two signatories' names, from the company row.
+    QString gWordRadiologyDegree;
+    QString gWordPathologyDegree;
     QString gWordReportHeading;
     QString gWordFormat;
     // The company's own letterhead details, from its row when the report is built.

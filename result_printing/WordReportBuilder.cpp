@@ -26,6 +26,8 @@ const QString *fixedValue(const QString &upperName, const LoginState &s)
         {"REPORTHEADING", &s.gWordReportHeading},
         {"RADIOLOGY", &s.gWordRadiology},
         {"PATHOLOGY", &s.gWordPathology},
+        {"RADIOLOGYDEGREE", &s.gWordRadiologyDegree},
+        {"PATHOLOGYDEGREE", &s.gWordPathologyDegree},
         {"COMPANYNAME", &s.gWordCompanyName},
         {"COMPANYADDRESS", &s.gWordCompanyAddress},
         {"COMPANYPHONE", &s.gWordCompanyPhone},

@@ -18,12 +18,14 @@ Result<WordCompany> companyOf(qint32 companyId)
 {
     return withSystemData([companyId](QSqlDatabase db) -> Result<WordCompany> {
         QSqlQuery q(db);
-        if (Result<> o = readBound(q,
-                                   QStringLiteral("SELECT COMPANY_Name, COMPANY_Address1, COMPANY_Address2, "
-                                                  "COMPANY_City, COMPANY_State, COMPANY_PostalCode, "
-                                                  "COMPANY_PhoneNumber, COMPANY_Email, COMPANY_Pathologist "
-                                                  "FROM COMPANY WHERE COMPANY_Setupid = ?"),
-                                   {companyId});
+        if (Result<> o =
+                readBound(q,
+                          QStringLiteral("SELECT COMPANY_Name, COMPANY_Address1, COMPANY_Address2, "
+                                         "COMPANY_City, COMPANY_State, COMPANY_PostalCode, "
+                                         "COMPANY_PhoneNumber, COMPANY_Email, COMPANY_Pathologist, "
+                                         "COMPANY_PathoDegree, COMPANY_RadDegree, COMPANY_SonoDegree "
+                                         "FROM COMPANY WHERE COMPANY_Setupid = ?"),
+                          {companyId});
             !o)
             return o;
         WordCompany c;
@@ -39,6 +41,9 @@ Result<WordCompany> companyOf(qint32 companyId)
         c.phone = text(6);
         c.email = text(7);
         c.pathologist = q.value(8).toString();
+        c.pathologistDegree = q.value(9).toString();
+        c.radiologistDegree = q.value(10).toString();
+        c.sonologistDegree = q.value(11).toString();
         return c;
     });
 }

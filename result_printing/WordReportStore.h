@@ -39,6 +39,10 @@ struct WordCompany
     QString phone;
     QString email;
     QString pathologist;
+    // The signatories' qualifications.
+    QString pathologistDegree;
+    QString radiologistDegree;
+    QString sonologistDegree;
 };
 Result<WordCompany> companyOf(qint32 companyId);
 

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,17 @@ bool isNumber(const QVariant &v)
     if (type == QMetaType::Double)
         return !std::isnan(v.toDouble());
     return type == QMetaType::Int || type == QMetaType::LongLong;
+}
+
+// Where a text may be cut: after each whole character as a reader sees it (a syllable with its
+// vowel signs, both halves of a surrogate pair), never inside one.
+QList<qsizetype> characterEnds(const QString &text)
+{
+    QList<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        ends << at;
+    return ends;
 }
 
 } // namespace
@@ -268,7 +280,48 @@ qreal ReportPaginator::textHeight(int font, qreal width, int flags, const QStrin
     // A little narrower than the box, so that a page drawn at another resolution breaks its lines
     // no later and the text stays within what was measured.
     const QRectF box(0, 0, std::max<qreal>(1, width * 0.98 * measureScale), 1e7);
-    return metrics(font).boundingRect(box, flags | Qt::TextWordWrap, text).height() / measureScale + 0.5;
+    return metrics(font)
+                   .boundingRect(box, flags | Qt::TextWordWrap, brokenWords(font, width, text))
+                   .height() /
+               measureScale +
+           0.5;
+}
+
+QString ReportPaginator::brokenWords(int font, qreal width, const QString &text)
+{
+    const QFontMetricsF &m = metrics(font);
+    const qreal room = std::max<qreal>(1, width * 0.98 * measureScale);
+    if (m.horizontalAdvance(text) <= room)
+        return text;
+    // Word wrap alone lets a word wider than the line run out of its box.
+    QString out;
+    out.reserve(text.size() + 8);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        while (end < text.size() && !text.at(end).isSpace())
+            ++end;
+        const QString word = text.mid(start, end - start);
+        if (m.horizontalAdvance(word) <= room) {
+            out += word;
+        } else {
+            qsizetype lineStart = 0, lastEnd = 0;
+            for (qsizetype e : characterEnds(word)) {
+                if (lastEnd > lineStart && m.horizontalAdvance(word.mid(lineStart, e - lineStart)) > room) {
+                    out += word.mid(lineStart, lastEnd - lineStart) + QChar(QChar::LineSeparator);
+                    lineStart = lastEnd;
+                }
+                lastEnd = e;
+            }
+            out += word.mid(lineStart);
+        }
+        qsizetype next = end;
+        while (next < text.size() && text.at(next).isSpace())
+            ++next;
+        out += text.mid(end, next - end);
+        start = next;
+    }
+    return out;
 }
 
 bool ReportPaginator::fitsBox(const ReportItem &item, int font, const QString &text)
@@ -318,15 +371,17 @@ QString ReportPaginator::cutText(const ReportItem &item, int font, const QString
     }
     if (best > 0)
         return cutAt(best);
-    qsizetype low = 0, high = value.size();
+    // The most whole characters that fit with the mark, the mark alone when not even one does.
+    const QList<qsizetype> ends = characterEnds(value);
+    qsizetype low = 0, high = ends.size();
     while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (fitsBox(item, font, cutAt(middle)))
+        if (fitsBox(item, font, cutAt(ends[middle - 1])))
             low = middle;
         else
             high = middle - 1;
     }
-    return cutAt(low);
+    return cutAt(low > 0 ? ends[low - 1] : 0);
 }
 
 ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row, Range range, Range running,
@@ -449,6 +504,8 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
                 continue;
             p.flags = int(item.align);
             p.wrap = item.wrap;
+            if (p.wrap)
+                p.text = brokenWords(p.font, item.rect.width(), p.text);
             p.needsPageCount =
                 item.source == ReportItem::Source::Special && p.text.contains(QStringLiteral("{pages}"));
             break;

@@ -78,6 +78,8 @@ private:
     const QFontMetricsF &metrics(int font);
     qreal lineHeight(int font);
     qreal textHeight(int font, qreal width, int flags, const QString &text);
+    // The text with a line break inside each word wider than the width, between whole characters.
+    QString brokenWords(int font, qreal width, const QString &text);
     bool fitsBox(const ReportItem &item, int font, const QString &text);
     QString fittedList(const ReportItem &item, int font, const QString &value);
     QString cutText(const ReportItem &item, int font, const QString &value);

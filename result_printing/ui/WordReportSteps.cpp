@@ -33,6 +33,8 @@ void clearMergeValues(LoginState &s)
     s.gWordPathology.clear();
     s.gWordReportHeading.clear();
     s.gWordRadiology.clear();
+    s.gWordRadiologyDegree.clear();
+    s.gWordPathologyDegree.clear();
     s.gWordFormat.clear();
     s.gWordCompanyName.clear();
     s.gWordCompanyAddress.clear();
@@ -73,6 +75,9 @@ bool setMergeValues(LoginState &s, const WordReportHeader &h)
     s.gWordPathology = histopathology ? pathologist : s.gSonologist;
     s.gWordReportHeading = h.reportHeading;
     s.gWordRadiology = histopathology ? pathologist : s.gRadiologist;
+    // Each signatory's own qualification, under the name the same field pair prints.
+    s.gWordPathologyDegree = histopathology ? company.pathologistDegree : company.sonologistDegree;
+    s.gWordRadiologyDegree = histopathology ? company.pathologistDegree : company.radiologistDegree;
     return true;
 }
 

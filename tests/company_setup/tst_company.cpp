@@ -14,6 +14,8 @@
 
 #include "core/Passwords.h"
 #include "core/ui/Seams.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportSampleData.h"
 #include "support/MessageRecorder.h"
 #include "support/WindowDriver.h"
 
@@ -129,6 +131,8 @@ private slots:
     void margins();
     void marginsWithinThePaper_data();
     void marginsWithinThePaper();
+    void shippedLayoutsFitTheLargestMargins_data();
+    void shippedLayoutsFitTheLargestMargins();
     void storedMarginsRoundTrip_data();
     void storedMarginsRoundTrip();
 
@@ -375,9 +379,11 @@ void tst_Company::marginsWithinThePaper_data()
     QTest::addColumn<QString>("refusal"); // empty: saved
     QTest::addColumn<QString>("focus");
     const QString notANumber = QStringLiteral("%1 must be a number of inches, such as 0.5");
-    const QString tooMuch = QStringLiteral(
-        "Top and bottom margins together may take at most %1 in, half the height of %2; they are %3 in now. "
-        "Margins are in inches (1 in = 25.4 mm, so 10 mm is 0.39 in).");
+    const QString tooMuch = QStringLiteral("Top and bottom margins together may take at most %1 in on %2, so "
+                                           "that every report keeps its letterhead, "
+                                           "its last results and its signatures on a page; they are %3 in "
+                                           "now. Margins are in inches (1 in = 25.4 mm, "
+                                           "so 10 mm is 0.39 in).");
     QTest::newRow("zero") << "0"
                           << "0"
                           << "A4"
@@ -389,10 +395,14 @@ void tst_Company::marginsWithinThePaper_data()
                                   << ""
                                   << "";
     QTest::newRow("all the room of A4") << "3"
-                                        << "2.84"
+                                        << "2.59"
                                         << "A4"
                                         << ""
                                         << "";
+    // Half the page: the blood count's signatures would go over alone.
+    QTest::newRow("half of A4") << "3"
+                                << "2.84"
+                                << "A4" << tooMuch.arg("5.59", "the A4 paper", "5.84") << "txtTopMargin";
     QTest::newRow("negative") << "-3in"
                               << "0.5"
                               << "A4"
@@ -401,21 +411,21 @@ void tst_Company::marginsWithinThePaper_data()
     QTest::newRow("ten meant as millimetres")
         << "0.5"
         << "10"
-        << "A4" << tooMuch.arg("5.84", "the A4 paper", "10.5") << "txtBotMargin";
+        << "A4" << tooMuch.arg("5.59", "the A4 paper", "10.5") << "txtBotMargin";
     QTest::newRow("a little over on A5")
-        << "2.5"
-        << "1.75"
-        << "A5" << tooMuch.arg("4.13", "the A5 paper", "4.25") << "txtTopMargin";
+        << "1.25"
+        << "1"
+        << "A5" << tooMuch.arg("2.17", "the A5 paper", "2.25") << "txtTopMargin";
     QTest::newRow("default paper, measured as A4")
         << "6"
         << "0"
-        << "Default" << tooMuch.arg("5.84", "the default paper (measured as A4)", "6") << "txtTopMargin";
+        << "Default" << tooMuch.arg("5.59", "the default paper (measured as A4)", "6") << "txtTopMargin";
     QTest::newRow("1e20") << "1e20"
                           << "0"
-                          << "A4" << tooMuch.arg("5.84", "the A4 paper", "1e+20") << "txtTopMargin";
+                          << "A4" << tooMuch.arg("5.59", "the A4 paper", "1e+20") << "txtTopMargin";
     QTest::newRow("twenty digits") << "99999999999999999999.5"
                                    << "0"
-                                   << "A4" << tooMuch.arg("5.84", "the A4 paper", "1e+20") << "txtTopMargin";
+                                   << "A4" << tooMuch.arg("5.59", "the A4 paper", "1e+20") << "txtTopMargin";
     QTest::newRow("text") << "0.5"
                           << "ten"
                           << "A4" << notANumber.arg("Bottom Margin") << "txtBotMargin";
@@ -475,6 +485,68 @@ void tst_Company::marginsWithinThePaper()
     QCOMPARE(countRows(), 0);
 }
 
+void tst_Company::shippedLayoutsFitTheLargestMargins_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("paper");
+    for (const char *layout :
+         {"FORMAT01.rpt", "FORMAT02.rpt", "FORMAT03.rpt", "FORMAT15.rpt", "rptBioChem.rpt", "rptTOG.rpt"})
+        for (const auto &[name, code] :
+             {std::pair{"A4", 9}, std::pair{"Letter", 1}, std::pair{"Legal", 5}, std::pair{"A5", 11}})
+            QTest::addRow("%s on %s", layout, name) << QString::fromLatin1(layout) << code;
+}
+
+// At the largest margins the program accepts, a result report of any length still keeps its
+// signatures with its last results: they never stand alone on the last page.
+void tst_Company::shippedLayoutsFitTheLargestMargins()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, paper);
+    const qint32 room = qint32(std::floor(company::marginRoomInches(paper) * 1440));
+    QVERIFY(company::marginRefusal(room / 2 / 1440.0, (room - room / 2) / 1440.0, paper).isEmpty());
+    for (int rows = 1; rows <= 40; ++rows) {
+        orvane::Report r;
+        QVERIFY(r.open(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/") + layout).ok());
+        std::array<orvane::ReportTable, 3> tables = orvane::ReportSampleData::tables(r.layout());
+        for (int t = 0; t < 3; ++t) {
+            const QStringList columns = tables[std::size_t(t)].columns();
+            if (columns.isEmpty())
+                continue;
+            orvane::ReportTable filled(columns);
+            for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
+                // The last result's name takes two lines.
+                const QString field =
+                    QStringLiteral("Field %1").arg(row + 1) +
+                    (row == rows - 1 ? QStringLiteral(" Glycosylated Haemoglobin (HbA1c) by HPLC, "
+                                                      "Whole Blood EDTA")
+                                     : QString());
+                QVariantList values;
+                for (const QString &c : columns)
+                    values << (c == u"TESTDET_FieldName"     ? QVariant(field)
+                               : c == u"COMPANY_Pathologist" ? QVariant(QStringLiteral("Dr. Signatory"))
+                               : c == u"DOCHDR_lDocumentId"  ? QVariant(1)
+                               : t == 2 || c.contains(u"GroupName") ? QVariant()
+                                                                    : QVariant(QStringLiteral("x")));
+                filled.appendRow(values);
+            }
+            QVERIFY(r.setDataSource(filled, t + 1).ok());
+        }
+        QVERIFY(r.setPaperSize(paper).ok());
+        r.setTopMargin(room / 2);
+        r.setBottomMargin(room - room / 2);
+        QVERIFY(r.render().ok());
+        bool signed_ = false, withResult = false;
+        for (const orvane::PagePrimitive &p : r.document()->pages.back().items) {
+            signed_ = signed_ || p.text == u"Dr. Signatory";
+            withResult = withResult || p.text.startsWith(u"Field ");
+        }
+        QVERIFY2(signed_ && withResult, qPrintable(QStringLiteral("%1 results: the last of %2 pages %3")
+                                                       .arg(rows)
+                                                       .arg(r.document()->pages.size())
+                                                       .arg(signed_ ? "holds no result" : "is not signed")));
+    }
+}
+
 void tst_Company::storedMarginsRoundTrip_data()
 {
     QTest::addColumn<double>("stored");
@@ -485,6 +557,8 @@ void tst_Company::storedMarginsRoundTrip_data()
     QTest::newRow("a hundred-thousandth") << 1e-05 << "1e-05" << true;
     QTest::newRow("zero") << 0.0 << "0" << true;
     QTest::newRow("1e20") << 1e20 << "1e+20" << false;
+    // Margins saved when half the page was allowed: shown and kept as they are, refused only if saved.
+    QTest::newRow("half of A4, saved before") << 2.92 << "2.92" << false;
 }
 
 // A stored margin is shown as the number it is: Edit then Done writes it back unchanged, or

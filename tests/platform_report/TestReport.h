@@ -81,6 +81,9 @@ private slots:
     void textsHiddenPerRow();
     void shippedLayoutsKeepLongTexts_data();
     void shippedLayoutsKeepLongTexts();
+    void namesCutBetweenWholeCharacters_data();
+    void namesCutBetweenWholeCharacters();
+    void radiologyReportSignedByTheRadiologist();
     void richTextPrintsAsWritten();
     void richTextRunsOverPages_data();
     void richTextRunsOverPages();

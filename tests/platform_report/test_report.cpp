@@ -25,6 +25,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextBoundaryFinder>
 #include <QtTest>
 
 using namespace orvane;
@@ -1557,6 +1558,11 @@ QVariant longValue(const QString &column, int row, double amount, Names names = 
                        : QStringLiteral("Glycosylated Haemoglobin (HbA1c) by HPLC");
     if (has({"alias", "patient_address2"}))
         return QStringLiteral("HBA1CHPLC");
+    // A result out of its range: the mark beside it.
+    if (c == u"abnormalflag")
+        return QStringLiteral("H");
+    if (c == u"abnormalmark")
+        return QStringLiteral("Y");
     return QStringLiteral("Pune");
 }
 
@@ -1564,7 +1570,8 @@ QVariant longValue(const QString &column, int row, double amount, Names names = 
 bool heldBySomeText(const QRectF &word, const std::vector<PagePrimitive> &items)
 {
     for (const PagePrimitive &p : items)
-        if (p.kind == PagePrimitive::Kind::Text && p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
+        if ((p.kind == PagePrimitive::Kind::Text || p.kind == PagePrimitive::Kind::RichText) &&
+            p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
             return true;
     return false;
 }
@@ -1603,6 +1610,13 @@ void TestReport::shippedLayoutsKeepLongTexts_data()
     row("rptEnvelopPatient.rpt", 1, 100, true);
     row("rptlabel.rpt", 3, 100, true);
     row("rptLabel.rpt", 1, 100, true);
+    // Result reports: the names of the patient, the doctor and the centre over the dates beside them.
+    for (const char *name : {"FORMAT01.rpt", "FORMAT02.rpt", "FORMAT03.rpt", "FORMAT15.rpt", "FORMATXRAY.rpt",
+                             "rptBioChem.rpt", "rptTOG.rpt"})
+        row(name, 24, 100, true);
+    // The account book of a large laboratory's year: totals of nine digits beside their labels.
+    QTest::newRow("rptDailyCollectionReport.rpt, nine digits")
+        << folder.filePath(QStringLiteral("rptDailyCollectionReport.rpt")) << 40001 << 4909.565 << false;
 }
 
 // Every word of the first and the last page lies inside the box of the text that printed it and
@@ -1704,6 +1718,130 @@ void TestReport::shippedLayoutsKeepLongTexts()
                 item.special == ReportItem::Special::RecordNumber)
                 QVERIFY2(lastText.contains(QString::number(rows)), qPrintable(lastText.left(2000)));
     }
+}
+
+void TestReport::namesCutBetweenWholeCharacters_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    // One word each, so that a box cuts or breaks inside it: syllables with their vowel signs, a
+    // name run into emoji, one word of 120 letters.
+    const QString devanagari = QStringLiteral("सीतारामानाथाबाबूलालाजी").repeated(3);
+    const QString emoji =
+        QStringLiteral("Venkatalakshmisubramaniam") + QStringLiteral("\U0001F600").repeated(40);
+    const QString word = QStringLiteral("Venkatalakshmisubramaniam").repeated(5).left(120);
+    const QDir folder(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
+    for (const char *file :
+         {"rptInvoice.rpt", "rptInvoice_Bal.rpt", "rptInvoice_Refund.rpt", "rptEnvelopPatient.rpt",
+          "rptlabel.rpt", "rptLabel.rpt", "RptPatientsLabel.rpt"}) {
+        const QString path = folder.filePath(QString::fromLatin1(file));
+        QTest::addRow("%s, Devanagari", file) << path << devanagari;
+        QTest::addRow("%s, emoji", file) << path << emoji;
+        QTest::addRow("%s, one long word", file) << path << word;
+    }
+}
+
+// A patient's name on the papers printed for the patient prints whole, broken inside its box, or as
+// whole characters followed by the mark: never half a syllable or half a surrogate pair, never a
+// word out of its box or off the page.
+void TestReport::namesCutBetweenWholeCharacters()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    Report r = opened(file);
+    QVERIFY(r.isOpen());
+    auto valueOf = [&name](const QString &column) -> QVariant {
+        if (column.compare(u"PATIENT_Name", Qt::CaseInsensitive) == 0 || column == u"Name")
+            return name;
+        return longValue(column, 0, 100);
+    };
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 3; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        if (columns.isEmpty())
+            continue;
+        QVariantList values;
+        for (const QString &c : columns)
+            values << valueOf(c);
+        QVERIFY(r.setDataSource(ReportTable(columns, {values}), t + 1).ok());
+    }
+    for (const QString &formula : r.layout().formulaNames) {
+        const QVariant v = valueOf(formula);
+        QVERIFY(r.setFormula(formula, v.typeId() == QMetaType::QDateTime ? v.toDate().toString(u"dd-MMM-yyyy")
+                                                                         : v.toString())
+                    .ok());
+    }
+    QVERIFY(r.setPaperSize(9).ok());
+    const QString pdf = pdfOf(r);
+    QVERIFY(!pdf.isEmpty());
+    const std::vector<PagePrimitive> &items = r.document()->pages.front().items;
+    const QSizeF page = r.pageSizePoints();
+    QList<PdfWord> words = PdfProbe(pdf).words(1);
+    // What the PDF can give back: its text map holds no characters beyond the first plane.
+    auto readable = [](QString text) {
+        text.removeIf([](QChar c) { return c.isSpace() || c.isSurrogate() || c == QChar::LineSeparator; });
+        return text;
+    };
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, name);
+    int printed = 0;
+    for (const PagePrimitive &p : items) {
+        if (p.kind != PagePrimitive::Kind::Text || !p.text.startsWith(name.left(6)))
+            continue;
+        ++printed;
+        QString shown = QString(p.text).remove(QChar::LineSeparator);
+        if (shown.endsWith(u'…'))
+            shown.chop(1);
+        QVERIFY2(name.startsWith(shown), qPrintable(p.text));
+        characters.setPosition(shown.size());
+        QVERIFY2(characters.isAtBoundary(),
+                 qPrintable(QStringLiteral("cut inside a character after %1 of %2: %3")
+                                .arg(shown.size())
+                                .arg(name.size())
+                                .arg(p.text.right(8))));
+        QString readBack;
+        for (const PdfWord &w : std::as_const(words))
+            if (p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(w.box.center()))
+                readBack += w.text;
+        QCOMPARE(readable(readBack), readable(p.text));
+    }
+    QVERIFY(printed > 0);
+    for (const PdfWord &w : std::as_const(words)) {
+        QVERIFY2(QRectF(QPointF(0, 0), page).contains(w.box), qPrintable(w.text + " off the page"));
+        QVERIFY2(heldBySomeText(w.box, items), qPrintable(w.text + " out of its box"));
+    }
+}
+
+// The radiology report is signed by the company's radiologist with the qualification its row keeps,
+// after the narration however long it runs.
+void TestReport::radiologyReportSignedByTheRadiologist()
+{
+    Report r = opened(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/FORMATXRAY.rpt"));
+    QVERIFY(r.isOpen());
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 2; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        QVariantList values;
+        for (const QString &c : columns)
+            values << (c == u"COMPANY_Radiologist"   ? QVariant(QStringLiteral("Dr. S. Deshmukh"))
+                       : c == u"COMPANY_RadDegree"   ? QVariant(QStringLiteral("MD (Radio-Diagnosis), FRCR"))
+                       : c == u"COMPANY_Pathologist" ? QVariant(QStringLiteral("Dr. S. Iyer"))
+                                                     : longValue(c, 0, 100));
+        QVERIFY(r.setDataSource(ReportTable(columns, {values}), t + 1).ok());
+    }
+    QStringList lines;
+    for (int i = 1; i <= 90; ++i)
+        lines << QStringLiteral("Finding %1: both lung fields are clear.").arg(i);
+    QVERIFY(r.setFormula(QStringLiteral("Narration"), lines.join(u'\n')).ok());
+    PdfProbe pdf(pdfOf(r));
+    QVERIFY(pdf.pageCount() > 1);
+    const QString last = pdf.text(pdf.pageCount()).simplified();
+    const qsizetype narration = last.indexOf(QLatin1String("Finding 90"));
+    const qsizetype name = last.indexOf(QLatin1String("Dr. S. Deshmukh"));
+    QVERIFY2(narration >= 0 && name > narration, qPrintable(last));
+    QVERIFY2(last.indexOf(QLatin1String("MD (Radio-Diagnosis), FRCR Consultant Radiologist")) > name,
+             qPrintable(last));
+    QVERIFY2(last.indexOf(QLatin1String("*** End of Report ***")) > name, qPrintable(last));
+    QVERIFY(!pdf.text().contains(QLatin1String("Dr. S. Iyer")));
 }
 
 namespace {

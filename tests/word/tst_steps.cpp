@@ -107,7 +107,9 @@ void WordReportStepsTest::builtOnceWithTheDocumentsValues()
                  "Referred By Dr. R. Patil Sample Coll. At Main Lab X-Ray Chest PA Examination:")),
              qPrintable(text));
     QVERIFY(text.contains(QLatin1String("No significant abnormality is seen in the chest. Advice:")));
-    QVERIFY(text.contains(QLatin1String("Dr. S. Deshmukh MD (Radio-Diagnosis)")));
+    // A company row that keeps no qualification: the letterhead prints none of its own.
+    QVERIFY2(text.contains(QLatin1String("Dr. S. Deshmukh Consultant Radiologist")), qPrintable(text));
+    QVERIFY(!text.contains(QLatin1String("MD (Radio-Diagnosis)")));
     QCOMPARE(bar.value(), bar.minimum());
     QVERIFY(busy.isHidden());
     // The letterhead stays as shipped.
@@ -369,22 +371,24 @@ void WordReportStepsTest::signedByTheDoctorOfItsKind_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("letterhead");
     QTest::addColumn<QString>("signature");
+    // Each signs with the qualification the company row keeps for that doctor.
     QTest::newRow("histopathology") << "H"
                                     << "FORMATHISTO"
-                                    << "Dr. S. Iyer MD (Pathology), Consultant Pathologist";
+                                    << "Dr. S. Iyer MD, DPB Consultant Pathologist";
     // A test set up before the histopathology letterhead shipped: still its pathologist.
-    QTest::newRow("histopathology on the sonography letterhead") << "H"
-                                                                 << "FORMATSONO"
-                                                                 << "Dr. S. Iyer DMRD, Consultant Sonologist";
+    QTest::newRow("histopathology on the sonography letterhead")
+        << "H"
+        << "FORMATSONO"
+        << "Dr. S. Iyer MD, DPB Consultant Sonologist";
     QTest::newRow("histopathology on the X-ray letterhead") << "H"
                                                             << "FORMATXRAY"
-                                                            << "Dr. S. Iyer MD (Radio-Diagnosis)";
+                                                            << "Dr. S. Iyer MD, DPB Consultant Radiologist";
     QTest::newRow("sonography") << "S"
                                 << "FORMATSONO"
-                                << "Dr. V. Rao DMRD, Consultant Sonologist";
+                                << "Dr. V. Rao DMRD, DNB Consultant Sonologist";
     QTest::newRow("X-ray") << "X"
                            << "FORMATXRAY"
-                           << "Dr. S. Deshmukh MD (Radio-Diagnosis)";
+                           << "Dr. S. Deshmukh MD (Radio-Diagnosis), FRCR Consultant Radiologist";
 }
 
 // The report names the doctor of its kind as signatory, and the age as a laboratory writes it.
@@ -402,6 +406,13 @@ void WordReportStepsTest::signedByTheDoctorOfItsKind()
             QVERIFY(
                 company.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, "
                                             "COMPANY_Pathologist) VALUES (1, 'City Lab', 'Dr. S. Iyer')")));
+        QVERIFY(company.prepare(
+            QStringLiteral("UPDATE COMPANY SET COMPANY_PathoDegree = ?, COMPANY_RadDegree = ?, "
+                           "COMPANY_SonoDegree = ? WHERE COMPANY_Setupid = 1")));
+        company.addBindValue(QStringLiteral("MD, DPB"));
+        company.addBindValue(QStringLiteral("MD (Radio-Diagnosis), FRCR"));
+        company.addBindValue(QStringLiteral("DMRD, DNB"));
+        QVERIFY(company.exec());
     }
     const qint32 doc = f.addDocument(f.addTest(QStringLiteral("Endometrial Biopsy"),
                                                {QStringLiteral("HISTOPATHOLOGY.docx")}, letterhead, type),
@@ -414,8 +425,9 @@ void WordReportStepsTest::signedByTheDoctorOfItsKind()
     const QString text = reportText(f, QStringLiteral("00000077.docx"));
     QVERIFY2(text.contains(signature), qPrintable(text));
     QVERIFY2(text.contains(QLatin1String("Age / Sex 2 Yrs 3 Mths / Female")), qPrintable(text));
-    for (const char *other : {"Dr. S. Iyer", "Dr. V. Rao", "Dr. S. Deshmukh"})
-        if (!signature.startsWith(QLatin1String(other)))
+    for (const char *other :
+         {"Dr. S. Iyer", "Dr. V. Rao", "Dr. S. Deshmukh", "MD, DPB", "FRCR", "DMRD, DNB", "MD (Pathology)"})
+        if (!signature.contains(QLatin1String(other)))
             QVERIFY2(!text.contains(QLatin1String(other)), other);
 }
 

@@ -258,6 +258,8 @@ def letterhead(name, signature_var, signature_title):
         + para(run(" "), before=0, after=0)
         + para(run(" "), before=240, after=0)
         + para(docvar(signature_var, "Dr. ____________", bold=True, size=20), align="right", before=600, after=0)
+        # The qualification is the company's, as the name is; a company that keeps none prints no line of it.
+        + para(docvar(signature_var + "DEGREE", "", size=18), align="right", after=0)
         + para(run(signature_title, size=18, color=TEAL), align="right", after=0)
         + para(run("*** End of Report ***", size=16, italic=True, color="7F7F7F"), align="center", before=240)
         + sect("rIdHeader", "rIdFooter", top=2160)
@@ -323,10 +325,10 @@ def impression(*points):
 
 
 def main():
-    letterhead("FORMATXRAY.docx", "RADIOLOGY", "MD (Radio-Diagnosis), Consultant Radiologist")
-    letterhead("FORMATSONO.docx", "PATHOLOGY", "DMRD, Consultant Sonologist")
+    letterhead("FORMATXRAY.docx", "RADIOLOGY", "Consultant Radiologist")
+    letterhead("FORMATSONO.docx", "PATHOLOGY", "Consultant Sonologist")
     # A histopathology report carries the company's pathologist in PATHOLOGY.
-    letterhead("FORMATHISTO.docx", "PATHOLOGY", "MD (Pathology), Consultant Pathologist")
+    letterhead("FORMATHISTO.docx", "PATHOLOGY", "Consultant Pathologist")
 
     template(
         "XRAY CHEST PA.docx",
