@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
+#include "core/ReportRows.h"
 #include "platform/report/ReportError.h"
 
 #include <QHash>
@@ -119,11 +120,7 @@ Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
             QSqlQuery q(db);
             if (Result<> o = execBound(q, QLatin1String(HistogramSql), {documentId}); !o)
                 return o;
-            ReportError error;
-            ReportTable table = ReportTable::fromQuery(q, &error);
-            if (!error.ok())
-                return Result<ReportTable>::failed(error.message());
-            return table;
+            return reportRows(q);
         },
         AfterData::LeaveOpen);
 }
