@@ -137,7 +137,7 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         !o)
         return whileDoing(doing, o);
     if (!q.next())
-        return whileDoing(doing, Result<>::failed(failureText(q.lastError())));
+        return whileDoing(doing, Result<>::failed(failureText(q)));
     if (q.value(0).toInt() > 0)
         return R::failed(duplicateNameMessage(name));
     // Checked again here: another workstation may have taken the flag from the other one.

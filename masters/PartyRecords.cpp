@@ -26,7 +26,7 @@ Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &t
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? R::failed(failureText(q.lastError())) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(failureText(q)) : R(std::nullopt);
     return R(q.record());
 }
 

@@ -79,8 +79,7 @@ Result<QString> firstText(const char *sql, qint32 documentId)
             if (Result<> o = execBound(q, QLatin1String(sql), {documentId}); !o)
                 return o;
             if (!q.next())
-                return q.lastError().isValid() ? Result<QString>::failed(failureText(q.lastError()))
-                                               : QString();
+                return q.lastError().isValid() ? Result<QString>::failed(failureText(q)) : QString();
             return columnText(q, 0);
         },
         AfterData::LeaveOpen);
