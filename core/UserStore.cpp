@@ -23,7 +23,7 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        return R::failed(q.lastError().text());
+        return R::failed(failureText(q));
     QList<UserEntry> users;
     const Result<> read = forEachRow(q, [&] { users.append({q.value(0).toInt(), q.value(1).toString()}); });
     if (!read)
