@@ -95,7 +95,9 @@ def calls_in_loops(obj):
 
 def relative(source, root):
     """The source's path in the tree; objects from a shared compiler cache may name another tree."""
-    if not source:
+    # The line tables sometimes name a batch's generated file for the first function of its object:
+    # no line of a source then, and the function's name decides.
+    if not source or "/Unity/unity_" in source:
         return None
     parts = os.path.normpath(source).split(os.sep)
     for i in range(1, len(parts)):
