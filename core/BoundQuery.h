@@ -66,7 +66,11 @@ template <typename PerRow> [[gnu::noinline]] Result<> forEachRow(QSqlQuery &q, P
 inline Result<bool> firstRow(QSqlQuery &q)
 {
     bool found = false;
-    if (Result<> o = forEachRow(q, [&found] { return !(found = true); }); !o)
+    const Result<> o = forEachRow(q, [&found] {
+        found = true;
+        return false; // the one row
+    });
+    if (!o)
         return o;
     return found;
 }

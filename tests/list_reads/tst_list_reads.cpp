@@ -65,12 +65,21 @@ void addMonth(const TestInstallation &lab)
                             "(2, 'Dr. Bimal Das')"));
     lab.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, "
                             "TESTMST_Lumsum) VALUES (1, 'Haemogram', 'P', 100, 0)"));
-    lab.exec(QStringLiteral(
-                 "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
-                 "TotalAmount) SELECT n, 'Patient ' || lpad(n::text, 4, '0'), n, "
-                 "to_char(DATE '2026-03-01' + (n - 1) % 31, 'YYYY-MM-DD') || ' 09:00:00', "
-                 "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM generate_series(1, ?) AS n"),
-             {Patients, Patients});
+    if (onTestServer())
+        lab.exec(QStringLiteral(
+                     "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
+                     "TotalAmount) SELECT n, 'Patient ' || lpad(n::text, 4, '0'), n, "
+                     "to_char(DATE '2026-03-01' + (n - 1) % 31, 'YYYY-MM-DD') || ' 09:00:00', "
+                     "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM generate_series(1, ?) AS n"),
+                 {Patients, Patients});
+    else
+        lab.exec(QStringLiteral(
+                     "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < ?) "
+                     "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
+                     "TotalAmount) SELECT n, printf('Patient %04d', n), n, "
+                     "date('2026-03-01', '+' || ((n - 1) % 31) || ' days') || ' 09:00:00', "
+                     "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM r"),
+                 {Patients, Patients});
     lab.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_TestCatID, "
                             "DOCHDR_dDate, DOCHDR_lDoctorId, DOCHDR_Rate, Profileid, labno) SELECT "
                             "PATIENT_id, PATIENT_id, 1, PATIENT_Date, PATIENT_Doctorid, 100, 0, labno "
@@ -162,13 +171,29 @@ ListScreen dailyRegisterPrint()
             [](QWidget *) { return QStringList(); }};
 }
 
-// How the server stops a read at the row of patient 600, after the rows before it have been sent.
-enum class Cut { Unencodable, SessionEnded };
+// How the server stops a read at the row of patient 600, after the rows before it have been sent; on a
+// file, the register's view fails as it makes that row (a text that is no JSON read as JSON).
+enum class Cut { Unencodable, SessionEnded, ViewFails };
 
 // The poisoned row for Unencodable; for SessionEnded the server's session ends itself as it reads
 // that row (a policy on the table, which binds its owner too).
 void cutAtPatient600(const TestInstallation &lab, Cut cut)
 {
+    if (cut == Cut::ViewFails) {
+        const QString view =
+            lab.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                       {QStringLiteral("QER_DAILYREGISTER")})
+                .toString();
+        QString failing = view;
+        failing.replace(
+            QStringLiteral("    P.PATIENT_Name,\n"),
+            QStringLiteral("    CASE WHEN P.PATIENT_id = 600 THEN json('not json') ELSE P.PATIENT_Name END "
+                           "AS PATIENT_Name,\n"));
+        QVERIFY(failing != view);
+        lab.exec(QStringLiteral("DROP VIEW QER_DAILYREGISTER"));
+        lab.exec(failing);
+        return;
+    }
     if (cut == Cut::Unencodable) {
         lab.exec(
             QStringLiteral("UPDATE PATIENT SET PATIENT_Name = PATIENT_Name || ' €' WHERE PATIENT_id = 600"));
@@ -275,6 +300,7 @@ void ListReadsTest::aCutReadIsToldAsARead_data()
         QTest::addRow("%s, a row it cannot send", name) << screen << Cut::Unencodable;
         QTest::addRow("%s, its session ended", name) << screen << Cut::SessionEnded;
     }
+    QTest::newRow("the daily register, a row its view cannot make") << dailyRegisterPrint() << Cut::ViewFails;
 }
 
 // A read the server stops part way is told in a read's words: what could not be read and why, or that
@@ -284,9 +310,11 @@ void ListReadsTest::aCutReadIsToldAsARead()
 {
     QFETCH(ListScreen, screen);
     QFETCH(Cut, cut);
-    if (!onTestServer())
-        QSKIP("a file's rows stop part way only on a damaged file; the words are the read's on both engines "
-              "(test_row_reads)");
+    if (onTestServer() == (cut == Cut::ViewFails))
+        QSKIP(cut == Cut::ViewFails
+                  ? "the server's rows are cut by the server"
+                  : "a file's table rows stop part way only on a damaged file; the words are "
+                    "the read's on both engines (test_row_reads)");
     TestInstallation lab(options());
     addMonth(lab);
     MessageRecorder messages;
@@ -300,6 +328,8 @@ void ListReadsTest::aCutReadIsToldAsARead()
 
     cutAtPatient600(lab, cut);
     const auto undo = qScopeGuard([&lab, cut] {
+        if (cut == Cut::ViewFails)
+            return; // the file goes with the test
         if (cut == Cut::Unencodable) {
             for (const char *name : {DataConnectionName, ReportConnectionName})
                 QSqlQuery(QSqlDatabase::database(QLatin1String(name)))
@@ -319,7 +349,8 @@ void ListReadsTest::aCutReadIsToldAsARead()
         QVERIFY(told.contains(QLatin1String("could not be read")));
     } else {
         QVERIFY2(told.startsWith(QLatin1String(ReadFailedPrefix)) &&
-                     told.contains(QLatin1String("no equivalent in encoding")),
+                     told.contains(QLatin1String(cut == Cut::ViewFails ? "malformed JSON"
+                                                                       : "no equivalent in encoding")),
                  qPrintable(told));
     }
     QVERIFY2(!told.contains(QLatin1String("saved")), qPrintable(told));
