@@ -131,6 +131,9 @@ def main():
             objects += [o for o in f.read().split(";") if o.strip()]
     if not objects:
         sys.exit("CheckRowLoops.py: no objects to check")
+    missing = [o for o in objects if not os.path.exists(o)]
+    if missing:
+        sys.exit("CheckRowLoops.py: build the tree first; objects missing:\n  " + "\n  ".join(missing[:10]))
     # Only the objects that call next() at all are read in full.
     listed = subprocess.run(["nm", "-A", "-u", "--"] + objects, capture_output=True, text=True).stdout
     callers = sorted({l.split(":", 1)[0] for l in listed.splitlines() if l.endswith(" " + NEXT)})
