@@ -103,6 +103,13 @@ QString lostText(const QSqlDriver *driver, bool read)
     return read && !UnitOfWork::isWriting(driver) ? lostReadMessage(server) : lostConnectionMessage(server);
 }
 
+// Kept as the connection's first failure, unless a spoiled transaction refused the statement.
+void keepFirstFailure(const QSqlDriver *driver, const QSqlError &error, const QString &text)
+{
+    if (driver && error.nativeErrorCode() != QLatin1String("25P02") && !firstFailures().contains(driver))
+        firstFailures().insert(driver, text);
+}
+
 // The driver closes a server connection that it found lost; what follows fails without a word.
 bool connectionGone(const QSqlDriver *driver, const QSqlError &error)
 {
@@ -140,16 +147,6 @@ QString takeFirstFailure(const QSqlDriver *driver)
 {
     return firstFailures().take(driver);
 }
-
-namespace {
-
-void keepFirstFailure(const QSqlDriver *driver, const QSqlError &error, const QString &text)
-{
-    if (driver && error.nativeErrorCode() != QLatin1String("25P02") && !firstFailures().contains(driver))
-        firstFailures().insert(driver, text);
-}
-
-} // namespace
 
 QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql)
 {
