@@ -151,7 +151,10 @@ Result<PendingUpdate> PendingDataStore::writeIntoDocuments(QSqlDatabase data, qi
                            FirstPendingTest, SecondPendingTest});
             !o)
             return o;
-        if (!row.labDate.isValid() || !q.next()) {
+        const Result<bool> found = row.labDate.isValid() ? firstRow(q) : Result<bool>(false);
+        if (!found)
+            return found.outcome();
+        if (!found.value()) {
             unit.rollback();
             ++update.noDocument;
             continue;

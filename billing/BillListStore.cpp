@@ -116,7 +116,10 @@ Result<QList<double>> BillListStore::yearTotals(const QDate &today) const
                           {QString(category), dayText(from), dayText(to.addDays(1))});
             !o)
             return o;
-        totals << (q.next() ? q.value(0).toDouble() : 0.0);
+        const Result<bool> row = firstRow(q);
+        if (!row)
+            return row.outcome();
+        totals << (row.value() ? q.value(0).toDouble() : 0.0);
         q.finish();
     }
     return totals;

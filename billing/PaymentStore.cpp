@@ -101,7 +101,7 @@ Result<qint64> PaymentStore::AddPayment(const PaymentRequest &request) const
         !o)
         return Result<qint64>(o);
     if (!q.next())
-        return Result<qint64>::failed(failureText(q.lastError()));
+        return Result<qint64>::failed(failureText(q));
     // RETURNING serves both engines; the row read, the statement ends before the commit.
     const qint64 id = q.value(0).toLongLong();
     q.finish();

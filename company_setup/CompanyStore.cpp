@@ -113,7 +113,7 @@ orvane::Result<QList<CompanyListEntry>> CompanyStore::list() const
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral(
             "SELECT COMPANY_SetupID,COMPANY_Name FROM COMPANY Order By COMPANY_Name, COMPANY_SetupID")))
-        return R::failed(orvane::failureText(q.lastError()));
+        return R::failed(orvane::failureText(q));
     QList<CompanyListEntry> rows;
     const orvane::Result<> read = orvane::forEachRow(q, [&] {
         rows.append({q.value(0).toInt(), orvane::columnText(q, 1)});
@@ -149,7 +149,7 @@ orvane::Result<qint32> CompanyStore::NextId(QSqlDatabase db, const QString &fiel
         return R::failed(QStringLiteral("Not a column or table name"));
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(" SELECT Max(%1) FROM %2").arg(fieldName, tableName)) || !q.next())
-        return R::failed(orvane::failureText(q.lastError()));
+        return R::failed(orvane::failureText(q));
     return q.value(0).isNull() ? 1 : q.value(0).toInt() + 1;
 }
 

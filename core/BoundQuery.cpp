@@ -95,6 +95,27 @@ QString busyText(const QSqlDriver *driver, bool read)
     return QString::fromUtf8(read && !UnitOfWork::isWriting(driver) ? ReadBusyMessage : BusyMessage);
 }
 
+// A lost connection in a save's words, or in a read's for a read outside any unit that writes: such a
+// read saved nothing, and nothing of it was lost but the rows.
+QString lostText(const QSqlDriver *driver, bool read)
+{
+    const QString server = serverOfConnection(driver);
+    return read && !UnitOfWork::isWriting(driver) ? lostReadMessage(server) : lostConnectionMessage(server);
+}
+
+// Kept as the connection's first failure, unless a spoiled transaction refused the statement.
+void keepFirstFailure(const QSqlDriver *driver, const QSqlError &error, const QString &text)
+{
+    if (driver && error.nativeErrorCode() != QLatin1String("25P02") && !firstFailures().contains(driver))
+        firstFailures().insert(driver, text);
+}
+
+// The driver closes a server connection that it found lost; what follows fails without a word.
+bool connectionGone(const QSqlDriver *driver, const QSqlError &error)
+{
+    return (pgsql::isServerDriver(driver) && !driver->isOpen()) || isLostConnectionError(error);
+}
+
 } // namespace
 
 bool isBusyMessage(const QString &message)
@@ -115,8 +136,8 @@ QString failureText(const QSqlQuery &q)
 {
     // libpq gave the connection up in words of its own (a silent network, a stream it could not
     // read): the server's session is gone with the action.
-    if (const QSqlDriver *driver = q.driver(); pgsql::isServerDriver(driver) && !driver->isOpen())
-        return lostConnectionMessage(serverOfConnection(driver));
+    if (connectionGone(q.driver(), q.lastError()))
+        return lostText(q.driver(), isRead(q.lastQuery()));
     if (isBusyError(q.lastError()))
         return busyText(q.driver(), isRead(q.lastQuery()));
     return failureText(q.lastError(), q.driver());
@@ -129,12 +150,16 @@ QString takeFirstFailure(const QSqlDriver *driver)
 
 QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql)
 {
-    // The driver closes a server connection that it found lost; what follows fails without a word.
     if (pgsql::isServerDriver(driver) && !driver->isOpen())
-        return lostConnectionMessage(serverOfConnection(driver));
-    const QString text = isBusyError(error) ? busyText(driver, isRead(sql)) : failureText(error, driver);
-    if (driver && error.nativeErrorCode() != QLatin1String("25P02") && !firstFailures().contains(driver))
-        firstFailures().insert(driver, text);
+        return lostText(driver, isRead(sql));
+    QString text;
+    if (isBusyError(error))
+        text = busyText(driver, isRead(sql));
+    else if (isLostConnectionError(error))
+        text = lostText(driver, isRead(sql));
+    else
+        text = failureText(error, driver);
+    keepFirstFailure(driver, error, text);
     return text;
 }
 
@@ -174,9 +199,19 @@ Result<> runBound(QSqlQuery &q, const QVariantList &values)
 
 Result<> rowsEnded(QSqlQuery &q)
 {
-    if (!q.lastError().isValid())
+    const QSqlError error = q.lastError();
+    if (!error.isValid())
         return {};
-    return Result<>::failed(failed(q));
+    // Rows had come: whatever the statement, what failed is a read.
+    QString text;
+    if (connectionGone(q.driver(), error))
+        text = lostText(q.driver(), true);
+    else if (isBusyError(error))
+        text = busyText(q.driver(), true);
+    else
+        text = QStringLiteral("%1: %2").arg(QLatin1String(ReadFailedPrefix), error.text());
+    keepFirstFailure(q.driver(), error, text);
+    return Result<>::failed(text);
 }
 
 QString bindMarks(qsizetype count)

@@ -34,12 +34,17 @@ Result<> execStatement(const QSqlDatabase &db, const QString &sql, const QVarian
 // execBound for rows that are read once, front to back.
 Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values = {});
 // The end of the rows of `q`: a failure when they stopped on an error (a server lost, a statement
-// failing part way, a disk error) rather than at the last row. next() says false either way.
+// failing part way, a disk error) rather than at the last row. next() says false either way. Told in a
+// read's words ("could not be read"; a lost connection naming the server), unless a unit that writes
+// lost its connection: that is a save's.
 Result<> rowsEnded(QSqlQuery &q);
+inline constexpr const char *ReadFailedPrefix = "The laboratory's data could not be read";
 // Calls `perRow` for each row of `q`, front to back (it reads the row from `q`). It may return a bool
 // (false stops the read) or a Result<> (a failure stops it and is the outcome). Ends with rowsEnded,
-// so a list whose read failed part way is a failure, never a shorter list.
-template <typename PerRow> Result<> forEachRow(QSqlQuery &q, PerRow &&perRow)
+// so a list whose read failed part way is a failure, never a shorter list. Never inlined: the guard of
+// row loops (cmake/CheckRowLoops.py) finds the program's loops over next() in its compiled code and
+// knows this one by its name.
+template <typename PerRow> [[gnu::noinline]] Result<> forEachRow(QSqlQuery &q, PerRow &&perRow)
 {
     using Returned = std::invoke_result_t<PerRow &>;
     while (q.next()) {
@@ -55,6 +60,19 @@ template <typename PerRow> Result<> forEachRow(QSqlQuery &q, PerRow &&perRow)
         }
     }
     return rowsEnded(q);
+}
+// Moves `q` to its first row, for a read of one row: true when there is one, false when there is none,
+// a failure (forEachRow's) when the read failed.
+inline Result<bool> firstRow(QSqlQuery &q)
+{
+    bool found = false;
+    const Result<> o = forEachRow(q, [&found] {
+        found = true;
+        return false; // the one row
+    });
+    if (!o)
+        return o;
+    return found;
 }
 // A statement run many times in one action: prepared once, then run with each row's values.
 Result<> prepareBound(QSqlQuery &q, const QString &sql);

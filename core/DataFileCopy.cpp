@@ -369,9 +369,10 @@ Result<DataFileCopyReport> copyWithin(QSqlDatabase file, ServerSide &server, con
             return C::failed(o.message());
 
         QSqlQuery fileCount(file);
-        if (!fileCount.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(plan.fileName))) ||
-            !fileCount.next())
+        if (!fileCount.exec(QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(plan.fileName))))
             return C::failed(fileCount.lastError().text());
+        if (const Result<bool> row = firstRow(fileCount); !row || !row.value())
+            return C::failed(row ? QStringLiteral("%1 gave no count").arg(plan.fileName) : row.message());
         const Result<qint64> serverCount =
             server.count(QStringLiteral("SELECT count(*) FROM %1").arg(quotedName(plan.serverName)));
         if (!serverCount)

@@ -641,6 +641,14 @@ QString lostConnectionMessage(const QString &server)
              server.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(server));
 }
 
+QString lostReadMessage(const QString &server)
+{
+    return QStringLiteral("%1%2 was lost; the data could not be read. Check that the server is running and "
+                          "this workstation reaches it, then try again.")
+        .arg(QLatin1String(LostConnectionPrefix),
+             server.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(server));
+}
+
 QString serverOfConnection(const QSqlDriver *driver)
 {
     if (const auto it = locationsByDriver().constFind(driver); driver && it != locationsByDriver().cend())

@@ -53,8 +53,10 @@ Result<QString> testServerDatabase(const QString &companySetting);
 // then gives lostConnectionMessage: the server rolled the action back, the next one connects again.
 bool isLostConnectionError(const QSqlError &error);
 inline constexpr const char *LostConnectionPrefix = "The connection to the laboratory's data server";
-// `server` as describeServer gives it; empty when unknown.
+// `server` as describeServer gives it; empty when unknown. A save's words: the server rolled it back.
 QString lostConnectionMessage(const QString &server);
+// A read's words: nothing was saved or lost, the rows could not be read.
+QString lostReadMessage(const QString &server);
 // The server of an open connection for messages (describeServer), found by its driver; without one,
 // or for a driver of no server connection, the server of the data connection; empty when none.
 QString serverOfConnection(const QSqlDriver *driver = nullptr);

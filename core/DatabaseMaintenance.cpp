@@ -183,16 +183,28 @@ QString checkRecovered(const QString &path)
     if (!copy.isOpen())
         return copy.database().lastError().text();
     QSqlQuery q(copy.database());
-    if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next())
-        return q.lastError().text();
-    if (q.value(0).toString() != QLatin1String("ok"))
-        return QStringLiteral("the recovered copy failed its integrity check: %1").arg(q.value(0).toString());
-    q.finish();
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")) || !q.next() ||
-        q.value(0).toInt() == 0)
+    // The one value of a statement; a failed read is the copy's fault.
+    const auto value = [&q](const QString &sql) -> Result<QVariant> {
+        q.finish();
+        if (!q.exec(sql))
+            return Result<QVariant>::failed(q.lastError().text());
+        const Result<bool> row = firstRow(q);
+        if (!row)
+            return row.outcome();
+        return row.value() ? q.value(0) : QVariant();
+    };
+    const Result<QVariant> check = value(QStringLiteral("PRAGMA integrity_check"));
+    if (!check)
+        return check.message();
+    if (check.value().toString() != QLatin1String("ok"))
+        return QStringLiteral("the recovered copy failed its integrity check: %1")
+            .arg(check.value().toString());
+    if (const Result<QVariant> tables =
+            value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'"));
+        !tables || tables.value().toInt() == 0)
         return QStringLiteral("no table could be recovered");
-    q.finish();
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next() || q.value(0).toInt() <= 0)
+    if (const Result<QVariant> version = value(QStringLiteral("PRAGMA user_version"));
+        !version || version.value().toInt() <= 0)
         return QStringLiteral("the version of the recovered tables is unknown");
     return {};
 }

@@ -1,6 +1,7 @@
 // The SMS sender: SMSAPI row, the gateway's query string, one GET through the platform layer.
 #include "SmsSender.h"
 
+#include "BoundQuery.h"
 #include "Connections.h"
 #include "StoredSecret.h"
 #include "platform/base/Result.h"
@@ -44,7 +45,7 @@ Result<Gateway> readGateway(QSqlDatabase db)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral(
             "SELECT URL, UserName, password, sender, EnableSMS FROM SMSAPI ORDER BY ID LIMIT 1")))
-        return Result<Gateway>::failed(q.lastError().text());
+        return Result<Gateway>::failed(failureText(q));
     // No row counts as not enabled.
     if (q.next()) {
         gateway.url = q.value(0).toString().trimmed();

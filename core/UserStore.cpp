@@ -23,7 +23,7 @@ Result<QList<UserEntry>> readUsers(QSqlDatabase db, const QString &sql)
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.exec(sql))
-        return R::failed(q.lastError().text());
+        return R::failed(failureText(q));
     QList<UserEntry> users;
     const Result<> read = forEachRow(q, [&] { users.append({q.value(0).toInt(), q.value(1).toString()}); });
     if (!read)
@@ -137,7 +137,7 @@ Result<qint32> UserStore::save(qint32 userid, const QString &userName, const std
         !o)
         return whileDoing(doing, o);
     if (!q.next())
-        return whileDoing(doing, Result<>::failed(failureText(q.lastError())));
+        return whileDoing(doing, Result<>::failed(failureText(q)));
     if (q.value(0).toInt() > 0)
         return R::failed(duplicateNameMessage(name));
     // Checked again here: another workstation may have taken the flag from the other one.

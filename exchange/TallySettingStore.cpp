@@ -28,7 +28,7 @@ Result<std::optional<TallySettings>> TallySettingStore::load() const
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? R::failed(failureText(q.lastError())) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(failureText(q)) : R(std::nullopt);
     return R(TallySettings{columnText(q, 0), columnText(q, 1), columnText(q, 2)});
 }
 

@@ -102,7 +102,10 @@ Result<qint32> LabelGroupStore::save(qint32 groupId, const LabelGroupRecord &rec
     for (const qint32 test : memberIds) {
         if (Result<> o = runBound(taken, {test, id}); !o)
             return whileDoing(doing, o);
-        if (taken.next())
+        const Result<bool> other = firstRow(taken);
+        if (!other)
+            return whileDoing(doing, other.outcome());
+        if (other.value())
             return R::failed(QStringLiteral("The test %1 already belongs to the label group %2.")
                                  .arg(columnText(taken, 0), columnText(taken, 1)));
     }

@@ -26,7 +26,7 @@ Result<std::optional<QSqlRecord>> readKeyedRow(QSqlDatabase db, const QString &t
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? R::failed(failureText(q.lastError())) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(failureText(q)) : R(std::nullopt);
     return R(q.record());
 }
 
@@ -83,9 +83,10 @@ Result<bool> isReferenced(QSqlDatabase db, qint32 key, const References &referen
                 q, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(table, column), {key});
             !o)
             return o;
-        if (!q.next())
-            return Result<bool>::failed(failureText(q.lastError()));
-        if (columnInt(q, 0) != 0)
+        const Result<bool> row = firstRow(q);
+        if (!row)
+            return row.outcome();
+        if (row.value() && columnInt(q, 0) != 0)
             return true;
     }
     return false;

@@ -34,7 +34,7 @@ Result<int> RateListStore::count(qint32 centerId) const
         !o)
         return o;
     if (!q.next())
-        return Result<int>::failed(failureText(q.lastError()));
+        return Result<int>::failed(failureText(q));
     return columnInt(q, 0);
 }
 

@@ -359,7 +359,7 @@ Result<> TestStore::fetch(qint32 testId, clsTest &test)
         !o)
         return o;
     if (!q.next())
-        return Result<>::failed(q.lastError().isValid() ? failureText(q.lastError())
+        return Result<>::failed(q.lastError().isValid() ? failureText(q)
                                                         : QStringLiteral("This test does not exists"));
     test.Testid = testId;
     test.TestName = columnText(q, 0);

@@ -182,7 +182,7 @@ Result<PathologyContact> PathologyResultStore::contact(qint32 patientId) const
         return o;
     if (!q.next()) {
         if (q.lastError().isValid())
-            return Result<PathologyContact>::failed(q.lastError().text());
+            return Result<PathologyContact>::failed(failureText(q));
         return Result<PathologyContact>::refused(QStringLiteral("The patient is no longer registered."));
     }
     return PathologyContact{text(q.value(0)), text(q.value(1)), text(q.value(2)), text(q.value(3))};

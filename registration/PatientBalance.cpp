@@ -21,7 +21,7 @@ Result<double> patientBalanceDue(QSqlDatabase db, qint32 patientId)
     if (q.next())
         return q.value(0).isNull() ? 0.0 : q.value(0).toDouble();
     if (q.lastError().isValid())
-        return Result<double>::failed(q.lastError().text());
+        return Result<double>::failed(failureText(q));
     q.finish();
     // The view may leave a patient out; the registration and its payments still tell.
     if (const Result<> o = execBound(
@@ -33,7 +33,7 @@ Result<double> patientBalanceDue(QSqlDatabase db, qint32 patientId)
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? Result<double>::failed(q.lastError().text()) : Result<double>(0.0);
+        return q.lastError().isValid() ? Result<double>::failed(failureText(q)) : Result<double>(0.0);
     return q.value(0).toDouble();
 }
 

@@ -78,7 +78,7 @@ Result<PatientDeletionCheck> PatientListStore::deletionCheck(qint32 patientId) c
         !o)
         return o;
     if (!q.next())
-        return Result<PatientDeletionCheck>::failed(failureText(q.lastError()));
+        return Result<PatientDeletionCheck>::failed(failureText(q));
     return PatientDeletionCheck{q.value(0).toInt(), q.value(1).toInt()};
 }
 

@@ -99,7 +99,7 @@ Result<qint32> RadiologyPageStore::patientOf(qint32 documentId) const
         return o;
     if (q.next())
         return q.value(0).toInt();
-    return q.lastError().isValid() ? Result<qint32>::failed(q.lastError().text()) : Result<qint32>(0);
+    return q.lastError().isValid() ? Result<qint32>::failed(failureText(q)) : Result<qint32>(0);
 }
 
 Result<> RadiologyPageStore::countPrint(qint32 documentId) const

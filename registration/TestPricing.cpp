@@ -28,7 +28,7 @@ public:
         if (Result<> o = runBound(m_q, {testId, centreId, testId}); !o)
             return o;
         if (!m_q.next())
-            return Result<double>::failed(failureText(m_q.lastError()));
+            return Result<double>::failed(failureText(m_q));
         const QVariant catalogue = m_q.value(0);
         const QVariant centre = m_q.value(1);
         m_q.finish();

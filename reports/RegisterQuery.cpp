@@ -2,7 +2,7 @@
 #include "RegisterQuery.h"
 
 #include "core/BoundQuery.h"
-#include "platform/report/ReportError.h"
+#include "core/ReportRows.h"
 
 #include <QSqlQuery>
 
@@ -14,11 +14,7 @@ Result<ReportTable> readTable(const QSqlDatabase &db, const QString &sql, const 
     q.setForwardOnly(true);
     if (const Result<> ran = execBound(q, sql, values); !ran)
         return ran;
-    ReportError error;
-    ReportTable rows = ReportTable::fromQuery(q, &error);
-    if (!error.ok())
-        return Result<ReportTable>::failed(error.message());
-    return rows;
+    return reportRows(q);
 }
 
 QString idCondition(const QString &column, const QList<qint32> &ids, QVariantList &values)

@@ -61,7 +61,7 @@ Result<std::optional<PatientContact>> PatientWiseStore::contact(qint32 patientId
         !o)
         return R(o);
     if (!q.next())
-        return q.lastError().isValid() ? R::failed(q.lastError().text()) : R(std::nullopt);
+        return q.lastError().isValid() ? R::failed(failureText(q)) : R(std::nullopt);
     PatientContact c;
     c.name = columnText(q, 0);
     c.telno = columnText(q, 1);

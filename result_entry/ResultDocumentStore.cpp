@@ -103,7 +103,7 @@ Result<ResultDocumentHeader> ResultDocumentStore::fetchHeader(qint32 documentId)
         return o;
     if (!q.next()) {
         if (q.lastError().isValid())
-            return Result<ResultDocumentHeader>::failed(q.lastError().text());
+            return Result<ResultDocumentHeader>::failed(failureText(q));
         return Result<ResultDocumentHeader>::refused(documentGoneMessage(documentId));
     }
     if (q.value(3).isNull())
@@ -167,7 +167,7 @@ Result<qint32> ResultDocumentStore::testOfDocument(qint32 documentId)
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? Result<qint32>::failed(q.lastError().text())
+        return q.lastError().isValid() ? Result<qint32>::failed(failureText(q))
                                        : Result<qint32>::refused(documentGoneMessage(documentId));
     return number(q, 0);
 }

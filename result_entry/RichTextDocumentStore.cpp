@@ -81,7 +81,7 @@ Result<RichTextTest> RichTextDocumentStore::fetchTest(qint32 testId)
         !o)
         return o;
     if (!q.next())
-        return q.lastError().isValid() ? Result<RichTextTest>::failed(q.lastError().text())
+        return q.lastError().isValid() ? Result<RichTextTest>::failed(failureText(q))
                                        : Result<RichTextTest>::refused(
                                              QStringLiteral("Test %1 is not in the catalogue.").arg(testId));
     RichTextTest t;
@@ -134,7 +134,7 @@ Result<QString> RichTextDocumentStore::formatText(qint32 testId, qint32 serialNo
     if (q.next())
         return columnText(q, 0);
     if (q.lastError().isValid())
-        return Result<QString>::failed(q.lastError().text());
+        return Result<QString>::failed(failureText(q));
     return QString();
 }
 
@@ -157,7 +157,7 @@ Result<RichTextDocument> RichTextDocumentStore::fetchDocument(qint32 documentId)
     if (q.next())
         d.text = columnText(q, 0);
     else if (q.lastError().isValid())
-        return Result<RichTextDocument>::failed(q.lastError().text());
+        return Result<RichTextDocument>::failed(failureText(q));
     return d;
 }
 

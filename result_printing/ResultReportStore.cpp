@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
+#include "core/ReportRows.h"
 #include "platform/report/ReportError.h"
 
 #include <QHash>
@@ -78,8 +79,7 @@ Result<QString> firstText(const char *sql, qint32 documentId)
             if (Result<> o = execBound(q, QLatin1String(sql), {documentId}); !o)
                 return o;
             if (!q.next())
-                return q.lastError().isValid() ? Result<QString>::failed(failureText(q.lastError()))
-                                               : QString();
+                return q.lastError().isValid() ? Result<QString>::failed(failureText(q)) : QString();
             return columnText(q, 0);
         },
         AfterData::LeaveOpen);
@@ -119,11 +119,7 @@ Result<ReportTable> ResultReportStore::histograms(qint32 documentId)
             QSqlQuery q(db);
             if (Result<> o = execBound(q, QLatin1String(HistogramSql), {documentId}); !o)
                 return o;
-            ReportError error;
-            ReportTable table = ReportTable::fromQuery(q, &error);
-            if (!error.ok())
-                return Result<ReportTable>::failed(error.message());
-            return table;
+            return reportRows(q);
         },
         AfterData::LeaveOpen);
 }

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTableWidget>
 
 clsValpick::clsValpick() = default;
@@ -89,25 +87,6 @@ void clsValpick::setColHeading(int index, const QString &heading)
 void clsValpick::setCaption(const QVariant &vNewValue)
 {
     window().setWindowTitle(vNewValue.toString());
-}
-
-void clsValpick::PopulateValues(QSqlQuery &oRecordSet)
-{
-    QList<QStringList> rows;
-    const int fieldCount = oRecordSet.record().count();
-    // An empty result (or one that cannot be read) simply gives an empty list.
-    if (oRecordSet.isActive() && oRecordSet.isSelect()) {
-        bool more = oRecordSet.at() == QSql::BeforeFirstRow ? oRecordSet.next() : oRecordSet.first();
-        while (more) {
-            QStringList row;
-            row.reserve(fieldCount);
-            for (int k = 0; k < fieldCount; ++k)
-                row.append(oRecordSet.value(k).toString()); // a null shows as an empty cell
-            rows.append(row);
-            more = oRecordSet.next();
-        }
-    }
-    fillAndShow(rows, fieldCount);
 }
 
 void clsValpick::PopulateValues(const QList<QStringList> &rows)

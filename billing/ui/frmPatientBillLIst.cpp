@@ -8,6 +8,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/Money.h"
+#include "core/ReportRows.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
@@ -386,10 +387,10 @@ void frmPatientBillLIst::PrintTickedBills(int tab)
             QSqlQuery read;
             if (Result<> o = bills_.readPrintLines(read, categoryOf(tab), bills); !o)
                 return o;
-            ReportError error;
-            const ReportTable lines = ReportTable::fromQuery(read, &error);
-            if (!error.ok())
-                return Result<>::failed(error.message());
+            const Result<ReportTable> read_ = reportRows(read);
+            if (!read_)
+                return read_.outcome();
+            const ReportTable &lines = read_.value();
             if (!job.bindRows(1, lines, ReportPrinting::EmptyRows::Refused))
                 return {};
             // Every ticked bill's own patient, not only the most recent one's.

@@ -202,7 +202,7 @@ template <typename Box> Result<> fillFromQuery(Box *box, const QString &sql, aut
         [&](QSqlDatabase db) -> Result<> {
             QSqlQuery q(db);
             if (!q.exec(sql))
-                return Result<>::failed(q.lastError().text());
+                return Result<>::failed(failureText(q));
             box->clear();
             return forEachRow(q, [&] { add(q.value(1).toString(), q.value(0)); });
         },

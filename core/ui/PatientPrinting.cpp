@@ -7,6 +7,7 @@
 #include "core/DateFormat.h"
 #include "core/LoginState.h"
 #include "core/PatientPrinting.h"
+#include "core/ReportRows.h"
 #include "core/ResultMarks.h"
 #include "platform/report/ReportTable.h"
 
@@ -196,12 +197,12 @@ bool PrintPathologyBill(qint32 billNo, const QDate &billDate, const QString &cat
         showMessage(o.message());
         return false;
     }
-    ReportError error;
-    const ReportTable lines = ReportTable::fromQuery(read, &error);
-    if (!error.ok()) {
-        showMessage(error.message());
+    const Result<ReportTable> read_ = reportRows(read);
+    if (!read_) {
+        showMessage(read_.message());
         return false;
     }
+    const ReportTable &lines = read_.value();
     // A bill without lines names no patient: nothing to show.
     if (!job.bindRows(1, lines, ReportPrinting::EmptyRows::Refused))
         return false;

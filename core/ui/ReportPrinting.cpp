@@ -4,6 +4,7 @@
 #include "Seams.h"
 #include "core/Connections.h"
 #include "core/PatientAge.h"
+#include "core/ReportRows.h"
 #include "frmViewer.h"
 #include "platform/report/ui/ReportPreview.h"
 
@@ -99,12 +100,8 @@ bool ReportPrinting::bindQuery(int table, const QString &connectionName, const Q
         return fail(use.message());
     m_connections.insert(connectionName);
     QSqlQuery query(use.database());
-    if (!query.prepare(sql))
-        return fail(query.lastError().text());
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        return fail(query.lastError().text());
+    if (const Result<> ran = readBound(query, sql, values); !ran)
+        return fail(ran.message());
     return bindQuery(table, query, empty);
 }
 
@@ -112,9 +109,10 @@ bool ReportPrinting::bindQuery(int table, QSqlQuery &query, EmptyRows empty)
 {
     if (!ok())
         return false;
-    ReportError error;
-    const ReportTable rows = ReportTable::fromQuery(query, &error);
-    return check(error) && bindRows(table, rows, empty);
+    const Result<ReportTable> rows = reportRows(query);
+    if (!rows)
+        return fail(rows.message());
+    return bindRows(table, rows.value(), empty);
 }
 
 bool ReportPrinting::bindRows(int table, const ReportTable &rows, EmptyRows empty)

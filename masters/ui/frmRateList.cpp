@@ -6,6 +6,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
+#include "core/ReportRows.h"
 #include "core/ui/FormUtilities.h"
 #include "core/ui/Help.h"
 #include "core/ui/ReportPrinting.h"
@@ -117,11 +118,7 @@ void frmRateList::cmdPrint_Click()
         QSqlQuery q(db);
         if (const Result<> ran = readBound(q, query.sql, query.values); !ran)
             return ran;
-        ReportError error;
-        ReportTable table = ReportTable::fromQuery(q, &error);
-        if (!error.ok())
-            return Result<ReportTable>::failed(error.message());
-        return table;
+        return reportRows(q);
     });
     if (!rows) {
         showMessage(rows.message(), QMessageBox::Ok, MessageIcon::None, {}, this);

@@ -7,9 +7,12 @@
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/DataServer.h"
+#include "core/UnitOfWork.h"
 
 #include <QSqlQuery>
 #include <QTest>
+
+#include <optional>
 
 using namespace orvane;
 
@@ -65,8 +68,12 @@ void RowReadsTest::aFailurePartWayIsAFailure_data()
     QTest::addColumn<bool>("serverOnly");
     QTest::addColumn<bool>("sessionEnds");
     QTest::addColumn<QString>("message");
-    QTest::newRow("an error at row 500") << false << false << QString();
-    QTest::newRow("the server ends the session") << true << true << QString::fromLatin1(LostConnectionPrefix);
+    QTest::addColumn<bool>("inSave"); // read inside a unit of work that writes
+    QTest::newRow("an error at row 500") << false << false << QString() << false;
+    QTest::newRow("the server ends the session")
+        << true << true << QString::fromLatin1(LostConnectionPrefix) << false;
+    QTest::newRow("the server ends the session of a save")
+        << true << true << QString::fromLatin1(LostConnectionPrefix) << true;
 }
 
 void RowReadsTest::aFailurePartWayIsAFailure()
@@ -74,11 +81,17 @@ void RowReadsTest::aFailurePartWayIsAFailure()
     QFETCH(bool, serverOnly);
     QFETCH(bool, sessionEnds);
     QFETCH(QString, message);
+    QFETCH(bool, inSave);
     if (serverOnly && !test::onTestServer())
         QSKIP("a file's rows come from no session another program can end");
     test::Installation inst;
     QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
     QSqlDatabase db = gDataConnection();
+    std::optional<UnitOfWork> save;
+    if (inSave) {
+        save.emplace(DataConnectionName);
+        QVERIFY2(save->ok(), qPrintable(save->message()));
+    }
     QString backend;
     if (sessionEnds) {
         QSqlQuery pid(db);
@@ -104,6 +117,15 @@ void RowReadsTest::aFailurePartWayIsAFailure()
         message =
             test::onTestServer() ? QStringLiteral("division by zero") : QStringLiteral("malformed JSON");
     QVERIFY2(outcome.message().contains(message), qPrintable(outcome.message()));
+    // In a read's words, a save's only when a save lost its connection: the server rolled it back.
+    const QString server = serverOfConnection(db.driver());
+    if (!sessionEnds)
+        QVERIFY2(outcome.message().startsWith(QLatin1String(ReadFailedPrefix)),
+                 qPrintable(outcome.message()));
+    else if (inSave)
+        QCOMPARE(outcome.message(), lostConnectionMessage(server));
+    else
+        QCOMPARE(outcome.message(), lostReadMessage(server));
 }
 
 void RowReadsTest::theRowsCallStopsOrFails()

@@ -8,7 +8,9 @@
 #include "support/TestServer.h"
 #include "support/WindowDriver.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
+#include "core/DataServer.h"
 #include "core/ListRows.h"
 #include "masters/CenterStore.h"
 #include "masters/DoctorStore.h"
@@ -17,6 +19,7 @@
 #include "registration/ui/PatientListModel.h"
 #include "registration/ui/frmPatientLIst.h"
 #include "reports/ui/FrmDashBoard.h"
+#include "reports/ui/frmDailyRegister.h"
 #include "reports/ui/frmPatientWise.h"
 #include "result_printing/DocumentListStore.h"
 #include "result_printing/ui/DocumentGridModel.h"
@@ -27,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -61,12 +65,21 @@ void addMonth(const TestInstallation &lab)
                             "(2, 'Dr. Bimal Das')"));
     lab.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Rate, "
                             "TESTMST_Lumsum) VALUES (1, 'Haemogram', 'P', 100, 0)"));
-    lab.exec(QStringLiteral(
-                 "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
-                 "TotalAmount) SELECT n, 'Patient ' || lpad(n::text, 4, '0'), n, "
-                 "to_char(DATE '2026-03-01' + (n - 1) % 31, 'YYYY-MM-DD') || ' 09:00:00', "
-                 "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM generate_series(1, ?) AS n"),
-             {Patients, Patients});
+    if (onTestServer())
+        lab.exec(QStringLiteral(
+                     "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
+                     "TotalAmount) SELECT n, 'Patient ' || lpad(n::text, 4, '0'), n, "
+                     "to_char(DATE '2026-03-01' + (n - 1) % 31, 'YYYY-MM-DD') || ' 09:00:00', "
+                     "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM generate_series(1, ?) AS n"),
+                 {Patients, Patients});
+    else
+        lab.exec(QStringLiteral(
+                     "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < ?) "
+                     "INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno, PATIENT_Date, PATIENT_Doctorid, "
+                     "TotalAmount) SELECT n, printf('Patient %04d', n), n, "
+                     "date('2026-03-01', '+' || ((n - 1) % 31) || ' days') || ' 09:00:00', "
+                     "CASE WHEN n <= ? / 2 THEN 1 ELSE 2 END, 100 FROM r"),
+                 {Patients, Patients});
     lab.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_TestCatID, "
                             "DOCHDR_dDate, DOCHDR_lDoctorId, DOCHDR_Rate, Profileid, labno) SELECT "
                             "PATIENT_id, PATIENT_id, 1, PATIENT_Date, PATIENT_Doctorid, 100, 0, labno "
@@ -145,6 +158,56 @@ ListScreen dashboard()
             }};
 }
 
+// A register's print: the report window it opens, nothing of a list kept on the screen.
+ListScreen dailyRegisterPrint()
+{
+    return {[] {
+                auto *s = new frmDailyRegister;
+                s->dtStartDate->setDate(First);
+                s->dtEndDate->setDate(Last);
+                return s;
+            },
+            [](QWidget *w) { static_cast<frmDailyRegister *>(w)->cmdPrint->click(); },
+            [](QWidget *) { return QStringList(); }};
+}
+
+// How the server stops a read at the row of patient 600, after the rows before it have been sent; on a
+// file, the register's view fails as it makes that row (a text that is no JSON read as JSON).
+enum class Cut { Unencodable, SessionEnded, ViewFails };
+
+// The poisoned row for Unencodable; for SessionEnded the server's session ends itself as it reads
+// that row (a policy on the table, which binds its owner too).
+void cutAtPatient600(const TestInstallation &lab, Cut cut)
+{
+    if (cut == Cut::ViewFails) {
+        const QString view =
+            lab.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'view' AND name = ?"),
+                       {QStringLiteral("QER_DAILYREGISTER")})
+                .toString();
+        QString failing = view;
+        failing.replace(
+            QStringLiteral("    P.PATIENT_Name,\n"),
+            QStringLiteral("    CASE WHEN P.PATIENT_id = 600 THEN json('not json') ELSE P.PATIENT_Name END "
+                           "AS PATIENT_Name,\n"));
+        QVERIFY(failing != view);
+        lab.exec(QStringLiteral("DROP VIEW QER_DAILYREGISTER"));
+        lab.exec(failing);
+        return;
+    }
+    if (cut == Cut::Unencodable) {
+        lab.exec(
+            QStringLiteral("UPDATE PATIENT SET PATIENT_Name = PATIENT_Name || ' €' WHERE PATIENT_id = 600"));
+        for (const char *name : {DataConnectionName, ReportConnectionName})
+            QVERIFY(QSqlQuery(QSqlDatabase::database(QLatin1String(name)))
+                        .exec(QStringLiteral("SET client_encoding = 'LATIN1'")));
+        return;
+    }
+    lab.exec(QStringLiteral("ALTER TABLE PATIENT ENABLE ROW LEVEL SECURITY"));
+    lab.exec(QStringLiteral("ALTER TABLE PATIENT FORCE ROW LEVEL SECURITY"));
+    lab.exec(QStringLiteral("CREATE POLICY cut_at_600 ON PATIENT USING (CASE WHEN PATIENT_id = 600 THEN "
+                            "pg_terminate_backend(pg_backend_pid()) ELSE true END)"));
+}
+
 // The keys of a list's rows in its order.
 using ListKeys = std::function<QStringList(QSqlDatabase)>;
 
@@ -161,6 +224,7 @@ ListKeys firstColumn(const QString &sql)
 } // namespace
 
 Q_DECLARE_METATYPE(ListScreen)
+Q_DECLARE_METATYPE(Cut)
 Q_DECLARE_METATYPE(ListKeys)
 
 class ListReadsTest : public QObject
@@ -170,6 +234,8 @@ class ListReadsTest : public QObject
 private slots:
     void aReadFailingPartWayIsShown_data();
     void aReadFailingPartWayIsShown();
+    void aCutReadIsToldAsARead_data();
+    void aCutReadIsToldAsARead();
     void namesAlikeInTheOrderOfTheirKeys_data();
     void namesAlikeInTheOrderOfTheirKeys();
 };
@@ -221,6 +287,75 @@ void ListReadsTest::aReadFailingPartWayIsShown()
     for (const char *name : {DataConnectionName, ReportConnectionName})
         QVERIFY(QSqlQuery(QSqlDatabase::database(QLatin1String(name)))
                     .exec(QStringLiteral("SET client_encoding = 'UTF8'")));
+}
+
+void ListReadsTest::aCutReadIsToldAsARead_data()
+{
+    QTest::addColumn<ListScreen>("screen");
+    QTest::addColumn<Cut>("cut");
+    const QList<std::pair<const char *, ListScreen>> screens = {{"the patient list", patientList()},
+                                                                {"the document list", documentList()},
+                                                                {"the daily register", dailyRegisterPrint()}};
+    for (const auto &[name, screen] : screens) {
+        QTest::addRow("%s, a row it cannot send", name) << screen << Cut::Unencodable;
+        QTest::addRow("%s, its session ended", name) << screen << Cut::SessionEnded;
+    }
+    QTest::newRow("the daily register, a row its view cannot make") << dailyRegisterPrint() << Cut::ViewFails;
+}
+
+// A read the server stops part way is told in a read's words: what could not be read and why, or that
+// the connection to the server (named) was lost, never that nothing was saved. The screen keeps what
+// it showed; a register opens no report.
+void ListReadsTest::aCutReadIsToldAsARead()
+{
+    QFETCH(ListScreen, screen);
+    QFETCH(Cut, cut);
+    if (onTestServer() == (cut == Cut::ViewFails))
+        QSKIP(cut == Cut::ViewFails
+                  ? "the server's rows are cut by the server"
+                  : "a file's table rows stop part way only on a damaged file; the words are "
+                    "the read's on both engines (test_row_reads)");
+    TestInstallation lab(options());
+    addMonth(lab);
+    MessageRecorder messages;
+    WindowDriver windows(WindowDriver::closeWith(0));
+    const std::unique_ptr<QWidget> w(screen.open());
+    screen.read(w.get());
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'\n')));
+    const QStringList whole = screen.shown(w.get());
+    const qsizetype opened = windows.shown.count(QStringLiteral("frmViewer"));
+    QVERIFY(whole.size() > 2 || opened == 1);
+
+    cutAtPatient600(lab, cut);
+    const auto undo = qScopeGuard([&lab, cut] {
+        if (cut == Cut::ViewFails)
+            return; // the file goes with the test
+        if (cut == Cut::Unencodable) {
+            for (const char *name : {DataConnectionName, ReportConnectionName})
+                QSqlQuery(QSqlDatabase::database(QLatin1String(name)))
+                    .exec(QStringLiteral("SET client_encoding = 'UTF8'"));
+            return;
+        }
+        QSqlQuery q(lab.openOther(QStringLiteral("test:undo-cut")));
+        q.exec(QStringLiteral("DROP POLICY cut_at_600 ON PATIENT"));
+        q.exec(QStringLiteral("ALTER TABLE PATIENT NO FORCE ROW LEVEL SECURITY"));
+        q.exec(QStringLiteral("ALTER TABLE PATIENT DISABLE ROW LEVEL SECURITY"));
+    });
+    screen.read(w.get());
+    QCOMPARE(messages.shown.size(), 1);
+    const QString told = messages.texts().first();
+    if (cut == Cut::SessionEnded) {
+        QCOMPARE(told, lostReadMessage(serverOfConnection()));
+        QVERIFY(told.contains(QLatin1String("could not be read")));
+    } else {
+        QVERIFY2(told.startsWith(QLatin1String(ReadFailedPrefix)) &&
+                     told.contains(QLatin1String(cut == Cut::ViewFails ? "malformed JSON"
+                                                                       : "no equivalent in encoding")),
+                 qPrintable(told));
+    }
+    QVERIFY2(!told.contains(QLatin1String("saved")), qPrintable(told));
+    QCOMPARE(screen.shown(w.get()), whole);
+    QCOMPARE(windows.shown.count(QStringLiteral("frmViewer")), opened);
 }
 
 void ListReadsTest::namesAlikeInTheOrderOfTheirKeys_data()

@@ -1,9 +1,12 @@
 // The value picker: search, keys, the returned row, hidden columns and an empty list.
+#include "support/MessageRecorder.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 #include "support/WindowDriver.h"
 #include "value_picker/clsValpick.h"
 #include "value_picker/frmValpick.h"
 
+#include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/ui/Seams.h"
 #include "installation/TestInstallation.h"
@@ -96,6 +99,7 @@ private slots:
     void shownColumnsKeepTheCallersWidths();
     void queryRowsAndNulls();
     void emptyListOpensEmptyPicker();
+    void aFailedReadOpensNoList();
     void oneCopyOfEachSeam_data();
     void oneCopyOfEachSeam();
 };
@@ -358,6 +362,46 @@ void tst_Valpick::emptyListOpensEmptyPicker()
         QVERIFY(!picker.Fields().has_value());
     }
     orvane::dropConnection(QStringLiteral("empty"));
+}
+
+// Rows that stop on an error after the first ones have come: the failure is shown and no list opens,
+// never the rows before it as a shorter list; Fields keeps what it held.
+void tst_Valpick::aFailedReadOpensNoList()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const orvane::Result<> opened =
+        orvane::test::openDataDatabase(QStringLiteral("failing"), dir.filePath(QStringLiteral("Quelvar.mdb")),
+                                       orvane::test::DataDatabase::Fresh);
+    QVERIFY2(opened.ok(), qPrintable(opened.message()));
+    {
+        QSqlQuery q(QSqlDatabase::database(QStringLiteral("failing")));
+        const QString rows =
+            orvane::test::onTestServer()
+                ? QStringLiteral(
+                      "SELECT n, 'Doctor ' || (100 / (n - 300)) FROM generate_series(1, 1000) AS n")
+                : QStringLiteral(
+                      "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < 1000) "
+                      "SELECT n, CASE WHEN n = 300 THEN json('not json') ELSE 'Doctor' END FROM r");
+        QVERIFY(orvane::readBound(q, rows));
+
+        clsValpick picker;
+        setUpAsCallersDo(picker);
+        picker.setFields(QStringList{"7", "kept"});
+        orvane::test::MessageRecorder messages;
+        m_shown = false;
+        orvane::test::WindowDriver driver([&](QWidget *) {
+            m_shown = true;
+            return 0;
+        });
+        picker.PopulateValues(q);
+        QVERIFY(!m_shown);
+        QCOMPARE(messages.shown.size(), 1);
+        const QString told = messages.texts().first();
+        QVERIFY2(told.startsWith(QLatin1String(orvane::ReadFailedPrefix)), qPrintable(told));
+        QCOMPARE(picker.Fields().value_or(QStringList{}), (QStringList{"7", "kept"}));
+    }
+    orvane::dropConnection(QStringLiteral("failing"));
 }
 
 void tst_Valpick::oneCopyOfEachSeam_data()
