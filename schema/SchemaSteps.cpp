@@ -125,6 +125,18 @@ bool hasStepTable(QSqlDatabase db)
 
 constexpr const char *ServerUpgradeLock = "hashtext('orvane schema')";
 
+// One try at the upgrade's lock, a read of one row: true when it was taken. A function of its own,
+// so that the loop that tries again holds no read of rows.
+[[gnu::noinline]] orvane::Result<bool> tryServerUpgradeLock(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(
+            QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(QLatin1String(ServerUpgradeLock))) ||
+        !q.next())
+        return orvane::Result<bool>::failed(q.lastError().text());
+    return q.value(0).toBool();
+}
+
 // The upgrade's lock. Without a waiting hook it is waited for as any lock (the session's lock
 // time-out); with one, asked for again and again, so that the person is told and the wait outlasts
 // the time-out.
@@ -139,11 +151,10 @@ orvane::Result<> takeServerUpgradeLock(QSqlDatabase db, const UpgradeHooks &hook
     }
     QElapsedTimer waited;
     for (;;) {
-        if (!q.exec(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)")
-                        .arg(QLatin1String(ServerUpgradeLock))) ||
-            !q.next())
-            return R::failed(q.lastError().text());
-        if (q.value(0).toBool())
+        const orvane::Result<bool> taken = tryServerUpgradeLock(db);
+        if (!taken)
+            return R::failed(taken.message());
+        if (taken.value())
             return {};
         if (!waited.isValid()) {
             waited.start();
