@@ -1,10 +1,10 @@
 // Writing an analyzer record, live or after it waited.
 #include "AnalyzerStore.h"
 
-#include "BoundQuery.h"
-#include "DataServer.h"
-#include "StatementBatch.h"
-#include "UnitOfWork.h"
+#include "core/BoundQuery.h"
+#include "core/DataServer.h"
+#include "core/StatementBatch.h"
+#include "core/UnitOfWork.h"
 #include "platform/pgsql/PgDriver.h"
 
 #include <QCryptographicHash>

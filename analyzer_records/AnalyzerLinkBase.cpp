@@ -1,8 +1,8 @@
 // The analyzer link's handling of records, waiting records and noise.
 #include "AnalyzerLinkBase.h"
 
-#include "Clock.h"
-#include "DateFormat.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
 
 #include "platform/serial/RawRecordFile.h"
 
