@@ -33,21 +33,73 @@ QString AnalyzerHandled::statusText(const QString &notFound) const
         text += QStringLiteral("; it waits only while this window is open: ") + waitingProblem;
     if (waited && kind != AnalyzerRecordKind::Waiting && received.isValid())
         text += QStringLiteral(" (it arrived at %1)").arg(moment(received, at));
+    if (storedBefore)
+        text += QStringLiteral(" before the program stopped; not stored again");
     if (!rawProblem.isEmpty())
         text += QStringLiteral("; the raw copy was not kept: ") + rawProblem;
     return text;
 }
 
 AnalyzerLinkBase::AnalyzerLinkBase(QString connectionName, QString folder)
-    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)), m_waitingFiles(m_folder),
-      m_noise(m_folder)
+    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)), m_journal(m_folder),
+      m_replayEnd(m_journal.position()), m_waitingFiles(m_folder), m_noise(m_folder)
 {
 }
 
+void AnalyzerLinkBase::attach(serial::CaptureLink &capture)
+{
+    // Bytes are on disk before the screen or a tick sees them.
+    QObject::connect(&capture, &serial::CaptureLink::appended, &capture,
+                     [this](const QByteArray &bytes) { journal(bytes); });
+    m_replayEnd = m_journal.position() + m_journal.kept().size();
+    capture.received().prepend(m_journal.kept());
+}
+
+void AnalyzerLinkBase::journal(const QByteArray &bytes)
+{
+    (void)m_journal.append(bytes); // a failure stays in journalProblem(); the bytes still go on
+}
+
+void AnalyzerLinkBase::drop(QByteArray &received)
+{
+    (void)m_journal.handled(received.size(), {});
+    received.clear();
+}
+
+QStringList AnalyzerLinkBase::keysOf(const QList<QByteArray> &records, const QByteArray &before,
+                                     QList<bool> *replayed) const
+{
+    // The framing takes each record out of the bytes as they stand, in their order.
+    QStringList keys;
+    qsizetype from = 0;
+    for (const QByteArray &record : records) {
+        const qsizetype at = before.indexOf(record, from);
+        const qint64 place = m_journal.position() + (at < 0 ? from : at);
+        keys << (at < 0 ? QString() : analyzerRecordKey(m_journal.stream(), place));
+        replayed->append(place < m_replayEnd);
+        if (at >= 0)
+            from = at + record.size();
+    }
+    return keys;
+}
+
+void AnalyzerLinkBase::ticked(const QByteArray &before, const QByteArray &rest)
+{
+    if (before.size() != rest.size())
+        (void)m_journal.handled(before.size() - rest.size(), rest);
+}
+
 void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes, const QString &labNumberText,
-                               const QDate &date, bool refused)
+                               const QDate &date, bool refused, const QString &key, bool replayed)
 {
     record.at = record.received = Clock::now();
+    record.key = key;
+    if (replayed) {
+        // Kept by a run that stopped before its tick: when its document was last seen is not known.
+        record.replayed = record.waited = true;
+        if (m_journal.keptAt().isValid())
+            record.received = m_journal.keptAt();
+    }
     record.bytes = bytes;
     record.labNumberText = labNumberText;
     record.date = date;
@@ -81,11 +133,14 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
     record.wait = why;
     record.message = text;
     record.waited = true;
-    // What its document holds now is what it may be written over later; unknown when the data is away.
+    // What its document holds now is what it may be written over later; unknown when the data is away,
+    // and for a record whose arrival no run saw.
     const Result<QString> state =
-        analyzerDocumentState(QSqlDatabase::database(m_connectionName, false), writer);
+        record.replayed ? Result<QString>::failed(QString())
+                        : analyzerDocumentState(QSqlDatabase::database(m_connectionName, false), writer);
     record.documentState = state ? state.value() : QString();
-    const Result<QString> kept = m_waitingFiles.keep(record.bytes, record.received, record.documentState);
+    const Result<QString> kept =
+        m_waitingFiles.keep(record.bytes, record.received, record.documentState, record.key);
     if (kept)
         record.waitingFile = kept.value();
     else
@@ -94,7 +149,7 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
 
 bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writer)
 {
-    const AnalyzerWriteRule rule{record.waited, record.received, record.documentState};
+    const AnalyzerWriteRule rule{record.waited, record.received, record.documentState, record.key};
     const AnalyzerStored stored =
         storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule);
     if (stored.write == AnalyzerWrite::Waits) {
@@ -114,6 +169,10 @@ bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writ
     switch (stored.write) {
     case AnalyzerWrite::Written:
         record.kind = AnalyzerRecordKind::Stored;
+        break;
+    case AnalyzerWrite::WrittenBefore:
+        record.kind = AnalyzerRecordKind::Stored;
+        record.storedBefore = true;
         break;
     case AnalyzerWrite::NotFound:
         record.kind = AnalyzerRecordKind::NotFound;
@@ -157,6 +216,7 @@ void AnalyzerLinkBase::resumed(AnalyzerHandled &record, const serial::WaitingRec
     record.waited = true;
     record.waitingFile = kept.file;
     record.documentState = kept.state;
+    record.key = kept.key;
 }
 
 QStringList AnalyzerLinkBase::keepNoise(const QList<QByteArray> &fragments, const QString &noiseText)

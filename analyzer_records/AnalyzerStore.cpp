@@ -2,7 +2,10 @@
 #include "AnalyzerStore.h"
 
 #include "core/BoundQuery.h"
+#include "core/Clock.h"
 #include "core/DataServer.h"
+#include "core/DateFormat.h"
+#include "core/DocumentSaves.h"
 #include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 #include "platform/pgsql/PgDriver.h"
@@ -61,26 +64,34 @@ AnalyzerStored failure(const QSqlQuery &q, const QString &message, const Analyze
 struct DocumentState
 {
     QString state;
-    QDateTime saved; // CurrentDate: when the document was last saved by hand
+    qint32 documentId = 0;
+    int saves = 0;      // the document's saves (DOCSAVES), 0 when none since its registration
+    QString lastRecord; // the key of the record whose write was the last save
 };
 
-// The header's completion mark and save time, and every result row, as one digest.
+// The header's completion mark and save time, its saves, and every result row, as one digest, after
+// the document's id: "<id>x<digest>", "0x<digest>" for no document.
 Result<DocumentState> documentState(QSqlQuery &q, const std::optional<AnalyzerDocument> &document)
 {
     QByteArray text = "none";
     DocumentState state;
     if (document) {
+        state.documentId = document->documentId;
         text = "document " + QByteArray::number(document->documentId);
-        if (Result<> o = readBound(q,
-                                   QStringLiteral("SELECT MarkComplete, CurrentDate FROM DOCHDR "
-                                                  "WHERE DOCHDR_lDocumentId = ?"),
-                                   {document->documentId});
+        if (Result<> o =
+                readBound(q,
+                          QStringLiteral("SELECT H.MarkComplete, H.CurrentDate, S.Saves, S.LastRecord "
+                                         "FROM DOCHDR H LEFT JOIN DOCSAVES S "
+                                         "ON S.DOCHDR_lDocumentId = H.DOCHDR_lDocumentId "
+                                         "WHERE H.DOCHDR_lDocumentId = ?"),
+                          {document->documentId});
             !o)
             return o;
         if (q.next()) {
-            text += '\x1f' + columnText(q, 0).toUtf8() + '\x1f' + columnText(q, 1).toUtf8();
-            state.saved =
-                QDateTime::fromString(columnText(q, 1).left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            state.saves = columnInt(q, 2);
+            state.lastRecord = columnText(q, 3);
+            text += '\x1f' + columnText(q, 0).toUtf8() + '\x1f' + columnText(q, 1).toUtf8() + '\x1f' +
+                    QByteArray::number(state.saves) + '\x1f' + state.lastRecord.toUtf8();
         }
         if (q.lastError().isValid())
             return Result<DocumentState>::failed(failureText(q));
@@ -98,11 +109,63 @@ Result<DocumentState> documentState(QSqlQuery &q, const std::optional<AnalyzerDo
             return Result<DocumentState>(fields);
     }
     state.state =
+        QString::number(state.documentId) + QLatin1Char('x') +
         QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16));
     return state;
 }
 
+// The document a state names; 0 for none, or a state of an older version that does not say.
+qint32 documentOf(const QString &state)
+{
+    bool number = false;
+    const qint32 id = state.section(QLatin1Char('x'), 0, 0).toInt(&number);
+    return number && state.contains(QLatin1Char('x')) ? id : 0;
+}
+
+// Whether a record that waited may be written now: no one can have typed into its document since
+// it arrived. With no document now, whether "not found" is the live answer (the document of its
+// arrival, if any, was completed by an earlier record of this link) rather than a change by hand.
+Result<bool> untouchedSinceArrival(QSqlQuery &q, const AnalyzerWriteRule &rule,
+                                   const std::optional<AnalyzerDocument> &document, const DocumentState &now)
+{
+    const bool known = !rule.documentState.isEmpty();
+    if (known && now.state == rule.documentState)
+        return true;
+    if (document)
+        return now.saves == 0 || analyzerRecordBefore(now.lastRecord, rule.recordKey);
+    if (!known)
+        return true;
+    const qint32 before = documentOf(rule.documentState);
+    if (before == 0)
+        return false;
+    if (Result<> o = readBound(
+            q, QStringLiteral("SELECT LastRecord FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"), {before});
+        !o)
+        return o;
+    const QString last = q.next() ? columnText(q, 0) : QString();
+    if (Result<> o = rowsEnded(q); !o)
+        return o;
+    return analyzerRecordBefore(last, rule.recordKey);
+}
+
 } // namespace
+
+QString analyzerRecordKey(const QString &stream, qint64 position)
+{
+    return stream + QLatin1Char('.') + QString::number(position);
+}
+
+bool analyzerRecordBefore(const QString &key, const QString &than)
+{
+    const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || than.isEmpty() || than.left(dot + 1) != key.left(dot + 1))
+        return false;
+    bool a = false;
+    bool b = false;
+    const qint64 position = key.mid(dot + 1).toLongLong(&a);
+    const qint64 thanPosition = than.mid(dot + 1).toLongLong(&b);
+    return a && b && position < thanPosition;
+}
 
 bool failureMayPass(const QSqlError &error)
 {
@@ -156,6 +219,20 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
                 wait == AnalyzerWait::Disk && pgsql::isServerConnection(db) ? AnalyzerWait::Away : wait};
     }
     QSqlQuery q(db);
+    if (!rule.recordKey.isEmpty()) {
+        if (Result<> o = readBound(
+                q, QStringLiteral("SELECT DOCHDR_lDocumentId FROM ANALYZERSTORED WHERE RecordKey = ?"),
+                {rule.recordKey});
+            !o)
+            return failure(q, o.message());
+        if (q.next()) {
+            const AnalyzerDocument written{columnInt(q, 0), 0, 0};
+            unit.rollback();
+            return {AnalyzerWrite::WrittenBefore, written, {}};
+        }
+        if (Result<> o = rowsEnded(q); !o)
+            return failure(q, o.message());
+    }
     const Result<std::optional<AnalyzerDocument>> found = writer.find(q);
     if (!found)
         return failure(q, found.message());
@@ -164,11 +241,10 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
         const Result<DocumentState> now = documentState(q, document);
         if (!now)
             return failure(q, now.message());
-        const bool changed = rule.documentState.isEmpty()
-                                 ? document && now.value().saved.isValid() && rule.received.isValid() &&
-                                       now.value().saved > rule.received
-                                 : now.value().state != rule.documentState;
-        if (changed) {
+        const Result<bool> untouched = untouchedSinceArrival(q, rule, document, now.value());
+        if (!untouched)
+            return failure(q, untouched.message());
+        if (!untouched.value()) {
             unit.rollback();
             return {AnalyzerWrite::Changed, document.value_or(AnalyzerDocument{}), {}};
         }
@@ -181,6 +257,12 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
     // The writes and the commit in one round trip on a server.
     StatementBatch writes(db);
     writer.write(writes, *document);
+    const QVariant key = rule.recordKey.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : rule.recordKey;
+    writes.add(documentSaveSql(), {document->documentId, key});
+    if (!rule.recordKey.isEmpty())
+        writes.add(QStringLiteral("INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt) "
+                                  "VALUES (?, ?, ?)"),
+                   {rule.recordKey, document->documentId, isoDateTime(Clock::now())});
     if (Result<> o = unit.commit(writes); !o) {
         if (failureMayPass(writes.error()) || messageMayPass(o.message()))
             return {AnalyzerWrite::Waits, *document, o.message(), waitOf(o.message(), writes.error())};

@@ -16,6 +16,9 @@
 #include "core/LinkConnection.h"
 #include "exchange/PochLinkFormat.h"
 #include "platform/serial/CaptureLink.h"
+#include "registration/PathologyResultStore.h"
+#include "result_entry/ResultDocumentStore.h"
+#include "result_entry/clsNode.h"
 
 #include <QDir>
 #include <QFile>
@@ -152,29 +155,6 @@ public:
     }
     ~DataAway() { back(); }
 
-    // Someone types results into the document by hand and saves it, while the link cannot write.
-    void typeByHand(int pltField, bool complete)
-    {
-        QSqlQuery other(QSqlDatabase::database(QLatin1String(DataConnectionName)));
-        QSqlQuery &q = m_cause == QLatin1String("locked") ? m_hold : other;
-        const auto run = [&q](const QString &sql, const QVariantList &values) {
-            q.prepare(sql);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        };
-        const QString value =
-            QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
-                           "AND DOCDET_lFieldNo = ?");
-        run(value, {QStringLiteral("123000"), Document, pltField});
-        run(value, {QStringLiteral("11.1"), Document, 1});
-        // Saved a moment after the record arrived, as result entry stamps its save.
-        run(QStringLiteral(
-                "UPDATE DOCHDR SET MarkComplete = ?, CurrentDate = ? WHERE DOCHDR_lDocumentId = ?"),
-            {complete ? QStringLiteral("Y") : QStringLiteral("N"), isoDateTime(Clock::now().addSecs(2)),
-             Document});
-    }
-
     void back()
     {
         if (!m_away)
@@ -198,6 +178,42 @@ private:
     QString m_database;
     bool m_away = false;
 };
+
+// Someone saves results into the document on another workstation: through the quick window's store
+// (values only), or result entry's (values and the completion mark, stamped with that workstation's
+// clock, which may be behind the link's).
+void saveByHand(const QString &how, qint32 testId, const QDate &date, qint32 labno, int pltField,
+                bool complete)
+{
+    const QSqlDatabase other = QSqlDatabase::database(QLatin1String(DataConnectionName));
+    if (how == QLatin1String("quick window")) {
+        QVERIFY(!complete);
+        const Result<> saved =
+            PathologyResultStore(other).saveValues({{Document, testId, pltField, QStringLiteral("123000")},
+                                                    {Document, testId, 1, QStringLiteral("11.1")}});
+        QVERIFY2(saved, qPrintable(saved.message()));
+        return;
+    }
+    const int behind = how.contains(QLatin1String("behind")) ? 120 : 0;
+    const ClockGuard clock(QDateTime::currentDateTime().addSecs(-behind));
+    clsNode node;
+    node.TestCatid = testId;
+    node.DocumentId = Document;
+    node.Patientid = 500 + Document;
+    node.TestDate = date;
+    node.Labno = labno;
+    node.MarkComplete = complete;
+    node.AddEditFlag = clsNode::ExistingDocument;
+    clsField plt;
+    plt.Fieldno = pltField;
+    plt.FieldValue = QStringLiteral("123000");
+    clsField hgb;
+    hgb.Fieldno = 1;
+    hgb.FieldValue = QStringLiteral("11.1");
+    node.Fields = {plt, hgb};
+    const Result<> saved = ResultDocumentStore(other).save(node);
+    QVERIFY2(saved, qPrintable(saved.message()));
+}
 
 // The causes a run can stage: the file's own, or the server going away.
 QStringList causes(bool pictures)
@@ -322,6 +338,7 @@ void tst_AnalyzerRecords::waitsUntilTheDataIsBack()
 void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince_data()
 {
     QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("save");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<bool>("olderFile"); // a waiting copy of an earlier version: no state in its name
     QTest::addColumn<AnalyzerRecordKind>("kind");
@@ -331,21 +348,34 @@ void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince_data()
         const AnalyzerRecordKind completedUnknown =
             mek && onTestServer() ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept;
         QTest::addRow("%s, typed and completed", qPrintable(name))
-            << name << true << false << completedUnknown;
+            << name << "result entry" << true << false << completedUnknown;
         QTest::addRow("%s, typed, left open", qPrintable(name))
-            << name << false << false << AnalyzerRecordKind::Kept;
-        if (!onTestServer())
-            QTest::addRow("%s, typed and completed, an older waiting copy", qPrintable(name))
-                << name << true << true << (mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept);
+            << name << "result entry" << false << false << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed in the quick window", qPrintable(name))
+            << name << "quick window" << false << false << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed on a clock two minutes behind", qPrintable(name))
+            << name << "result entry, clock behind" << false << false << AnalyzerRecordKind::Kept;
+        if (onTestServer())
+            continue;
+        QTest::addRow("%s, typed and completed, an older waiting copy", qPrintable(name))
+            << name << "result entry" << true << true
+            << (mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept);
+        QTest::addRow("%s, typed in the quick window, an older waiting copy", qPrintable(name))
+            << name << "quick window" << false << true << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed on a clock two minutes behind, an older waiting copy", qPrintable(name))
+            << name << "result entry, clock behind" << false << true << AnalyzerRecordKind::Kept;
     }
 }
 
-// The data is away when the record arrives; meanwhile someone types results by hand and saves; the
-// window is opened again with the data back: what was typed stays, the event names the record, and its
-// copy stays on disk.
+// The data is away when the record arrives (on a server the link's session is ended, so what its
+// document held then is not known); meanwhile someone saves results on another workstation; the
+// window is opened again with the data back: what was typed stays, the event names the record, and
+// its copy stays on disk. Whether someone saved is read from the data: a save that stamps no time
+// (the quick window) or a time behind the record's arrival counts as well.
 void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince()
 {
     QFETCH(QString, analyzer);
+    QFETCH(QString, save);
     QFETCH(bool, completed);
     QFETCH(bool, olderFile);
     QFETCH(AnalyzerRecordKind, kind);
@@ -357,9 +387,8 @@ void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince()
         std::unique_ptr<LinkUnderTest> closing = a.link(folder);
         QByteArray received = a.record;
         QCOMPARE(kinds(closing->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
-        closing.reset();
-        away.typeByHand(a.pltField, completed);
     }
+    saveByHand(save, BloodCount, a.date, a.labno, a.pltField, completed);
     if (olderFile) {
         const QString name = files(folder, QStringLiteral("waiting_*")).value(0);
         const QStringList parts = name.split(QLatin1Char('_'));
