@@ -29,12 +29,12 @@ QString megabytes(qint64 bytes)
 QString AnalyzerHandled::statusText(const QString &notFound) const
 {
     QString text = analyzerRecordStatus(at, labNumberText, kind, message, notFound);
+    if (storedBefore)
+        text += QStringLiteral(" before the program stopped; not stored again");
     if (kind == AnalyzerRecordKind::Waiting && waitingFile.isEmpty())
         text += QStringLiteral("; it waits only while this window is open: ") + waitingProblem;
     if (waited && kind != AnalyzerRecordKind::Waiting && received.isValid())
         text += QStringLiteral(" (it arrived at %1)").arg(moment(received, at));
-    if (storedBefore)
-        text += QStringLiteral(" before the program stopped; not stored again");
     if (!rawProblem.isEmpty())
         text += QStringLiteral("; the raw copy was not kept: ") + rawProblem;
     return text;

@@ -4,62 +4,98 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QSaveFile>
 
 namespace orvane::serial {
 
 namespace {
 
-// Hidden: the folder is the raw copies' too, which a clerk looks through.
-const QString FileName = QStringLiteral(".received.journal");
-// The first line: "orvane-received <stream> <position>".
+// Two files, hidden (the folder is the raw copies' too, which a clerk looks through). A tick that
+// handled bytes writes what remains into the older one, its head last, and takes it as the current
+// one: a stop at any moment leaves at least one whole file, and no file is made anew each tick.
+const QString FileNames[2] = {QStringLiteral(".received.0"), QStringLiteral(".received.1")};
+// "orvane-received <stream> <position> <generation>\n", of fixed width.
 const QByteArray Magic = "orvane-received";
+constexpr int StreamWidth = 13;
+constexpr int NumberWidth = 20;
+constexpr qsizetype HeadSize = 15 + 1 + StreamWidth + 1 + NumberWidth + 1 + NumberWidth + 1;
 
 QString newStream()
 {
     return QString::number(QRandomGenerator::system()->generate64(), 36);
 }
 
-QByteArray header(const QString &stream, qint64 position)
+QByteArray head(const QString &stream, qint64 position, qint64 generation)
 {
-    return Magic + ' ' + stream.toLatin1() + ' ' + QByteArray::number(position) + '\n';
+    return Magic + ' ' + stream.toLatin1().rightJustified(StreamWidth, '0') + ' ' +
+           QByteArray::number(position).rightJustified(NumberWidth, '0') + ' ' +
+           QByteArray::number(generation).rightJustified(NumberWidth, '0') + '\n';
+}
+
+struct Read
+{
+    bool whole = false;
+    QString stream;
+    qint64 position = 0;
+    qint64 generation = -1;
+    QByteArray bytes;
+    QDateTime at;
+};
+
+Read readFile(const QString &path)
+{
+    Read r;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return r;
+    const QByteArray all = file.readAll();
+    const QList<QByteArray> parts = all.left(HeadSize - 1).split(' ');
+    if (all.size() < HeadSize || all[HeadSize - 1] != '\n' || parts.size() != 4 || parts[0] != Magic)
+        return r;
+    bool a = false;
+    bool b = false;
+    r.position = parts[2].toLongLong(&a);
+    r.generation = parts[3].toLongLong(&b);
+    r.stream = QString::fromLatin1(parts[1]);
+    r.whole = a && b && !r.stream.isEmpty();
+    r.bytes = all.mid(HeadSize);
+    r.at = QFileInfo(file).lastModified();
+    return r;
 }
 
 } // namespace
 
 CaptureJournal::CaptureJournal(QString folder) : m_folder(std::move(folder))
 {
-    QFile file(fileName());
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray all = file.readAll();
-        const qsizetype end = all.indexOf('\n');
-        const QList<QByteArray> parts = all.left(end).split(' ');
-        bool number = false;
-        const qint64 position = parts.size() == 3 ? parts[2].toLongLong(&number) : 0;
-        if (end > 0 && parts[0] == Magic && number && !parts[1].isEmpty()) {
-            m_stream = QString::fromLatin1(parts[1]);
-            m_position = position;
-            m_kept = all.mid(end + 1);
-            m_keptAt = QFileInfo(file).lastModified();
+    Read best;
+    for (int i = 0; i < 2; ++i) {
+        const Read r = readFile(QDir(m_folder).filePath(FileNames[i]));
+        if (r.whole && r.generation > best.generation) {
+            best = r;
+            m_current = i;
         }
-        file.close();
     }
-    if (m_stream.isEmpty()) {
-        // None yet, or one that is not ours: a new stream, so no key of an old one is taken again.
+    if (!best.whole) {
+        // None yet, or none of ours: a new stream, so that no key of an old one is given again.
         m_stream = newStream();
-        m_position = 0;
-        m_kept.clear();
+        m_current = 1;
         if (Result<> o = handled(0, {}); !o)
             m_problem = o.message();
         return;
     }
+    m_stream = best.stream;
+    while (m_stream.startsWith(QLatin1Char('0')) && m_stream.size() > 1)
+        m_stream.remove(0, 1);
+    m_position = best.position;
+    m_generation = best.generation;
+    m_kept = best.bytes;
+    m_keptAt = best.at;
     if (Result<> o = openForAppend(); !o)
         m_problem = o.message();
 }
 
 QString CaptureJournal::fileName() const
 {
-    return QDir(m_folder).filePath(FileName);
+    return QDir(m_folder).filePath(FileNames[m_current]);
 }
 
 Result<> CaptureJournal::openForAppend()
@@ -94,16 +130,27 @@ Result<> CaptureJournal::append(const QByteArray &bytes)
 
 Result<> CaptureJournal::handled(qint64 count, const QByteArray &rest)
 {
-    m_position += count;
     m_file.close();
     if (!QDir().mkpath(m_folder))
         return Result<>::failed(QStringLiteral("The folder %1 cannot be made.").arg(m_folder));
-    QSaveFile file(fileName());
-    if (!file.open(QIODevice::WriteOnly) || file.write(header(m_stream, m_position) + rest) < 0 ||
-        !file.commit()) {
-        m_problem = QStringLiteral("The file %1 cannot be written: %2").arg(fileName(), file.errorString());
+    const int other = 1 - m_current;
+    QFile file(QDir(m_folder).filePath(FileNames[other]));
+    // The rest first, behind a head that no reader takes; the head last makes the file the current one.
+    const QByteArray blank(HeadSize, ' ');
+    const QByteArray newHead = head(m_stream, m_position + count, m_generation + 1);
+    const bool written = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file.resize(0) &&
+                         file.write(blank + rest) == HeadSize + rest.size() && file.seek(0) &&
+                         file.write(newHead) == HeadSize;
+    if (!written) {
+        m_problem =
+            QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString());
+        (void)openForAppend();
         return Result<>::failed(m_problem);
     }
+    file.close();
+    m_current = other;
+    m_position += count;
+    ++m_generation;
     if (Result<> o = openForAppend(); !o) {
         m_problem = o.message();
         return o;

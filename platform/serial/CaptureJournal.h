@@ -14,7 +14,7 @@ namespace orvane::serial {
 class CaptureJournal
 {
 public:
-    // The journal file of `folder` (".received.journal", hidden), taken up or made.
+    // The journal of `folder` (two hidden files, ".received.0" and ".received.1"), taken up or made.
     explicit CaptureJournal(QString folder);
 
     // What an earlier run kept and no tick of it handled, and when it last wrote it.
@@ -27,12 +27,14 @@ public:
 
     // The bytes go to the end of the file, written through to the system before this returns.
     Result<> append(const QByteArray &bytes);
-    // The first `count` bytes are handled; `rest` is all that remains. The file is replaced whole
-    // (written aside, then renamed over), so a stop in the middle leaves the old one or the new one.
+    // The first `count` bytes are handled; `rest` is all that remains. It is written into the other
+    // file, whose head, written last, makes it the current one: a stop in the middle leaves the old
+    // state or the new one.
     Result<> handled(qint64 count, const QByteArray &rest);
 
     // Why the journal cannot be kept (the folder or the file cannot be written); empty while it is.
     const QString &problem() const { return m_problem; }
+    // The current file.
     QString fileName() const;
 
 private:
@@ -41,6 +43,8 @@ private:
     QString m_folder;
     QString m_stream;
     qint64 m_position = 0;
+    qint64 m_generation = 0; // raised by every rewrite: the current file has the higher one
+    int m_current = 0;
     QByteArray m_kept;
     QDateTime m_keptAt;
     QFile m_file;

@@ -6,6 +6,7 @@
 #include "cell_counter/PochSample.h"
 #include "installation/LinkInstallation.h"
 #include "support/ClockGuard.h"
+#include "support/PtyPair.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -20,13 +21,17 @@
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/clsNode.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace orvane::test {
 
@@ -43,6 +48,7 @@ public:
     virtual ~LinkUnderTest() = default;
     virtual QList<AnalyzerHandled> tick(QByteArray &received, QStringList *notes = nullptr) = 0;
     virtual int waiting() const = 0;
+    virtual void attach(serial::CaptureLink &capture) = 0;
 };
 
 template <typename L> class LinkOf : public LinkUnderTest
@@ -57,6 +63,7 @@ public:
         return handled;
     }
     int waiting() const override { return m_link.waiting(); }
+    void attach(serial::CaptureLink &capture) override { m_link.attach(capture); }
 
 private:
     L m_link;
@@ -78,6 +85,65 @@ QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date
     sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
     return sample.bytes() + "\r\n";
 }
+
+// A record of either analyzer with its PLT field as the analyzer sends it (pocH "02503" is 250.3, MEK
+// "300" is 300).
+QByteArray recordWithPlt(const QString &name, qint32 labno, const QByteArray &plt)
+{
+    if (name == QLatin1String("MEK-6420")) {
+        MekSample sample;
+        sample.lines[17] = QByteArray::number(labno);
+        sample.lines[36] = plt;
+        return sample.bytes();
+    }
+    PochSample sample;
+    sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
+    sample.values[7] = plt;
+    return sample.bytes() + "\r\n";
+}
+
+// A link in a process of its own (link_runner), on a serial device.
+class LinkProcess
+{
+public:
+    LinkProcess(const QString &analyzer, const QString &folder, const QString &data, const QString &device)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QStringLiteral(LINK_RUNNER),
+            {analyzer == QLatin1String("MEK-6420") ? QStringLiteral("mek") : QStringLiteral("poch"), folder,
+             data, device});
+    }
+    ~LinkProcess() { kill(); }
+    // Waits for the line the process prints; false when it ended or did not print it within `ms`.
+    bool waitFor(const QByteArray &line, int ms = 10000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!m_lines.contains(line)) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            while (m_process.canReadLine())
+                m_lines << m_process.readLine().trimmed();
+        }
+        return true;
+    }
+    // As a power cut or kill -9 ends it: nothing of its own runs any more.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+        while (m_process.canReadLine())
+            m_lines << m_process.readLine().trimmed();
+    }
+    const QList<QByteArray> &lines() const { return m_lines; }
+
+private:
+    QProcess m_process;
+    QList<QByteArray> m_lines;
+};
 
 // One analyzer's side: where its link keeps its files, its records, and the PLT field they fill.
 struct Analyzer
@@ -259,6 +325,12 @@ private slots:
     void smallPiecesAreKeptWithinTheDaysBound();
     void everyRecordIsNamed_data();
     void everyRecordIsNamed();
+    void repeatThatWaitedWins_data();
+    void repeatThatWaitedWins();
+    void storedBeforeTheStopIsNotStoredAgain_data();
+    void storedBeforeTheStopIsNotStoredAgain();
+    void killedLinkStoresEveryRecordOnce_data();
+    void killedLinkStoresEveryRecordOnce();
 
 private:
     QString field(qint32 fieldNo) const { return m_inst->documentResults(Document).value(fieldNo); }
@@ -616,6 +688,187 @@ void tst_AnalyzerRecords::everyRecordIsNamed()
     QCOMPARE(m_inst->documentResults(Document + 1).value(first.pltField),
              kind == AnalyzerRecordKind::Stored ? first.plt : QStringLiteral("-"));
     QCOMPARE(m_inst->documentResults(Document + 3).value(first.pltField), first.plt);
+}
+
+void tst_AnalyzerRecords::repeatThatWaitedWins_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<bool>("reopened"); // the window closed and opened between
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const bool reopened : {false, true})
+            QTest::addRow("%s%s", qPrintable(name), reopened ? ", window opened again" : "")
+                << name << reopened;
+}
+
+// Two records of one sample arrive while the data cannot be written: once it is back they are
+// handled as they would have been live, the later after the earlier. The pocH writes over its
+// document, so the later value stays; the MEK finds its document completed by the first and says
+// so. Neither is taken for a change by hand.
+void tst_AnalyzerRecords::repeatThatWaitedWins()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(bool, reopened);
+    const Analyzer a = test::analyzer(analyzer);
+    const bool mek = analyzer == QLatin1String("MEK-6420");
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    auto away = std::make_unique<DataAway>(*m_inst, causes(false).first());
+    QByteArray received = recordWithPlt(analyzer, a.labno, mek ? "250" : "02503");
+    QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    received = recordWithPlt(analyzer, a.labno, mek ? "300" : "03000");
+    QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    if (reopened) {
+        link.reset();
+        link = a.link(folder);
+        QCOMPARE(link->waiting(), 2);
+    }
+    away.reset();
+
+    QByteArray nothing;
+    const QList<AnalyzerHandled> handled = link->tick(nothing);
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored,
+                                        mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Stored}));
+    QCOMPARE(field(a.pltField), mek ? QStringLiteral("250000") : QStringLiteral("300000"));
+    QCOMPARE(complete(), QStringLiteral("Y"));
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::storedBeforeTheStopIsNotStoredAgain_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("left"); // what the stopped program left behind
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const QString &left : {QStringLiteral("waiting copy"), QStringLiteral("received bytes")})
+            QTest::addRow("%s, %s", qPrintable(name), qPrintable(left)) << name << left;
+}
+
+// The program stopped right after a record's commit: before the record's waiting copy went, or
+// before the received bytes it was cut from went. The next start takes the record up again, knows it
+// as stored, and writes nothing twice (nor takes its own write for a change by hand).
+void tst_AnalyzerRecords::storedBeforeTheStopIsNotStoredAgain()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QString, left);
+    const Analyzer a = test::analyzer(analyzer);
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    // What is on disk just before the commit, put back after it as a stop would have left it.
+    QMap<QString, QByteArray> kept;
+    const auto keep = [&](const QString &pattern) {
+        for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden)) {
+            QFile f(QDir(folder).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept[f.fileName()] = f.readAll();
+        }
+    };
+    {
+        std::unique_ptr<LinkUnderTest> link = a.link(folder);
+        serial::CaptureLink capture;
+        link->attach(capture);
+        if (left == QLatin1String("waiting copy")) {
+            auto away = std::make_unique<DataAway>(*m_inst, causes(false).first());
+            QByteArray received = a.record;
+            QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+            away.reset();
+            keep(QStringLiteral("waiting_*"));
+        } else {
+            emit capture.appended(a.record); // as the port hands them on
+            capture.received() = a.record;
+            keep(QStringLiteral(".received.*"));
+        }
+        QByteArray nothing = capture.received();
+        QCOMPARE(kinds(link->tick(nothing)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    }
+    QVERIFY(!kept.isEmpty());
+    // The files made since go, as a stop before them would have left none.
+    for (const QString &name :
+         QDir(folder).entryList({QStringLiteral(".received.*")}, QDir::Files | QDir::Hidden))
+        if (!kept.contains(QDir(folder).filePath(name)))
+            QVERIFY(QFile::remove(QDir(folder).filePath(name)));
+    for (auto file = kept.cbegin(); file != kept.cend(); ++file) {
+        QFile f(file.key());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file.value());
+    }
+
+    std::unique_ptr<LinkUnderTest> again = a.link(folder);
+    serial::CaptureLink capture;
+    again->attach(capture);
+    QByteArray received = capture.received();
+    const QList<AnalyzerHandled> handled = again->tick(received);
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    const QString status = handled[0].statusText(a.notFound);
+    QVERIFY2(status.contains(QLatin1String("stored before the program stopped; not stored again")),
+             qPrintable(status));
+    QCOMPARE(
+        m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"), {Document})
+            .toInt(),
+        1);
+    QCOMPARE(field(a.pltField), a.plt);
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+    QVERIFY(again->tick(received).isEmpty());
+}
+
+void tst_AnalyzerRecords::killedLinkStoresEveryRecordOnce_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// The link's process is killed at a random moment within a second of a record's last byte, and
+// started again, twenty times: every record is written, each once. Most moments fall within the
+// first 30 ms, where the link (ticking every 5 ms) handles the record.
+void tst_AnalyzerRecords::killedLinkStoresEveryRecordOnce()
+{
+    QFETCH(QString, analyzer);
+    if (!PtyPair::available())
+        QSKIP("needs socat");
+    constexpr int Trials = 20;
+    constexpr qint32 FirstDocument = 100;
+    const Analyzer a = test::analyzer(analyzer);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < Trials; ++i)
+        m_inst->addWaitingDocument(FirstDocument + i, BloodCount, a.date.toString(Qt::ISODate),
+                                   FirstDocument + i);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int i = 0; i < Trials; ++i) {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        LinkProcess link(analyzer, folder, m_inst->dataFile(), pty.programEnd());
+        QVERIFY2(link.waitFor("open"), qPrintable(QStringLiteral("trial %1, seed %2").arg(i).arg(seed)));
+        const QByteArray record = test::analyzer(analyzer, FirstDocument + i).record;
+        QVERIFY(pty.send(record));
+        QVERIFY2(link.waitFor("received " + QByteArray::number(record.size())),
+                 qPrintable(QStringLiteral("trial %1, seed %2").arg(i).arg(seed)));
+        QTest::qWait(i % 10 == 9 ? random.bounded(30, 1000) : random.bounded(30));
+        link.kill();
+    }
+    // The last start, without a port: what the killed ones kept is handled.
+    LinkProcess last(analyzer, folder, m_inst->dataFile(), QDir(folder).filePath(QStringLiteral("no-port")));
+    QDeadlineTimer deadline(30000);
+    const auto stored = [&] {
+        return m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYZERSTORED")).toInt();
+    };
+    while (stored() < Trials && !deadline.hasExpired())
+        QTest::qWait(20);
+    last.kill();
+    QCOMPARE(stored(), Trials);
+    for (int i = 0; i < Trials; ++i) {
+        const QString trial = QStringLiteral("trial %1, seed %2").arg(i).arg(seed);
+        QVERIFY2(m_inst->documentResults(FirstDocument + i).value(a.pltField) == a.plt, qPrintable(trial));
+        QVERIFY2(m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"),
+                                {FirstDocument + i})
+                         .toInt() == 1,
+                 qPrintable(trial));
+    }
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
 }
 
 ORVANE_TEST(tst_AnalyzerRecords)
