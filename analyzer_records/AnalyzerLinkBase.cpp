@@ -149,7 +149,7 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
 
 bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writer)
 {
-    const AnalyzerWriteRule rule{record.waited, record.received, record.documentState, record.key};
+    const AnalyzerWriteRule rule{record.waited, record.documentState, record.key};
     const AnalyzerStored stored =
         storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule);
     if (stored.write == AnalyzerWrite::Waits) {

@@ -6,7 +6,6 @@
 
 #include "platform/base/Result.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -48,7 +47,6 @@ struct AnalyzerWriter
 struct AnalyzerWriteRule
 {
     bool waited = false;
-    QDateTime received;
     QString documentState;
     QString recordKey;
 };
