@@ -90,6 +90,8 @@ private:
             *notes = noise;
         QList<bool> replayed;
         const QStringList keys = keysOf(cut.records, before, &replayed);
+        QList<Handled> fresh;
+        QList<AnalyzerWriter> writers; // beside `fresh`; none for a refused record
         for (qsizetype i = 0; i < cut.records.size(); ++i) {
             const QByteArray &bytes = cut.records[i];
             // Kept by a run that stopped before it could drop the bytes: it waits already.
@@ -101,17 +103,37 @@ private:
             record.parse = Format::parse(bytes);
             arrived(record, bytes, record.parse.labNumberText, record.parse.date, !record.parse.record,
                     keys[i], replayed[i]);
+            writers.append(record.parse.record ? Format::writer(*record.parse.record) : AnalyzerWriter{});
+            fresh.append(std::move(record));
+        }
+        // Records that arrive together share one unit of work while nothing waits ahead of them.
+        qsizetype together = 0;
+        if (!held) {
+            QList<AnalyzerHandled *> storable;
+            QList<AnalyzerWriter> storableWriters;
+            for (qsizetype i = 0; i < fresh.size(); ++i)
+                if (fresh[i].parse.record) {
+                    storable.append(&fresh[i]);
+                    storableWriters.append(writers[i]);
+                }
+            if (storable.size() > 1)
+                together = storeTogether(storable, storableWriters);
+        }
+        qsizetype storableIndex = 0;
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            Handled &record = fresh[i];
             if (!record.parse.record) {
                 record.kind = AnalyzerRecordKind::Refused;
                 record.message = record.parse.refusal;
                 handled.append(record);
                 continue;
             }
-            const AnalyzerWriter writer = Format::writer(*record.parse.record);
-            if (held)
-                wait(record, writer, m_waiting.first().wait, m_waiting.first().message);
-            else if (!store(record, writer))
-                held = true;
+            if (storableIndex++ >= together) {
+                if (held)
+                    wait(record, writers[i], m_waiting.first().wait, m_waiting.first().message);
+                else if (!store(record, writers[i]))
+                    held = true;
+            }
             if (record.kind == AnalyzerRecordKind::Waiting)
                 m_waiting.append(record);
             handled.append(record);

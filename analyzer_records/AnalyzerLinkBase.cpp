@@ -150,8 +150,26 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
 bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writer)
 {
     const AnalyzerWriteRule rule{record.waited, record.documentState, record.key};
-    const AnalyzerStored stored =
-        storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule);
+    return settle(record, writer,
+                  storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule));
+}
+
+qsizetype AnalyzerLinkBase::storeTogether(const QList<AnalyzerHandled *> &records,
+                                          const QList<AnalyzerWriter> &writers)
+{
+    QList<AnalyzerWriteRule> rules;
+    for (const AnalyzerHandled *record : records)
+        rules.append({record->waited, record->documentState, record->key});
+    const QList<AnalyzerStored> outcomes =
+        storeAnalyzerRecords(QSqlDatabase::database(m_connectionName, false), writers, rules);
+    for (qsizetype i = 0; i < outcomes.size(); ++i)
+        settle(*records[i], writers[i], outcomes[i]);
+    return outcomes.size();
+}
+
+bool AnalyzerLinkBase::settle(AnalyzerHandled &record, const AnalyzerWriter &writer,
+                              const AnalyzerStored &stored)
+{
     if (stored.write == AnalyzerWrite::Waits) {
         if (record.kind != AnalyzerRecordKind::Waiting) {
             wait(record, writer, stored.wait, analyzerWaitText(stored.wait, stored.message));
@@ -184,8 +202,8 @@ bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writ
                                  ? record.rawFile
                                  : serial::WaitingRecords::setAside(record.waitingFile);
         record.message =
-            QStringLiteral("its document was changed after the record arrived (by hand or by a later "
-                           "record), so nothing was written over it; the record is kept in %1")
+            QStringLiteral("its document was changed after the record arrived (saved on a result screen "
+                           "or by another link), so nothing was written over it; the record is kept in %1")
                 .arg(file.isEmpty() ? QStringLiteral("no file") : QDir::toNativeSeparators(file));
         record.waitingFile.clear();
         return true;

@@ -81,6 +81,10 @@ protected:
                  const QDate &date, bool refused, const QString &key = {}, bool replayed = false);
     // Writes a record by the rule it has earned (live, or waited); false when it waits (again).
     bool store(AnalyzerHandled &record, const AnalyzerWriter &writer);
+    // Records that arrived together, with nothing waiting ahead of them: as many as one unit of work
+    // takes are written in it (one commit for all), each with its own outcome; how many. The rest, or
+    // all when the unit failed, are for store(), one after the other.
+    qsizetype storeTogether(const QList<AnalyzerHandled *> &records, const QList<AnalyzerWriter> &writers);
     // The record starts to wait (`why`, said as `text`): its copy is kept with its arrival and what its
     // document holds now. A record that arrives while others wait goes behind them this way, untried.
     void wait(AnalyzerHandled &record, const AnalyzerWriter &writer, AnalyzerWait why, const QString &text);
@@ -93,6 +97,9 @@ protected:
     QStringList keepNoise(const QList<QByteArray> &fragments, const QString &noiseText);
 
 private:
+    // What became of a record's write, on the record: false when it waits (again).
+    bool settle(AnalyzerHandled &record, const AnalyzerWriter &writer, const AnalyzerStored &stored);
+
     QString m_connectionName;
     QString m_folder;
     serial::CaptureJournal m_journal;

@@ -206,19 +206,12 @@ Result<QString> analyzerDocumentState(QSqlDatabase db, const AnalyzerWriter &wri
     return state.value().state;
 }
 
-AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer,
-                                   const AnalyzerWriteRule &rule)
+namespace {
+
+// What a record's unit does with it: nothing (written before, no document, changed, or a failure), or
+// write it into `document` (Written).
+AnalyzerStored decide(QSqlQuery &q, const AnalyzerWriter &writer, const AnalyzerWriteRule &rule)
 {
-    // A unit that cannot begin meets a lock, a server away or a disk that fails: all pass.
-    UnitOfWork unit(db);
-    if (!unit.ok()) {
-        const AnalyzerWait wait = waitOf(unit.message());
-        return {AnalyzerWrite::Waits,
-                {},
-                unit.message(),
-                wait == AnalyzerWait::Disk && pgsql::isServerConnection(db) ? AnalyzerWait::Away : wait};
-    }
-    QSqlQuery q(db);
     if (!rule.recordKey.isEmpty()) {
         if (Result<> o = readBound(
                 q, QStringLiteral("SELECT DOCHDR_lDocumentId FROM ANALYZERSTORED WHERE RecordKey = ?"),
@@ -227,7 +220,7 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
             return failure(q, o.message());
         if (q.next()) {
             const AnalyzerDocument written{columnInt(q, 0), 0, 0};
-            unit.rollback();
+            q.finish();
             return {AnalyzerWrite::WrittenBefore, written, {}};
         }
         if (Result<> o = rowsEnded(q); !o)
@@ -244,31 +237,103 @@ AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer
         const Result<bool> untouched = untouchedSinceArrival(q, rule, document, now.value());
         if (!untouched)
             return failure(q, untouched.message());
-        if (!untouched.value()) {
-            unit.rollback();
+        if (!untouched.value())
             return {AnalyzerWrite::Changed, document.value_or(AnalyzerDocument{}), {}};
-        }
-    }
-    if (!document) {
-        unit.rollback();
-        return {AnalyzerWrite::NotFound, {}, {}};
     }
     q.finish();
-    // The writes and the commit in one round trip on a server.
-    StatementBatch writes(db);
-    writer.write(writes, *document);
+    if (!document)
+        return {AnalyzerWrite::NotFound, {}, {}};
+    return {AnalyzerWrite::Written, *document, {}};
+}
+
+// The record's results, its document's save and its key, sent with the commit.
+void addWrites(StatementBatch &writes, const AnalyzerWriter &writer, const AnalyzerWriteRule &rule,
+               const AnalyzerDocument &document)
+{
+    writer.write(writes, document);
     const QVariant key = rule.recordKey.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : rule.recordKey;
-    writes.add(documentSaveSql(), {document->documentId, key});
+    writes.add(documentSaveSql(), {document.documentId, key});
     if (!rule.recordKey.isEmpty())
         writes.add(QStringLiteral("INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt) "
                                   "VALUES (?, ?, ?)"),
-                   {rule.recordKey, document->documentId, isoDateTime(Clock::now())});
-    if (Result<> o = unit.commit(writes); !o) {
-        if (failureMayPass(writes.error()) || messageMayPass(o.message()))
-            return {AnalyzerWrite::Waits, *document, o.message(), waitOf(o.message(), writes.error())};
-        return {AnalyzerWrite::Failed, *document, o.message()};
+                   {rule.recordKey, document.documentId, isoDateTime(Clock::now())});
+}
+
+// A unit that cannot begin meets a lock, a server away or a disk that fails: all pass.
+AnalyzerStored notBegun(const QSqlDatabase &db, const UnitOfWork &unit)
+{
+    const AnalyzerWait wait = waitOf(unit.message());
+    return {AnalyzerWrite::Waits,
+            {},
+            unit.message(),
+            wait == AnalyzerWait::Disk && pgsql::isServerConnection(db) ? AnalyzerWait::Away : wait};
+}
+
+AnalyzerStored commitFailure(const StatementBatch &writes, const Result<> &outcome,
+                             const AnalyzerDocument &document)
+{
+    if (failureMayPass(writes.error()) || messageMayPass(outcome.message()))
+        return {AnalyzerWrite::Waits, document, outcome.message(), waitOf(outcome.message(), writes.error())};
+    return {AnalyzerWrite::Failed, document, outcome.message()};
+}
+
+} // namespace
+
+AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer,
+                                   const AnalyzerWriteRule &rule)
+{
+    UnitOfWork unit(db);
+    if (!unit.ok())
+        return notBegun(db, unit);
+    QSqlQuery q(db);
+    const AnalyzerStored decided = decide(q, writer, rule);
+    if (decided.write != AnalyzerWrite::Written) {
+        unit.rollback();
+        return decided;
     }
-    return {AnalyzerWrite::Written, *document, {}};
+    // The writes and the commit in one round trip on a server.
+    StatementBatch writes(db);
+    addWrites(writes, writer, rule, decided.document);
+    if (Result<> o = unit.commit(writes); !o)
+        return commitFailure(writes, o, decided.document);
+    return decided;
+}
+
+QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<AnalyzerWriter> &writers,
+                                           const QList<AnalyzerWriteRule> &rules)
+{
+    Q_ASSERT(writers.size() == rules.size());
+    UnitOfWork unit(db);
+    if (!unit.ok())
+        return {};
+    QSqlQuery q(db);
+    StatementBatch writes(db);
+    QList<AnalyzerStored> outcomes;
+    QList<qint32> written;
+    for (qsizetype i = 0; i < writers.size(); ++i) {
+        const AnalyzerStored decided = decide(q, writers[i], rules[i]);
+        if (decided.write == AnalyzerWrite::Waits || decided.write == AnalyzerWrite::Failed) {
+            unit.rollback();
+            return {};
+        }
+        // A second record for a document this unit writes would read it as it was before the first:
+        // it goes after the commit, as it would live.
+        if (decided.write == AnalyzerWrite::Written && written.contains(decided.document.documentId))
+            break;
+        if (decided.write == AnalyzerWrite::Written) {
+            addWrites(writes, writers[i], rules[i], decided.document);
+            written << decided.document.documentId;
+        }
+        outcomes << decided;
+    }
+    q.finish();
+    if (writes.isEmpty()) {
+        unit.rollback();
+        return outcomes;
+    }
+    if (Result<> o = unit.commit(writes); !o)
+        return {};
+    return outcomes;
 }
 
 } // namespace orvane

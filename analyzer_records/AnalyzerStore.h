@@ -6,6 +6,7 @@
 
 #include "platform/base/Result.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -76,6 +77,13 @@ struct AnalyzerStored
 // Finds the record's document and writes into it, in one unit of work: a failure leaves nothing.
 AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer,
                                    const AnalyzerWriteRule &rule = {});
+
+// Records that arrive together, in one unit of work: one commit for all. The outcomes of the first
+// ones, in their order; from a record whose document an earlier one of them writes on, the rest are
+// left for storeAnalyzerRecord, one after the other. None when the unit failed at any point (nothing
+// is written then): each record is then stored on its own, so that one that fails fails alone.
+QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<AnalyzerWriter> &writers,
+                                           const QList<AnalyzerWriteRule> &rules);
 
 // The state of the record's document now (of its header and every result row; "no document" is a
 // state too), as a short text of letters and digits.

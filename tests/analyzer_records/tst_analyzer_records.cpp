@@ -327,6 +327,8 @@ private slots:
     void everyRecordIsNamed();
     void repeatThatWaitedWins_data();
     void repeatThatWaitedWins();
+    void recordsTogetherKeepTheirOwnOutcomes_data();
+    void recordsTogetherKeepTheirOwnOutcomes();
     void storedBeforeTheStopIsNotStoredAgain_data();
     void storedBeforeTheStopIsNotStoredAgain();
     void killedLinkStoresEveryRecordOnce_data();
@@ -734,6 +736,64 @@ void tst_AnalyzerRecords::repeatThatWaitedWins()
     QCOMPARE(complete(), QStringLiteral("Y"));
     QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
     QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::recordsTogetherKeepTheirOwnOutcomes_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Records that arrive in one tick are written together, yet each keeps its own outcome: one whose
+// document refuses its write fails alone, the others are stored; a second record of a sample comes
+// after the first, as it would live (the pocH's later value stays, the MEK finds its document
+// completed).
+void tst_AnalyzerRecords::recordsTogetherKeepTheirOwnOutcomes()
+{
+    QFETCH(QString, analyzer);
+    const bool mek = analyzer == QLatin1String("MEK-6420");
+    const Analyzer a = test::analyzer(analyzer);
+    for (int i = 0; i < 3; ++i)
+        m_inst->addWaitingDocument(Document + i, BloodCount, a.date.toString(Qt::ISODate), a.labno + i);
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+    const QStringList refuse =
+        onTestServer()
+            ? QStringList{QStringLiteral(
+                              "CREATE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN IF NEW.DOCDET_lHeaderId = %1 THEN RAISE EXCEPTION 'refused by "
+                              "the test'; END IF; RETURN NEW; END $$")
+                              .arg(Document + 1),
+                          QStringLiteral("CREATE TRIGGER test_refuse BEFORE UPDATE ON DOCDET FOR EACH ROW "
+                                         "EXECUTE FUNCTION test_refuse()")}
+            : QStringList{
+                  QStringLiteral("CREATE TRIGGER test_refuse BEFORE UPDATE ON DOCDET WHEN "
+                                 "NEW.DOCDET_lHeaderId = %1 BEGIN SELECT RAISE(ABORT, 'refused by the "
+                                 "test'); END")
+                      .arg(Document + 1)};
+    for (const QString &sql : refuse)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    QByteArray received = recordWithPlt(analyzer, a.labno, mek ? "250" : "02503") +
+                          test::analyzer(analyzer, a.labno + 1).record +
+                          test::analyzer(analyzer, a.labno + 2).record +
+                          recordWithPlt(analyzer, a.labno, mek ? "300" : "03000");
+    QList<AnalyzerHandled> handled;
+    for (int tick = 0; tick < PochLinkFormat::StaleTicks + 1; ++tick)
+        handled << link->tick(received);
+    for (const QString &sql : onTestServer()
+                                  ? QStringList{QStringLiteral("DROP TRIGGER test_refuse ON DOCDET"),
+                                                QStringLiteral("DROP FUNCTION test_refuse()")}
+                                  : QStringList{QStringLiteral("DROP TRIGGER test_refuse")})
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored, AnalyzerRecordKind::Failed,
+                                        AnalyzerRecordKind::Stored,
+                                        mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Stored}));
+    QVERIFY2(handled[1].statusText(a.notFound).contains(QLatin1String("refused by the test")),
+             qPrintable(handled[1].statusText(a.notFound)));
+    QCOMPARE(field(a.pltField), mek ? QStringLiteral("250000") : QStringLiteral("300000"));
+    QCOMPARE(m_inst->documentResults(Document + 1).value(a.pltField), QStringLiteral("-"));
+    QCOMPARE(m_inst->documentResults(Document + 2).value(a.pltField), a.plt);
 }
 
 void tst_AnalyzerRecords::storedBeforeTheStopIsNotStoredAgain_data()
