@@ -212,7 +212,8 @@ namespace {
 // write it into `document` (Written).
 AnalyzerStored decide(QSqlQuery &q, const AnalyzerWriter &writer, const AnalyzerWriteRule &rule)
 {
-    if (!rule.recordKey.isEmpty()) {
+    // Only a record tried again (it waited, or a stopped run left it) can have been written already.
+    if (!rule.recordKey.isEmpty() && rule.waited) {
         if (Result<> o = readBound(
                 q, QStringLiteral("SELECT DOCHDR_lDocumentId FROM ANALYZERSTORED WHERE RecordKey = ?"),
                 {rule.recordKey});

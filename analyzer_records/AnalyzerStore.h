@@ -43,8 +43,8 @@ struct AnalyzerWriter
 // one whose last save was the write of a record of the same link that arrived before it (among
 // themselves the records keep the live rule: the later one wins). When the state could not be read at
 // arrival (the data was away), only the last two hold. Whether someone saved is read from the data
-// (DOCSAVES), never from a clock. A record with a `recordKey` is written with it, and one whose key
-// is written already is not written again.
+// (DOCSAVES), never from a clock. A record with a `recordKey` is written with it, and one that waited
+// whose key is written already is not written again.
 struct AnalyzerWriteRule
 {
     bool waited = false;

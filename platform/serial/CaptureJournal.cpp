@@ -102,7 +102,7 @@ Result<> CaptureJournal::openForAppend()
 {
     m_file.close();
     m_file.setFileName(fileName());
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    if (!m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         return Result<>::failed(
             QStringLiteral("The file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString()));
     return {};
@@ -119,7 +119,7 @@ Result<> CaptureJournal::append(const QByteArray &bytes)
         }
     }
     // Unbuffered: each write is the system's at once, so a killed program has lost none of it.
-    if (m_file.write(bytes) != bytes.size()) {
+    if (!m_file.seek(m_file.size()) || m_file.write(bytes) != bytes.size()) {
         m_problem =
             QStringLiteral("The file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString());
         return Result<>::failed(m_problem);
@@ -130,31 +130,27 @@ Result<> CaptureJournal::append(const QByteArray &bytes)
 
 Result<> CaptureJournal::handled(qint64 count, const QByteArray &rest)
 {
-    m_file.close();
     if (!QDir().mkpath(m_folder))
         return Result<>::failed(QStringLiteral("The folder %1 cannot be made.").arg(m_folder));
     const int other = 1 - m_current;
-    QFile file(QDir(m_folder).filePath(FileNames[other]));
-    // The rest first, behind a head that no reader takes; the head last makes the file the current one.
+    m_file.close();
+    m_file.setFileName(QDir(m_folder).filePath(FileNames[other]));
+    // The rest first, behind a head that no reader takes; the head last makes the file the current
+    // one, and the one appended to from now on.
     const QByteArray blank(HeadSize, ' ');
     const QByteArray newHead = head(m_stream, m_position + count, m_generation + 1);
-    const bool written = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && file.resize(0) &&
-                         file.write(blank + rest) == HeadSize + rest.size() && file.seek(0) &&
-                         file.write(newHead) == HeadSize;
+    const bool written = m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_file.resize(0) &&
+                         m_file.write(blank + rest) == HeadSize + rest.size() && m_file.seek(0) &&
+                         m_file.write(newHead) == HeadSize;
     if (!written) {
         m_problem =
-            QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString());
+            QStringLiteral("The file %1 cannot be written: %2").arg(m_file.fileName(), m_file.errorString());
         (void)openForAppend();
         return Result<>::failed(m_problem);
     }
-    file.close();
     m_current = other;
     m_position += count;
     ++m_generation;
-    if (Result<> o = openForAppend(); !o) {
-        m_problem = o.message();
-        return o;
-    }
     m_problem.clear();
     return {};
 }

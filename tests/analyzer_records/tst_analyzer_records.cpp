@@ -107,6 +107,7 @@ class LinkProcess
 {
 public:
     LinkProcess(const QString &analyzer, const QString &folder, const QString &data, const QString &device)
+        : m_device(device)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(
@@ -137,10 +138,18 @@ public:
         m_process.waitForFinished(5000);
         while (m_process.canReadLine())
             m_lines << m_process.readLine().trimmed();
+        // The serial port's lock file stays behind a killed process (named by the device's path, of a
+        // folder of its own for each run): it goes with it, so that runs leave none.
+        const QString lock =
+            QStringLiteral("LCK..") + QString(m_device).replace(QLatin1Char('/'), QLatin1Char('_'));
+        for (const QString &folder :
+             {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()})
+            QFile::remove(QDir(folder).filePath(lock));
     }
     const QList<QByteArray> &lines() const { return m_lines; }
 
 private:
+    QString m_device;
     QProcess m_process;
     QList<QByteArray> m_lines;
 };
