@@ -4,7 +4,7 @@
 
 #include "MekRecord.h"
 
-#include "core/AnalyzerLink.h"
+#include "analyzer_records/AnalyzerLink.h"
 
 namespace orvane::hemalink {
 

@@ -3,7 +3,7 @@
 
 #include "MekRecord.h"
 
-#include "core/AnalyzerStore.h"
+#include "analyzer_records/AnalyzerStore.h"
 
 #include <QSqlDatabase>
 

@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/DocumentSaves.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlQuery>
@@ -175,6 +176,8 @@ Result<PendingUpdate> PendingDataStore::writeIntoDocuments(QSqlDatabase data, qi
                 !o)
                 return o;
         }
+        if (Result<> o = countDocumentSaves(data, {documentId}); !o)
+            return o;
         if (Result<> o = unit.commit(); !o)
             return o;
         ++update.written;

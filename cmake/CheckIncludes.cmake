@@ -1,9 +1,11 @@
 # The include rule of the tree, run as a test (cmake -P):
-#     cmake -DSOURCE_DIR=<tree> "-DFOLDERS=platform;schema;core;..." [-DTOP=app] -P CheckIncludes.cmake
+#     cmake -DSOURCE_DIR=<tree> "-DFOLDERS=platform;schema;core;..." [-DTOP=app]
+#           ["-DSERVES=folder=user,user;..."] -P CheckIncludes.cmake
 # FOLDERS is the order of building. A folder's sources include only its own folder and the folders
 # before it in that order; TOP (the program's composition) comes after all of them and may include
-# every one. A path that climbs out of its folder ("../") is refused as well. Tests and benchmarks
-# are not folders of the program and may include anything.
+# every one. A folder named in SERVES is included only by the folders listed for it (and by TOP): the
+# part that only some folders stand on stays theirs. A path that climbs out of its folder ("../") is
+# refused as well. Tests and benchmarks are not folders of the program and may include anything.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR OR NOT FOLDERS)
     message(FATAL_ERROR "CheckIncludes.cmake needs SOURCE_DIR and FOLDERS")
@@ -12,6 +14,16 @@ set(order ${FOLDERS})
 if(TOP)
     list(APPEND order ${TOP})
 endif()
+
+# SERVES: "analyzer_records=exchange,analyzer_link" gives served_analyzer_records "exchange;analyzer_link".
+set(served)
+foreach(entry IN LISTS SERVES)
+    string(REGEX REPLACE "=.*$" "" name "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" users "${entry}")
+    string(REPLACE "," ";" users "${users}")
+    list(APPEND served ${name})
+    set(served_${name} ${users})
+endforeach()
 
 set(faults)
 set(allowed)
@@ -35,6 +47,10 @@ foreach(folder IN LISTS order)
             string(REGEX REPLACE "/.*$" "" first "${path}")
             if(first IN_LIST order AND NOT first IN_LIST allowed)
                 list(APPEND faults "${source} includes \"${path}\": ${folder} comes before ${first}")
+            elseif(first IN_LIST served AND NOT first STREQUAL folder AND NOT folder STREQUAL "${TOP}"
+                   AND NOT folder IN_LIST served_${first})
+                list(JOIN served_${first} ", " users)
+                list(APPEND faults "${source} includes \"${path}\": ${first} serves only ${users}")
             endif()
         endforeach()
     endforeach()

@@ -4,7 +4,7 @@
 #include "PochHistogram.h"
 #include "PochRecord.h"
 
-#include "core/AnalyzerStore.h"
+#include "analyzer_records/AnalyzerStore.h"
 #include "platform/base/Result.h"
 
 #include <QSqlDatabase>

@@ -5,7 +5,7 @@
 #include "PochHistogram.h"
 #include "PochRecord.h"
 
-#include "core/AnalyzerLink.h"
+#include "analyzer_records/AnalyzerLink.h"
 
 namespace orvane {
 

@@ -5,6 +5,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/DocumentSaves.h"
 #include "core/UnitOfWork.h"
 #include "masters/FormulaEvaluator.h"
 #include "masters/ResultGridModel.h"
@@ -165,6 +166,11 @@ Result<> PathologyResultStore::saveValues(const QList<StoredResultValue> &values
         if (insert.numRowsAffected() < 1)
             return Result<>::failed(documentGoneMessage(v.documentId));
     }
+    QList<qint32> documents;
+    for (const StoredResultValue &v : values)
+        documents << v.documentId;
+    if (Result<> o = countDocumentSaves(m_db, documents); !o)
+        return o;
     return unit.commit();
 }
 

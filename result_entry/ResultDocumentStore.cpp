@@ -6,6 +6,7 @@
 #include "core/BoundQuery.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/DocumentSaves.h"
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
@@ -345,6 +346,8 @@ Result<> ResultDocumentStore::save(clsNode &node)
         if (const Result<> o = addMissingRows(documentId, node.TestCatid); !o)
             return whileDoing(doing, o);
     }
+    if (const Result<> o = countDocumentSaves(m_db, {documentId}); !o)
+        return whileDoing(doing, o);
     if (const Result<> o = unit.commit(); !o)
         return whileDoing(doing, o);
     node.AddEditFlag = clsNode::ExistingDocument;

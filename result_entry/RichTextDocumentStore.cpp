@@ -4,6 +4,7 @@
 #include "core/BoundQuery.h"
 #include "core/Clock.h"
 #include "core/DateFormat.h"
+#include "core/DocumentSaves.h"
 #include "core/LoginState.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
@@ -247,6 +248,8 @@ Result<qint32> RichTextDocumentStore::save(const RichTextSave &d)
     } else if (const Result<> o = updateExisting(d); !o) {
         return o;
     }
+    if (const Result<> o = countDocumentSaves(m_db, {id}); !o)
+        return o;
     if (const Result<> o = unit.commit(); !o)
         return o;
     return id;

@@ -134,6 +134,13 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
         showReading();
     });
 
+    // What the port delivers is on disk before a tick parses it; what a run that stopped had not
+    // handled is handled first.
+    m_records.attach(m_link);
+    txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
+    if (!m_records.journalProblem().isEmpty())
+        setStatus(QStringLiteral("%1  what arrives is not kept on disk until it is handled: %2")
+                      .arg(now(), m_records.journalProblem()));
     // Load: the RTS line stays off for this analyzer.
     m_link.start(TickMs);
     const Result<> opened = m_link.port().open(settings.comDevice, settings.gPortSettings, false);
@@ -213,7 +220,7 @@ void frmAutomation::showReading()
 
 void frmAutomation::cmdSend_Click()
 {
-    m_link.clear();
+    m_records.drop(m_link.received());
     txtCapData->clear();
     frmLabData pending(m_programFolder, this);
     showModal(&pending);

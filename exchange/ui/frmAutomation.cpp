@@ -140,7 +140,7 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
 
     connect(cmdSend, &QPushButton::clicked, this, [this] {
-        m_link.clear();
+        m_records->drop(m_link.received());
         txtCapData->clear();
     });
     connect(CmdSetting, &QPushButton::clicked, this, &frmAutomation::CmdSetting_Click);
@@ -174,6 +174,13 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Brantoft Data Integration Utility"));
     m_records = std::make_unique<CellCounterLink>(QLatin1String(LinkConnectionName),
                                                   pathIn(programFolder(), QStringLiteral("Log")));
+    // What the port delivers is on disk before a tick parses it; what a window that stopped had not
+    // handled is handled first.
+    m_records->attach(m_link);
+    txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
+    if (!m_records->journalProblem().isEmpty())
+        setStatus(QStringLiteral("%1  what arrives is not kept on disk until it is handled: %2")
+                      .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), m_records->journalProblem()));
     m_link.start(TickMs);
     if (const Result<> opened =
             openLinkConnection(QLatin1String(LinkConnectionName), dataDatabaseOf(loginState()));

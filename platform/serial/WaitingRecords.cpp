@@ -22,13 +22,15 @@ const QString Unread = QStringLiteral("unread");
 
 WaitingRecords::WaitingRecords(QString folder) : m_folder(std::move(folder)) {}
 
-Result<QString> WaitingRecords::keep(const QByteArray &bytes, const QDateTime &received, const QString &state)
+Result<QString> WaitingRecords::keep(const QByteArray &bytes, const QDateTime &received, const QString &state,
+                                     const QString &key)
 {
-    // "waiting_<arrival, UTC>_<sequence>_<state>.txt": the names sort by arrival, so the next open
-    // tries the records in their order.
+    // "waiting_<arrival, UTC>_<sequence>_<state>_<key>.txt" (the key of letters, digits and "."): the names
+    // sort by arrival, so the next open tries the records in their order.
     const QString stem = Prefix + received.toUTC().toString(TimePicture) +
                          QStringLiteral("_%1_").arg(++m_sequence, 6, 10, QLatin1Char('0')) +
-                         (state.isEmpty() ? Unread : state);
+                         (state.isEmpty() ? Unread : state) +
+                         (key.isEmpty() ? QString() : QLatin1Char('_') + key);
     return keepRawRecord(m_folder, stem, QStringLiteral(".txt"), bytes);
 }
 
@@ -41,7 +43,7 @@ QList<WaitingRecord> WaitingRecords::kept() const
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
-        WaitingRecord record{file.fileName(), file.readAll(), {}, {}};
+        WaitingRecord record{file.fileName(), file.readAll(), {}, {}, {}};
         // Older files are named "waiting_<time>_<sequence>.txt": their state is not known.
         const QStringList parts = QFileInfo(name).completeBaseName().split(QLatin1Char('_'));
         if (parts.size() >= 3) {
@@ -51,6 +53,9 @@ QList<WaitingRecord> WaitingRecords::kept() const
         }
         if (parts.size() >= 4 && parts[3] != Unread)
             record.state = parts[3];
+        // A name taken already gets "-2", "-3" ... after the key.
+        if (parts.size() >= 5)
+            record.key = parts[4].section(QLatin1Char('-'), 0, 0);
         records.append(record);
     }
     return records;

@@ -17,6 +17,7 @@ struct WaitingRecord
     QByteArray bytes;
     QDateTime received; // when the record arrived; invalid for a file that does not say
     QString state;      // what its writer read of the data then; empty when nothing could be read
+    QString key;        // the record's place in its link's stream; empty for a file that does not say
 };
 
 class WaitingRecords
@@ -24,9 +25,10 @@ class WaitingRecords
 public:
     explicit WaitingRecords(QString folder);
 
-    // Keeps a record's bytes as a "waiting_" file of the folder, its arrival and `state` (letters
-    // and digits) in the name; returns the file written.
-    Result<QString> keep(const QByteArray &bytes, const QDateTime &received, const QString &state);
+    // Keeps a record's bytes as a "waiting_" file of the folder, its arrival, `state` and `key` (letters,
+    // digits and ".") in the name; returns the file written.
+    Result<QString> keep(const QByteArray &bytes, const QDateTime &received, const QString &state,
+                         const QString &key = {});
     // The records kept by this or an earlier run, oldest first.
     QList<WaitingRecord> kept() const;
     // The record was written (or will never be): its file goes.

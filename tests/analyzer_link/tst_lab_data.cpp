@@ -153,6 +153,10 @@ void tst_LabData::updateKeepsResultsTheRowLacks()
     QCOMPARE(results.value(8), QStringLiteral("240000")); // PLT kept
     QCOMPARE(results.value(2), QStringLiteral("4.5"));    // RBC written
     QCOMPARE(results.value(10), QStringLiteral("62"));    // GRAN% written
+    // A save of its results: a record of the link that waited meanwhile does not go over them.
+    QCOMPARE(
+        m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = 20")).toInt(),
+        1);
 }
 
 void tst_LabData::missingSettingsDatabaseIsSaid()

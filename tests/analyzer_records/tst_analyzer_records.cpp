@@ -6,6 +6,7 @@
 #include "cell_counter/PochSample.h"
 #include "installation/LinkInstallation.h"
 #include "support/ClockGuard.h"
+#include "support/PtyPair.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -16,14 +17,21 @@
 #include "core/LinkConnection.h"
 #include "exchange/PochLinkFormat.h"
 #include "platform/serial/CaptureLink.h"
+#include "registration/PathologyResultStore.h"
+#include "result_entry/ResultDocumentStore.h"
+#include "result_entry/clsNode.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
+
+#include <signal.h>
 
 namespace orvane::test {
 
@@ -40,6 +48,7 @@ public:
     virtual ~LinkUnderTest() = default;
     virtual QList<AnalyzerHandled> tick(QByteArray &received, QStringList *notes = nullptr) = 0;
     virtual int waiting() const = 0;
+    virtual void attach(serial::CaptureLink &capture) = 0;
 };
 
 template <typename L> class LinkOf : public LinkUnderTest
@@ -54,6 +63,7 @@ public:
         return handled;
     }
     int waiting() const override { return m_link.waiting(); }
+    void attach(serial::CaptureLink &capture) override { m_link.attach(capture); }
 
 private:
     L m_link;
@@ -75,6 +85,74 @@ QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date
     sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
     return sample.bytes() + "\r\n";
 }
+
+// A record of either analyzer with its PLT field as the analyzer sends it (pocH "02503" is 250.3, MEK
+// "300" is 300).
+QByteArray recordWithPlt(const QString &name, qint32 labno, const QByteArray &plt)
+{
+    if (name == QLatin1String("MEK-6420")) {
+        MekSample sample;
+        sample.lines[17] = QByteArray::number(labno);
+        sample.lines[36] = plt;
+        return sample.bytes();
+    }
+    PochSample sample;
+    sample.labNumber = QByteArray::number(labno).rightJustified(4, '0');
+    sample.values[7] = plt;
+    return sample.bytes() + "\r\n";
+}
+
+// A link in a process of its own (link_runner), on a serial device.
+class LinkProcess
+{
+public:
+    LinkProcess(const QString &analyzer, const QString &folder, const QString &data, const QString &device)
+        : m_device(device)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(
+            QStringLiteral(LINK_RUNNER),
+            {analyzer == QLatin1String("MEK-6420") ? QStringLiteral("mek") : QStringLiteral("poch"), folder,
+             data, device});
+    }
+    ~LinkProcess() { kill(); }
+    // Waits for the line the process prints; false when it ended or did not print it within `ms`.
+    bool waitFor(const QByteArray &line, int ms = 10000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!m_lines.contains(line)) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return false;
+            m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            while (m_process.canReadLine())
+                m_lines << m_process.readLine().trimmed();
+        }
+        return true;
+    }
+    // As a power cut or kill -9 ends it: nothing of its own runs any more.
+    void kill()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(pid_t(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(5000);
+        while (m_process.canReadLine())
+            m_lines << m_process.readLine().trimmed();
+        // The serial port's lock file stays behind a killed process (named by the device's path, of a
+        // folder of its own for each run): it goes with it, so that runs leave none.
+        const QString lock =
+            QStringLiteral("LCK..") + QString(m_device).replace(QLatin1Char('/'), QLatin1Char('_'));
+        for (const QString &folder :
+             {QStringLiteral("/var/lock"), QStringLiteral("/run/lock"), QDir::tempPath()})
+            QFile::remove(QDir(folder).filePath(lock));
+    }
+    const QList<QByteArray> &lines() const { return m_lines; }
+
+private:
+    QString m_device;
+    QProcess m_process;
+    QList<QByteArray> m_lines;
+};
 
 // One analyzer's side: where its link keeps its files, its records, and the PLT field they fill.
 struct Analyzer
@@ -152,29 +230,6 @@ public:
     }
     ~DataAway() { back(); }
 
-    // Someone types results into the document by hand and saves it, while the link cannot write.
-    void typeByHand(int pltField, bool complete)
-    {
-        QSqlQuery other(QSqlDatabase::database(QLatin1String(DataConnectionName)));
-        QSqlQuery &q = m_cause == QLatin1String("locked") ? m_hold : other;
-        const auto run = [&q](const QString &sql, const QVariantList &values) {
-            q.prepare(sql);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
-        };
-        const QString value =
-            QStringLiteral("UPDATE DOCDET SET DOCDET_tFieldValue = ? WHERE DOCDET_lHeaderId = ? "
-                           "AND DOCDET_lFieldNo = ?");
-        run(value, {QStringLiteral("123000"), Document, pltField});
-        run(value, {QStringLiteral("11.1"), Document, 1});
-        // Saved a moment after the record arrived, as result entry stamps its save.
-        run(QStringLiteral(
-                "UPDATE DOCHDR SET MarkComplete = ?, CurrentDate = ? WHERE DOCHDR_lDocumentId = ?"),
-            {complete ? QStringLiteral("Y") : QStringLiteral("N"), isoDateTime(Clock::now().addSecs(2)),
-             Document});
-    }
-
     void back()
     {
         if (!m_away)
@@ -198,6 +253,42 @@ private:
     QString m_database;
     bool m_away = false;
 };
+
+// Someone saves results into the document on another workstation: through the quick window's store
+// (values only), or result entry's (values and the completion mark, stamped with that workstation's
+// clock, which may be behind the link's).
+void saveByHand(const QString &how, qint32 testId, const QDate &date, qint32 labno, int pltField,
+                bool complete)
+{
+    const QSqlDatabase other = QSqlDatabase::database(QLatin1String(DataConnectionName));
+    if (how == QLatin1String("quick window")) {
+        QVERIFY(!complete);
+        const Result<> saved =
+            PathologyResultStore(other).saveValues({{Document, testId, pltField, QStringLiteral("123000")},
+                                                    {Document, testId, 1, QStringLiteral("11.1")}});
+        QVERIFY2(saved, qPrintable(saved.message()));
+        return;
+    }
+    const int behind = how.contains(QLatin1String("behind")) ? 120 : 0;
+    const ClockGuard clock(QDateTime::currentDateTime().addSecs(-behind));
+    clsNode node;
+    node.TestCatid = testId;
+    node.DocumentId = Document;
+    node.Patientid = 500 + Document;
+    node.TestDate = date;
+    node.Labno = labno;
+    node.MarkComplete = complete;
+    node.AddEditFlag = clsNode::ExistingDocument;
+    clsField plt;
+    plt.Fieldno = pltField;
+    plt.FieldValue = QStringLiteral("123000");
+    clsField hgb;
+    hgb.Fieldno = 1;
+    hgb.FieldValue = QStringLiteral("11.1");
+    node.Fields = {plt, hgb};
+    const Result<> saved = ResultDocumentStore(other).save(node);
+    QVERIFY2(saved, qPrintable(saved.message()));
+}
 
 // The causes a run can stage: the file's own, or the server going away.
 QStringList causes(bool pictures)
@@ -243,6 +334,14 @@ private slots:
     void smallPiecesAreKeptWithinTheDaysBound();
     void everyRecordIsNamed_data();
     void everyRecordIsNamed();
+    void repeatThatWaitedWins_data();
+    void repeatThatWaitedWins();
+    void recordsTogetherKeepTheirOwnOutcomes_data();
+    void recordsTogetherKeepTheirOwnOutcomes();
+    void storedBeforeTheStopIsNotStoredAgain_data();
+    void storedBeforeTheStopIsNotStoredAgain();
+    void killedLinkStoresEveryRecordOnce_data();
+    void killedLinkStoresEveryRecordOnce();
 
 private:
     QString field(qint32 fieldNo) const { return m_inst->documentResults(Document).value(fieldNo); }
@@ -322,6 +421,7 @@ void tst_AnalyzerRecords::waitsUntilTheDataIsBack()
 void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince_data()
 {
     QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("save");
     QTest::addColumn<bool>("completed");
     QTest::addColumn<bool>("olderFile"); // a waiting copy of an earlier version: no state in its name
     QTest::addColumn<AnalyzerRecordKind>("kind");
@@ -331,21 +431,34 @@ void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince_data()
         const AnalyzerRecordKind completedUnknown =
             mek && onTestServer() ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept;
         QTest::addRow("%s, typed and completed", qPrintable(name))
-            << name << true << false << completedUnknown;
+            << name << "result entry" << true << false << completedUnknown;
         QTest::addRow("%s, typed, left open", qPrintable(name))
-            << name << false << false << AnalyzerRecordKind::Kept;
-        if (!onTestServer())
-            QTest::addRow("%s, typed and completed, an older waiting copy", qPrintable(name))
-                << name << true << true << (mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept);
+            << name << "result entry" << false << false << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed in the quick window", qPrintable(name))
+            << name << "quick window" << false << false << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed on a clock two minutes behind", qPrintable(name))
+            << name << "result entry, clock behind" << false << false << AnalyzerRecordKind::Kept;
+        if (onTestServer())
+            continue;
+        QTest::addRow("%s, typed and completed, an older waiting copy", qPrintable(name))
+            << name << "result entry" << true << true
+            << (mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Kept);
+        QTest::addRow("%s, typed in the quick window, an older waiting copy", qPrintable(name))
+            << name << "quick window" << false << true << AnalyzerRecordKind::Kept;
+        QTest::addRow("%s, typed on a clock two minutes behind, an older waiting copy", qPrintable(name))
+            << name << "result entry, clock behind" << false << true << AnalyzerRecordKind::Kept;
     }
 }
 
-// The data is away when the record arrives; meanwhile someone types results by hand and saves; the
-// window is opened again with the data back: what was typed stays, the event names the record, and its
-// copy stays on disk.
+// The data is away when the record arrives (on a server the link's session is ended, so what its
+// document held then is not known); meanwhile someone saves results on another workstation; the
+// window is opened again with the data back: what was typed stays, the event names the record, and
+// its copy stays on disk. Whether someone saved is read from the data: a save that stamps no time
+// (the quick window) or a time behind the record's arrival counts as well.
 void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince()
 {
     QFETCH(QString, analyzer);
+    QFETCH(QString, save);
     QFETCH(bool, completed);
     QFETCH(bool, olderFile);
     QFETCH(AnalyzerRecordKind, kind);
@@ -357,9 +470,8 @@ void tst_AnalyzerRecords::waitedRecordKeepsWhatWasTypedSince()
         std::unique_ptr<LinkUnderTest> closing = a.link(folder);
         QByteArray received = a.record;
         QCOMPARE(kinds(closing->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
-        closing.reset();
-        away.typeByHand(a.pltField, completed);
     }
+    saveByHand(save, BloodCount, a.date, a.labno, a.pltField, completed);
     if (olderFile) {
         const QString name = files(folder, QStringLiteral("waiting_*")).value(0);
         const QStringList parts = name.split(QLatin1Char('_'));
@@ -587,6 +699,245 @@ void tst_AnalyzerRecords::everyRecordIsNamed()
     QCOMPARE(m_inst->documentResults(Document + 1).value(first.pltField),
              kind == AnalyzerRecordKind::Stored ? first.plt : QStringLiteral("-"));
     QCOMPARE(m_inst->documentResults(Document + 3).value(first.pltField), first.plt);
+}
+
+void tst_AnalyzerRecords::repeatThatWaitedWins_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<bool>("reopened"); // the window closed and opened between
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const bool reopened : {false, true})
+            QTest::addRow("%s%s", qPrintable(name), reopened ? ", window opened again" : "")
+                << name << reopened;
+}
+
+// Two records of one sample arrive while the data cannot be written: once it is back they are
+// handled as they would have been live, the later after the earlier. The pocH writes over its
+// document, so the later value stays; the MEK finds its document completed by the first and says
+// so. Neither is taken for a change by hand.
+void tst_AnalyzerRecords::repeatThatWaitedWins()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(bool, reopened);
+    const Analyzer a = test::analyzer(analyzer);
+    const bool mek = analyzer == QLatin1String("MEK-6420");
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    auto away = std::make_unique<DataAway>(*m_inst, causes(false).first());
+    QByteArray received = recordWithPlt(analyzer, a.labno, mek ? "250" : "02503");
+    QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    received = recordWithPlt(analyzer, a.labno, mek ? "300" : "03000");
+    QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+    if (reopened) {
+        link.reset();
+        link = a.link(folder);
+        QCOMPARE(link->waiting(), 2);
+    }
+    away.reset();
+
+    QByteArray nothing;
+    const QList<AnalyzerHandled> handled = link->tick(nothing);
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored,
+                                        mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Stored}));
+    QCOMPARE(field(a.pltField), mek ? QStringLiteral("250000") : QStringLiteral("300000"));
+    QCOMPARE(complete(), QStringLiteral("Y"));
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::recordsTogetherKeepTheirOwnOutcomes_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Records that arrive in one tick are written together, yet each keeps its own outcome: one whose
+// document refuses its write fails alone, the others are stored; a second record of a sample comes
+// after the first, as it would live (the pocH's later value stays, the MEK finds its document
+// completed).
+void tst_AnalyzerRecords::recordsTogetherKeepTheirOwnOutcomes()
+{
+    QFETCH(QString, analyzer);
+    const bool mek = analyzer == QLatin1String("MEK-6420");
+    const Analyzer a = test::analyzer(analyzer);
+    for (int i = 0; i < 3; ++i)
+        m_inst->addWaitingDocument(Document + i, BloodCount, a.date.toString(Qt::ISODate), a.labno + i);
+    QSqlQuery q(QSqlDatabase::database(QLatin1String(DataConnectionName)));
+    const QStringList refuse =
+        onTestServer()
+            ? QStringList{QStringLiteral(
+                              "CREATE FUNCTION test_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                              "BEGIN IF NEW.DOCDET_lHeaderId = %1 THEN RAISE EXCEPTION 'refused by "
+                              "the test'; END IF; RETURN NEW; END $$")
+                              .arg(Document + 1),
+                          QStringLiteral("CREATE TRIGGER test_refuse BEFORE UPDATE ON DOCDET FOR EACH ROW "
+                                         "EXECUTE FUNCTION test_refuse()")}
+            : QStringList{
+                  QStringLiteral("CREATE TRIGGER test_refuse BEFORE UPDATE ON DOCDET WHEN "
+                                 "NEW.DOCDET_lHeaderId = %1 BEGIN SELECT RAISE(ABORT, 'refused by the "
+                                 "test'); END")
+                      .arg(Document + 1)};
+    for (const QString &sql : refuse)
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    const QString folder = m_inst->filePath(a.folder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    QByteArray received = recordWithPlt(analyzer, a.labno, mek ? "250" : "02503") +
+                          test::analyzer(analyzer, a.labno + 1).record +
+                          test::analyzer(analyzer, a.labno + 2).record +
+                          recordWithPlt(analyzer, a.labno, mek ? "300" : "03000");
+    QList<AnalyzerHandled> handled;
+    for (int tick = 0; tick < PochLinkFormat::StaleTicks + 1; ++tick)
+        handled << link->tick(received);
+    for (const QString &sql : onTestServer()
+                                  ? QStringList{QStringLiteral("DROP TRIGGER test_refuse ON DOCDET"),
+                                                QStringLiteral("DROP FUNCTION test_refuse()")}
+                                  : QStringList{QStringLiteral("DROP TRIGGER test_refuse")})
+        QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+    QCOMPARE(kinds(handled),
+             (QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored, AnalyzerRecordKind::Failed,
+                                        AnalyzerRecordKind::Stored,
+                                        mek ? AnalyzerRecordKind::NotFound : AnalyzerRecordKind::Stored}));
+    QVERIFY2(handled[1].statusText(a.notFound).contains(QLatin1String("refused by the test")),
+             qPrintable(handled[1].statusText(a.notFound)));
+    QCOMPARE(field(a.pltField), mek ? QStringLiteral("250000") : QStringLiteral("300000"));
+    QCOMPARE(m_inst->documentResults(Document + 1).value(a.pltField), QStringLiteral("-"));
+    QCOMPARE(m_inst->documentResults(Document + 2).value(a.pltField), a.plt);
+}
+
+void tst_AnalyzerRecords::storedBeforeTheStopIsNotStoredAgain_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("left"); // what the stopped program left behind
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const QString &left : {QStringLiteral("waiting copy"), QStringLiteral("received bytes")})
+            QTest::addRow("%s, %s", qPrintable(name), qPrintable(left)) << name << left;
+}
+
+// The program stopped right after a record's commit: before the record's waiting copy went, or
+// before the received bytes it was cut from went. The next start takes the record up again, knows it
+// as stored, and writes nothing twice (nor takes its own write for a change by hand).
+void tst_AnalyzerRecords::storedBeforeTheStopIsNotStoredAgain()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QString, left);
+    const Analyzer a = test::analyzer(analyzer);
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    // What is on disk just before the commit, put back after it as a stop would have left it.
+    QMap<QString, QByteArray> kept;
+    const auto keep = [&](const QString &pattern) {
+        for (const QString &name : QDir(folder).entryList({pattern}, QDir::Files | QDir::Hidden)) {
+            QFile f(QDir(folder).filePath(name));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            kept[f.fileName()] = f.readAll();
+        }
+    };
+    {
+        std::unique_ptr<LinkUnderTest> link = a.link(folder);
+        serial::CaptureLink capture;
+        link->attach(capture);
+        if (left == QLatin1String("waiting copy")) {
+            auto away = std::make_unique<DataAway>(*m_inst, causes(false).first());
+            QByteArray received = a.record;
+            QCOMPARE(kinds(link->tick(received)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+            away.reset();
+            keep(QStringLiteral("waiting_*"));
+        } else {
+            emit capture.appended(a.record); // as the port hands them on
+            capture.received() = a.record;
+            keep(QStringLiteral(".received.*"));
+        }
+        QByteArray nothing = capture.received();
+        QCOMPARE(kinds(link->tick(nothing)), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    }
+    QVERIFY(!kept.isEmpty());
+    // The files made since go, as a stop before them would have left none.
+    for (const QString &name :
+         QDir(folder).entryList({QStringLiteral(".received.*")}, QDir::Files | QDir::Hidden))
+        if (!kept.contains(QDir(folder).filePath(name)))
+            QVERIFY(QFile::remove(QDir(folder).filePath(name)));
+    for (auto file = kept.cbegin(); file != kept.cend(); ++file) {
+        QFile f(file.key());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file.value());
+    }
+
+    std::unique_ptr<LinkUnderTest> again = a.link(folder);
+    serial::CaptureLink capture;
+    again->attach(capture);
+    QByteArray received = capture.received();
+    const QList<AnalyzerHandled> handled = again->tick(received);
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    const QString status = handled[0].statusText(a.notFound);
+    QVERIFY2(status.contains(QLatin1String("stored before the program stopped; not stored again")),
+             qPrintable(status));
+    QCOMPARE(
+        m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"), {Document})
+            .toInt(),
+        1);
+    QCOMPARE(field(a.pltField), a.plt);
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+    QVERIFY(again->tick(received).isEmpty());
+}
+
+void tst_AnalyzerRecords::killedLinkStoresEveryRecordOnce_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// The link's process is killed at a random moment within a second of a record's last byte, and
+// started again, twenty times: every record is written, each once. Most moments fall within the
+// first 30 ms, where the link (ticking every 5 ms) handles the record.
+void tst_AnalyzerRecords::killedLinkStoresEveryRecordOnce()
+{
+    QFETCH(QString, analyzer);
+    if (!PtyPair::available())
+        QSKIP("needs socat");
+    constexpr int Trials = 20;
+    constexpr qint32 FirstDocument = 100;
+    const Analyzer a = test::analyzer(analyzer);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < Trials; ++i)
+        m_inst->addWaitingDocument(FirstDocument + i, BloodCount, a.date.toString(Qt::ISODate),
+                                   FirstDocument + i);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    for (int i = 0; i < Trials; ++i) {
+        PtyPair pty;
+        QVERIFY(pty.ok());
+        LinkProcess link(analyzer, folder, m_inst->dataFile(), pty.programEnd());
+        QVERIFY2(link.waitFor("open"), qPrintable(QStringLiteral("trial %1, seed %2").arg(i).arg(seed)));
+        const QByteArray record = test::analyzer(analyzer, FirstDocument + i).record;
+        QVERIFY(pty.send(record));
+        QVERIFY2(link.waitFor("received " + QByteArray::number(record.size())),
+                 qPrintable(QStringLiteral("trial %1, seed %2").arg(i).arg(seed)));
+        QTest::qWait(i % 10 == 9 ? random.bounded(30, 1000) : random.bounded(30));
+        link.kill();
+    }
+    // The last start, without a port: what the killed ones kept is handled.
+    LinkProcess last(analyzer, folder, m_inst->dataFile(), QDir(folder).filePath(QStringLiteral("no-port")));
+    QDeadlineTimer deadline(30000);
+    const auto stored = [&] {
+        return m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYZERSTORED")).toInt();
+    };
+    while (stored() < Trials && !deadline.hasExpired())
+        QTest::qWait(20);
+    last.kill();
+    QCOMPARE(stored(), Trials);
+    for (int i = 0; i < Trials; ++i) {
+        const QString trial = QStringLiteral("trial %1, seed %2").arg(i).arg(seed);
+        QVERIFY2(m_inst->documentResults(FirstDocument + i).value(a.pltField) == a.plt, qPrintable(trial));
+        QVERIFY2(m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"),
+                                {FirstDocument + i})
+                         .toInt() == 1,
+                 qPrintable(trial));
+    }
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
 }
 
 ORVANE_TEST(tst_AnalyzerRecords)

@@ -1,7 +1,8 @@
 # Small trees run through the include check: what the rule allows passes, each fault stops it with
 # the source and the include named.
 cmake_minimum_required(VERSION 3.25)
-set(order "platform;schema;core;masters;registration")
+set(order "platform;schema;core;links;masters;registration;exchange")
+set(serves "links=exchange")
 
 # check(<name> <expect: pass|fail> <text the output must hold> <file=include>...)
 function(check name expect needle)
@@ -13,7 +14,8 @@ function(check name expect needle)
         list(GET parts 1 include)
         file(WRITE ${tree}/${file} "// fixture\n#include \"${include}\"\n")
     endforeach()
-    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} "-DFOLDERS=${order}" -DTOP=app -P ${CHECK}
+    execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${tree} "-DFOLDERS=${order}" -DTOP=app
+                            "-DSERVES=${serves}" -P ${CHECK}
                     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     set(text "${out}${err}")
     if(expect STREQUAL "pass" AND NOT rc EQUAL 0)
@@ -39,3 +41,9 @@ check(core_into_program fail "core/ui/Main.cpp includes \"app/Screens.h\""
       "core/ui/Main.cpp=app/Screens.h")
 check(out_of_folder fail "masters/ui/List.cpp includes \"../../registration/Store.h\", a path out of its folder"
       "masters/ui/List.cpp=../../registration/Store.h")
+check(served_folder pass "Includes follow the order"
+      "links/Link.h=core/Shell.h" "exchange/Counter.cpp=links/Link.h" "app/main.cpp=links/Link.h")
+check(served_folder_to_another fail "registration/Store.cpp includes \"links/Link.h\": links serves only exchange"
+      "registration/Store.cpp=links/Link.h")
+check(served_folder_on_a_later_one fail "links/Link.cpp includes \"masters/Test.h\": links comes before masters"
+      "links/Link.cpp=masters/Test.h")

@@ -89,9 +89,11 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
 const QStringList kDataTables = {"AMOUNTPAID",
                                  "COLLECTIONCENTER",
                                  "COMSETTING",
+                                 "ANALYZERSTORED",
                                  "DOCDET",
                                  "DOCHDR",
                                  "DOCHISTO",
+                                 "DOCSAVES",
                                  "DOCTOR",
                                  "EMAILLOG",
                                  "EMPLOYEE",
@@ -640,6 +642,11 @@ private slots:
             << "INSERT INTO TSTOUTSIDE (Patient_Id, Test_Id) VALUES (1, 2)";
         QTest::newRow("a mail logged once") << "INSERT INTO EMAILLOG VALUES (5, 'P')"
                                             << "INSERT INTO EMAILLOG VALUES (5, 'p')";
+        QTest::newRow("an analyzer record written once")
+            << "INSERT INTO ANALYZERSTORED VALUES ('a1-450', 10, '2025-06-30 10:00:00')"
+            << "INSERT INTO ANALYZERSTORED VALUES ('a1-450', 11, '2025-06-30 10:00:05')";
+        QTest::newRow("one save count per document") << "INSERT INTO DOCSAVES VALUES (10, 1, NULL)"
+                                                     << "INSERT INTO DOCSAVES VALUES (10, 2, NULL)";
         QTest::newRow("one rate per centre and test") << "INSERT INTO RATELIST VALUES (1, 1, 10, 0)"
                                                       << "INSERT INTO RATELIST VALUES (1, 1, 20, 0)";
     }

@@ -5,6 +5,8 @@
 #include "AnalyzerRecordStatus.h"
 #include "AnalyzerStore.h"
 
+#include "platform/serial/CaptureJournal.h"
+#include "platform/serial/CaptureLink.h"
 #include "platform/serial/NoiseFiles.h"
 #include "platform/serial/WaitingRecords.h"
 
@@ -40,6 +42,9 @@ struct AnalyzerHandled
     bool waited = false;                      // it could not be written when it arrived
     AnalyzerWait wait = AnalyzerWait::Locked; // why it waits
     QString documentState;                    // its document when it arrived (AnalyzerWriteRule)
+    QString key;                              // its place in the link's stream (analyzerRecordKey)
+    bool replayed = false;     // taken up after its program stopped before handling it: its arrival unseen
+    bool storedBefore = false; // it had been written before its program stopped: not written again
 
     // The status line's text: "10:30:05  Lab No 12: stored".
     QString statusText(const QString &notFound) const;
@@ -51,15 +56,35 @@ class AnalyzerLinkBase
 public:
     const QString &folder() const { return m_folder; }
 
+    // The link's bytes come from `capture` from now on: each is on disk as it arrives, before any
+    // tick parses it, and what an earlier run kept and did not handle goes in front of them.
+    void attach(serial::CaptureLink &capture);
+    // Bytes on their way to a tick (attach does this for its port).
+    void journal(const QByteArray &bytes);
+    // `received` is dropped unhandled (the clerk emptied the box).
+    void drop(QByteArray &received);
+    // Why the received bytes are not kept on disk; empty while they are.
+    const QString &journalProblem() const { return m_journal.problem(); }
+
 protected:
     AnalyzerLinkBase(QString connectionName, QString folder);
 
+    // The keys of `records`, cut out of `before` (the received bytes as the tick found them), in
+    // their order; a record that an earlier run kept unhandled is marked in `replayed`.
+    QStringList keysOf(const QList<QByteArray> &records, const QByteArray &before,
+                       QList<bool> *replayed) const;
+    // The tick is done: `before` was received, `rest` stays.
+    void ticked(const QByteArray &before, const QByteArray &rest);
     // A record taken out now: its arrival, and its raw copy named by lab number and date. A refused
-    // record's copy counts against the day's bound for noise.
+    // record's copy counts against the day's bound for noise. A `replayed` one waited unseen.
     void arrived(AnalyzerHandled &record, const QByteArray &bytes, const QString &labNumberText,
-                 const QDate &date, bool refused);
+                 const QDate &date, bool refused, const QString &key = {}, bool replayed = false);
     // Writes a record by the rule it has earned (live, or waited); false when it waits (again).
     bool store(AnalyzerHandled &record, const AnalyzerWriter &writer);
+    // Records that arrived together, with nothing waiting ahead of them: as many as one unit of work
+    // takes are written in it (one commit for all), each with its own outcome; how many. The rest, or
+    // all when the unit failed, are for store(), one after the other.
+    qsizetype storeTogether(const QList<AnalyzerHandled *> &records, const QList<AnalyzerWriter> &writers);
     // The record starts to wait (`why`, said as `text`): its copy is kept with its arrival and what its
     // document holds now. A record that arrives while others wait goes behind them this way, untried.
     void wait(AnalyzerHandled &record, const AnalyzerWriter &writer, AnalyzerWait why, const QString &text);
@@ -72,8 +97,13 @@ protected:
     QStringList keepNoise(const QList<QByteArray> &fragments, const QString &noiseText);
 
 private:
+    // What became of a record's write, on the record: false when it waits (again).
+    bool settle(AnalyzerHandled &record, const AnalyzerWriter &writer, const AnalyzerStored &stored);
+
     QString m_connectionName;
     QString m_folder;
+    serial::CaptureJournal m_journal;
+    qint64 m_replayEnd = 0; // the stream's place up to which an earlier run kept bytes unhandled
     serial::WaitingRecords m_waitingFiles;
     serial::NoiseFiles m_noise;
     bool m_noisy = false; // the last tick had noise: a further one is not said again

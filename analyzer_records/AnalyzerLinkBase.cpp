@@ -1,8 +1,8 @@
 // The analyzer link's handling of records, waiting records and noise.
 #include "AnalyzerLinkBase.h"
 
-#include "Clock.h"
-#include "DateFormat.h"
+#include "core/Clock.h"
+#include "core/DateFormat.h"
 
 #include "platform/serial/RawRecordFile.h"
 
@@ -29,6 +29,8 @@ QString megabytes(qint64 bytes)
 QString AnalyzerHandled::statusText(const QString &notFound) const
 {
     QString text = analyzerRecordStatus(at, labNumberText, kind, message, notFound);
+    if (storedBefore)
+        text += QStringLiteral(" before the program stopped; not stored again");
     if (kind == AnalyzerRecordKind::Waiting && waitingFile.isEmpty())
         text += QStringLiteral("; it waits only while this window is open: ") + waitingProblem;
     if (waited && kind != AnalyzerRecordKind::Waiting && received.isValid())
@@ -39,15 +41,65 @@ QString AnalyzerHandled::statusText(const QString &notFound) const
 }
 
 AnalyzerLinkBase::AnalyzerLinkBase(QString connectionName, QString folder)
-    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)), m_waitingFiles(m_folder),
-      m_noise(m_folder)
+    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)), m_journal(m_folder),
+      m_replayEnd(m_journal.position()), m_waitingFiles(m_folder), m_noise(m_folder)
 {
 }
 
+void AnalyzerLinkBase::attach(serial::CaptureLink &capture)
+{
+    // Bytes are on disk before the screen or a tick sees them.
+    QObject::connect(&capture, &serial::CaptureLink::appended, &capture,
+                     [this](const QByteArray &bytes) { journal(bytes); });
+    m_replayEnd = m_journal.position() + m_journal.kept().size();
+    capture.received().prepend(m_journal.kept());
+}
+
+void AnalyzerLinkBase::journal(const QByteArray &bytes)
+{
+    (void)m_journal.append(bytes); // a failure stays in journalProblem(); the bytes still go on
+}
+
+void AnalyzerLinkBase::drop(QByteArray &received)
+{
+    (void)m_journal.handled(received.size(), {});
+    received.clear();
+}
+
+QStringList AnalyzerLinkBase::keysOf(const QList<QByteArray> &records, const QByteArray &before,
+                                     QList<bool> *replayed) const
+{
+    // The framing takes each record out of the bytes as they stand, in their order.
+    QStringList keys;
+    qsizetype from = 0;
+    for (const QByteArray &record : records) {
+        const qsizetype at = before.indexOf(record, from);
+        const qint64 place = m_journal.position() + (at < 0 ? from : at);
+        keys << (at < 0 ? QString() : analyzerRecordKey(m_journal.stream(), place));
+        replayed->append(place < m_replayEnd);
+        if (at >= 0)
+            from = at + record.size();
+    }
+    return keys;
+}
+
+void AnalyzerLinkBase::ticked(const QByteArray &before, const QByteArray &rest)
+{
+    if (before.size() != rest.size())
+        (void)m_journal.handled(before.size() - rest.size(), rest);
+}
+
 void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes, const QString &labNumberText,
-                               const QDate &date, bool refused)
+                               const QDate &date, bool refused, const QString &key, bool replayed)
 {
     record.at = record.received = Clock::now();
+    record.key = key;
+    if (replayed) {
+        // Kept by a run that stopped before its tick: when its document was last seen is not known.
+        record.replayed = record.waited = true;
+        if (m_journal.keptAt().isValid())
+            record.received = m_journal.keptAt();
+    }
     record.bytes = bytes;
     record.labNumberText = labNumberText;
     record.date = date;
@@ -81,11 +133,14 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
     record.wait = why;
     record.message = text;
     record.waited = true;
-    // What its document holds now is what it may be written over later; unknown when the data is away.
+    // What its document holds now is what it may be written over later; unknown when the data is away,
+    // and for a record whose arrival no run saw.
     const Result<QString> state =
-        analyzerDocumentState(QSqlDatabase::database(m_connectionName, false), writer);
+        record.replayed ? Result<QString>::failed(QString())
+                        : analyzerDocumentState(QSqlDatabase::database(m_connectionName, false), writer);
     record.documentState = state ? state.value() : QString();
-    const Result<QString> kept = m_waitingFiles.keep(record.bytes, record.received, record.documentState);
+    const Result<QString> kept =
+        m_waitingFiles.keep(record.bytes, record.received, record.documentState, record.key);
     if (kept)
         record.waitingFile = kept.value();
     else
@@ -94,9 +149,27 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
 
 bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writer)
 {
-    const AnalyzerWriteRule rule{record.waited, record.received, record.documentState};
-    const AnalyzerStored stored =
-        storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule);
+    const AnalyzerWriteRule rule{record.waited, record.documentState, record.key};
+    return settle(record, writer,
+                  storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule));
+}
+
+qsizetype AnalyzerLinkBase::storeTogether(const QList<AnalyzerHandled *> &records,
+                                          const QList<AnalyzerWriter> &writers)
+{
+    QList<AnalyzerWriteRule> rules;
+    for (const AnalyzerHandled *record : records)
+        rules.append({record->waited, record->documentState, record->key});
+    const QList<AnalyzerStored> outcomes =
+        storeAnalyzerRecords(QSqlDatabase::database(m_connectionName, false), writers, rules);
+    for (qsizetype i = 0; i < outcomes.size(); ++i)
+        settle(*records[i], writers[i], outcomes[i]);
+    return outcomes.size();
+}
+
+bool AnalyzerLinkBase::settle(AnalyzerHandled &record, const AnalyzerWriter &writer,
+                              const AnalyzerStored &stored)
+{
     if (stored.write == AnalyzerWrite::Waits) {
         if (record.kind != AnalyzerRecordKind::Waiting) {
             wait(record, writer, stored.wait, analyzerWaitText(stored.wait, stored.message));
@@ -115,6 +188,10 @@ bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writ
     case AnalyzerWrite::Written:
         record.kind = AnalyzerRecordKind::Stored;
         break;
+    case AnalyzerWrite::WrittenBefore:
+        record.kind = AnalyzerRecordKind::Stored;
+        record.storedBefore = true;
+        break;
     case AnalyzerWrite::NotFound:
         record.kind = AnalyzerRecordKind::NotFound;
         break;
@@ -125,8 +202,8 @@ bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writ
                                  ? record.rawFile
                                  : serial::WaitingRecords::setAside(record.waitingFile);
         record.message =
-            QStringLiteral("its document was changed after the record arrived (by hand or by a later "
-                           "record), so nothing was written over it; the record is kept in %1")
+            QStringLiteral("its document was changed after the record arrived (saved on a result screen "
+                           "or by another link), so nothing was written over it; the record is kept in %1")
                 .arg(file.isEmpty() ? QStringLiteral("no file") : QDir::toNativeSeparators(file));
         record.waitingFile.clear();
         return true;
@@ -157,6 +234,7 @@ void AnalyzerLinkBase::resumed(AnalyzerHandled &record, const serial::WaitingRec
     record.waited = true;
     record.waitingFile = kept.file;
     record.documentState = kept.state;
+    record.key = kept.key;
 }
 
 QStringList AnalyzerLinkBase::keepNoise(const QList<QByteArray> &fragments, const QString &noiseText)

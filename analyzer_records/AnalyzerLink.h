@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace orvane {
 
 // `Format` is what one analyzer brings: its `Parse` (with `record`, `refusal`, `labNumberText` and
@@ -44,21 +46,30 @@ public:
     // handles it. Waiting records go first, oldest first; the first that still cannot be written
     // holds the rest and the new ones behind it, so they keep their order and a tick costs one try.
     // A record that waits again for the same reason is not handed back again.
+    // Once handled, they go from the bytes kept on disk.
     QList<Handled> tick(QByteArray &received, QStringList *notes = nullptr)
     {
-        return handle(m_format.cut(received), notes);
+        const QByteArray before = received;
+        const AnalyzerCut cut = m_format.cut(received);
+        QList<Handled> handled = handle(cut, before, notes);
+        ticked(before, received);
+        return handled;
     }
     // The line went away: the records that arrived whole are handled, the rest is noise.
     QList<Handled> lineLost(QByteArray &received, QStringList *notes = nullptr)
     {
-        return handle(m_format.lineLost(received), notes);
+        const QByteArray before = received;
+        const AnalyzerCut cut = m_format.lineLost(received);
+        QList<Handled> handled = handle(cut, before, notes);
+        ticked(before, received);
+        return handled;
     }
 
     int waiting() const { return int(m_waiting.size()); }
     Format &format() { return m_format; }
 
 private:
-    QList<Handled> handle(const AnalyzerCut &cut, QStringList *notes)
+    QList<Handled> handle(const AnalyzerCut &cut, const QByteArray &before, QStringList *notes)
     {
         QList<Handled> handled;
         bool held = false;
@@ -77,21 +88,52 @@ private:
         const QStringList noise = keepNoise(cut.fragments, Format::noiseText());
         if (notes)
             *notes = noise;
-        for (const QByteArray &bytes : cut.records) {
+        QList<bool> replayed;
+        const QStringList keys = keysOf(cut.records, before, &replayed);
+        QList<Handled> fresh;
+        QList<AnalyzerWriter> writers; // beside `fresh`; none for a refused record
+        for (qsizetype i = 0; i < cut.records.size(); ++i) {
+            const QByteArray &bytes = cut.records[i];
+            // Kept by a run that stopped before it could drop the bytes: it waits already.
+            if (replayed[i] && !keys[i].isEmpty() &&
+                std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                            [&](const Handled &w) { return w.key == keys[i]; }))
+                continue;
             Handled record;
             record.parse = Format::parse(bytes);
-            arrived(record, bytes, record.parse.labNumberText, record.parse.date, !record.parse.record);
+            arrived(record, bytes, record.parse.labNumberText, record.parse.date, !record.parse.record,
+                    keys[i], replayed[i]);
+            writers.append(record.parse.record ? Format::writer(*record.parse.record) : AnalyzerWriter{});
+            fresh.append(std::move(record));
+        }
+        // Records that arrive together share one unit of work while nothing waits ahead of them.
+        qsizetype together = 0;
+        if (!held) {
+            QList<AnalyzerHandled *> storable;
+            QList<AnalyzerWriter> storableWriters;
+            for (qsizetype i = 0; i < fresh.size(); ++i)
+                if (fresh[i].parse.record) {
+                    storable.append(&fresh[i]);
+                    storableWriters.append(writers[i]);
+                }
+            if (storable.size() > 1)
+                together = storeTogether(storable, storableWriters);
+        }
+        qsizetype storableIndex = 0;
+        for (qsizetype i = 0; i < fresh.size(); ++i) {
+            Handled &record = fresh[i];
             if (!record.parse.record) {
                 record.kind = AnalyzerRecordKind::Refused;
                 record.message = record.parse.refusal;
                 handled.append(record);
                 continue;
             }
-            const AnalyzerWriter writer = Format::writer(*record.parse.record);
-            if (held)
-                wait(record, writer, m_waiting.first().wait, m_waiting.first().message);
-            else if (!store(record, writer))
-                held = true;
+            if (storableIndex++ >= together) {
+                if (held)
+                    wait(record, writers[i], m_waiting.first().wait, m_waiting.first().message);
+                else if (!store(record, writers[i]))
+                    held = true;
+            }
             if (record.kind == AnalyzerRecordKind::Waiting)
                 m_waiting.append(record);
             handled.append(record);

@@ -6,7 +6,7 @@
 
 #include "platform/base/Result.h"
 
-#include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,24 +37,33 @@ struct AnalyzerWriter
     std::function<void(StatementBatch &writes, const AnalyzerDocument &document)> write;
 };
 
-// A record as it arrives is written by its analyzer's rule. One that waited goes only into its
-// document as it was when the record arrived (`documentState`, analyzerDocumentState then): a document
-// completed or changed since, by hand or by a later record, keeps what it has. When that state could
-// not be read (the data was away), a document saved by hand after the record's arrival counts as
-// changed.
+// A record as it arrives is written by its analyzer's rule. One that waited is written only where no
+// one can have typed a value since it arrived: into its document as it was then (`documentState`,
+// analyzerDocumentState at its arrival), into a document that no save has given results yet, or into
+// one whose last save was the write of a record of the same link that arrived before it (among
+// themselves the records keep the live rule: the later one wins). When the state could not be read at
+// arrival (the data was away), only the last two hold. Whether someone saved is read from the data
+// (DOCSAVES), never from a clock. A record with a `recordKey` is written with it, and one that waited
+// whose key is written already is not written again.
 struct AnalyzerWriteRule
 {
     bool waited = false;
-    QDateTime received;
     QString documentState;
+    QString recordKey;
 };
+
+// A record's key: its link's stream and the place of its first byte in it ("k3x9a.4520").
+QString analyzerRecordKey(const QString &stream, qint64 position);
+// Whether `key` names a record of the same stream as `than` that came before it.
+bool analyzerRecordBefore(const QString &key, const QString &than);
 
 enum class AnalyzerWrite {
     Written,
-    NotFound, // no document for the record: nothing written
-    Changed,  // it waited, and its document changed after it arrived: nothing written
-    Waits,    // a failure that may pass (a lock, the data server away, a full disk): nothing written
-    Failed,   // any other failure: nothing written
+    WrittenBefore, // its key was written already (before its program stopped): nothing written again
+    NotFound,      // no document for the record: nothing written
+    Changed,       // it waited, and its document changed after it arrived: nothing written
+    Waits,         // a failure that may pass (a lock, the data server away, a full disk): nothing written
+    Failed,        // any other failure: nothing written
 };
 
 struct AnalyzerStored
@@ -68,6 +77,13 @@ struct AnalyzerStored
 // Finds the record's document and writes into it, in one unit of work: a failure leaves nothing.
 AnalyzerStored storeAnalyzerRecord(QSqlDatabase db, const AnalyzerWriter &writer,
                                    const AnalyzerWriteRule &rule = {});
+
+// Records that arrive together, in one unit of work: one commit for all. The outcomes of the first
+// ones, in their order; from a record whose document an earlier one of them writes on, the rest are
+// left for storeAnalyzerRecord, one after the other. None when the unit failed at any point (nothing
+// is written then): each record is then stored on its own, so that one that fails fails alone.
+QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<AnalyzerWriter> &writers,
+                                           const QList<AnalyzerWriteRule> &rules);
 
 // The state of the record's document now (of its header and every result row; "no document" is a
 // state too), as a short text of letters and digits.
