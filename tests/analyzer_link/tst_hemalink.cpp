@@ -112,9 +112,8 @@ void tst_Hemalink::start_data()
             << "will not open: The server setting holds a password."
             << "hemalink";
     QTest::newRow("a port that is not there")
-        << QByteArray(
-               "Provider=Orvane;Data Source=DATA\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=/dev/orvane-none\r\n")
-        << true << "The serial port /dev/orvane-none does not exist."
+        << QByteArray("Provider=Orvane;Data Source=DATA\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=NOPORT\r\n") << true
+        << "The serial port NOPORT does not exist."
         << "hemalink";
     QTest::newRow("COM3 is no port") << QByteArray("Provider=Orvane;Data Source=DATA\r\nCOMPORT=COM3\r\n")
                                      << true
@@ -139,14 +138,19 @@ void tst_Hemalink::start()
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
     const QString settings = inst.filePath(QLatin1String(SettingsFileName));
     QFile::remove(settings);
+    // A port name of this process alone: the serial port's lock is taken by name before the device is
+    // looked for, and the file and server runs of this program run side by side.
+    const QString noPort = QStringLiteral("/dev/orvane-none-%1").arg(QCoreApplication::applicationPid());
     if (file != "-")
-        writeFile(settings, QByteArray(file).replace("DATA", inst.dataFile().toUtf8()));
+        writeFile(
+            settings,
+            QByteArray(file).replace("DATA", inst.dataFile().toUtf8()).replace("NOPORT", noPort.toUtf8()));
     setProgramTitle(QStringLiteral("hemalink"));
     MessageRecorder messages;
     std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
     QCOMPARE(bool(shown), window);
     QCOMPARE(messages.shown.size(), 1);
-    message.replace(QLatin1String("FOLDER"), inst.folder());
+    message.replace(QLatin1String("FOLDER"), inst.folder()).replace(QLatin1String("NOPORT"), noPort);
     QVERIFY2(messages.shown[0].text.contains(message), qPrintable(messages.shown[0].text));
     QVERIFY2(!messages.shown[0].text.contains(QLatin1String(SettingSecret)),
              qPrintable(messages.shown[0].text));
