@@ -7,6 +7,7 @@
 #include "core/DataServer.h"
 #include "core/LinkConnection.h"
 #include "core/LoginState.h"
+#include "core/ui/SchemaUpgradeWindow.h"
 #include "core/ui/Seams.h"
 
 #include <QDir>
@@ -51,11 +52,12 @@ QWidget *startHemalink(const QString &programFolder)
     }
     // A server as a company row names it ("postgresql://..." or "service=..."), else a file.
     const QString location = source.value();
+    const QString named = isServerLocation(location) ? describeServer(location) : location;
+    // Data of an earlier version is brought up to date in a window that says so, as at a login.
+    const SchemaUpgradeShown upgradeShown(nullptr, named);
     if (const Result<> opened = openLinkConnection(QLatin1String(LabConnectionName), location); !opened) {
-        showMessage(
-            QStringLiteral("The laboratory's data %1 will not open: %2")
-                .arg(isServerLocation(location) ? describeServer(location) : location, opened.message()),
-            QMessageBox::Ok, MessageIcon::Critical);
+        showMessage(QStringLiteral("The laboratory's data %1 will not open: %2").arg(named, opened.message()),
+                    QMessageBox::Ok, MessageIcon::Critical);
         return nullptr;
     }
     return new frmAutomation(settings.value(), programFolder);

@@ -4,6 +4,7 @@
 #include "frmCompanyList.h"
 
 #include "company_setup/CompanyDatabase.h"
+#include "core/ui/SchemaUpgradeWindow.h"
 #include "core/ui/Seams.h"
 
 #include <QApplication>
@@ -18,7 +19,11 @@ int runCompanyProgram()
     {
         // Every holder of the connection (the opened handle, the list and its store) ends in
         // this block, before the connection is removed.
-        const auto db = openDatabase(databasePath());
+        // A company list of an earlier version is brought up to date in a window that says so.
+        const auto db = [] {
+            const orvane::SchemaUpgradeShown upgradeShown(nullptr, QStringLiteral("the company list"));
+            return openDatabase(databasePath());
+        }();
         if (!db) {
             orvane::showMessage(QStringLiteral("The company list could not be opened.\n%1").arg(db.message()),
                                 QMessageBox::Ok, orvane::MessageIcon::Critical);

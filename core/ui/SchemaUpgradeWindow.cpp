@@ -26,7 +26,7 @@ QString upgradingText(const QString &laboratory)
 QString waitingText(const QString &laboratory)
 {
     return QStringLiteral("Another program is bringing the data of %1 up to date.\n"
-                          "Please wait: the login goes on when it has finished.")
+                          "Please wait: this program goes on when it has finished.")
         .arg(laboratory);
 }
 

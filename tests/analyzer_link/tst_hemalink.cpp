@@ -4,23 +4,31 @@
 #include "installation/TestInstallation.h"
 #include "support/ArrivedBytes.h"
 #include "support/MessageRecorder.h"
+#include "support/PreviousSchema.h"
 #include "support/PtyPair.h"
 #include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
+#include "support/WindowDriver.h"
 
 #include "analyzer_link/LinkSettingsFile.h"
 #include "analyzer_link/MekResultStore.h"
 #include "analyzer_link/ui/HemalinkStart.h"
 #include "analyzer_link/ui/frmAutomation.h"
 #include "core/Connections.h"
+#include "core/DataServer.h"
+#include "core/ui/SchemaUpgradeWindow.h"
 #include "platform/pgsql/PgDriver.h"
 #include "platform/serial/NoiseFiles.h"
+#include "schema/SchemaSteps.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -65,6 +73,7 @@ private slots:
     void start_data();
     void start();
     void setupWritesTheSettingsFile();
+    void earlierDataIsBroughtUpToDateInAWindow();
     void recordsOverThePort();
     void peerKilledMidRecord();
     void portMissingAtStartIsTriedAgain();
@@ -155,6 +164,61 @@ void tst_Hemalink::start()
     QVERIFY2(!messages.shown[0].text.contains(QLatin1String(SettingSecret)),
              qPrintable(messages.shown[0].text));
     QCOMPARE(messages.shown[0].title, title);
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+// Data of the previous version: the link brings it up to date in the window that says so, as a login
+// does, and then reads from the port.
+void tst_Hemalink::earlierDataIsBroughtUpToDateInAWindow()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = NoConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    const bool server = onTestServer();
+    const QString location = server ? freshServerDatabase(QStringLiteral("earlier link data"))
+                                    : inst.filePath(QStringLiteral("Earlier.mdb"));
+    QVERIFY(!location.isEmpty());
+    const QString made = writePreviousSchema(location);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    writeFile(inst.filePath(QLatin1String(SettingsFileName)),
+              QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
+                  .arg(location, pty.programEnd())
+                  .toUtf8());
+
+    MessageRecorder messages;
+    QString text;
+    bool busyPointer = false;
+    WindowDriver modal;
+    modal.expect(QStringLiteral("SchemaUpgradeWindow"), [&](QWidget *w) {
+        auto *window = qobject_cast<SchemaUpgradeWindow *>(w);
+        if (!window)
+            return 0;
+        text = window->lblMessage->text();
+        QObject::connect(window->prgSteps, &QProgressBar::valueChanged, window, [&] {
+            busyPointer =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        });
+        return window->run() ? 1 : 0;
+    });
+    std::unique_ptr<QWidget> shown(startHemalink(inst.folder()));
+    QVERIFY2(shown, qPrintable(messages.texts().join(u'|')));
+    QVERIFY2(messages.shown.isEmpty(), qPrintable(messages.texts().join(u'|')));
+    QCOMPARE(modal.shown, QStringList{QStringLiteral("SchemaUpgradeWindow")});
+    const QString named = server ? describeServer(location) : location;
+    QVERIFY2(text.startsWith(QStringLiteral("The data of %1 is being brought up to date").arg(named)),
+             qPrintable(text));
+    QVERIFY(busyPointer);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(schema::currentVersion(QSqlDatabase::database(QLatin1String(LabConnectionName))),
+             schema::latestVersion(schema::DatabaseFile::Data,
+                                   server ? schema::Engine::PostgreSQL : schema::Engine::SQLite));
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));
 }

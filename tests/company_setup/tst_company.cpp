@@ -7,7 +7,9 @@
 #include "company_setup/ui/frmCompany.h"
 #include "company_setup/ui/frmCompanyList.h"
 #include "core/ui/FolderList.h"
+#include "core/ui/SchemaUpgradeWindow.h"
 #include "core/ui/frmSelect.h"
+#include "support/PreviousSchema.h"
 #include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,6 +162,7 @@ private slots:
     void recordWindowFromTheKeyboard_data();
     void recordWindowFromTheKeyboard();
     void programEndsWithItsConnectionFree();
+    void earlierCompanyListIsBroughtUpToDateInAWindow();
 };
 
 void tst_Company::initTestCase()
@@ -1078,6 +1082,57 @@ void tst_Company::programEndsWithItsConnectionFree()
     QCOMPARE(code, 0);
     QVERIFY(!QSqlDatabase::contains(QLatin1String(company::ConnectionName)));
     QVERIFY(m_messages.isEmpty());
+}
+
+// A company list of the previous version: the program brings it up to date in the window that says
+// so, then lists the companies.
+void tst_Company::earlierCompanyListIsBroughtUpToDateInAWindow()
+{
+    m_db = QSqlDatabase();
+    company::closeDatabase();
+    QVERIFY(QFile::remove(dbPath()));
+    const QString made = orvane::test::writePreviousSchema(dbPath(), schema::DatabaseFile::System);
+    QVERIFY2(made.isEmpty(), qPrintable(made));
+    qputenv("ORVANE_HOME", m_dir.path().toLocal8Bit());
+    QString text;
+    m_windows.expect(QStringLiteral("SchemaUpgradeWindow"), [&](QWidget *w) {
+        auto *window = qobject_cast<orvane::SchemaUpgradeWindow *>(w);
+        if (!window)
+            return 0;
+        text = window->lblMessage->text();
+        return window->run() ? 1 : 0;
+    });
+    // The person leaves by Exit once the list is up (the upgrade's window runs the event loop first).
+    bool listed = false;
+    QTimer exitOnceListed;
+    QObject::connect(&exitOnceListed, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *list = qobject_cast<frmCompanyList *>(w); list && list->isVisible() && !listed) {
+                listed = true;
+                exitOnceListed.stop();
+                QTest::mouseClick(list->cmdExit, Qt::LeftButton);
+            }
+    });
+    exitOnceListed.start(10);
+    QTimer guard; // never hang the run
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    guard.start(30000);
+    const int code = company::runCompanyProgram();
+    qunsetenv("ORVANE_HOME");
+    QCOMPARE(code, 0);
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_recorder.texts().join(u'|')));
+    QVERIFY(listed);
+    QCOMPARE(m_windows.shown, QStringList{QStringLiteral("SchemaUpgradeWindow")});
+    QVERIFY2(text.startsWith(QLatin1String("The data of the company list is being brought up to date")),
+             qPrintable(text));
+    QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test:check"));
+    check.setDatabaseName(dbPath());
+    QVERIFY(check.open());
+    QCOMPARE(schema::currentVersion(check),
+             schema::latestVersion(schema::DatabaseFile::System, schema::Engine::SQLite));
+    check = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("test:check"));
 }
 
 ORVANE_TEST(tst_Company)

@@ -1,5 +1,6 @@
 // Start-up and login: every path through frmLogin, the re-login rules and the main window's rights.
 #include "Fixture.h"
+#include "support/PreviousSchema.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -46,57 +47,17 @@ const QString UpgradeLock = QStringLiteral("hashtext('orvane schema')");
 // row names; else the data file, in WAL mode as every file the program has opened.
 QString makePreviousSchema(test::Installation &inst)
 {
-    const QString name = QStringLiteral("test:previous");
+    const bool server = test::onTestServer();
     QString location;
-    if (test::onTestServer()) {
+    if (server) {
         location = test::freshServerDatabase(QStringLiteral("previous"));
-        if (!connectServerDatabase(name, location))
-            return QStringLiteral("no server database");
     } else {
         location = inst.dataFile();
         QFile::remove(location);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(location);
-        if (!db.open())
-            return db.lastError().text();
     }
-    QSqlDatabase db = QSqlDatabase::database(name);
-    const bool server = test::onTestServer();
-    const QList<schema::Step> steps = schema::steps(
-        schema::DatabaseFile::Data, server ? schema::Engine::PostgreSQL : schema::Engine::SQLite);
-    QString failure;
-    {
-        QSqlQuery q(db);
-        QStringList statements{QStringLiteral("BEGIN")};
-        if (server)
-            statements << QStringLiteral(
-                "CREATE TABLE SCHEMA_STEP (Step INTEGER PRIMARY KEY, FileName TEXT NOT "
-                "NULL, Applied TEXT NOT NULL DEFAULT '2025-07-01 00:00:00')");
-        else
-            statements.prepend(QStringLiteral("PRAGMA journal_mode=WAL"));
-        for (const QString &sql : std::as_const(statements))
-            if (failure.isEmpty() && !q.exec(sql))
-                failure = q.lastError().text();
-        for (const schema::Step &s : steps.mid(0, steps.size() - 1)) {
-            const QStringList parts = server ? QStringList{s.sql} : schema::splitStatements(s.sql);
-            for (const QString &sql : parts)
-                if (failure.isEmpty() && !q.exec(sql))
-                    failure = s.fileName + u' ' + q.lastError().text();
-            if (failure.isEmpty() &&
-                !(server
-                      ? execBound(q, QStringLiteral("INSERT INTO SCHEMA_STEP (Step, FileName) VALUES (?, ?)"),
-                                  {s.number, s.fileName})
-                            .ok()
-                      : q.exec(QStringLiteral("PRAGMA user_version = %1").arg(s.number))))
-                failure = q.lastError().text();
-        }
-        if (failure.isEmpty() && !q.exec(QStringLiteral("COMMIT")))
-            failure = q.lastError().text();
-    }
-    if (failure.isEmpty())
+    QString failure = test::writePreviousSchema(location, schema::DatabaseFile::Data, [](QSqlDatabase db) {
         test::addUser(db, QStringLiteral("admin"), QStringLiteral("secret"), true);
-    db = QSqlDatabase();
-    dropConnection(name);
+    });
     if (failure.isEmpty() && server) {
         QSqlQuery q(inst.system());
         if (!execBound(q,
