@@ -103,8 +103,10 @@ void BM_LoadFortyFieldDocument(benchmark::State &state)
     frmDocument screen;
     screen.show();
     for (auto _ : state) {
-        if (!screen.FetchTest(document.test).ok() || !screen.FillForm(document.id).ok())
+        if (!screen.FetchTest(document.test).ok() || !screen.FillForm(document.id).ok()) {
             state.SkipWithError("the document did not load");
+            break;
+        }
         QCoreApplication::processEvents(); // the grid lays its rows out
     }
 }

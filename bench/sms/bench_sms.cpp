@@ -43,10 +43,11 @@ void BM_BulkListOfOneSampleDay(benchmark::State &state)
     for (auto _ : state) {
         const Result<QList<BulkSmsRow>> list =
             BulkSmsStore(gDataConnection()).LoadSmsList(day, day, loginState().gSmsSignature);
-        if (!list)
+        if (!list) {
             state.SkipWithError(qPrintable(list.message()));
-        else
-            rows = list.value().size();
+            break;
+        }
+        rows = list.value().size();
     }
     state.counters["patients"] = double(rows);
 }
@@ -95,8 +96,10 @@ void BM_ThousandMessagesToALoopbackGateway(benchmark::State &state)
         const BulkSmsOutcome outcome =
             SendBulkSms(QSqlDatabase::database(QStringLiteral("sms-bench")), targets);
         sent = outcome.sent();
-        if (sent != targets.size())
+        if (sent != targets.size()) {
             state.SkipWithError("not every message was sent");
+            break;
+        }
     }
     state.counters["sent"] = sent;
     dropConnection(QStringLiteral("sms-bench"));
