@@ -26,6 +26,8 @@ void StatementBatch::addRows(std::string_view table, std::span<const schema::Col
                              const QList<QVariantList> &rows)
 {
     const qsizetype perStatement = rowsPerInsert(m_db, qsizetype(columns.size()));
+    // One text for every full statement (on SQLite every row's): made once, shared by them all.
+    QString full;
     for (qsizetype start = 0; start < rows.size(); start += perStatement) {
         const qsizetype count = std::min(perStatement, rows.size() - start);
         QVariantList values;
@@ -34,7 +36,9 @@ void StatementBatch::addRows(std::string_view table, std::span<const schema::Col
             Q_ASSERT(rows.at(r).size() == qsizetype(columns.size()));
             values += rows.at(r);
         }
-        add(schema::insertStatement(table, columns, count), values);
+        if (count == perStatement && full.isEmpty())
+            full = schema::insertStatement(table, columns, count);
+        add(count == perStatement ? full : schema::insertStatement(table, columns, count), values);
     }
 }
 

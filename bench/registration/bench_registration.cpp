@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include "bench/datagen/BenchInstallation.h"
 #include "bench/datagen/BenchRegistration.h"
@@ -105,7 +108,54 @@ void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 BENCHMARK_CAPTURE(BM_SavePatient, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SavePatient, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-// The rows of the same registration, every value known in advance, inserted in one transaction.
+// SQLite's handle under a connection of Qt's driver.
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        qFatal("not a data file of SQLite");
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A statement prepared once, run with each set of values: no driver between.
+class RawStatement
+{
+public:
+    RawStatement(sqlite3 *handle, const QString &sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
+            SQLITE_OK)
+            qFatal("%s", sqlite3_errmsg(handle));
+    }
+    ~RawStatement() { sqlite3_finalize(m_statement); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    bool run(const QVariantList &values)
+    {
+        for (int i = 0; i < int(values.size()); ++i) {
+            const QVariant &v = values.at(i);
+            if (v.isNull() && v.metaType() != QMetaType::fromType<QString>())
+                sqlite3_bind_null(m_statement, i + 1);
+            else if (v.metaType() == QMetaType::fromType<QString>())
+                sqlite3_bind_text16(m_statement, i + 1, v.toString().utf16(), int(v.toString().size() * 2),
+                                    SQLITE_TRANSIENT);
+            else if (v.metaType() == QMetaType::fromType<double>())
+                sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            else
+                sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+        }
+        const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
+        sqlite3_reset(m_statement);
+        return done;
+    }
+
+private:
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+// The rows of the same registration, every value known in advance, inserted bare in one transaction.
 void BM_BareInserts(benchmark::State &state)
 {
     QSqlDatabase db = dataConnection();
@@ -138,21 +188,24 @@ void BM_BareInserts(benchmark::State &state)
                             {row.testId}))
             docs.append({m, row.testId, fieldsOf(m)});
     }
-    QSqlQuery patient(db), payment(db), header(db), field(db);
-    patient.prepare(
-        schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
-    payment.prepare(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
-                                   "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
-    header.prepare(schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
-    field.prepare(schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    // Through SQLite's own interface: each statement prepared once, its values bound as they are.
+    sqlite3 *handle = nativeHandle(db);
+    RawStatement patient(
+        handle, schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
+    RawStatement payment(handle,
+                         QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                        "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
+    RawStatement header(handle, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+    RawStatement field(handle, schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    RawStatement begin(handle, QStringLiteral("BEGIN IMMEDIATE"));
+    RawStatement commit(handle, QStringLiteral("COMMIT"));
     qint32 patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
     qint32 documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
     const QString day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
     const QString now = QStringLiteral("2026-11-30 10:00:00");
     const PatientRecord &p = r.patient;
-    QSqlQuery control(db);
     for (auto _ : state) {
-        control.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        bool ok = begin.run({});
         const QVariantList values{patientId,
                                   p.PATIENT_Name,
                                   p.PATIENT_Address1,
@@ -183,57 +236,44 @@ void BM_BareInserts(benchmark::State &state)
                                   QString(""),
                                   QStringLiteral("bench"),
                                   now};
-        for (int i = 0; i < values.size(); ++i)
-            patient.bindValue(i, values.at(i));
-        bool ok = patient.exec();
-        const QVariantList pay{patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now};
-        for (int i = 0; i < pay.size(); ++i)
-            payment.bindValue(i, pay.at(i));
-        ok = ok && payment.exec();
+        ok = ok && patient.run(values);
+        ok = ok && payment.run({patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now});
         qint32 code = documentId;
         for (const Document &d : docs) {
             if (d.profile <= 0)
                 code = documentId;
-            const QVariantList h{documentId,
-                                 QStringLiteral("30112026-%1").arg(code),
-                                 patientId,
-                                 p.PATIENT_Doctorid,
-                                 QString(""),
-                                 day,
-                                 d.test,
-                                 p.PATIENT_Gender,
-                                 p.PATIENT_Age,
-                                 p.PATIENT_SampleCollected,
-                                 100.0,
-                                 1,
-                                 QVariant(QMetaType::fromType<int>()),
-                                 0,
-                                 QStringLiteral("N"),
-                                 0,
-                                 patientId,
-                                 QString(""),
-                                 p.HospType,
-                                 day,
-                                 QStringLiteral("bench"),
-                                 now,
-                                 d.profile,
-                                 d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
-            for (int i = 0; i < h.size(); ++i)
-                header.bindValue(i, h.at(i));
-            ok = ok && header.exec();
-            for (const auto &[number, value] : d.fields) {
-                field.bindValue(0, documentId);
-                field.bindValue(1, number);
-                field.bindValue(2, value);
-                field.bindValue(3, d.test);
-                field.bindValue(4, QString(""));
-                ok = ok && field.exec();
-            }
+            ok = ok && header.run({documentId,
+                                   QStringLiteral("30112026-%1").arg(code),
+                                   patientId,
+                                   p.PATIENT_Doctorid,
+                                   QString(""),
+                                   day,
+                                   d.test,
+                                   p.PATIENT_Gender,
+                                   p.PATIENT_Age,
+                                   p.PATIENT_SampleCollected,
+                                   100.0,
+                                   1,
+                                   QVariant(QMetaType::fromType<int>()),
+                                   0,
+                                   QStringLiteral("N"),
+                                   0,
+                                   patientId,
+                                   QString(""),
+                                   p.HospType,
+                                   day,
+                                   QStringLiteral("bench"),
+                                   now,
+                                   d.profile,
+                                   d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")});
+            for (const auto &[number, value] : d.fields)
+                ok = ok && field.run({documentId, number, value, d.test, QString("")});
             ++documentId;
         }
-        if (!ok || !control.exec(QStringLiteral("COMMIT"))) {
-            state.SkipWithError("a bare insert failed");
-            control.exec(QStringLiteral("ROLLBACK"));
+        if (!ok || !commit.run({})) {
+            const QString failure = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+            state.SkipWithError(qPrintable(failure));
             break;
         }
         ++patientId;
@@ -316,7 +356,7 @@ void BM_PatientListMonthLabNo(benchmark::State &state)
 }
 BENCHMARK(BM_PatientListMonthLabNo)->Unit(benchmark::kMillisecond);
 
-// The same query stepped through with its values read, nothing kept.
+// The list's statement stepped bare, through the engine's own interface.
 void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
@@ -325,8 +365,14 @@ void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
         return;
     }
     qint64 rows = 0;
-    for (auto _ : state)
-        rows = datagen::readPatientListMonthBare(*on);
+    for (auto _ : state) {
+        QString failure;
+        rows = datagen::readPatientListMonthBare(*on, &failure);
+        if (rows < 0) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+    }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK_CAPTURE(BM_PatientListMonthBare, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
