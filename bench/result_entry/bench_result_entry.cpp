@@ -93,10 +93,14 @@ void BM_LoadFortyFieldDocument(benchmark::State &state)
     static Document document;
     if (!document.id) {
         const QString data = QDir(dir.path()).filePath(QLatin1String(DataDatabaseName));
-        if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
+        if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o) {
+            state.SkipWithError(qPrintable(o.message()));
+            return;
+        }
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+            state.SkipWithError(qPrintable(o.message()));
+            return;
+        }
         loginState().gCompanyId = 1;
         document = makeDocument();
     }

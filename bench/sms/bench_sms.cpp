@@ -73,10 +73,14 @@ void BM_ThousandMessagesToALoopbackGateway(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("Quelvar.mdb"));
-    if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    if (Result<> o = openDatabaseFile(QStringLiteral("sms-bench"), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o) {
+        state.SkipWithError(qPrintable(o.message()));
+        return;
+    }
+    if (Result<> o = openDatabaseFile(QStringLiteral("sms-bench"), data, DatabaseKind::Data); !o) {
+        state.SkipWithError(qPrintable(o.message()));
+        return;
+    }
     LoopbackHttpServer gateway(200);
     {
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("sms-bench")));
