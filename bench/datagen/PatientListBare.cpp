@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -82,6 +84,27 @@ qint64 stepOnServer(PGconn *conn, QString *failure)
 
 } // namespace
 
+qint64 readPatientListMonthThroughDriver(const QSqlDatabase &db, QString *failure)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromLatin1(ListStatement).arg(QStringLiteral("?"), QStringLiteral("?"))))
+        return fail(failure, q.lastError().text());
+    for (const QVariant &v : orvane::periodValues(QDate(2026, 10, 1), QDate(2026, 10, 31)))
+        q.addBindValue(v);
+    if (!q.exec())
+        return fail(failure, q.lastError().text());
+    qint64 rows = 0;
+    while (q.next()) {
+        for (int c = 0; c < 4; ++c)
+            benchmark::DoNotOptimize(q.value(c));
+        ++rows;
+    }
+    if (q.lastError().isValid())
+        return fail(failure, q.lastError().text());
+    return rows;
+}
+
 qint64 readPatientListMonthBare(const QSqlDatabase &db, QString *failure)
 {
     if (PGconn *conn = orvane::pgsql::connectionOf(db))
@@ -97,6 +120,7 @@ void timeListAgainstBare(benchmark::State &state, const QSqlDatabase &db,
 {
     qint64 listNs = 0;
     qint64 bareNs = 0;
+    qint64 driverNs = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
@@ -112,11 +136,19 @@ void timeListAgainstBare(benchmark::State &state, const QSqlDatabase &db,
             break;
         }
         bareNs += clock.nsecsElapsed();
+        clock.start();
+        if (readPatientListMonthThroughDriver(db, &failure) < 0) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+        driverNs += clock.nsecsElapsed();
     }
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["list_ms"] = double(listNs) / n / 1e6;
     state.counters["bare_ms"] = double(bareNs) / n / 1e6;
     state.counters["list_to_bare"] = bareNs > 0 ? double(listNs) / double(bareNs) : 0;
+    state.counters["driver_ms"] = double(driverNs) / n / 1e6;
+    state.counters["list_to_driver"] = driverNs > 0 ? double(listNs) / double(driverNs) : 0;
 }
 
 } // namespace datagen

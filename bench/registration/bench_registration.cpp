@@ -108,25 +108,29 @@ void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 BENCHMARK_CAPTURE(BM_SavePatient, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SavePatient, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-// SQLite's handle under a connection of Qt's driver.
+// SQLite's handle under a connection of Qt's driver; null for another driver's.
 sqlite3 *nativeHandle(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        qFatal("not a data file of SQLite");
+        return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-// A statement prepared once, run with each set of values: no driver between.
+// A statement prepared once, run with each set of values: no driver between. The first failure's
+// text goes to `failure`.
 class RawStatement
 {
 public:
-    RawStatement(sqlite3 *handle, const QString &sql)
+    RawStatement(const QSqlDatabase &db, QString *failure, const QString &sql)
+        : m_handle(nativeHandle(db)), m_failure(failure)
     {
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
-            SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(handle));
+        if (!m_handle)
+            fail(QStringLiteral("not a data file of SQLite"));
+        else if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
+                 SQLITE_OK)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_handle)));
     }
     ~RawStatement() { sqlite3_finalize(m_statement); }
     RawStatement(const RawStatement &) = delete;
@@ -134,6 +138,8 @@ public:
 
     bool run(const QVariantList &values)
     {
+        if (!m_statement)
+            return false;
         for (int i = 0; i < int(values.size()); ++i) {
             const QVariant &v = values.at(i);
             if (v.isNull() && v.metaType() != QMetaType::fromType<QString>())
@@ -147,16 +153,54 @@ public:
                 sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
         }
         const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
+        if (!done)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_handle)));
         sqlite3_reset(m_statement);
         return done;
     }
 
 private:
+    void fail(const QString &text)
+    {
+        if (m_failure->isEmpty())
+            *m_failure = text;
+    }
+
+    sqlite3 *m_handle = nullptr;
     sqlite3_stmt *m_statement = nullptr;
+    QString *m_failure;
 };
 
-// The rows of the same registration, every value known in advance, inserted bare in one transaction.
-void BM_BareInserts(benchmark::State &state)
+// The same through Qt's driver: the driver's own share of a save, beside the bare figure.
+class DriverStatement
+{
+public:
+    DriverStatement(const QSqlDatabase &db, QString *failure, const QString &sql)
+        : m_query(db), m_failure(failure)
+    {
+        if (!m_query.prepare(sql))
+            *m_failure = m_query.lastError().text();
+    }
+
+    bool run(const QVariantList &values)
+    {
+        for (int i = 0; i < int(values.size()); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (m_query.exec())
+            return true;
+        if (m_failure->isEmpty())
+            *m_failure = m_query.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlQuery m_query;
+    QString *m_failure;
+};
+
+// The rows of the same registration, every value known in advance, inserted in one transaction:
+// bare through SQLite's own interface (BM_BareInserts), or through Qt's driver.
+template <class Statement> void bareInserts(benchmark::State &state)
 {
     QSqlDatabase db = dataConnection();
     const SavePatientRequest r = benchRegistration();
@@ -188,17 +232,19 @@ void BM_BareInserts(benchmark::State &state)
                             {row.testId}))
             docs.append({m, row.testId, fieldsOf(m)});
     }
-    // Through SQLite's own interface: each statement prepared once, its values bound as they are.
-    sqlite3 *handle = nativeHandle(db);
-    RawStatement patient(
-        handle, schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
-    RawStatement payment(handle,
-                         QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
-                                        "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
-    RawStatement header(handle, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
-    RawStatement field(handle, schema::insertStatement(schema::docdet::table, schema::docdet::all));
-    RawStatement begin(handle, QStringLiteral("BEGIN IMMEDIATE"));
-    RawStatement commit(handle, QStringLiteral("COMMIT"));
+    // Each statement prepared once, its values bound as they are.
+    QString failure;
+    Statement patient(
+        db, &failure,
+        schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
+    Statement payment(db, &failure,
+                      QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                     "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
+    Statement header(db, &failure, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+    Statement field(db, &failure, schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    Statement begin(db, &failure, QStringLiteral("BEGIN IMMEDIATE"));
+    Statement commit(db, &failure, QStringLiteral("COMMIT"));
+    Statement rollback(db, &failure, QStringLiteral("ROLLBACK"));
     qint32 patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
     qint32 documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
     const QString day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
@@ -271,15 +317,23 @@ void BM_BareInserts(benchmark::State &state)
             ++documentId;
         }
         if (!ok || !commit.run({})) {
-            const QString failure = QString::fromUtf8(sqlite3_errmsg(handle));
-            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-            state.SkipWithError(qPrintable(failure));
+            state.SkipWithError(qPrintable(QStringLiteral("a bare insert failed: ") + failure));
+            rollback.run({});
             break;
         }
         ++patientId;
     }
 }
+void BM_BareInserts(benchmark::State &state)
+{
+    bareInserts<RawStatement>(state);
+}
 BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond);
+void BM_BareInsertsThroughDriver(benchmark::State &state)
+{
+    bareInserts<DriverStatement>(state);
+}
+BENCHMARK(BM_BareInsertsThroughDriver)->Unit(benchmark::kMillisecond);
 
 void BM_FetchPatient(benchmark::State &state)
 {
