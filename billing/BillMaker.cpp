@@ -8,10 +8,14 @@
 #include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 #include "registration/RegistrationAmounts.h"
+#include "schema/Columns.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariantList>
+
+#include <array>
+#include <string_view>
 
 namespace orvane {
 
@@ -37,14 +41,43 @@ const QString SourceColumns = QStringLiteral(
     "DiscountPercent, DOCHDR_Rate, TESTMST_Name, PATIENT_AmountPaid, DOCHDR_Rate, labno, TotalAmountPaid");
 constexpr int SourceColumnCount = 26;
 
-const QString InsertLine = QStringLiteral(
-    "INSERT INTO PATIENT_BILL_DETAILS (Bill_Id, Bill_no, PATIENT_Date, Bill_Date, Patient_id, Patientno, "
-    "PATIENT_Name, Patient_address1, Patient_address2, Patient_City, Patient_Country, Patient_State, "
-    "Patient_Age, Patient_Region, Patient_sex, Patient_telno, patient_Pincode, Patient_Collection_Center, "
-    "DoctorName1, DoctorName2, Emergency_Charge, EmergencyChargesPercentage, Discount, DiscountPercentage, "
-    "DocHdrRate, TestName, AmtPaid, BillAmt, Labno, TotalAmtPaid, PatientBillDetId, Bill_Category) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?)");
+// A bill line's columns, every one in the table's order: the lines of a bill go in one statement on
+// a server (each statement sent costs it as much again as the row), one prepared row at a time on SQLite.
+constexpr std::string_view LineTable = "PATIENT_BILL_DETAILS";
+constexpr std::array<schema::Column, 32> LineColumns{{
+    {0, "Bill_Id"},
+    {1, "Bill_no"},
+    {2, "PATIENT_Date"},
+    {3, "Bill_Date"},
+    {4, "Patient_id"},
+    {5, "Patientno"},
+    {6, "PATIENT_Name"},
+    {7, "Patient_address1"},
+    {8, "Patient_address2"},
+    {9, "Patient_City"},
+    {10, "Patient_Country"},
+    {11, "Patient_State"},
+    {12, "Patient_Age"},
+    {13, "Patient_Region"},
+    {14, "Patient_sex"},
+    {15, "Patient_telno"},
+    {16, "patient_Pincode"},
+    {17, "Patient_Collection_Center"},
+    {18, "DoctorName1"},
+    {19, "DoctorName2"},
+    {20, "Emergency_Charge"},
+    {21, "EmergencyChargesPercentage"},
+    {22, "Discount"},
+    {23, "DiscountPercentage"},
+    {24, "DocHdrRate"},
+    {25, "TestName"},
+    {26, "AmtPaid"},
+    {27, "BillAmt"},
+    {28, "Labno"},
+    {29, "TotalAmtPaid"},
+    {30, "PatientBillDetId"},
+    {31, "Bill_Category"},
+}};
 
 } // namespace
 
@@ -199,13 +232,16 @@ Result<MadeBill> BillMaker::makeBill(const BillRequest &request) const
     const QString patientDate = dayStart(request.patientDate);
     const QString billDate = dayStart(request.billDate);
     // The lines go with the commit.
-    StatementBatch writes(m_db);
+    QList<QVariantList> rows;
+    rows.reserve(lines.size());
     qint32 billId = made.firstBillId;
     for (const QVariantList &line : lines) {
         QVariantList lineValues{billId++, made.billNo, patientDate, billDate};
         lineValues << line.mid(0, SourceColumnCount) << key << category.letter;
-        writes.add(InsertLine, lineValues);
+        rows << lineValues;
     }
+    StatementBatch writes(m_db);
+    writes.addRows(LineTable, LineColumns, rows);
     if (Result<> o = work.commit(writes); !o)
         return Result<MadeBill>(o);
     made.lines = int(lines.size());

@@ -97,11 +97,18 @@ Result<SqlPart> nextIdSql(const QString &column, const QString &table, QSqlDatab
         {table}};
 }
 
+// The period's highest number is the first entry of the period's index read backwards from the
+// period's key: only that index gives the order asked for. Asked as Max(labno) of the period, a
+// server planning for any period read the lab number's own index backwards until a row of the
+// period turned up, every patient of the other periods in a period that has none yet.
 Result<SqlPart> nextLabNoSql(const SeriesWindow &window, QSqlDatabase db)
 {
-    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(labno), 0) + 1 FROM PATIENT WHERE %1 = ?)")
-                       .arg(dialectOf(db).seriesPeriod(window.letter, QStringLiteral("PATIENT_Date"))),
-                   {window.key}};
+    const QString period = dialectOf(db).seriesPeriod(window.letter, QStringLiteral("PATIENT_Date"));
+    return SqlPart{QStringLiteral("(SELECT COALESCE(Max(labno), 0) + 1 FROM (SELECT %1 AS period, labno FROM "
+                                  "PATIENT WHERE %1 <= ? AND labno IS NOT NULL ORDER BY %1 DESC, labno DESC "
+                                  "LIMIT 1) AS top_number WHERE period = ?)")
+                       .arg(period),
+                   {window.key, window.key}};
 }
 
 Result<SqlPart> nextBillNoSql(const QString &seriesLetter, const QDate &billDate, const QString &billCategory,

@@ -5,8 +5,11 @@
 #include "platform/pgsql/PgDriver.h"
 #include "platform/pgsql/PgValues.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +27,52 @@ Result<> naming(const Result<> &failure, const QSqlError &error, const QString &
     return Result<>::failed(pgsql::failedStatementMessage(failure.message(), sql));
 }
 
+// A SQLite connection's INSERTs, kept prepared from one action to the next: compiling one (the
+// table's indexes and triggers) costs a registration's save about as much as running it. They live
+// with the connection's driver and go with it; closing the connection finalizes them, and one found
+// so is prepared again. SQLite compiles a kept one again itself when the schema changed.
+class KeptInserts final : public QObject
+{
+public:
+    explicit KeptInserts(QSqlDriver *driver) : QObject(driver) {}
+
+    static bool keeps(const QString &sql) { return sql.startsWith(QLatin1String("INSERT ")); }
+    static KeptInserts &of(QSqlDriver *driver)
+    {
+        auto *kept = driver->findChild<KeptInserts *>(QString(), Qt::FindDirectChildrenOnly);
+        return kept ? *kept : *new KeptInserts(driver);
+    }
+
+    // `sql` prepared on `db` into `q`, kept from before when it still is.
+    Result<> prepare(const QSqlDatabase &db, const QString &sql, QSqlQuery *q)
+    {
+        if (const auto found = m_queries.constFind(sql); found != m_queries.cend() && stillPrepared(*found)) {
+            *q = *found;
+            return {};
+        }
+        *q = QSqlQuery(db);
+        q->setForwardOnly(true);
+        if (Result<> o = prepareBound(*q, sql); !o)
+            return o;
+        // A few dozen texts in all; more means texts made of values: start again.
+        if (m_queries.size() >= MaxKept)
+            m_queries.clear();
+        m_queries.insert(sql, *q);
+        return {};
+    }
+
+private:
+    static bool stillPrepared(const QSqlQuery &q)
+    {
+        const QVariant statement = q.result() ? q.result()->handle() : QVariant();
+        return statement.isValid() && qstrcmp(statement.typeName(), "sqlite3_stmt*") == 0 &&
+               *static_cast<void *const *>(statement.constData()) != nullptr;
+    }
+
+    static constexpr qsizetype MaxKept = 64;
+    QHash<QString, QSqlQuery> m_queries;
+};
+
 } // namespace
 
 int StatementBatch::add(const QString &sql, const QVariantList &values)
@@ -40,6 +89,8 @@ void StatementBatch::addRows(std::string_view table, std::span<const schema::Col
                              const QList<QVariantList> &rows)
 {
     const qsizetype perStatement = rowsPerInsert(m_db, qsizetype(columns.size()));
+    // One text for every full statement (on SQLite every row's): made once, shared by them all.
+    QString full;
     for (qsizetype start = 0; start < rows.size(); start += perStatement) {
         const qsizetype count = std::min(perStatement, rows.size() - start);
         QVariantList values;
@@ -48,7 +99,9 @@ void StatementBatch::addRows(std::string_view table, std::span<const schema::Col
             Q_ASSERT(rows.at(r).size() == qsizetype(columns.size()));
             values += rows.at(r);
         }
-        add(schema::insertStatement(table, columns, count), values);
+        if (count == perStatement && full.isEmpty())
+            full = schema::insertStatement(table, columns, count);
+        add(count == perStatement ? full : schema::insertStatement(table, columns, count), values);
     }
 }
 
@@ -97,11 +150,17 @@ Result<> StatementBatch::runOnFile()
     for (qsizetype i = 0; i < m_statements.size(); ++i) {
         const Statement &s = m_statements.at(i);
         if (!prepared || *prepared != s.sql) {
-            q = QSqlQuery(m_db);
-            q.setForwardOnly(true);
-            if (Result<> o = prepareBound(q, s.sql); !o) {
+            Result<> ready;
+            if (m_db.driver() && KeptInserts::keeps(s.sql)) {
+                ready = KeptInserts::of(m_db.driver()).prepare(m_db, s.sql, &q);
+            } else {
+                q = QSqlQuery(m_db);
+                q.setForwardOnly(true);
+                ready = prepareBound(q, s.sql);
+            }
+            if (!ready) {
                 m_error = q.lastError();
-                return naming(o, m_error, s.sql);
+                return naming(ready, m_error, s.sql);
             }
             prepared = &s.sql;
         }

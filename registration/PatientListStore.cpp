@@ -35,25 +35,13 @@ Result<QList<PatientListRow>> PatientListStore::LoadPatientlist(const QDate &fro
         sql += QStringLiteral(" AND CAST(labno AS TEXT) = ? ORDER BY labno DESC, PATIENT_Date DESC");
         values << StrSearch;
     }
-    QList<PatientListRow> rows;
-    if (StrSearch.isEmpty()) {
-        // The period's count from its date index, for the room of all its rows at once: growing
-        // the list row by row costs more than the count.
-        QSqlQuery count(m_db);
-        if (Result<> o = readBound(count,
-                                   QStringLiteral("SELECT COUNT(*) FROM PATIENT WHERE PATIENT_Date >= ? "
-                                                  "AND PATIENT_Date < ?"),
-                                   values);
-            !o)
-            return o;
-        if (count.next())
-            rows.reserve(count.value(0).toLongLong());
-        else if (count.lastError().isValid())
-            return Result<QList<PatientListRow>>::failed(failureText(count));
-    }
+    // On a server the rows come in one answer: row by row, each row is an answer of its own to make
+    // and free, and the list reads them all anyway. SQLite's driver would copy every row into a cache.
     QSqlQuery q(m_db);
-    if (Result<> o = readBound(q, sql, values); !o)
+    q.setForwardOnly(!dialectOf(m_db).isServer());
+    if (Result<> o = execBound(q, sql, values); !o)
         return o;
+    QList<PatientListRow> rows;
     // The values kept as the driver gives them, the day as a date: a month's cells become texts
     // only in the rows the grid paints.
     const Result<> read = forEachRow(q, [&] {

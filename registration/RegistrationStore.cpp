@@ -118,6 +118,9 @@ private:
     qint32 m_patientId = 0;
     qint32 m_nextId = 0;
     QString m_now;
+    // The registration's dates as stored, worked out once for all its documents.
+    QVariant m_patientDate;
+    QVariant m_sampleDate;
     QDate m_today;
     QString m_userName;
     // What the ordered items need, read once for the whole save.
@@ -139,6 +142,8 @@ SaveResult SaveRun::execute()
     const QDateTime moment = Clock::now();
     m_now = isoDateTime(moment);
     m_today = moment.date();
+    m_patientDate = dateValue(m_patient.PATIENT_Date);
+    m_sampleDate = dateValue(m_patient.Sample_Date);
     m_userName = m_request.userName;
 
     UnitOfWork unit(m_db);
@@ -554,7 +559,7 @@ void SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rat
                      m_patientId,
                      m_patient.PATIENT_Doctorid,
                      QString(),
-                     dateValue(m_patient.PATIENT_Date),
+                     m_patientDate,
                      testId,
                      m_patient.PATIENT_Gender,
                      m_patient.PATIENT_Age.trimmed(),
@@ -568,7 +573,7 @@ void SaveRun::insertDocument(qint32 id, qint32 codeId, qint32 testId, double rat
                      m_patient.labno,
                      m_patient.Wardno,
                      m_patient.HospType,
-                     dateValue(m_patient.Sample_Date),
+                     m_sampleDate,
                      m_userName,
                      m_now,
                      profileId,

@@ -56,14 +56,22 @@ void BM_BillListQueries(benchmark::State &state)
     for (auto _ : state) {
         bills = 0;
         const auto totals = store.yearTotals(Clock::today());
-        if (!totals)
+        if (!totals) {
             state.SkipWithError(qPrintable(totals.message()));
+            break;
+        }
+        QString failure;
         for (QChar c : BillCategories) {
             const auto lines = store.loadBills(QString(c), monthStart, monthEnd, 0);
-            if (!lines)
-                state.SkipWithError(qPrintable(lines.message()));
-            else
-                bills += lines.value().size();
+            if (!lines) {
+                failure = lines.message();
+                break;
+            }
+            bills += lines.value().size();
+        }
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
         }
     }
     state.counters["bills"] = double(bills);
@@ -176,8 +184,10 @@ void BM_ExportThousandBillLines(benchmark::State &state)
         sheetLines = read.value().size();
         if (Result<> o =
                 BillExport::sheet(QStringLiteral("A"), monthStart, monthEnd, read.value()).save(file);
-            !o)
+            !o) {
             state.SkipWithError(qPrintable(o.message()));
+            break;
+        }
     }
     state.counters["bill_lines"] = lines;
     state.counters["sheet_lines"] = double(sheetLines);

@@ -77,8 +77,10 @@ void BM_PendingBalances(benchmark::State &state, datagen::Engine engine)
     const DashboardStore store(*db);
     for (auto _ : state) {
         Result<QList<PendingDoctor>> r = store.pendingBalances(false);
-        if (!r)
-            qFatal("%s", qPrintable(r.message()));
+        if (!r) {
+            state.SkipWithError(qPrintable(r.message()));
+            return;
+        }
         benchmark::DoNotOptimize(r.value().size());
     }
 }

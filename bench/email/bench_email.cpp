@@ -262,8 +262,10 @@ void BM_MailOfTwentyReports(benchmark::State &state)
     qint64 pdfBytes = 0;
     for (auto _ : state) {
         Result<std::unique_ptr<MailScratchFolder>> folder = MailScratchFolder::make();
-        if (!folder)
-            qFatal("%s", qPrintable(folder.message()));
+        if (!folder) {
+            state.SkipWithError(qPrintable(folder.message()));
+            return;
+        }
         mail::Message message;
         message.fromAddress = QStringLiteral("lab@sunrise.example");
         message.fromName = QStringLiteral("Sunrise Pathology");
@@ -277,13 +279,18 @@ void BM_MailOfTwentyReports(benchmark::State &state)
                                                         row.documentId, names);
             names << name;
             o.pdfFile = folder.value()->filePath(name);
-            if (!PrintResultDocument(row.documentId, row.printFormat, o))
-                qFatal("export of document %d failed", row.documentId);
+            if (!PrintResultDocument(row.documentId, row.printFormat, o)) {
+                state.SkipWithError(
+                    qPrintable(QStringLiteral("export of document %1 failed").arg(row.documentId)));
+                return;
+            }
             pdfBytes += QFileInfo(o.pdfFile).size();
             message.attachments << mail::Attachment{o.pdfFile, name};
         }
-        if (Result<> sent = mail::sendMail(server, message); !sent)
-            qFatal("%s", qPrintable(sent.message()));
+        if (Result<> sent = mail::sendMail(server, message); !sent) {
+            state.SkipWithError(qPrintable(sent.message()));
+            return;
+        }
     }
     state.counters["pdfKB"] = double(pdfBytes) / 1024;
     state.counters["messageKB"] = double(responder.lastMessageBytes()) / 1024;

@@ -54,8 +54,10 @@ void BM_UploadListMonthBare(benchmark::State &state)
 {
     // Opened again if a screen closed it, as the screens' own reads do.
     const ConnectionUse use(DataConnectionName);
-    if (!use.ok())
-        qFatal("%s", qPrintable(use.message()));
+    if (!use.ok()) {
+        state.SkipWithError(qPrintable(use.message()));
+        return;
+    }
     const QString sql = UploadListStore(use.database()).listStatement(false);
     qint64 rows = 0;
     for (auto _ : state) {
@@ -64,8 +66,10 @@ void BM_UploadListMonthBare(benchmark::State &state)
         q.prepare(sql);
         q.addBindValue(isoDate(monthStart));
         q.addBindValue(isoDate(monthEnd.addDays(1)));
-        if (!q.exec())
-            qFatal("%s", qPrintable(q.lastError().text()));
+        if (!q.exec()) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            return;
+        }
         rows = 0;
         while (q.next()) {
             for (int c = 0; c < 7; ++c)
@@ -89,22 +93,30 @@ BENCHMARK(BM_WebListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 void BM_Upload5MbInChunks(benchmark::State &state)
 {
     test::FtpTestServer server;
-    if (!server.ok())
-        qFatal("%s", qPrintable(server.message()));
+    if (!server.ok()) {
+        state.SkipWithError(qPrintable(server.message()));
+        return;
+    }
     QTemporaryDir dir;
     const QString local = dir.filePath(QStringLiteral("report.pdf"));
     QFile file(local);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(5 * 1024 * 1024, 'x')) < 0)
-        qFatal("no file to upload");
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(5 * 1024 * 1024, 'x')) < 0) {
+        state.SkipWithError("no file to upload");
+        return;
+    }
     file.close();
     ftp::cFTP ftp;
     if (!ftp.OpenConnection(server.address(), QStringLiteral("21"), QLatin1String(test::FtpTestServer::User),
-                            QLatin1String(test::FtpTestServer::Password)))
-        qFatal("%s", qPrintable(ftp.GetLastErrorMessage()));
+                            QLatin1String(test::FtpTestServer::Password))) {
+        state.SkipWithError(qPrintable(ftp.GetLastErrorMessage()));
+        return;
+    }
     ftp.SetTransferBinary();
     for (auto _ : state) {
-        if (!ftp.FTPUploadFile(local, QStringLiteral("report.pdf")))
-            qFatal("%s", qPrintable(ftp.GetLastErrorMessage()));
+        if (!ftp.FTPUploadFile(local, QStringLiteral("report.pdf"))) {
+            state.SkipWithError(qPrintable(ftp.GetLastErrorMessage()));
+            return;
+        }
     }
 }
 BENCHMARK(BM_Upload5MbInChunks)->Unit(benchmark::kMillisecond);

@@ -72,8 +72,10 @@ void BM_Fetch40Fields(benchmark::State &state)
 {
     for (auto _ : state) {
         clsTest t;
-        if (!t.Fetch(g_bigTest) || t.Fields.size() != 40)
+        if (!t.Fetch(g_bigTest) || t.Fields.size() != 40) {
             state.SkipWithError("fetch failed");
+            break;
+        }
         benchmark::DoNotOptimize(t.Fields.data());
     }
 }
@@ -83,8 +85,10 @@ void BM_FetchHelp500Tests(benchmark::State &state)
 {
     for (auto _ : state) {
         clsTest t;
-        if (!t.FetchHelp() || t.Fields.size() != 10040)
+        if (!t.FetchHelp() || t.Fields.size() != 10040) {
             state.SkipWithError("field help failed");
+            break;
+        }
         benchmark::DoNotOptimize(t.Fields.data());
     }
 }

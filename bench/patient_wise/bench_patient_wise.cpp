@@ -53,8 +53,10 @@ void BM_LoadPatientWithFifteenDocuments(benchmark::State &state)
     screen.show();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        if (!screen.loadPatient(patient, QStringLiteral("bench")))
+        if (!screen.loadPatient(patient, QStringLiteral("bench"))) {
             state.SkipWithError("the patient did not load");
+            break;
+        }
         QCoreApplication::processEvents(); // the grid lays its rows out and paints them
     }
     const ResultGridModel *model = screen.grdFields->resultModel();

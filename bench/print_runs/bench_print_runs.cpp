@@ -58,8 +58,10 @@ void BM_PendingRegisterQuery(benchmark::State &state)
         q.prepare(PendingTestRegisterRows::sql());
         for (const QVariant &v : PendingTestRegisterRows::values(monthStart, monthEnd))
             q.addBindValue(v);
-        if (!q.exec())
-            qFatal("%s", qPrintable(q.lastError().text()));
+        if (!q.exec()) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            return;
+        }
         rows = 0;
         while (q.next())
             ++rows;
@@ -72,8 +74,10 @@ void BM_PendingRegisterMonthToPdf(benchmark::State &state)
 {
     const QString pdf = workDir->filePath(QStringLiteral("pending.pdf"));
     for (auto _ : state) {
-        if (!WritePendingTestRegister(monthStart, monthEnd, pdf))
-            qFatal("the register was not written");
+        if (!WritePendingTestRegister(monthStart, monthEnd, pdf)) {
+            state.SkipWithError("the register was not written");
+            return;
+        }
     }
     state.counters["kB"] = double(QFileInfo(pdf).size()) / 1024.0;
     if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {

@@ -98,8 +98,10 @@ void printThrough(benchmark::State &state, datagen::Engine engine, const QDate &
         }
         shownPages = 0;
         screen->printButton()->click();
-        if (shownPages == 0)
-            qFatal("nothing shown");
+        if (shownPages == 0) {
+            state.SkipWithError("nothing shown");
+            return;
+        }
         // Closing the screen is no part of the print.
         state.PauseTiming();
         screen.reset();
@@ -127,8 +129,10 @@ void BM_DailyRegisterMonthRows(benchmark::State &state, datagen::Engine engine)
     for (auto _ : state) {
         ConnectionUse use(DataConnectionName);
         const Result<ReportTable> read = RegisterRows(use.database()).dailyRegister({monthStart, monthEnd});
-        if (!read)
-            qFatal("%s", qPrintable(read.message()));
+        if (!read) {
+            state.SkipWithError(qPrintable(read.message()));
+            return;
+        }
         rows = read.value().rowCount();
     }
     state.counters["rows"] = double(rows);

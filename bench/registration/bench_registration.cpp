@@ -18,8 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
 
 #include "bench/datagen/BenchInstallation.h"
 #include "bench/datagen/BenchRegistration.h"
@@ -105,8 +108,99 @@ void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 BENCHMARK_CAPTURE(BM_SavePatient, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SavePatient, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-// The rows of the same registration, every value known in advance, inserted in one transaction.
-void BM_BareInserts(benchmark::State &state)
+// SQLite's handle under a connection of Qt's driver; null for another driver's.
+sqlite3 *nativeHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// A statement prepared once, run with each set of values: no driver between. The first failure's
+// text goes to `failure`.
+class RawStatement
+{
+public:
+    RawStatement(const QSqlDatabase &db, QString *failure, const QString &sql)
+        : m_handle(nativeHandle(db)), m_failure(failure)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (!m_handle)
+            fail(QStringLiteral("not a data file of SQLite"));
+        else if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) !=
+                 SQLITE_OK)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+    ~RawStatement() { sqlite3_finalize(m_statement); }
+    RawStatement(const RawStatement &) = delete;
+    RawStatement &operator=(const RawStatement &) = delete;
+
+    bool run(const QVariantList &values)
+    {
+        if (!m_statement)
+            return false;
+        for (int i = 0; i < int(values.size()); ++i) {
+            const QVariant &v = values.at(i);
+            if (v.isNull() && v.metaType() != QMetaType::fromType<QString>())
+                sqlite3_bind_null(m_statement, i + 1);
+            else if (v.metaType() == QMetaType::fromType<QString>())
+                sqlite3_bind_text16(m_statement, i + 1, v.toString().utf16(), int(v.toString().size() * 2),
+                                    SQLITE_TRANSIENT);
+            else if (v.metaType() == QMetaType::fromType<double>())
+                sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            else
+                sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+        }
+        const bool done = sqlite3_step(m_statement) == SQLITE_DONE;
+        if (!done)
+            fail(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+        sqlite3_reset(m_statement);
+        return done;
+    }
+
+private:
+    void fail(const QString &text)
+    {
+        if (m_failure->isEmpty())
+            *m_failure = text;
+    }
+
+    sqlite3 *m_handle = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    QString *m_failure;
+};
+
+// The same through Qt's driver: the driver's own share of a save, beside the bare figure.
+class DriverStatement
+{
+public:
+    DriverStatement(const QSqlDatabase &db, QString *failure, const QString &sql)
+        : m_query(db), m_failure(failure)
+    {
+        if (!m_query.prepare(sql))
+            *m_failure = m_query.lastError().text();
+    }
+
+    bool run(const QVariantList &values)
+    {
+        for (int i = 0; i < int(values.size()); ++i)
+            m_query.bindValue(i, values.at(i));
+        if (m_query.exec())
+            return true;
+        if (m_failure->isEmpty())
+            *m_failure = m_query.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlQuery m_query;
+    QString *m_failure;
+};
+
+// The rows of the same registration, every value known in advance, inserted in one transaction:
+// bare through SQLite's own interface (BM_BareInserts), or through Qt's driver.
+template <class Statement> void bareInserts(benchmark::State &state)
 {
     QSqlDatabase db = dataConnection();
     const SavePatientRequest r = benchRegistration();
@@ -138,21 +232,26 @@ void BM_BareInserts(benchmark::State &state)
                             {row.testId}))
             docs.append({m, row.testId, fieldsOf(m)});
     }
-    QSqlQuery patient(db), payment(db), header(db), field(db);
-    patient.prepare(
+    // Each statement prepared once, its values bound as they are.
+    QString failure;
+    Statement patient(
+        db, &failure,
         schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
-    payment.prepare(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
-                                   "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
-    header.prepare(schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
-    field.prepare(schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    Statement payment(db, &failure,
+                      QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                     "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
+    Statement header(db, &failure, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
+    Statement field(db, &failure, schema::insertStatement(schema::docdet::table, schema::docdet::all));
+    Statement begin(db, &failure, QStringLiteral("BEGIN IMMEDIATE"));
+    Statement commit(db, &failure, QStringLiteral("COMMIT"));
+    Statement rollback(db, &failure, QStringLiteral("ROLLBACK"));
     qint32 patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
     qint32 documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
     const QString day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
     const QString now = QStringLiteral("2026-11-30 10:00:00");
     const PatientRecord &p = r.patient;
-    QSqlQuery control(db);
     for (auto _ : state) {
-        control.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        bool ok = begin.run({});
         const QVariantList values{patientId,
                                   p.PATIENT_Name,
                                   p.PATIENT_Address1,
@@ -183,63 +282,58 @@ void BM_BareInserts(benchmark::State &state)
                                   QString(""),
                                   QStringLiteral("bench"),
                                   now};
-        for (int i = 0; i < values.size(); ++i)
-            patient.bindValue(i, values.at(i));
-        bool ok = patient.exec();
-        const QVariantList pay{patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now};
-        for (int i = 0; i < pay.size(); ++i)
-            payment.bindValue(i, pay.at(i));
-        ok = ok && payment.exec();
+        ok = ok && patient.run(values);
+        ok = ok && payment.run({patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now});
         qint32 code = documentId;
         for (const Document &d : docs) {
             if (d.profile <= 0)
                 code = documentId;
-            const QVariantList h{documentId,
-                                 QStringLiteral("30112026-%1").arg(code),
-                                 patientId,
-                                 p.PATIENT_Doctorid,
-                                 QString(""),
-                                 day,
-                                 d.test,
-                                 p.PATIENT_Gender,
-                                 p.PATIENT_Age,
-                                 p.PATIENT_SampleCollected,
-                                 100.0,
-                                 1,
-                                 QVariant(QMetaType::fromType<int>()),
-                                 0,
-                                 QStringLiteral("N"),
-                                 0,
-                                 patientId,
-                                 QString(""),
-                                 p.HospType,
-                                 day,
-                                 QStringLiteral("bench"),
-                                 now,
-                                 d.profile,
-                                 d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")};
-            for (int i = 0; i < h.size(); ++i)
-                header.bindValue(i, h.at(i));
-            ok = ok && header.exec();
-            for (const auto &[number, value] : d.fields) {
-                field.bindValue(0, documentId);
-                field.bindValue(1, number);
-                field.bindValue(2, value);
-                field.bindValue(3, d.test);
-                field.bindValue(4, QString(""));
-                ok = ok && field.exec();
-            }
+            ok = ok && header.run({documentId,
+                                   QStringLiteral("30112026-%1").arg(code),
+                                   patientId,
+                                   p.PATIENT_Doctorid,
+                                   QString(""),
+                                   day,
+                                   d.test,
+                                   p.PATIENT_Gender,
+                                   p.PATIENT_Age,
+                                   p.PATIENT_SampleCollected,
+                                   100.0,
+                                   1,
+                                   QVariant(QMetaType::fromType<int>()),
+                                   0,
+                                   QStringLiteral("N"),
+                                   0,
+                                   patientId,
+                                   QString(""),
+                                   p.HospType,
+                                   day,
+                                   QStringLiteral("bench"),
+                                   now,
+                                   d.profile,
+                                   d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")});
+            for (const auto &[number, value] : d.fields)
+                ok = ok && field.run({documentId, number, value, d.test, QString("")});
             ++documentId;
         }
-        if (!ok || !control.exec(QStringLiteral("COMMIT"))) {
-            state.SkipWithError("a bare insert failed");
-            control.exec(QStringLiteral("ROLLBACK"));
+        if (!ok || !commit.run({})) {
+            state.SkipWithError(qPrintable(QStringLiteral("a bare insert failed: ") + failure));
+            rollback.run({});
             break;
         }
         ++patientId;
     }
 }
+void BM_BareInserts(benchmark::State &state)
+{
+    bareInserts<RawStatement>(state);
+}
 BENCHMARK(BM_BareInserts)->Unit(benchmark::kMillisecond);
+void BM_BareInsertsThroughDriver(benchmark::State &state)
+{
+    bareInserts<DriverStatement>(state);
+}
+BENCHMARK(BM_BareInsertsThroughDriver)->Unit(benchmark::kMillisecond);
 
 void BM_FetchPatient(benchmark::State &state)
 {
@@ -316,7 +410,7 @@ void BM_PatientListMonthLabNo(benchmark::State &state)
 }
 BENCHMARK(BM_PatientListMonthLabNo)->Unit(benchmark::kMillisecond);
 
-// The same query stepped through with its values read, nothing kept.
+// The list's statement stepped bare, through the engine's own interface.
 void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
@@ -325,8 +419,14 @@ void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
         return;
     }
     qint64 rows = 0;
-    for (auto _ : state)
-        rows = datagen::readPatientListMonthBare(*on);
+    for (auto _ : state) {
+        QString failure;
+        rows = datagen::readPatientListMonthBare(*on, &failure);
+        if (rows < 0) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+    }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK_CAPTURE(BM_PatientListMonthBare, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);

@@ -57,13 +57,19 @@ void BM_PatientListMonthIntoGrid(benchmark::State &state)
 }
 BENCHMARK(BM_PatientListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 
-// The same rows stepped through with their values read, nothing kept.
+// The list's statement stepped bare, through the engine's own interface.
 void BM_PatientListMonthBare(benchmark::State &state)
 {
     QSqlDatabase db = gDataConnection();
     qint64 rows = 0;
-    for (auto _ : state)
-        rows = datagen::readPatientListMonthBare(db);
+    for (auto _ : state) {
+        QString failure;
+        rows = datagen::readPatientListMonthBare(db, &failure);
+        if (rows < 0) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+    }
     state.counters["rows"] = double(rows);
 }
 BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);

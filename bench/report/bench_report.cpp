@@ -182,8 +182,10 @@ void BM_ResultReport(benchmark::State &state)
         r.setFormula("Doctor", "Dr. R. Joshi");
         r.setFormula("Date", "17-May-2024");
         const ReportError e = r.exportPdf(pdf);
-        if (!e.ok())
-            qFatal("%s", qPrintable(e.message()));
+        if (!e.ok()) {
+            state.SkipWithError(qPrintable(e.message()));
+            return;
+        }
     }
 }
 

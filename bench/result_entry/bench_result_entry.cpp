@@ -93,18 +93,24 @@ void BM_LoadFortyFieldDocument(benchmark::State &state)
     static Document document;
     if (!document.id) {
         const QString data = QDir(dir.path()).filePath(QLatin1String(DataDatabaseName));
-        if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
+        if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o) {
+            state.SkipWithError(qPrintable(o.message()));
+            return;
+        }
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+            state.SkipWithError(qPrintable(o.message()));
+            return;
+        }
         loginState().gCompanyId = 1;
         document = makeDocument();
     }
     frmDocument screen;
     screen.show();
     for (auto _ : state) {
-        if (!screen.FetchTest(document.test).ok() || !screen.FillForm(document.id).ok())
+        if (!screen.FetchTest(document.test).ok() || !screen.FillForm(document.id).ok()) {
             state.SkipWithError("the document did not load");
+            break;
+        }
         QCoreApplication::processEvents(); // the grid lays its rows out
     }
 }

@@ -62,8 +62,10 @@ void BM_NextLabNo(benchmark::State &state, const char *series, datagen::Engine e
     int day = 0;
     for (auto _ : state) {
         const auto n = NextLabNo(letter, endDate.addDays(-(day++ % 1500)), *db);
-        if (!n)
+        if (!n) {
             state.SkipWithError(qPrintable(n.message()));
+            break;
+        }
         benchmark::DoNotOptimize(n.value());
     }
 }
@@ -76,6 +78,43 @@ BENCHMARK_CAPTURE(BM_NextLabNo, month_server, "M", datagen::Engine::Server)->Uni
 BENCHMARK_CAPTURE(BM_NextLabNo, year_server, "Y", datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_NextLabNo, financial_year_server, "A", datagen::Engine::Server)
     ->Unit(benchmark::kMicrosecond);
+
+// One day asked again and again, as a clerk's registrations of the day ask it: the last day of the
+// laboratory, and the first day of the next year, which has no patient yet.
+void BM_NextLabNoOn(benchmark::State &state, const char *series, QDate date, datagen::Engine engine)
+{
+    const std::optional<QSqlDatabase> db = dataConnection(engine);
+    if (!db) {
+        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        return;
+    }
+    const QString letter = QString::fromLatin1(series);
+    qint32 next = 0;
+    for (auto _ : state) {
+        const auto n = NextLabNo(letter, date, *db);
+        if (!n) {
+            state.SkipWithError(qPrintable(n.message()));
+            break;
+        }
+        next = n.value();
+    }
+    state.counters["next"] = next;
+}
+#define ORVANE_NEXT_LAB_NO_ON(name, letter)                                                                  \
+    BENCHMARK_CAPTURE(BM_NextLabNoOn, name##_30_november, letter, endDate, datagen::Engine::File)            \
+        ->Unit(benchmark::kMicrosecond);                                                                     \
+    BENCHMARK_CAPTURE(BM_NextLabNoOn, name##_1_january, letter, QDate(2027, 1, 1), datagen::Engine::File)    \
+        ->Unit(benchmark::kMicrosecond);                                                                     \
+    BENCHMARK_CAPTURE(BM_NextLabNoOn, name##_30_november_server, letter, endDate, datagen::Engine::Server)   \
+        ->Unit(benchmark::kMicrosecond);                                                                     \
+    BENCHMARK_CAPTURE(BM_NextLabNoOn, name##_1_january_server, letter, QDate(2027, 1, 1),                    \
+                      datagen::Engine::Server)                                                               \
+        ->Unit(benchmark::kMicrosecond)
+ORVANE_NEXT_LAB_NO_ON(day, "D");
+ORVANE_NEXT_LAB_NO_ON(month, "M");
+ORVANE_NEXT_LAB_NO_ON(year, "Y");
+ORVANE_NEXT_LAB_NO_ON(financial_year, "A");
+#undef ORVANE_NEXT_LAB_NO_ON
 
 void BM_NextBillNo(benchmark::State &state, datagen::Engine engine)
 {
@@ -90,20 +129,28 @@ void BM_NextBillNo(benchmark::State &state, datagen::Engine engine)
         const auto n = NextBillNo(QStringLiteral("A"), endDate.addDays(-(i % 1500)),
                                   QString::fromLatin1(categories[i % 5]), *db);
         ++i;
+        if (!n) {
+            state.SkipWithError(qPrintable(n.message()));
+            break;
+        }
         benchmark::DoNotOptimize(n.value());
     }
 }
 BENCHMARK_CAPTURE(BM_NextBillNo, file, datagen::Engine::File)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_NextBillNo, server, datagen::Engine::Server)->Unit(benchmark::kMicrosecond);
 
-// From the Login button to the main window shown with its rights; the splash closes at once.
+// From the Login button to the main window shown with its rights; the splash closes at once. A
+// message shown is the failure told once the timer stands: the library aborts a pause or a resume
+// after an error, and every benchmark after this one with it.
 void BM_Login(benchmark::State &state)
 {
     const QString folder = benchFolder();
     qputenv("ORVANE_HOME", folder.toLocal8Bit());
     setModalHandler([](QWidget *) { return 0; });
+    QString shown;
     setMessageHandler([&](const MessageRequest &r) {
-        state.SkipWithError(qPrintable(r.text));
+        if (shown.isEmpty())
+            shown = r.text;
         return QMessageBox::Ok;
     });
     for (auto _ : state) {
@@ -117,12 +164,15 @@ void BM_Login(benchmark::State &state)
         state.ResumeTiming();
         login->cmdLogin_Click();
         state.PauseTiming();
-        if (!login->loggedIn())
-            state.SkipWithError("login failed");
+        const bool loggedIn = login->loggedIn();
         setEndHandler([](int) {});
         delete frmMainform::instance();
         setEndHandler({});
         login.reset();
+        if (!loggedIn || !shown.isEmpty()) {
+            state.SkipWithError(shown.isEmpty() ? "login failed" : qPrintable(shown));
+            break;
+        }
         state.ResumeTiming();
     }
     setModalHandler({});

@@ -43,10 +43,11 @@ void BM_BulkListOfOneSampleDay(benchmark::State &state)
     for (auto _ : state) {
         const Result<QList<BulkSmsRow>> list =
             BulkSmsStore(gDataConnection()).LoadSmsList(day, day, loginState().gSmsSignature);
-        if (!list)
+        if (!list) {
             state.SkipWithError(qPrintable(list.message()));
-        else
-            rows = list.value().size();
+            break;
+        }
+        rows = list.value().size();
     }
     state.counters["patients"] = double(rows);
 }
@@ -72,10 +73,14 @@ void BM_ThousandMessagesToALoopbackGateway(benchmark::State &state)
 {
     QTemporaryDir dir;
     const QString data = dir.filePath(QStringLiteral("Quelvar.mdb"));
-    if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    if (Result<> o = openDatabaseFile(QStringLiteral("sms-bench"), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o) {
+        state.SkipWithError(qPrintable(o.message()));
+        return;
+    }
+    if (Result<> o = openDatabaseFile(QStringLiteral("sms-bench"), data, DatabaseKind::Data); !o) {
+        state.SkipWithError(qPrintable(o.message()));
+        return;
+    }
     LoopbackHttpServer gateway(200);
     {
         QSqlQuery q(QSqlDatabase::database(QStringLiteral("sms-bench")));
@@ -95,8 +100,10 @@ void BM_ThousandMessagesToALoopbackGateway(benchmark::State &state)
         const BulkSmsOutcome outcome =
             SendBulkSms(QSqlDatabase::database(QStringLiteral("sms-bench")), targets);
         sent = outcome.sent();
-        if (sent != targets.size())
+        if (sent != targets.size()) {
             state.SkipWithError("not every message was sent");
+            break;
+        }
     }
     state.counters["sent"] = sent;
     dropConnection(QStringLiteral("sms-bench"));

@@ -90,8 +90,10 @@ void BM_TallyImportLog(benchmark::State &state)
     const bool show = state.range(0) == 1;
     QTemporaryDir dir;
     QFile log(QDir(dir.path()).filePath(QLatin1String(TallyImportLogName)));
-    if (!log.open(QIODevice::WriteOnly))
-        qFatal("%s", qPrintable(log.errorString()));
+    if (!log.open(QIODevice::WriteOnly)) {
+        state.SkipWithError(qPrintable(log.errorString()));
+        return;
+    }
     for (int line = 0; log.size() < 1024 * 1024; ++line)
         log.write(QStringLiteral("%1, Voucher Receipt, \"Ledger 'HISTOPATHALOGY CHARGES', does not exist\", "
                                  "Bill No %1\r\n")

@@ -43,8 +43,10 @@ void BM_BuildReport(benchmark::State &state)
     QTemporaryDir dir;
     const auto r = request(dir.filePath(QStringLiteral("00000042.docx")));
     for (auto _ : state)
-        if (!orvane::word::LetterheadMerge::build(r).ok())
+        if (!orvane::word::LetterheadMerge::build(r).ok()) {
             state.SkipWithError("build failed");
+            break;
+        }
 }
 BENCHMARK(BM_BuildReport)->Unit(benchmark::kMillisecond);
 
@@ -60,8 +62,10 @@ void BM_ConvertToPdf(benchmark::State &state)
     }
     for (auto _ : state)
         if (!runner.convert(r.output, QStringLiteral("pdf"), dir.filePath(QStringLiteral("00000042.pdf")))
-                 .ok())
+                 .ok()) {
             state.SkipWithError("conversion failed");
+            break;
+        }
 }
 BENCHMARK(BM_ConvertToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

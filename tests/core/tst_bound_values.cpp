@@ -46,6 +46,7 @@ private slots:
     void aStatementWhileRowsComeWorks();
     void aFailureAmongStatementsSentTogetherNamesIt_data();
     void aFailureAmongStatementsSentTogetherNamesIt();
+    void anInsertKeptBetweenActionsStillWrites();
     void aKeptStatementThatWentStaleRunsAgain_data();
     void aKeptStatementThatWentStaleRunsAgain();
 };
@@ -108,6 +109,45 @@ void BoundValuesTest::valuesAStatementIsNotRunWith()
 
 // A store reads rows one by one and, for each, looks something up and writes: every row comes, and
 // every statement between works.
+// Inserts are kept prepared between actions (SQLite's, as a server keeps its statements): one still
+// writes its row after the connection was closed and opened again, after its table changed, and on
+// a connection made anew under the same name.
+void BoundValuesTest::anInsertKeptBetweenActionsStillWrites()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QVERIFY(QSqlQuery(gDataConnection()).exec(QStringLiteral("CREATE TABLE kept_t (id INTEGER, v TEXT)")));
+    auto insertRow = [](int id) {
+        StatementBatch batch(gDataConnection());
+        batch.add(QStringLiteral("INSERT INTO kept_t (id, v) VALUES (?, ?)"),
+                  {id, QStringLiteral("v%1").arg(id)});
+        const Result<> o = batch.run();
+        return o ? QString() : o.message();
+    };
+    QCOMPARE(insertRow(1), QString());
+    QCOMPARE(insertRow(2), QString());
+    QSqlDatabase db = gDataConnection();
+    db.close();
+    QVERIFY(db.open());
+    QCOMPARE(insertRow(3), QString());
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("ALTER TABLE kept_t ADD COLUMN w TEXT DEFAULT 'x'")));
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE INDEX kept_t_v_idx ON kept_t (v)")));
+    QCOMPARE(insertRow(4), QString());
+    db = QSqlDatabase();
+    dropConnection(QLatin1String(DataConnectionName));
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QCOMPARE(insertRow(5), QString());
+    QSqlQuery q(gDataConnection());
+    QVERIFY(q.exec(QStringLiteral("SELECT id, v, w FROM kept_t ORDER BY id")));
+    QStringList rows;
+    QVERIFY(forEachRow(q, [&] {
+                rows << QStringLiteral("%1 %2 %3")
+                            .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+            }).ok());
+    QCOMPARE(rows, QStringList({QStringLiteral("1 v1 x"), QStringLiteral("2 v2 x"), QStringLiteral("3 v3 x"),
+                                QStringLiteral("4 v4 x"), QStringLiteral("5 v5 x")}));
+}
+
 void BoundValuesTest::aStatementWhileRowsComeWorks()
 {
     test::Installation inst;

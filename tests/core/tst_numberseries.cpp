@@ -1,7 +1,9 @@
 // Keys and number series: the period windows, the lookups and two writers at once.
 #include "Fixture.h"
 #include "support/TestRunner.h"
+#include "support/TestServer.h"
 
+#include "core/BoundQuery.h"
 #include "core/NumberSeries.h"
 #include "core/UnitOfWork.h"
 
@@ -48,6 +50,7 @@ private slots:
     void keyLeftOut();
     void nextLabNo_data();
     void nextLabNo();
+    void nextLabNoReadsThePeriodsIndex();
     void nextBillNoCountsEachCategory();
     void twoProcessesGetDistinctNumbers();
 };
@@ -218,6 +221,65 @@ void NumberSeriesTest::nextLabNo()
     const auto labNo = NextLabNo(letter, date, db);
     QVERIFY2(labNo.ok(), qPrintable(labNo.message()));
     QCOMPARE(labNo.value(), expected);
+}
+
+// The server's plan for any values, as a kept statement runs it, on a laboratory of five years: the
+// period's index read backwards, never the lab number's own index until a row of the period turns
+// up, on a day of a year with patients and on the first day of a year with none yet.
+void NumberSeriesTest::nextLabNoReadsThePeriodsIndex()
+{
+    if (!test::onTestServer())
+        QSKIP("a server's plan");
+    test::Installation inst;
+    QSqlDatabase db = inst.data();
+    QSqlQuery q(db);
+    // Numbered by month, as laboratories number: a period's numbers are taken in the others too.
+    QVERIFY2(
+        q.exec(QStringLiteral(
+            "INSERT INTO PATIENT (PATIENT_id, labno, PATIENT_Date, PATIENT_Address1) SELECT g, 1 + g % 1000, "
+            "to_char(DATE '2022-01-01' + g / 30, 'YYYY-MM-DD') || ' 10:00:00', repeat('x', 250) FROM "
+            "generate_series(1, 54000) AS g")),
+        qPrintable(q.lastError().text()));
+    // Vacuumed until every page is all-visible, as on a server that has run a while: the lab
+    // number's index alone then answers without visiting the rows, which is what tempts the plan.
+    for (int round = 0; round < 2; ++round)
+        QVERIFY2(q.exec(QStringLiteral("VACUUM (ANALYZE) PATIENT")), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan")));
+    const QList<std::pair<QString, QString>> series{
+        {QStringLiteral("D"), QStringLiteral("patient_labday_idx")},
+        {QStringLiteral("M"), QStringLiteral("patient_labmonth_idx")},
+        {QStringLiteral("Y"), QStringLiteral("patient_labyear_idx")},
+        {QStringLiteral("A"), QStringLiteral("patient_labfinyear_idx")}};
+    for (const auto &[letter, index] : series) {
+        for (const QDate &date : {QDate(2026, 11, 30), QDate(2027, 1, 1)}) {
+            const auto window = seriesWindow(letter, date);
+            QVERIFY(window.ok());
+            const auto next = nextLabNoSql(window.value(), db);
+            QVERIFY(next.ok());
+            QString sql = QStringLiteral("SELECT ") + next.value().sql;
+            QStringList types;
+            for (qsizetype at = sql.indexOf(QLatin1Char('?')); at >= 0;
+                 at = sql.indexOf(QLatin1Char('?'), at)) {
+                types << QStringLiteral("text");
+                sql.replace(at, 1, QStringLiteral("$%1").arg(types.size()));
+            }
+            QStringList values;
+            for (const QVariant &v : next.value().values)
+                values << QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+            QVERIFY2(q.exec(QStringLiteral("PREPARE next_labno (%1) AS %2").arg(types.join(u','), sql)),
+                     qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(QStringLiteral("EXPLAIN EXECUTE next_labno (%1)").arg(values.join(u','))),
+                     qPrintable(q.lastError().text()));
+            QStringList plan;
+            QVERIFY(forEachRow(q, [&] { plan << q.value(0).toString(); }).ok());
+            QVERIFY(q.exec(QStringLiteral("DEALLOCATE next_labno")));
+            const QString text = QStringLiteral("%1 on %2:\n").arg(letter, date.toString(Qt::ISODate)) +
+                                 plan.join(QLatin1Char('\n'));
+            QVERIFY2(text.contains(index), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("patient_labno_date_idx")), qPrintable(text));
+        }
+    }
+    QVERIFY(q.exec(QStringLiteral("RESET plan_cache_mode")));
 }
 
 void NumberSeriesTest::nextBillNoCountsEachCategory()
