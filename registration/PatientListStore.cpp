@@ -39,8 +39,9 @@ Result<QList<PatientListRow>> PatientListStore::LoadPatientlist(const QDate &fro
     // and free, and the list reads them all anyway. SQLite's driver would copy every row into a cache.
     QSqlQuery q(m_db);
     q.setForwardOnly(!dialectOf(m_db).isServer());
+    // Whatever failed in a statement that only reads is a failed read, its rows' too.
     if (Result<> o = execBound(q, sql, values); !o)
-        return o;
+        return q.lastError().isValid() ? rowsEnded(q) : o;
     QList<PatientListRow> rows;
     // The values kept as the driver gives them, the day as a date: a month's cells become texts
     // only in the rows the grid paints.
