@@ -157,6 +157,8 @@ QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const 
         text = busyText(driver, isRead(sql));
     else if (isLostConnectionError(error))
         text = lostText(driver, isRead(sql));
+    else if (isRead(sql))
+        text = QStringLiteral("%1: %2").arg(QLatin1String(ReadFailedPrefix), failureText(error, driver));
     else
         text = failureText(error, driver);
     keepFirstFailure(driver, error, text);

@@ -44,6 +44,7 @@ private slots:
     void rowsReadToTheEnd();
     void aFailurePartWayIsAFailure_data();
     void aFailurePartWayIsAFailure();
+    void aFailureAtTheFirstRowIsARead();
     void theRowsCallStopsOrFails();
 };
 
@@ -126,6 +127,24 @@ void RowReadsTest::aFailurePartWayIsAFailure()
         QCOMPARE(outcome.message(), lostConnectionMessage(server));
     else
         QCOMPARE(outcome.message(), lostReadMessage(server));
+}
+
+// The first row already fails (a damaged file, a value the server cannot make): the read says so in
+// its words, wherever the driver met it, at the statement or at its first row.
+void RowReadsTest::aFailureAtTheFirstRowIsARead()
+{
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QSqlQuery q(gDataConnection());
+    Result<> outcome = readBound(q, numbers(10, 1));
+    if (outcome)
+        outcome = forEachRow(q, [] {});
+    QVERIFY(outcome.isFailed());
+    const QString error =
+        test::onTestServer() ? QStringLiteral("division by zero") : QStringLiteral("malformed JSON");
+    QVERIFY2(outcome.message().startsWith(QLatin1String(ReadFailedPrefix)) &&
+                 outcome.message().contains(error),
+             qPrintable(outcome.message()));
 }
 
 void RowReadsTest::theRowsCallStopsOrFails()
