@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSizePolicy>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
@@ -79,6 +80,9 @@ QuickPathologyPage::QuickPathologyPage(QWidget *parent) : QWidget(parent)
     LblDoctor = new QLabel(this);
     LblDoctor->setObjectName(QStringLiteral("LblDoctor"));
     LblDoctor->setToolTip(QStringLiteral("Doctor name who referred the selected patient."));
+    // A long name or doctor shows as much as fits; it never widens the page past the patient tree's share.
+    for (QLabel *label : {lblname, LblDoctor})
+        label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
     txtcontact = new QLineEdit(this);
     txtcontact->setObjectName(QStringLiteral("txtcontact"));
     txtcontact->setToolTip(QStringLiteral("Contact number of selected patient."));

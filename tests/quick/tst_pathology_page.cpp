@@ -16,6 +16,7 @@
 #include "support/TestRunner.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -280,6 +281,38 @@ private slots:
         QCOMPARE(page.lblname->text(), QStringLiteral("LIST OF PATIENTS"));
         QCOMPARE(page.LblDoctor->text(), QStringLiteral("Dr. Rao 044-1234"));
         QCOMPARE(gLastPatientId, p);
+    }
+
+    // However long the shown patient's name, the patient tree keeps its share of the page: the name
+    // above the grid gives way instead of pushing the tree aside.
+    void longNameKeepsTheTree_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("latin") << QStringLiteral(
+            "Anaya Deshpande-Kulkarni Bhattacharya Venkatesh Subramaniam Chandrasekharan Raghunathan");
+        QTest::newRow("devanagari and emoji")
+            << QStringLiteral("अनन्या देशपांडे-कुलकर्णी भट्टाचार्य वेंकटेश्वरन सुब्रमण्यम अय्यर "
+                              "चंद्रशेखरन रघुनाथन कृष्णमूर्ति वेंकटरमण नारायणस्वामी श्रीनिवासन रामचंद्रन "
+                              "\U0001F600\U0001F389");
+    }
+    void longNameKeepsTheTree()
+    {
+        QFETCH(QString, name);
+        QuickFixture f;
+        QVERIFY2(f.ok(), qPrintable(f.message()));
+        const qint32 p = f.addPatient(name);
+        f.addDocument(p, f.haemoglobin, f.today());
+        QuickPathologyPage page;
+        page.resize(1100, 600);
+        page.show();
+        page.FillPathologyTree();
+        page.layout()->activate();
+        const int treeWidth = page.tvwDocument->width();
+        page.tvwDocument_NodeClick(nodeOf(page, p));
+        QCOMPARE(page.lblname->text(), name);
+        page.layout()->activate();
+        QCOMPARE(page.width(), 1100);
+        QCOMPARE(page.tvwDocument->width(), treeWidth);
     }
 
     // Save & SMS hands the SMS window the patient, the number and the text with the balance due.
