@@ -78,6 +78,12 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
 {
     Prepared prepared;
     m_account = account;
+    // Nothing ticked is said as it is, before any server is asked: a laboratory without a reachable
+    // server is told that it ticked nothing, not what the server did.
+    if (ticked.isEmpty()) {
+        prepared.nothingTicked = true;
+        return prepared;
+    }
     if (m_passive)
         m_ftp.SetModePassive();
     else
@@ -89,10 +95,6 @@ UploadRun::Prepared UploadRun::PrepareUploadQueue(const FtpAccount &account, con
     prepared.loggedIn = true;
     m_readyFolders.clear();
     m_ftp.SetFTPDirectory(QStringLiteral("/"));
-    if (ticked.isEmpty()) {
-        prepared.nothingTicked = true;
-        return prepared;
-    }
     m_batch = {};
     qint32 previousPatient = ticked.first().patientId;
     int done = 0;

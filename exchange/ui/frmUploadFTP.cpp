@@ -284,14 +284,14 @@ void frmUploadFTP::cmdPrint_Click()
         showQueue();
     });
     showQueue();
-    if (!prepared.loggedIn) {
+    if (prepared.nothingTicked) {
+        showMessage(QStringLiteral("No Record Selected."), QMessageBox::Ok, MessageIcon::Information,
+                    QStringLiteral("Orvane"), this);
+    } else if (!prepared.loggedIn) {
         showMessage(prepared.loginError, QMessageBox::Ok, MessageIcon::Exclamation, {}, this);
         setRunning(false);
         return;
     }
-    if (prepared.nothingTicked)
-        showMessage(QStringLiteral("No Record Selected."), QMessageBox::Ok, MessageIcon::Information,
-                    QStringLiteral("Orvane"), this);
 
     prgbar1->setRange(0, std::max<int>(1, int(m_run->queue().size())));
     prgbar1->setValue(0);

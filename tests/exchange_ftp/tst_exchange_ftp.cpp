@@ -236,6 +236,7 @@ private slots:
     void aCentreKeepsItsFolder_data();
     void aCentreKeepsItsFolder();
     void uploadScreen();
+    void nothingTickedAsksNoServer();
     void theKeyboardLeavesTheList();
     void accountAtRest();
     void settingsScreen_data();
@@ -990,6 +991,26 @@ void UploadTest::uploadScreen()
     const QString bio = pdfPlainText(server.pathOf(Uploaded.at(2)), PdfOrder::Reading);
     QVERIFY(bio.contains(QLatin1String("Serum Urea")));
     QVERIFY(!bio.contains(QLatin1String("Blood Sugar")));
+    QVERIFY(!screen.running());
+}
+
+// No server set up yet and nothing ticked: the person is told that, not what a server did not answer.
+void UploadTest::nothingTickedAsksNoServer()
+{
+    UploadFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    frmUploadFTP screen;
+    screen.dtpstartdate->setDate(Day);
+    screen.dtpenddate->setDate(Day);
+    screen.Combo1_DropDown();
+    screen.Combo1->setEditText(QStringLiteral("ALL"));
+    screen.Command1_Click();
+    QVERIFY(screen.model()->rowCount() > 0);
+    messages.expect(QStringLiteral("No Record Selected."));
+    messages.expect(QStringLiteral("The are no files queued."));
+    screen.cmdPrint_Click();
+    QVERIFY(messages.verifyNoneUnexpected());
     QVERIFY(!screen.running());
 }
 
