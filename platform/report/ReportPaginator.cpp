@@ -362,15 +362,6 @@ QString ReportPaginator::cutText(const ReportItem &item, int font, const QString
     if (fitsBox(item, font, whole))
         return whole;
     auto cutAt = [&](qsizetype length) { return item.prefix + value.left(length).trimmed() + item.cut; };
-    // After the last whole word that fits; a first word longer than the box is cut inside it.
-    qsizetype best = -1;
-    for (qsizetype i = value.indexOf(u' '); i > 0; i = value.indexOf(u' ', i + 1)) {
-        if (!fitsBox(item, font, cutAt(i)))
-            break;
-        best = i;
-    }
-    if (best > 0)
-        return cutAt(best);
     // The most whole characters that fit with the mark, the mark alone when not even one does.
     const QList<qsizetype> ends = characterEnds(value);
     qsizetype low = 0, high = ends.size();
@@ -381,7 +372,15 @@ QString ReportPaginator::cutText(const ReportItem &item, int font, const QString
         else
             high = middle - 1;
     }
-    return cutAt(low > 0 ? ends[low - 1] : 0);
+    const qsizetype most = low > 0 ? ends[low - 1] : 0;
+    // After the last whole word that fits, unless that leaves most of a long next word unsaid (a
+    // surname after a short first name): then inside that word.
+    qsizetype best = -1;
+    for (qsizetype i = value.indexOf(u' '); i > 0 && i <= most; i = value.indexOf(u' ', i + 1))
+        best = i;
+    if (best > 0 && best * 3 >= most * 2)
+        return cutAt(best);
+    return cutAt(most);
 }
 
 ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row, Range range, Range running,

@@ -1436,6 +1436,10 @@ void TestReport::textCutWithItsMark_data()
     QTest::newRow("two lines") << twoLines
                                << "Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalakrishnan"
                                << "Name : Venkatalakshmi Subramaniam Iyer\u2026";
+    // A short first word and a long second: the cut after the first would leave most of the box empty.
+    QTest::newRow("one line, inside a long second word")
+        << oneLine << "Dr. Venkataraghavan-Narayanaswamy Pillai"
+        << "Name : Dr. Venkatarag\u2026";
     QTest::newRow("a word wider than the box")
         << QStringLiteral(R"(w="70" h="11")") << "Venkatalakshmisubramaniam"
         << "Name : Venk\u2026";
