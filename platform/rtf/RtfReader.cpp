@@ -626,6 +626,9 @@ private:
     {
         flush();
         m_afterParagraph = false;
+        // A row mark right after another ends no row of its own.
+        if (m_column == 0 && m_cellDone)
+            return;
         ++m_row;
         m_column = 0;
         m_cellDone = true;
@@ -635,18 +638,13 @@ private:
     void enterCell()
     {
         m_cellDone = false;
-        if (m_row >= m_table->rows()) {
-            if (m_table->rows() >= MaxRows)
-                m_row = m_table->rows() - 1;
-            else
-                m_table->appendRows(1);
-        }
-        if (m_column >= m_table->columns()) {
-            if (m_table->columns() >= MaxColumns)
-                m_column = m_table->columns() - 1;
-            else
-                m_table->appendColumns(1);
-        }
+        // Grown to hold the cell, within the bounds: the cell is always one the table has.
+        if (m_row >= m_table->rows() && m_table->rows() < MaxRows)
+            m_table->appendRows(qMin(m_row + 1, MaxRows) - m_table->rows());
+        m_row = qMin(m_row, m_table->rows() - 1);
+        if (m_column >= m_table->columns() && m_table->columns() < MaxColumns)
+            m_table->appendColumns(qMin(m_column + 1, MaxColumns) - m_table->columns());
+        m_column = qMin(m_column, m_table->columns() - 1);
         m_cursor = m_table->cellAt(m_row, m_column).lastCursorPosition();
     }
 

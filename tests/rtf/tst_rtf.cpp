@@ -471,6 +471,10 @@ private slots:
         QTest::newRow("a table left without its last row mark")
             << head + QStringLiteral("\\trowd\\cellx3000\\pard\\intbl a\\cell\\row\\pard\\intbl b\\cell}")
             << QStringLiteral("T a;b");
+        QTest::newRow("a row mark twice")
+            << head + QStringLiteral("\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row\\row"
+                                     "\\intbl c\\cell\\row}")
+            << QStringLiteral("T a|b;c|");
         QTest::newRow("a cell of a nested table goes in as text")
             << head + QStringLiteral("\\trowd\\cellx6000\\pard\\intbl x\\nestcell y\\nestcell"
                                      "{\\*\\nesttableprops\\trowd\\cellx100\\nestrow}\\cell\\row}")
