@@ -49,26 +49,28 @@ public:
     // Once handled, they go from the bytes kept on disk.
     QList<Handled> tick(QByteArray &received, QStringList *notes = nullptr)
     {
-        const QByteArray before = received;
-        const AnalyzerCut cut = m_format.cut(received);
-        QList<Handled> handled = handle(cut, before, notes);
-        ticked(before, received);
-        return handled;
+        return taken(received, notes, [this](QByteArray &bytes) { return m_format.cut(bytes); });
     }
     // The line went away: the records that arrived whole are handled, the rest is noise.
     QList<Handled> lineLost(QByteArray &received, QStringList *notes = nullptr)
     {
-        const QByteArray before = received;
-        const AnalyzerCut cut = m_format.lineLost(received);
-        QList<Handled> handled = handle(cut, before, notes);
-        ticked(before, received);
-        return handled;
+        return taken(received, notes, [this](QByteArray &bytes) { return m_format.lineLost(bytes); });
     }
 
     int waiting() const { return int(m_waiting.size()); }
     Format &format() { return m_format; }
 
 private:
+    // What `cutOf` takes out of `received`, handled, then gone from the bytes kept on disk.
+    template <typename CutOf> QList<Handled> taken(QByteArray &received, QStringList *notes, CutOf cutOf)
+    {
+        const QByteArray before = received;
+        const AnalyzerCut cut = cutOf(received);
+        QList<Handled> handled = handle(cut, before, notes);
+        ticked(before, received);
+        return handled;
+    }
+
     QList<Handled> handle(const AnalyzerCut &cut, const QByteArray &before, QStringList *notes)
     {
         QList<Handled> handled;
