@@ -62,6 +62,8 @@ QString failed(const QSqlQuery &q)
     return statementFailed(q.driver(), q.lastError(), q.lastQuery());
 }
 
+} // namespace
+
 // A statement given more or fewer values than it has placeholders, or a text that holds a NUL, is
 // refused before it goes to the database, in the same words on both engines: a server would read the
 // missing values as a fault of the protocol (a lost connection, to the clerk) and cut the text at the
@@ -79,6 +81,8 @@ QString refusedValues(const QString &sql, const QVariantList &values)
     }
     return {};
 }
+
+namespace {
 
 // Whether a statement only reads (what a lock made it fail to do).
 bool isRead(const QString &sql)
@@ -201,18 +205,22 @@ Result<> runBound(QSqlQuery &q, const QVariantList &values)
 
 Result<> rowsEnded(QSqlQuery &q)
 {
-    const QSqlError error = q.lastError();
+    return rowsEnded(q.driver(), q.lastError());
+}
+
+Result<> rowsEnded(const QSqlDriver *driver, const QSqlError &error)
+{
     if (!error.isValid())
         return {};
     // Rows had come: whatever the statement, what failed is a read.
     QString text;
-    if (connectionGone(q.driver(), error))
-        text = lostText(q.driver(), true);
+    if (connectionGone(driver, error))
+        text = lostText(driver, true);
     else if (isBusyError(error))
-        text = busyText(q.driver(), true);
+        text = busyText(driver, true);
     else
         text = QStringLiteral("%1: %2").arg(QLatin1String(ReadFailedPrefix), error.text());
-    keepFirstFailure(q.driver(), error, text);
+    keepFirstFailure(driver, error, text);
     return Result<>::failed(text);
 }
 

@@ -38,6 +38,7 @@ Result<> readBound(QSqlQuery &q, const QString &sql, const QVariantList &values 
 // read's words ("could not be read"; a lost connection naming the server), unless a unit that writes
 // lost its connection: that is a save's.
 Result<> rowsEnded(QSqlQuery &q);
+Result<> rowsEnded(const QSqlDriver *driver, const QSqlError &error);
 inline constexpr const char *ReadFailedPrefix = "The laboratory's data could not be read";
 // Calls `perRow` for each row of `q`, front to back (it reads the row from `q`). It may return a bool
 // (false stops the read) or a Result<> (a failure stops it and is the outcome). Ends with rowsEnded,
@@ -74,6 +75,9 @@ inline Result<bool> firstRow(QSqlQuery &q)
         return o;
     return found;
 }
+// Why `values` cannot go with `sql` (more or fewer than its placeholders, a text holding a NUL), in
+// the same words on both engines; empty when they can.
+QString refusedValues(const QString &sql, const QVariantList &values);
 // A statement run many times in one action: prepared once, then run with each row's values.
 Result<> prepareBound(QSqlQuery &q, const QString &sql);
 Result<> runBound(QSqlQuery &q, const QVariantList &values);

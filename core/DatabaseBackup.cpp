@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "DataServer.h"
 #include "DatabaseMaintenance.h"
+#include "FileRows.h"
 #include "LoginState.h"
 #include "RunLock.h"
 #include "SafeFileName.h"
@@ -55,15 +56,6 @@ void rememberBackupFolder(const QString &databasePath, const QString &folder)
     // Only a hint for a later emergency: the backup itself has succeeded either way.
     if (record.open(QIODevice::WriteOnly) && record.write(QDir(folder).absolutePath().toUtf8()) >= 0)
         record.commit();
-}
-
-// QtSql's SQLite driver hands out the sqlite3 handle of the same library the program links.
-sqlite3 *nativeHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
 // The base of the scratch folders: the user's own, for nobody else to read.
@@ -298,7 +290,7 @@ Result<> takeSnapshot(const QString &databasePath, const QString &snapshot, cons
         q.next())
         watch.expected = q.value(0).toLongLong() * q.value(1).toLongLong();
     q.finish();
-    sqlite3 *handle = nativeHandle(source.database());
+    sqlite3 *handle = sqliteHandle(source.database());
     if (handle) {
         watch.clock.start();
         sqlite3_progress_handler(handle, 1000, onSnapshotProgress, &watch);

@@ -25,10 +25,21 @@ struct PatientDeletionCheck
 struct PatientListRow
 {
     qint32 patientId = 0;
-    QString name;
+    qint32 nameAt = 0; // where the name starts in the list's names
+    qint32 nameLength = 0;
     QVariant labNo;   // as stored
     QDate date;       // the registration's day
     QString dateText; // the stored text when it holds no day, else empty
+};
+
+// The rows read, their names one after another in one text: a month of names is then one
+// allocation, not one each.
+struct PatientList
+{
+    QList<PatientListRow> rows;
+    QString names;
+
+    QString name(const PatientListRow &row) const { return names.mid(row.nameAt, row.nameLength); }
 };
 
 class PatientListStore
@@ -40,8 +51,8 @@ public:
     // id first. A non-empty search text filters: `searchBy` "Patient" keeps names beginning with
     // the text (letter case ignored), any other value the lab number equal to the text (by lab
     // number then, highest first).
-    Result<QList<PatientListRow>> LoadPatientlist(const QDate &from, const QDate &to,
-                                                  const QString &StrSearch, const QString &StrSearchBy) const;
+    Result<PatientList> LoadPatientlist(const QDate &from, const QDate &to, const QString &StrSearch,
+                                        const QString &StrSearchBy) const;
 
     Result<PatientDeletionCheck> deletionCheck(qint32 patientId) const;
     // Every row of the patient (e-mail log, result values, documents, the patient, payments,

@@ -371,7 +371,7 @@ void BM_PatientListMonth(benchmark::State &state, datagen::Engine engine)
             state.SkipWithError(qPrintable(list.message()));
             break;
         }
-        rows = list.value().size();
+        rows = list.value().rows.size();
     }
     state.counters["rows"] = double(rows);
 }
@@ -390,7 +390,7 @@ void BM_PatientListMonthSearch(benchmark::State &state, datagen::Engine engine)
     for (auto _ : state) {
         const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("a"),
                                                 QStringLiteral("Patient"));
-        rows = list ? list.value().size() : 0;
+        rows = list ? list.value().rows.size() : 0;
     }
     state.counters["rows"] = double(rows);
 }
@@ -404,7 +404,7 @@ void BM_PatientListMonthLabNo(benchmark::State &state)
     for (auto _ : state) {
         const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("12"),
                                                 QStringLiteral("LabNo"));
-        rows = list ? list.value().size() : 0;
+        rows = list ? list.value().rows.size() : 0;
     }
     state.counters["rows"] = double(rows);
 }

@@ -68,6 +68,12 @@ PGconn *connectionOf(const QSqlDatabase &db)
     return driver && driver->isOpen() ? driver->connection() : nullptr;
 }
 
+QByteArrayView sentText(const QSqlQuery &q, int field)
+{
+    const auto *result = dynamic_cast<const PgResult *>(q.result());
+    return result ? result->sentText(field) : QByteArrayView();
+}
+
 void setSessionKeeper(SessionKeeper *keeper)
 {
     sessionKeeper() = keeper;

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
 #include <utility>
@@ -27,6 +28,10 @@ bool isServerDriver(const QSqlDriver *driver);
 bool isServerConnection(const QSqlDatabase &db);
 // The libpq connection of an open connection of this driver; null otherwise.
 PGconn *connectionOf(const QSqlDatabase &db);
+
+// The current row's value of `field` of a query of this driver as the server sent it (UTF-8 text
+// for a text column), read without making a QVariant of it; empty for Null or another driver's query.
+QByteArrayView sentText(const QSqlQuery &q, int field);
 
 // Where the session of a connection that closes goes, and where an opening one may find one: the test
 // runs keep sessions for the next open (their tests open and close connections by the thousand). The

@@ -257,6 +257,14 @@ QVariant PgResult::data(int field)
                        numericalPrecisionPolicy());
 }
 
+QByteArrayView PgResult::sentText(int field) const
+{
+    if (!onRow() || field < 0 || field >= PQnfields(m_rows) || PQgetisnull(m_rows, rowInAnswer(), field))
+        return {};
+    return QByteArrayView(PQgetvalue(m_rows, rowInAnswer(), field),
+                          PQgetlength(m_rows, rowInAnswer(), field));
+}
+
 bool PgResult::isNull(int field)
 {
     if (!onRow() || field < 0 || field >= PQnfields(m_rows))

@@ -1,6 +1,7 @@
 // One statement of the driver and its rows: all read at once, or one by one for a forward-only query.
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlError>
 #include <QSqlResult>
 
@@ -25,6 +26,8 @@ public:
     explicit PgResult(const PgDriver *driver);
     ~PgResult() override;
     QVariant handle() const override;
+    // The current row's value of `field` as the server sent it in text form; empty for Null.
+    QByteArrayView sentText(int field) const;
 
 protected:
     QVariant data(int field) override;

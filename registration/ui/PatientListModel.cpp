@@ -11,21 +11,21 @@ PatientListModel::PatientListModel(QColor oddRows, QObject *parent)
 {
 }
 
-void PatientListModel::setRows(QList<PatientListRow> rows)
+void PatientListModel::setRows(PatientList rows)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_list = std::move(rows);
     endResetModel();
 }
 
 qint32 PatientListModel::patientIdAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? m_rows.at(row).patientId : 0;
+    return row >= 0 && row < m_list.rows.size() ? m_list.rows.at(row).patientId : 0;
 }
 
 int PatientListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_list.rows.size());
 }
 
 int PatientListModel::columnCount(const QModelIndex &parent) const
@@ -35,17 +35,17 @@ int PatientListModel::columnCount(const QModelIndex &parent) const
 
 QVariant PatientListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_list.rows.size())
         return {};
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: {
-        const PatientListRow &row = m_rows.at(index.row());
+        const PatientListRow &row = m_list.rows.at(index.row());
         switch (index.column()) {
         case 0:
             return QString::number(row.patientId);
         case 1:
-            return row.name;
+            return m_list.name(row);
         case 2:
             return row.labNo.isNull() ? QString() : row.labNo.toString();
         case 3:
@@ -73,14 +73,14 @@ QVariant PatientListModel::headerData(int section, Qt::Orientation orientation, 
 
 bool PatientListModel::removeRows(int row, int count, const QModelIndex &parent)
 {
-    if (parent.isValid() || row < 0 || count < 1 || row + count > m_rows.size())
+    if (parent.isValid() || row < 0 || count < 1 || row + count > m_list.rows.size())
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    m_rows.remove(row, count);
+    m_list.rows.remove(row, count);
     endRemoveRows();
     // The shading of the rows below changes with their place.
-    if (row < m_rows.size())
-        emit dataChanged(index(row, 0), index(int(m_rows.size()) - 1, 3), {Qt::BackgroundRole});
+    if (row < m_list.rows.size())
+        emit dataChanged(index(row, 0), index(int(m_list.rows.size()) - 1, 3), {Qt::BackgroundRole});
     return true;
 }
 

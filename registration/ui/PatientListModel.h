@@ -16,7 +16,7 @@ public:
     // Odd rows (the first, third ...) on `oddRows`, even rows white, all text black.
     explicit PatientListModel(QColor oddRows, QObject *parent = nullptr);
 
-    void setRows(QList<PatientListRow> rows);
+    void setRows(PatientList rows);
     qint32 patientIdAt(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -26,7 +26,7 @@ public:
     bool removeRows(int row, int count, const QModelIndex &parent = {}) override;
 
 private:
-    QList<PatientListRow> m_rows;
+    PatientList m_list;
     QColor m_oddRows;
 };
 

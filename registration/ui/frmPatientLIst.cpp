@@ -181,7 +181,7 @@ QWidget *frmPatientLIst::open(QWidget *, const QVariant &)
 void frmPatientLIst::LoadPatientlist(const QString &StrSearch, const QString &StrSearchBy)
 {
     const LoginState &login = loginState();
-    Result<QList<PatientListRow>> rows = withData(
+    Result<PatientList> rows = withData(
         [&](QSqlDatabase db) {
             return PatientListStore(db).LoadPatientlist(login.gFromDate, login.gToDate, StrSearch,
                                                         StrSearchBy);
@@ -192,7 +192,7 @@ void frmPatientLIst::LoadPatientlist(const QString &StrSearch, const QString &St
         return;
     }
     // The model keeps the rows as they came: a month goes in at the speed of its query.
-    const bool any = !rows.value().isEmpty();
+    const bool any = !rows.value().rows.isEmpty();
     patientRows->setRows(std::move(rows).value());
     if (any)
         grdPatientList->setCurrentIndex(patientRows->index(0, 1));

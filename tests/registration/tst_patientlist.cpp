@@ -63,6 +63,7 @@ class PatientListTest : public QObject
 private slots:
     void rows_data();
     void rows();
+    void valuesReadAsStored();
     void deleteWithFilesAndBills();
     void failedDeleteKeepsFiles();
     void fileThatStaysIsReported();
@@ -123,14 +124,49 @@ void PatientListTest::rows()
         PatientListStore(f.db()).LoadPatientlist(QDate(2025, 7, 1), QDate(2025, 7, 31), search, by);
     QVERIFY2(rows.ok(), qPrintable(rows.message()));
     QStringList got;
-    for (const PatientListRow &row : rows.value())
+    for (const PatientListRow &row : rows.value().rows)
         got << QString::number(row.patientId);
     QCOMPARE(got, ids);
-    if (!rows.value().isEmpty() && search.isEmpty()) {
-        const PatientListRow &last = rows.value().last();
-        QCOMPARE((QStringList{QString::number(last.patientId), last.name, last.labNo.toString(),
+    if (!rows.value().rows.isEmpty() && search.isEmpty()) {
+        const PatientListRow &last = rows.value().rows.last();
+        QCOMPARE((QStringList{QString::number(last.patientId), rows.value().name(last), last.labNo.toString(),
                               last.date.toString(Qt::ISODate) + last.dateText}),
                  (QStringList{"1", "Asha Patil", "7", "2025-07-01"}));
+    }
+}
+
+// Every name whole whatever its script, the lab number and the day as stored, in the grid too.
+void PatientListTest::valuesReadAsStored()
+{
+    RegistrationFixture f;
+    const QStringList names = {
+        QStringLiteral("Asha Patil"),
+        QStringLiteral("Jos\u00e9 D\u2019Souza"),
+        QStringLiteral("\u0930\u093e\u0939\u0941\u0932 \u0936\u0930\u094d\u092e\u093e"),
+        QStringLiteral("Ravi \U0001F600\U0001F600"),
+        QString(""),
+        QString(QLatin1Char('x')).repeated(300)};
+    for (qint32 i = 0; i < names.size(); ++i)
+        addPatient(f, i + 1, names.at(i), 10 + i,
+                   QStringLiteral("2025-07-%1 09:30:00").arg(i + 1, 2, 10, QLatin1Char('0')));
+    // A name never given, a lab number never given, a day stored as bare as older programs had it.
+    f.exec(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Date) VALUES (7, '2025-07-20')"));
+    const auto list = PatientListStore(f.db()).LoadPatientlist(QDate(2025, 7, 1), QDate(2025, 7, 31), {}, {});
+    QVERIFY2(list.ok(), qPrintable(list.message()));
+    const PatientList &got = list.value();
+    QCOMPARE(got.rows.size(), 7);
+    QCOMPARE(got.rows.first().patientId, 7);
+    QCOMPARE(got.name(got.rows.first()), QString());
+    QVERIFY(got.rows.first().labNo.isNull());
+    QCOMPARE(got.rows.first().date, QDate(2025, 7, 20));
+    for (qsizetype i = 1; i < got.rows.size(); ++i) {
+        const PatientListRow &row = got.rows.at(i);
+        const qint32 id = qint32(got.rows.size() - i);
+        QCOMPARE(row.patientId, id);
+        QCOMPARE(got.name(row), names.at(id - 1));
+        QCOMPARE(row.labNo.toInt(), 9 + id);
+        QCOMPARE(row.date, QDate(2025, 7, id));
+        QCOMPARE(row.dateText, QString());
     }
 }
 
