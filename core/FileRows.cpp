@@ -2,6 +2,7 @@
 
 #include "BoundQuery.h"
 
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -53,49 +54,70 @@ QVariant FileRow::value(int column) const
     case SQLITE_NULL:
         return QVariant(QMetaType::fromType<QString>());
     default:
-        return QVariant(text(column));
+        return QVariant(QString(static_cast<const QChar *>(sqlite3_column_text16(m_statement, column)),
+                                sqlite3_column_bytes16(m_statement, column) / 2));
     }
 }
 
-namespace {
-
-// The driver's words for a statement SQLite refused or a row it could not give, so that the failure
-// reads as one through the driver does.
 QSqlError fileError(sqlite3 *handle, const char *doing, QSqlError::ErrorType type, int code)
 {
     return QSqlError(QString::fromLatin1(doing), QString::fromUtf8(sqlite3_errmsg(handle)), type,
                      QString::number(code));
 }
 
-// Binds as the driver does for the values a read passes: texts, whole numbers, reals, Null.
-int bindValue(sqlite3_stmt *statement, int index, const QVariant &stored, QList<QByteArray> &kept)
+int bindAsTheDriver(sqlite3_stmt *statement, int index, const QVariant &v)
 {
-    const QVariant v = boundValue(stored);
-    if (v.isNull())
+    // Null as the driver takes it: no value, or a null text, bytes, date or time inside one.
+    bool null = v.isNull();
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        null = null || static_cast<const QString *>(v.constData())->isNull();
+        break;
+    case QMetaType::QByteArray:
+        null = null || static_cast<const QByteArray *>(v.constData())->isNull();
+        break;
+    case QMetaType::QDateTime:
+        null = null || static_cast<const QDateTime *>(v.constData())->isNull();
+        break;
+    case QMetaType::QDate:
+        null = null || static_cast<const QDate *>(v.constData())->isNull();
+        break;
+    case QMetaType::QTime:
+        null = null || static_cast<const QTime *>(v.constData())->isNull();
+        break;
+    default:
+        break;
+    }
+    if (null)
         return sqlite3_bind_null(statement, index);
     switch (v.metaType().id()) {
-    case QMetaType::Bool:
+    case QMetaType::QByteArray: {
+        const auto *bytes = static_cast<const QByteArray *>(v.constData());
+        return sqlite3_bind_blob(statement, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC);
+    }
     case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-        return sqlite3_bind_int64(statement, index, v.toLongLong());
+    case QMetaType::Bool:
+        return sqlite3_bind_int(statement, index, v.toInt());
     case QMetaType::Double:
-    case QMetaType::Float:
         return sqlite3_bind_double(statement, index, v.toDouble());
-    case QMetaType::QByteArray:
-        kept.append(v.toByteArray());
-        return sqlite3_bind_blob(statement, index, kept.last().constData(), int(kept.last().size()),
-                                 SQLITE_STATIC);
-    default:
-        kept.append(v.toString().toUtf8());
-        return sqlite3_bind_text(statement, index, kept.last().constData(), int(kept.last().size()),
-                                 SQLITE_STATIC);
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(statement, index, v.toLongLong());
+    case QMetaType::QString: {
+        // The text lives as long as the value.
+        const auto *text = static_cast<const QString *>(v.constData());
+        return sqlite3_bind_text16(statement, index, text->utf16(), int(text->size() * 2), SQLITE_STATIC);
+    }
+    default: {
+        const QString text =
+            v.metaType().id() == QMetaType::QDateTime
+                ? v.toDateTime().toString(Qt::ISODateWithMs)
+                : (v.metaType().id() == QMetaType::QTime ? v.toTime().toString(u"hh:mm:ss.zzz")
+                                                         : v.toString());
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    }
     }
 }
-
-} // namespace
 
 Result<> forEachFileRow(const QSqlDatabase &db, const QString &sql, const QVariantList &values,
                         const std::function<bool(const FileRow &)> &perRow)
@@ -106,6 +128,11 @@ Result<> forEachFileRow(const QSqlDatabase &db, const QString &sql, const QVaria
         return Result<>::failed(QStringLiteral("The statement needs a data file: %1").arg(sql));
     if (const QString refused = refusedValues(sql, values); !refused.isEmpty())
         return Result<>::failed(refused);
+    // Bound texts are not copied: their values live until the statement is finalized.
+    QVariantList bound;
+    bound.reserve(values.size());
+    for (const QVariant &v : values)
+        bound << boundValue(v);
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *raw = nullptr;
     if (const int code = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &raw, nullptr);
@@ -113,10 +140,8 @@ Result<> forEachFileRow(const QSqlDatabase &db, const QString &sql, const QVaria
         return Result<>::failed(statementFailed(
             driver, fileError(handle, "Unable to execute statement", QSqlError::StatementError, code), sql));
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> statement(raw, sqlite3_finalize);
-    QList<QByteArray> kept;
-    kept.reserve(values.size());
-    for (qsizetype i = 0; i < values.size(); ++i)
-        if (const int code = bindValue(raw, int(i) + 1, values.at(i), kept); code != SQLITE_OK)
+    for (qsizetype i = 0; i < bound.size(); ++i)
+        if (const int code = bindAsTheDriver(raw, int(i) + 1, bound.at(i)); code != SQLITE_OK)
             return Result<>::failed(statementFailed(
                 driver, fileError(handle, "Unable to bind parameters", QSqlError::StatementError, code),
                 sql));

@@ -6,6 +6,7 @@
 
 #include <QByteArrayView>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -38,6 +39,12 @@ public:
 private:
     sqlite3_stmt *m_statement;
 };
+
+// Binds `value` to the placeholder `index` (from 1) as Qt's driver would: the same stored value and
+// type for every value the program binds. A text is not copied: the value outlives the step.
+int bindAsTheDriver(sqlite3_stmt *statement, int index, const QVariant &value);
+// A failure of SQLite in the driver's words, so that it is told as one through the driver is.
+QSqlError fileError(sqlite3 *handle, const char *doing, QSqlError::ErrorType type, int code);
 
 // Runs the read `sql` with `values` bound in order on the file connection `db` and calls `perRow`
 // for each row, front to back (false stops). Failures as forEachRow's: a read that stops part way

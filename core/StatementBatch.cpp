@@ -1,6 +1,7 @@
 // A batch of statements: one pipeline on a server, one statement after the other on SQLite.
 #include "StatementBatch.h"
 
+#include "FileRows.h"
 #include "SqlDialect.h"
 #include "platform/pgsql/PgDriver.h"
 #include "platform/pgsql/PgValues.h"
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <utility>
@@ -27,50 +30,63 @@ Result<> naming(const Result<> &failure, const QSqlError &error, const QString &
     return Result<>::failed(pgsql::failedStatementMessage(failure.message(), sql));
 }
 
-// A SQLite connection's INSERTs, kept prepared from one action to the next: compiling one (the
-// table's indexes and triggers) costs a registration's save about as much as running it. They live
-// with the connection's driver and go with it; closing the connection finalizes them, and one found
-// so is prepared again. SQLite compiles a kept one again itself when the schema changed.
-class KeptInserts final : public QObject
+// A SQLite connection's statements, kept prepared from one action to the next: compiling one (the
+// table's indexes and triggers) costs a registration's save about as much as running it. The driver
+// prepares them and owns them: they go with the connection's driver, closing the connection finalizes
+// them, and one found so is prepared again. SQLite compiles a kept one again itself when the schema
+// changed.
+class KeptStatements final : public QObject
 {
 public:
-    explicit KeptInserts(QSqlDriver *driver) : QObject(driver) {}
+    explicit KeptStatements(QSqlDriver *driver) : QObject(driver) {}
 
-    static bool keeps(const QString &sql) { return sql.startsWith(QLatin1String("INSERT ")); }
-    static KeptInserts &of(QSqlDriver *driver)
+    static KeptStatements &of(QSqlDriver *driver)
     {
-        auto *kept = driver->findChild<KeptInserts *>(QString(), Qt::FindDirectChildrenOnly);
-        return kept ? *kept : *new KeptInserts(driver);
+        auto *kept = driver->findChild<KeptStatements *>(QString(), Qt::FindDirectChildrenOnly);
+        return kept ? *kept : *new KeptStatements(driver);
     }
 
-    // `sql` prepared on `db` into `q`, kept from before when it still is.
-    Result<> prepare(const QSqlDatabase &db, const QString &sql, QSqlQuery *q)
+    // `sql` prepared on `db`, kept from before when it still is; null with `q` holding the failure.
+    sqlite3_stmt *prepare(const QSqlDatabase &db, const QString &sql, QSqlQuery *q)
     {
-        if (const auto found = m_queries.constFind(sql); found != m_queries.cend() && stillPrepared(*found)) {
-            *q = *found;
-            return {};
-        }
+        if (const auto found = m_queries.constFind(sql); found != m_queries.cend())
+            if (sqlite3_stmt *statement = statementOf(*found)) {
+                *q = *found;
+                return statement;
+            }
         *q = QSqlQuery(db);
         q->setForwardOnly(true);
-        if (Result<> o = prepareBound(*q, sql); !o)
-            return o;
+        if (!q->prepare(sql))
+            return nullptr;
         // A few dozen texts in all; more means texts made of values: start again.
         if (m_queries.size() >= MaxKept)
             m_queries.clear();
         m_queries.insert(sql, *q);
-        return {};
+        return statementOf(*q);
     }
 
 private:
-    static bool stillPrepared(const QSqlQuery &q)
+    static sqlite3_stmt *statementOf(const QSqlQuery &q)
     {
         const QVariant statement = q.result() ? q.result()->handle() : QVariant();
-        return statement.isValid() && qstrcmp(statement.typeName(), "sqlite3_stmt*") == 0 &&
-               *static_cast<void *const *>(statement.constData()) != nullptr;
+        if (!statement.isValid() || qstrcmp(statement.typeName(), "sqlite3_stmt*") != 0)
+            return nullptr;
+        return *static_cast<sqlite3_stmt *const *>(statement.constData());
     }
 
     static constexpr qsizetype MaxKept = 64;
     QHash<QString, QSqlQuery> m_queries;
+};
+
+// A kept statement made ready for its next run whatever way its last one ended.
+struct ResetAfterRun
+{
+    sqlite3_stmt *statement;
+    ~ResetAfterRun()
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
 };
 
 } // namespace
@@ -145,46 +161,48 @@ Result<> StatementBatch::runOnServer()
 
 Result<> StatementBatch::runOnFile()
 {
-    QSqlQuery q(m_db);
-    const QString *prepared = nullptr;
+    // Bound and stepped where SQLite keeps them: through the driver, binding a registration's few
+    // thousand values cost more than the inserts.
+    sqlite3 *handle = sqliteHandle(m_db);
+    if (!handle || !m_db.driver())
+        return Result<>::failed(QStringLiteral("The statements need a data file: %1").arg(sql(0)));
+    KeptStatements &kept = KeptStatements::of(m_db.driver());
     for (qsizetype i = 0; i < m_statements.size(); ++i) {
         const Statement &s = m_statements.at(i);
-        if (!prepared || *prepared != s.sql) {
-            Result<> ready;
-            if (m_db.driver() && KeptInserts::keeps(s.sql)) {
-                ready = KeptInserts::of(m_db.driver()).prepare(m_db, s.sql, &q);
-            } else {
-                q = QSqlQuery(m_db);
-                q.setForwardOnly(true);
-                ready = prepareBound(q, s.sql);
-            }
-            if (!ready) {
-                m_error = q.lastError();
-                return naming(ready, m_error, s.sql);
-            }
-            prepared = &s.sql;
-        }
-        if (Result<> o = runBound(q, s.values); !o) {
+        const auto failed = [&](int code, const char *doing) {
+            m_error = fileError(handle, doing, QSqlError::StatementError, code);
+            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
+        };
+        if (const QString refused = refusedValues(s.sql, s.values); !refused.isEmpty())
+            return Result<>::failed(refused);
+        QSqlQuery q;
+        sqlite3_stmt *statement = kept.prepare(m_db, s.sql, &q);
+        if (!statement) {
             m_error = q.lastError();
-            return naming(o, m_error, s.sql);
+            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
         }
+        const ResetAfterRun reset{statement};
+        for (qsizetype v = 0; v < s.values.size(); ++v)
+            if (const int code = bindAsTheDriver(statement, int(v) + 1, s.values.at(v)); code != SQLITE_OK)
+                return failed(code, "Unable to bind parameters");
         Answer &a = m_answers[i];
-        if (q.isSelect()) {
-            const int columns = q.record().count();
-            const Result<> read = forEachRow(q, [&] {
-                QVariantList row;
-                row.reserve(columns);
-                for (int c = 0; c < columns; ++c)
-                    row << q.value(c);
-                a.rows << row;
-            });
-            if (!read) {
-                m_error = q.lastError();
-                return read;
-            }
+        const int columns = sqlite3_column_count(statement);
+        const FileRow row(statement);
+        int code = SQLITE_ROW;
+        while ((code = sqlite3_step(statement)) == SQLITE_ROW) {
+            QVariantList values;
+            values.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                values << row.value(c);
+            a.rows << values;
         }
-        a.rowsAffected = q.numRowsAffected();
-        q.finish(); // a statement still open would keep the transaction from committing
+        if (code != SQLITE_DONE) {
+            if (columns == 0 || a.rows.isEmpty())
+                return failed(code, "Unable to execute statement");
+            m_error = fileError(handle, "Unable to fetch row", QSqlError::ConnectionError, code);
+            return rowsEnded(m_db.driver(), m_error);
+        }
+        a.rowsAffected = sqlite3_changes(handle);
     }
     return {};
 }

@@ -47,6 +47,8 @@ private slots:
     void aFailureAmongStatementsSentTogetherNamesIt_data();
     void aFailureAmongStatementsSentTogetherNamesIt();
     void anInsertKeptBetweenActionsStillWrites();
+    void aBatchStoresAndReadsAsTheDriver_data();
+    void aBatchStoresAndReadsAsTheDriver();
     void aKeptStatementThatWentStaleRunsAgain_data();
     void aKeptStatementThatWentStaleRunsAgain();
 };
@@ -146,6 +148,69 @@ void BoundValuesTest::anInsertKeptBetweenActionsStillWrites()
             }).ok());
     QCOMPARE(rows, QStringList({QStringLiteral("1 v1 x"), QStringLiteral("2 v2 x"), QStringLiteral("3 v3 x"),
                                 QStringLiteral("4 v4 x"), QStringLiteral("5 v5 x")}));
+}
+
+void BoundValuesTest::aBatchStoresAndReadsAsTheDriver_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("int") << QVariant(-42);
+    QTest::newRow("bool") << QVariant(true);
+    QTest::newRow("unsigned") << QVariant(4000000000u);
+    QTest::newRow("64-bit") << QVariant(qlonglong(1) << 40);
+    QTest::newRow("double") << QVariant(1234.5);
+    QTest::newRow("text") << QVariant(QStringLiteral("R\u00e2m \u0936\u0930\u094d\u092e\u093e \U0001F600"));
+    QTest::newRow("empty text") << QVariant(QStringLiteral(""));
+    QTest::newRow("a null text inside a value") << QVariant(QString());
+    QTest::newRow("bytes") << QVariant(QByteArray("\x01\x00\xff", 3));
+    QTest::newRow("date") << QVariant(QDate(2026, 3, 9));
+    QTest::newRow("time") << QVariant(QTime(9, 5, 7, 250));
+    QTest::newRow("typed Null") << QVariant(QMetaType::fromType<int>());
+    QTest::newRow("Null") << QVariant();
+}
+
+// A batch binds and reads a file's values itself, not through the driver: the same stored value and
+// type as the driver's, read back as the driver reads it.
+void BoundValuesTest::aBatchStoresAndReadsAsTheDriver()
+{
+    QFETCH(QVariant, value);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QSqlDatabase db = gDataConnection();
+    // A table for bytes and one for the rest: a server keeps a statement's types with its text. On
+    // the file a column of no type keeps each value as it was bound.
+    const bool bytes = value.metaType() == QMetaType::fromType<QByteArray>();
+    const QString table = bytes ? QStringLiteral("bound_bytes") : QStringLiteral("bound_text");
+    const QString type = !test::onTestServer() ? QString()
+                         : bytes               ? QStringLiteral("BYTEA")
+                                               : QStringLiteral("TEXT");
+    QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE %1 (id INTEGER, v %2)").arg(table, type)));
+    QSqlQuery driver(db);
+    QVERIFY(driver.prepare(QStringLiteral("INSERT INTO %1 (id, v) VALUES (1, ?)").arg(table)));
+    driver.addBindValue(boundValue(value));
+    QVERIFY2(driver.exec(), qPrintable(driver.lastError().text()));
+    StatementBatch batch(db);
+    batch.add(QStringLiteral("INSERT INTO %1 (id, v) VALUES (2, ?)").arg(table), {value});
+    const QString select = QStringLiteral("SELECT v, id, length(v) FROM %1 ORDER BY id").arg(table);
+    const int read = batch.add(select);
+    const Result<> ran = batch.run();
+    QVERIFY2(ran.ok(), qPrintable(ran.message()));
+    QCOMPARE(batch.rowsAffected(0), 1);
+    const QList<QVariantList> &rows = batch.rows(read);
+    QCOMPARE(rows.size(), 2);
+    QSqlQuery q(db);
+    QVERIFY(q.exec(select));
+    for (const QVariantList &row : rows) {
+        QVERIFY(q.next());
+        for (int c = 0; c < 3; ++c) {
+            QCOMPARE(row.at(c).metaType(), q.value(c).metaType());
+            QCOMPARE(row.at(c), q.value(c));
+        }
+    }
+    QCOMPARE(rows.at(1).at(0), rows.at(0).at(0));
+    if (!test::onTestServer())
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT typeof(v) || ':' || quote(v) FROM %1 WHERE id = 2").arg(table)),
+            scalar(QStringLiteral("SELECT typeof(v) || ':' || quote(v) FROM %1 WHERE id = 1").arg(table)));
 }
 
 void BoundValuesTest::aStatementWhileRowsComeWorks()
