@@ -70,7 +70,11 @@ QString failed(const QSqlQuery &q)
 // NUL; SQLite would keep a NUL that every other reader of the text stops at.
 QString refusedValues(const QString &sql, const QVariantList &values)
 {
-    const int placeholders = pgsql::placeholderCount(sql);
+    return refusedValues(sql, values, pgsql::placeholderCount(sql));
+}
+
+QString refusedValues(const QString &sql, const QVariantList &values, int placeholders)
+{
     if (placeholders != values.size())
         return pgsql::valueCountMessage(sql, placeholders, values.size());
     for (qsizetype i = 0; i < values.size(); ++i) {

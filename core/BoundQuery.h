@@ -78,6 +78,8 @@ inline Result<bool> firstRow(QSqlQuery &q)
 // Why `values` cannot go with `sql` (more or fewer than its placeholders, a text holding a NUL), in
 // the same words on both engines; empty when they can.
 QString refusedValues(const QString &sql, const QVariantList &values);
+// The same for a statement whose placeholders were counted already (SQLite counts a prepared one's).
+QString refusedValues(const QString &sql, const QVariantList &values, int placeholders);
 // A statement run many times in one action: prepared once, then run with each row's values.
 Result<> prepareBound(QSqlQuery &q, const QString &sql);
 Result<> runBound(QSqlQuery &q, const QVariantList &values);

@@ -173,14 +173,15 @@ Result<> StatementBatch::runOnFile()
             m_error = fileError(handle, doing, QSqlError::StatementError, code);
             return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
         };
-        if (const QString refused = refusedValues(s.sql, s.values); !refused.isEmpty())
-            return Result<>::failed(refused);
         QSqlQuery q;
         sqlite3_stmt *statement = kept.prepare(m_db, s.sql, &q);
         if (!statement) {
             m_error = q.lastError();
             return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
         }
+        if (const QString refused = refusedValues(s.sql, s.values, sqlite3_bind_parameter_count(statement));
+            !refused.isEmpty())
+            return Result<>::failed(refused);
         const ResetAfterRun reset{statement};
         for (qsizetype v = 0; v < s.values.size(); ++v)
             if (const int code = bindAsTheDriver(statement, int(v) + 1, s.values.at(v)); code != SQLITE_OK)
