@@ -68,13 +68,15 @@ void resetPeak()
 
 enum class Stream { Random, RecordPieces };
 
-// The stream written to a file, a mebibyte at a time.
-QString writeStream(const QTemporaryDir &dir, Stream kind, bool mek, qint64 size)
+// The stream written to a file, a mebibyte at a time; empty with `failure` told when it cannot be.
+QString writeStream(const QTemporaryDir &dir, Stream kind, bool mek, qint64 size, QString *failure)
 {
     const QString path = dir.filePath(QStringLiteral("stream.bin"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("%s", qPrintable(file.errorString()));
+    if (!file.open(QIODevice::WriteOnly)) {
+        *failure = QStringLiteral("the stream file: ") + file.errorString();
+        return {};
+    }
     QRandomGenerator random(58);
     QByteArray chunk;
     for (qint64 written = 0; written < size; written += chunk.size()) {
@@ -108,8 +110,10 @@ QString writeStream(const QTemporaryDir &dir, Stream kind, bool mek, qint64 size
                 c = char(random.bounded(32, 127));
             chunk += bytes;
         }
-        if (file.write(chunk) != chunk.size())
-            qFatal("%s", qPrintable(file.errorString()));
+        if (file.write(chunk) != chunk.size()) {
+            *failure = QStringLiteral("the stream file: ") + file.errorString();
+            return {};
+        }
     }
     return path;
 }
@@ -148,6 +152,7 @@ struct Figures
     Kept kept;
     int earlyTicks = 0;
     int noiseNotes = 0; // lines of the event list that say what made no record was kept
+    QString failure;    // the stream could not be sent
 };
 
 // Sends the stream file into the pair and keeps the window's events turning until dd is done and
@@ -165,8 +170,10 @@ Figures drive(Window &window, PtyPair &pty, const QString &stream, const QString
     QProcess dd;
     dd.start(QStringLiteral("dd"), {QStringLiteral("if=") + stream, QStringLiteral("of=") + pty.analyzerEnd(),
                                     QStringLiteral("bs=65536"), QStringLiteral("status=none")});
-    if (!dd.waitForStarted(5000))
-        qFatal("dd does not start");
+    if (!dd.waitForStarted(5000)) {
+        f.failure = QStringLiteral("dd does not start: ") + dd.errorString();
+        return f;
+    }
     while (dd.state() != QProcess::NotRunning)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QElapsedTimer settle;
@@ -185,6 +192,10 @@ Figures drive(Window &window, PtyPair &pty, const QString &stream, const QString
 
 void report(benchmark::State &state, const Figures &f, qint64 size)
 {
+    if (!f.failure.isEmpty()) {
+        state.SkipWithError(qPrintable(f.failure));
+        return;
+    }
     state.counters["stream_MB"] = double(size) / MiB;
     state.counters["rss_start_MB"] = f.start;
     state.counters["rss_peak_MB"] = f.peak;
@@ -213,26 +224,39 @@ void BM_HemalinkNoise(benchmark::State &state)
     const qint64 size = noiseBytes();
     for (auto _ : state) {
         TestInstallation inst(linkInstallation());
-        if (!inst.ok())
-            qFatal("%s", qPrintable(inst.message()));
+        if (!inst.ok()) {
+            state.SkipWithError(qPrintable(inst.message()));
+            break;
+        }
         inst.addWaitingDocument(10, 94, QStringLiteral("2015-09-02"), 1234);
         QTemporaryDir dir;
-        const QString stream = writeStream(dir, kind, true, size);
+        QString failure;
+        const QString stream = writeStream(dir, kind, true, size, &failure);
+        if (stream.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
         PtyPair pty;
-        if (!pty.ok())
-            qFatal("socat does not start");
+        if (!pty.ok()) {
+            state.SkipWithError("socat does not start");
+            break;
+        }
         QFile settings(inst.filePath(QLatin1String(hemalink::SettingsFileName)));
         if (!settings.open(QIODevice::WriteOnly) ||
             settings.write(
                 QStringLiteral("Provider=Orvane;Data Source=%1\r\nBOUDRATE=9600,N,8,1\r\nCOMPORT=%2\r\n")
                     .arg(dataLocationOf(inst.dataFile()), pty.programEnd())
-                    .toUtf8()) < 0)
-            qFatal("no settings file");
+                    .toUtf8()) < 0) {
+            state.SkipWithError(qPrintable(QStringLiteral("no settings file: ") + settings.errorString()));
+            break;
+        }
         settings.close();
         std::unique_ptr<QWidget> shown(hemalink::startHemalink(inst.folder()));
         auto *window = qobject_cast<hemalink::frmAutomation *>(shown.get());
-        if (!window || !window->link().port().isOpen())
-            qFatal("hemalink's window is not up on its port");
+        if (!window || !window->link().port().isOpen()) {
+            state.SkipWithError("hemalink's window is not up on its port");
+            break;
+        }
         report(state, drive(*window, pty, stream, inst.filePath(QStringLiteral("Data"))), size);
     }
 }
@@ -249,20 +273,31 @@ void BM_CellCounterNoise(benchmark::State &state)
     const qint64 size = noiseBytes();
     for (auto _ : state) {
         TestInstallation inst(linkInstallation());
-        if (!inst.ok())
-            qFatal("%s", qPrintable(inst.message()));
+        if (!inst.ok()) {
+            state.SkipWithError(qPrintable(inst.message()));
+            break;
+        }
         inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
         QTemporaryDir dir;
-        const QString stream = writeStream(dir, kind, false, size);
+        QString failure;
+        const QString stream = writeStream(dir, kind, false, size, &failure);
+        if (stream.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
         PtyPair pty;
-        if (!pty.ok())
-            qFatal("socat does not start");
+        if (!pty.ok()) {
+            state.SkipWithError("socat does not start");
+            break;
+        }
         inst.exec(QStringLiteral("INSERT INTO COMSETTING (Port, BitsPerSec, DataBits, Parity, StopBit) "
                                  "VALUES (?, '9600', '8', 'None', '1')"),
                   {pty.programEnd()});
         frmAutomation window;
-        if (!window.link().port().isOpen())
-            qFatal("the cell counter's window is not up on its port");
+        if (!window.link().port().isOpen()) {
+            state.SkipWithError("the cell counter's window is not up on its port");
+            break;
+        }
         report(state, drive(window, pty, stream, inst.filePath(QStringLiteral("Log"))), size);
     }
 }

@@ -118,6 +118,8 @@ bool openLinkData(const QString &name, datagen::Engine engine)
 {
     const QString folder =
         datagen::benchInstallation(QStringLiteral("orvane-bench-analyzers"), QDate(2026, 11, 30));
+    if (folder.isEmpty())
+        return false;
     QString location = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
     if (engine == datagen::Engine::Server) {
         // Copied to the server first, when it is still empty.
@@ -126,8 +128,10 @@ bool openLinkData(const QString &name, datagen::Engine engine)
         dropConnection(QStringLiteral("bench-copy"));
         location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
     }
-    if (Result<> o = openLinkConnection(name, location); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = openLinkConnection(name, location); !o) {
+        datagen::noteSetUpFailure(o.message());
+        return false;
+    }
     return true;
 }
 
@@ -137,7 +141,7 @@ void BM_StorePochRecord(benchmark::State &state, datagen::Engine engine)
 {
     app();
     if (!openLinkData(QStringLiteral("bench"), engine)) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     QSqlDatabase db = QSqlDatabase::database(QStringLiteral("bench"));
@@ -184,7 +188,7 @@ void BM_PochRecordsTogether(benchmark::State &state, datagen::Engine engine)
 {
     app();
     if (!openLinkData(QStringLiteral("bench-batch"), engine)) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const int count = int(state.range(0));

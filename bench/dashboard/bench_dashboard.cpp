@@ -37,7 +37,7 @@ void compute(benchmark::State &state, datagen::Engine engine, const QDate &start
 {
     const std::optional<QSqlDatabase> db = dataConnection(engine);
     if (!db) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const DashboardStore store(*db);
@@ -71,7 +71,7 @@ void BM_PendingBalances(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> db = dataConnection(engine);
     if (!db) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const DashboardStore store(*db);

@@ -1,6 +1,8 @@
 // The benchmarks' registration, read from the generated catalogue.
 #include "BenchRegistration.h"
 
+#include "BenchInstallation.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,8 +15,9 @@ QSqlQuery benchRun(QSqlDatabase db, const QString &sql, const QVariantList &valu
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
+    // A failed read gives no rows: what needed them fails in turn, with this told first.
     if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        noteSetUpFailure(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
     return q;
 }
 

@@ -135,7 +135,7 @@ void BM_SavePatient(benchmark::State &state, Path path)
 {
     const std::optional<QSqlDatabase> on = connectionOn(path);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     SavePatientRequest r = datagen::benchRegistration(*on, endDate);
@@ -186,7 +186,7 @@ void BM_MakeBill(benchmark::State &state, Path path)
 {
     const std::optional<QSqlDatabase> on = connectionOn(path);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const BillRequest request = paidRegistration(*on);

@@ -78,7 +78,7 @@ bool onEngine(benchmark::State &state, datagen::Engine engine)
 {
     if (datagen::openBenchData(QLatin1String(DataConnectionName), benchFolder, engine))
         return true;
-    state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+    state.SkipWithError(datagen::setUpFailure());
     return false;
 }
 

@@ -58,7 +58,8 @@ std::optional<QSqlDatabase> connectionOn(datagen::Engine engine)
 
 QSqlDatabase dataConnection()
 {
-    return *connectionOn(datagen::Engine::File);
+    // An invalid connection when the file cannot open: what runs on it then fails with its reason.
+    return connectionOn(datagen::Engine::File).value_or(QSqlDatabase());
 }
 
 QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = dataConnection())
@@ -80,7 +81,7 @@ void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     QSqlDatabase db = *on;
@@ -359,7 +360,7 @@ void BM_PatientListMonth(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     PatientListStore store(*on);
@@ -382,7 +383,7 @@ void BM_PatientListMonthSearch(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     PatientListStore store(*on);
@@ -415,7 +416,7 @@ void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     qint64 rows = 0;
@@ -437,7 +438,7 @@ void BM_PatientListMonthToBare(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> on = connectionOn(engine);
     if (!on) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const PatientListStore store(*on);

@@ -55,7 +55,7 @@ void BM_NextLabNo(benchmark::State &state, const char *series, datagen::Engine e
 {
     const std::optional<QSqlDatabase> db = dataConnection(engine);
     if (!db) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const QString letter = QString::fromLatin1(series);
@@ -85,7 +85,7 @@ void BM_NextLabNoOn(benchmark::State &state, const char *series, QDate date, dat
 {
     const std::optional<QSqlDatabase> db = dataConnection(engine);
     if (!db) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     const QString letter = QString::fromLatin1(series);
@@ -120,7 +120,7 @@ void BM_NextBillNo(benchmark::State &state, datagen::Engine engine)
 {
     const std::optional<QSqlDatabase> db = dataConnection(engine);
     if (!db) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     static const char *categories[] = {"P", "X", "S", "H", "A"};

@@ -38,7 +38,10 @@
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 #include <libpq-fe.h>
+#include <stdexcept>
 
 #include <functional>
 
@@ -82,6 +85,18 @@ struct Server
     QString database;
 };
 
+// A set-up that could not be made (the server, a copy, the recorded day): that benchmark's error,
+// and the others run.
+struct SetUpFailed : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void setUpFailed(const QString &text)
+{
+    throw SetUpFailed(text.toStdString());
+}
+
 const Server &server()
 {
     static const Server s = [] {
@@ -89,7 +104,7 @@ const Server &server()
         const QByteArray location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER")).toUtf8();
         PQconninfoOption *options = PQconninfoParse(location.constData(), nullptr);
         if (!options)
-            qFatal("ORVANE_BENCH_SERVER is not a setting libpq reads");
+            setUpFailed(QStringLiteral("ORVANE_BENCH_SERVER is not a setting libpq reads"));
         for (const PQconninfoOption *o = options; o->keyword; ++o) {
             if (!o->val)
                 continue;
@@ -117,7 +132,7 @@ void run(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        setUpFailed(sql + QStringLiteral(": ") + q.lastError().text());
 }
 
 // A copy of the filled database for one run, made from the server's maintenance database.
@@ -129,7 +144,14 @@ public:
         run(admin(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
         run(admin(), QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(m_name, server().database));
     }
-    ~DatabaseCopy() { run(admin(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name)); }
+    ~DatabaseCopy()
+    {
+        try {
+            run(admin(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
+        } catch (const SetUpFailed &failed) {
+            std::fprintf(stderr, "the copy stays: %s\n", failed.what()); // the next copy drops it first
+        }
+    }
     DatabaseCopy(const DatabaseCopy &) = delete;
     DatabaseCopy &operator=(const DatabaseCopy &) = delete;
     const QString &name() const { return m_name; }
@@ -147,7 +169,7 @@ private:
         options << QStringLiteral("dbname=postgres");
         db.setConnectOptions(options.join(QLatin1Char(';')));
         if (!db.open())
-            qFatal("the server's maintenance database: %s", qPrintable(db.lastError().text()));
+            setUpFailed(QStringLiteral("the server's maintenance database: ") + db.lastError().text());
         return db;
     }
     QString m_name;
@@ -157,7 +179,7 @@ QList<qint32> ids(QSqlDatabase db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        setUpFailed(sql + QStringLiteral(": ") + q.lastError().text());
     QList<qint32> found;
     while (q.next())
         found << q.value(0).toInt();
@@ -167,14 +189,14 @@ QList<qint32> ids(QSqlDatabase db, const QString &sql)
 template <typename T> T must(Result<T> r, const char *what)
 {
     if (!r)
-        qFatal("%s: %s", what, qPrintable(r.message()));
+        setUpFailed(QString::fromUtf8(what) + QStringLiteral(": ") + r.message());
     return std::move(r).value();
 }
 
 void must(const Result<> &r, const char *what)
 {
     if (!r)
-        qFatal("%s: %s", what, qPrintable(r.message()));
+        setUpFailed(QString::fromUtf8(what) + QStringLiteral(": ") + r.message());
 }
 
 void aDay()
@@ -218,7 +240,7 @@ void aDay()
         p.PATIENT_AmountPaid = 50.0 * count;
         const SavePatientOutcome saved = must(registration.SavePatient(request), "a registration");
         if (!saved.saved)
-            qFatal("a registration was not saved");
+            setUpFailed(QStringLiteral("a registration was not saved"));
         must(registration.FetchPatient(saved.patientId), "loading a registration");
         must(patientWise.pathologyDocuments(saved.patientId), "a patient's documents");
         must(patientWise.contact(saved.patientId), "a patient's contact");
@@ -265,8 +287,9 @@ QList<Statement> recorded(const QString &mix, const std::function<void()> &work)
         return statements;
     }
     // The database filled from the installation's file once, and left alone for the copies.
-    if (!datagen::openBenchData(QStringLiteral("bench:fill"), folder, datagen::Engine::Server))
-        qFatal("ORVANE_BENCH_SERVER is not set");
+    if (folder.isEmpty() ||
+        !datagen::openBenchData(QStringLiteral("bench:fill"), folder, datagen::Engine::Server))
+        setUpFailed(QString::fromUtf8(datagen::setUpFailure()));
     dropConnection(QStringLiteral("bench:fill"));
     const DatabaseCopy copy;
     must(openDatabaseFile(QLatin1String(DataConnectionName), keyValues(copy.name()), DatabaseKind::Data),
@@ -279,7 +302,7 @@ QList<Statement> recorded(const QString &mix, const std::function<void()> &work)
     dropConnection(QLatin1String(DataConnectionName));
     statements = recorder.statements;
     if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot keep the statements in %s", qPrintable(file.fileName()));
+        setUpFailed(QStringLiteral("cannot keep the statements in ") + file.fileName());
     QDataStream out(&file);
     out << statements;
     return statements;
@@ -310,84 +333,97 @@ double privateMegabytes(int pid)
 void replay(benchmark::State &state, const QString &mixName, Driver driver)
 {
     if (!datagen::benchServerSet()) {
-        state.SkipWithError("ORVANE_BENCH_SERVER is not set");
+        state.SkipWithError(datagen::setUpFailure());
         return;
     }
     if (driver == Driver::Qt && !QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
         state.SkipWithError("Qt's QPSQL driver is not installed (libqt6sql6-psql)");
         return;
     }
-    const QList<Statement> &statements = mix(mixName);
+    const QList<Statement> *recordedMix = nullptr;
+    try {
+        recordedMix = &mix(mixName);
+    } catch (const SetUpFailed &failed) {
+        state.SkipWithError(failed.what());
+        return;
+    }
+    const QList<Statement> &statements = *recordedMix;
     for (auto _ : state) {
         state.PauseTiming();
-        const DatabaseCopy copy;
-        const QString name = QStringLiteral("bench:replay");
-        int failed = 0;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(
-                driver == Driver::Qt ? QStringLiteral("QPSQL") : QLatin1String(pgsql::DriverName), name);
-            if (driver == Driver::Qt) {
-                QStringList options;
-                for (const auto &[key, value] : server().keys) {
-                    if (key == "host")
-                        db.setHostName(QString::fromUtf8(value));
-                    else if (key == "port")
-                        db.setPort(value.toInt());
-                    else if (key == "user")
-                        db.setUserName(QString::fromUtf8(value));
-                    else
-                        options << QString::fromUtf8(key + '=' + value);
-                }
-                db.setDatabaseName(copy.name());
-                db.setConnectOptions(options.join(QLatin1Char(';')));
-            } else {
-                db.setConnectOptions(keyValues(copy.name()).replace(QLatin1Char(' '), QLatin1Char(';')));
-            }
-            if (!db.open())
-                qFatal("%s", qPrintable(db.lastError().text()));
-            pgsql::Session *session = nullptr;
-            if (driver != Driver::Qt) {
-                session = qobject_cast<const pgsql::PgDriver *>(db.driver())->session();
-                if (driver == Driver::OursKeepingNone)
-                    session->setPreparedBudget(0);
-            }
-            state.ResumeTiming();
-            for (const Statement &s : statements) {
-                QSqlQuery q(db);
-                bool ok = false;
-                if (s.bound) {
-                    q.prepare(s.sql);
-                    for (const QVariant &v : s.values)
-                        q.addBindValue(v);
-                    ok = q.exec();
+        try {
+            const DatabaseCopy copy;
+            const QString name = QStringLiteral("bench:replay");
+            int failed = 0;
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(
+                    driver == Driver::Qt ? QStringLiteral("QPSQL") : QLatin1String(pgsql::DriverName), name);
+                if (driver == Driver::Qt) {
+                    QStringList options;
+                    for (const auto &[key, value] : server().keys) {
+                        if (key == "host")
+                            db.setHostName(QString::fromUtf8(value));
+                        else if (key == "port")
+                            db.setPort(value.toInt());
+                        else if (key == "user")
+                            db.setUserName(QString::fromUtf8(value));
+                        else
+                            options << QString::fromUtf8(key + '=' + value);
+                    }
+                    db.setDatabaseName(copy.name());
+                    db.setConnectOptions(options.join(QLatin1Char(';')));
                 } else {
-                    ok = q.exec(s.sql);
+                    db.setConnectOptions(keyValues(copy.name()).replace(QLatin1Char(' '), QLatin1Char(';')));
                 }
-                while (ok && q.next()) {
+                if (!db.open())
+                    setUpFailed(db.lastError().text());
+                pgsql::Session *session = nullptr;
+                if (driver != Driver::Qt) {
+                    session = qobject_cast<const pgsql::PgDriver *>(db.driver())->session();
+                    if (driver == Driver::OursKeepingNone)
+                        session->setPreparedBudget(0);
                 }
-                failed += ok ? 0 : 1;
+                state.ResumeTiming();
+                for (const Statement &s : statements) {
+                    QSqlQuery q(db);
+                    bool ok = false;
+                    if (s.bound) {
+                        q.prepare(s.sql);
+                        for (const QVariant &v : s.values)
+                            q.addBindValue(v);
+                        ok = q.exec();
+                    } else {
+                        ok = q.exec(s.sql);
+                    }
+                    while (ok && q.next()) {
+                    }
+                    failed += ok ? 0 : 1;
+                }
+                state.PauseTiming();
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("SELECT pg_backend_pid()"));
+                const int pid = q.next() ? q.value(0).toInt() : 0;
+                state.counters["server_private_MB"] = privateMegabytes(pid);
+                const bool contexts =
+                    q.exec(QStringLiteral("SELECT sum(total_bytes), sum(total_bytes) FILTER (WHERE name LIKE "
+                                          "'CachedPlan%') FROM pg_backend_memory_contexts")) &&
+                    q.next();
+                state.counters["contexts_MB"] = contexts ? q.value(0).toDouble() / 1048576.0 : -1;
+                state.counters["kept_plans_MB"] = contexts ? q.value(1).toDouble() / 1048576.0 : -1;
+                if (session) {
+                    state.counters["kept"] = session->preparedCount();
+                    state.counters["estimate_MB"] = double(session->preparedCost()) / 1048576.0;
+                }
+                state.counters["statements"] = double(statements.size());
+                state.counters["failed"] = failed;
+                q = QSqlQuery();
+                db.close();
             }
-            state.PauseTiming();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("SELECT pg_backend_pid()"));
-            const int pid = q.next() ? q.value(0).toInt() : 0;
-            state.counters["server_private_MB"] = privateMegabytes(pid);
-            const bool contexts =
-                q.exec(QStringLiteral("SELECT sum(total_bytes), sum(total_bytes) FILTER (WHERE name LIKE "
-                                      "'CachedPlan%') FROM pg_backend_memory_contexts")) &&
-                q.next();
-            state.counters["contexts_MB"] = contexts ? q.value(0).toDouble() / 1048576.0 : -1;
-            state.counters["kept_plans_MB"] = contexts ? q.value(1).toDouble() / 1048576.0 : -1;
-            if (session) {
-                state.counters["kept"] = session->preparedCount();
-                state.counters["estimate_MB"] = double(session->preparedCost()) / 1048576.0;
-            }
-            state.counters["statements"] = double(statements.size());
-            state.counters["failed"] = failed;
-            q = QSqlQuery();
-            db.close();
+            QSqlDatabase::removeDatabase(name);
+        } catch (const SetUpFailed &failed) {
+            QSqlDatabase::removeDatabase(QStringLiteral("bench:replay"));
+            state.SkipWithError(failed.what());
+            break;
         }
-        QSqlDatabase::removeDatabase(name);
         state.ResumeTiming();
     }
 }
