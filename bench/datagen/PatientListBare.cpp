@@ -1,6 +1,7 @@
 #include "PatientListBare.h"
 
 #include "core/BoundQuery.h"
+#include "core/FileRows.h"
 #include "platform/pgsql/PgDriver.h"
 
 #include <QDate>
@@ -109,10 +110,10 @@ qint64 readPatientListMonthBare(const QSqlDatabase &db, QString *failure)
 {
     if (PGconn *conn = orvane::pgsql::connectionOf(db))
         return stepOnServer(conn, failure);
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+    sqlite3 *handle = orvane::sqliteHandle(db);
+    if (!handle)
         return fail(failure, QStringLiteral("the connection is neither SQLite's nor a server's"));
-    return stepOnFile(*static_cast<sqlite3 *const *>(handle.constData()), failure);
+    return stepOnFile(handle, failure);
 }
 
 void timeListAgainstBare(benchmark::State &state, const QSqlDatabase &db,

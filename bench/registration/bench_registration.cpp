@@ -9,6 +9,7 @@
 #include "bench/datagen/DataGenerator.h"
 #include "core/Connections.h"
 #include "core/DateFormat.h"
+#include "core/FileRows.h"
 #include "core/Installation.h"
 #include "registration/PatientListStore.h"
 #include "registration/RegistrationStore.h"
@@ -109,22 +110,13 @@ void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 BENCHMARK_CAPTURE(BM_SavePatient, file, datagen::Engine::File)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SavePatient, server, datagen::Engine::Server)->Unit(benchmark::kMillisecond);
 
-// SQLite's handle under a connection of Qt's driver; null for another driver's.
-sqlite3 *nativeHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 // A statement prepared once, run with each set of values: no driver between. The first failure's
 // text goes to `failure`.
 class RawStatement
 {
 public:
     RawStatement(const QSqlDatabase &db, QString *failure, const QString &sql)
-        : m_handle(nativeHandle(db)), m_failure(failure)
+        : m_handle(sqliteHandle(db)), m_failure(failure)
     {
         const QByteArray text = sql.toUtf8();
         if (!m_handle)
