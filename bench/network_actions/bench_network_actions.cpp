@@ -15,12 +15,16 @@
 #include "core/Connections.h"
 #include "core/DataServer.h"
 #include "platform/pgsql/PgDriver.h"
+#include "platform/pgsql/PgValues.h"
 #include "registration/RegistrationStore.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
+
+#include <libpq-fe.h>
 
 #include <benchmark/benchmark.h>
 
@@ -222,6 +226,134 @@ void BM_MakeBill(benchmark::State &state, Path path)
         state, path, {before.roundTrips + notCounted.roundTrips, before.statements + notCounted.statements});
     state.counters["lines"] = lines;
 }
+// Make Bill's floor on the server: every statement it sends (told by the driver in one Make Bill),
+// with the same values, prepared once and then sent bare through libpq in one pipeline, so in one
+// round trip: no driver, no waiting for an answer before the next request. Only the unit's token is
+// new each time.
+class Recorder final : public pgsql::StatementObserver
+{
+public:
+    struct Sent
+    {
+        QString sql;
+        QList<QVariant> values;
+    };
+    void sent(const QString &sql, const QList<QVariant> &values, bool bound) override
+    {
+        // A text run as it stands may hold several statements (the unit's begin): one each.
+        if (bound) {
+            statements.append({sql, values});
+            return;
+        }
+        for (const QString &one : sql.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            statements.append({one, {}});
+    }
+    QList<Sent> statements;
+};
+
+// Each of `statements` prepared once on the server, as the driver keeps them ("floor_N").
+QString prepareBare(PGconn *conn, const QList<Recorder::Sent> &statements)
+{
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QByteArray name = "floor_" + QByteArray::number(i);
+        const QByteArray text = pgsql::numberedPlaceholders(statements.at(i).sql);
+        PGresult *r = PQprepare(conn, name.constData(), text.constData(), 0, nullptr);
+        const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        const QString failure = ok ? QString() : QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (!ok)
+            return failure;
+    }
+    return {};
+}
+
+// One pipeline of the prepared `statements`; the first failure's text, or empty.
+QString sendBare(PGconn *conn, const QList<Recorder::Sent> &statements)
+{
+    if (!PQenterPipelineMode(conn))
+        return QString::fromUtf8(PQerrorMessage(conn));
+    QList<pgsql::ParameterTexts> values;
+    values.reserve(statements.size());
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QByteArray name = "floor_" + QByteArray::number(i);
+        values << pgsql::parameterTexts(statements.at(i).values);
+        if (!PQsendQueryPrepared(conn, name.constData(), int(statements.at(i).values.size()),
+                                 values.last().pointers.data(), nullptr, nullptr, 0))
+            return QString::fromUtf8(PQerrorMessage(conn));
+    }
+    PQpipelineSync(conn);
+    QString failure;
+    for (;;) {
+        PGresult *r = PQgetResult(conn);
+        if (!r)
+            continue; // the end of one statement's results
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_SYNC &&
+            failure.isEmpty())
+            failure = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+    }
+    PQexitPipelineMode(conn);
+    return failure;
+}
+
+void BM_MakeBillBareOnServer(benchmark::State &state)
+{
+    const std::optional<QSqlDatabase> on = connectionOn(Path::Loopback);
+    if (!on) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
+    const BillRequest request = paidRegistration(*on);
+    const BillMaker maker(*on);
+    Recorder recorder;
+    pgsql::setStatementObserver(&recorder);
+    const auto checked = maker.check(request);
+    const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+    pgsql::setStatementObserver(&sentStatements());
+    if (!made) {
+        state.SkipWithError(qPrintable(made.message()));
+        return;
+    }
+    const QString drop =
+        QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Id >= %1").arg(made.value().firstBillId);
+    QSqlQuery(*on).exec(drop);
+    PGconn *conn = pgsql::connectionOf(*on);
+    QList<Recorder::Sent> statements = recorder.statements;
+    // The floor's statements go with the run; the driver's own stay prepared.
+    const auto deallocate = [&] {
+        for (qsizetype i = 0; i < statements.size(); ++i)
+            PQclear(PQexec(conn, QByteArray("DEALLOCATE floor_" + QByteArray::number(i)).constData()));
+    };
+    if (const QString failure = prepareBare(conn, statements); !failure.isEmpty()) {
+        state.SkipWithError(qPrintable(failure));
+        deallocate();
+        return;
+    }
+    QString lastToken;
+    for (auto _ : state) {
+        for (Recorder::Sent &s : statements)
+            if (s.sql.contains(QLatin1String("UNITOUTCOME")) && s.values.size() == 3) {
+                const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+                s.values[0] = lastToken;
+                s.values[1] = token;
+                lastToken = token;
+            }
+        if (const QString failure = sendBare(conn, statements); !failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+        state.PauseTiming();
+        QSqlQuery(*on).exec(drop);
+        state.ResumeTiming();
+    }
+    deallocate();
+    state.counters["statements"] = double(statements.size());
+}
+BENCHMARK(BM_MakeBillBareOnServer)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_CAPTURE(BM_MakeBill, file, Path::File)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MakeBill, loopback, Path::Loopback)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_MakeBill, lan, Path::Lan)->Unit(benchmark::kMillisecond);
