@@ -192,60 +192,62 @@ private:
 };
 
 // The rows of the same registration, every value known in advance, inserted in one transaction:
-// bare through SQLite's own interface (BM_BareInserts), or through Qt's driver.
-template <class Statement> void bareInserts(benchmark::State &state)
+// bare through SQLite's own interface (RawStatement), or through Qt's driver (DriverStatement).
+template <class Statement> class BareRegistration
 {
-    QSqlDatabase db = dataConnection();
-    const SavePatientRequest r = benchRegistration();
-    struct Document
+public:
+    BareRegistration()
+        : m_db(dataConnection()), m_request(benchRegistration()),
+          m_patient(
+              m_db, &m_failure,
+              schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30))),
+          m_payment(m_db, &m_failure,
+                    QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
+                                   "CurrentDate) VALUES (?, ?, ?, ?, ?)")),
+          m_header(m_db, &m_failure, schema::insertStatement(schema::dochdr::table, schema::dochdr::all)),
+          m_field(m_db, &m_failure, schema::insertStatement(schema::docdet::table, schema::docdet::all)),
+          m_begin(m_db, &m_failure, QStringLiteral("BEGIN IMMEDIATE")),
+          m_commit(m_db, &m_failure, QStringLiteral("COMMIT")),
+          m_rollback(m_db, &m_failure, QStringLiteral("ROLLBACK"))
     {
-        qint32 test;
-        qint32 profile;
-        QList<std::pair<qint32, QString>> fields;
-    };
-    QList<Document> docs;
-    auto fieldsOf = [](qint32 test) {
-        QSqlQuery q(dataConnection());
-        q.prepare(QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET WHERE "
-                                 "TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"));
-        q.addBindValue(test);
-        q.exec();
-        QList<std::pair<qint32, QString>> list;
-        while (q.next())
-            list.append({q.value(0).toInt(), q.value(1).toString()});
-        return list;
-    };
-    for (const TestListRow &row : r.grdTestList) {
-        if (row.type != QLatin1String("R")) {
-            docs.append({row.testId, 0, fieldsOf(row.testId)});
-            continue;
+        auto fieldsOf = [](qint32 test) {
+            QSqlQuery q(dataConnection());
+            q.prepare(QStringLiteral("SELECT TESTDET_FieldNo, TESTDET_sDefault FROM TESTDET WHERE "
+                                     "TESTDET_TestMasterID = ? ORDER BY TESTDET_CurrentId"));
+            q.addBindValue(test);
+            q.exec();
+            QList<std::pair<qint32, QString>> list;
+            while (q.next())
+                list.append({q.value(0).toInt(), q.value(1).toString()});
+            return list;
+        };
+        for (const TestListRow &row : m_request.grdTestList) {
+            if (row.type != QLatin1String("R")) {
+                m_docs.append({row.testId, 0, fieldsOf(row.testId)});
+                continue;
+            }
+            m_docs.append({row.testId, -1, {}});
+            for (qint32 m :
+                 ids(QStringLiteral("SELECT Testid FROM PROFDET WHERE ProfileId = ? ORDER BY rowid"),
+                     {row.testId}))
+                m_docs.append({m, row.testId, fieldsOf(m)});
         }
-        docs.append({row.testId, -1, {}});
-        for (qint32 m : ids(QStringLiteral("SELECT Testid FROM PROFDET WHERE ProfileId = ? ORDER BY rowid"),
-                            {row.testId}))
-            docs.append({m, row.testId, fieldsOf(m)});
+        freshKeys();
     }
-    // Each statement prepared once, its values bound as they are.
-    QString failure;
-    Statement patient(
-        db, &failure,
-        schema::insertStatement(schema::patient::table, std::span(schema::patient::all).first(30)));
-    Statement payment(db, &failure,
-                      QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, "
-                                     "CurrentDate) VALUES (?, ?, ?, ?, ?)"));
-    Statement header(db, &failure, schema::insertStatement(schema::dochdr::table, schema::dochdr::all));
-    Statement field(db, &failure, schema::insertStatement(schema::docdet::table, schema::docdet::all));
-    Statement begin(db, &failure, QStringLiteral("BEGIN IMMEDIATE"));
-    Statement commit(db, &failure, QStringLiteral("COMMIT"));
-    Statement rollback(db, &failure, QStringLiteral("ROLLBACK"));
-    qint32 patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
-    qint32 documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
-    const QString day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
-    const QString now = QStringLiteral("2026-11-30 10:00:00");
-    const PatientRecord &p = r.patient;
-    for (auto _ : state) {
-        bool ok = begin.run({});
-        const QVariantList values{patientId,
+
+    // The next free keys, read again after other rows were saved.
+    void freshKeys()
+    {
+        m_patientId = scalar(QStringLiteral("SELECT MAX(PATIENT_id) FROM PATIENT")).toInt() + 1;
+        m_documentId = scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) FROM DOCHDR")).toInt() + 1;
+    }
+
+    // One registration's rows in one transaction; the failure's text, or empty.
+    QString insertOne()
+    {
+        const PatientRecord &p = m_request.patient;
+        bool ok = m_begin.run({});
+        const QVariantList values{m_patientId,
                                   p.PATIENT_Name,
                                   p.PATIENT_Address1,
                                   QString(""),
@@ -258,12 +260,12 @@ template <class Statement> void bareInserts(benchmark::State &state)
                                   QString(""),
                                   p.PATIENT_Telno,
                                   p.PATIENT_Gender,
-                                  day,
-                                  day,
+                                  m_day,
+                                  m_day,
                                   p.PATIENT_Doctorid,
                                   p.PATIENT_Companyid,
                                   0,
-                                  patientId,
+                                  m_patientId,
                                   QString(""),
                                   p.HospType,
                                   QStringLiteral("Y"),
@@ -274,47 +276,76 @@ template <class Statement> void bareInserts(benchmark::State &state)
                                   p.PATIENT_AmountPaid,
                                   QString(""),
                                   QStringLiteral("bench"),
-                                  now};
-        ok = ok && patient.run(values);
-        ok = ok && payment.run({patientId, day, p.PATIENT_AmountPaid, QStringLiteral("bench"), now});
-        qint32 code = documentId;
-        for (const Document &d : docs) {
+                                  m_now};
+        ok = ok && m_patient.run(values);
+        ok = ok && m_payment.run({m_patientId, m_day, p.PATIENT_AmountPaid, QStringLiteral("bench"), m_now});
+        qint32 code = m_documentId;
+        for (const Document &d : std::as_const(m_docs)) {
             if (d.profile <= 0)
-                code = documentId;
-            ok = ok && header.run({documentId,
-                                   QStringLiteral("30112026-%1").arg(code),
-                                   patientId,
-                                   p.PATIENT_Doctorid,
-                                   QString(""),
-                                   day,
-                                   d.test,
-                                   p.PATIENT_Gender,
-                                   p.PATIENT_Age,
-                                   p.PATIENT_SampleCollected,
-                                   100.0,
-                                   1,
-                                   QVariant(QMetaType::fromType<int>()),
-                                   0,
-                                   QStringLiteral("N"),
-                                   0,
-                                   patientId,
-                                   QString(""),
-                                   p.HospType,
-                                   day,
-                                   QStringLiteral("bench"),
-                                   now,
-                                   d.profile,
-                                   d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")});
+                code = m_documentId;
+            ok = ok && m_header.run({m_documentId,
+                                     QStringLiteral("30112026-%1").arg(code),
+                                     m_patientId,
+                                     p.PATIENT_Doctorid,
+                                     QString(""),
+                                     m_day,
+                                     d.test,
+                                     p.PATIENT_Gender,
+                                     p.PATIENT_Age,
+                                     p.PATIENT_SampleCollected,
+                                     100.0,
+                                     1,
+                                     QVariant(QMetaType::fromType<int>()),
+                                     0,
+                                     QStringLiteral("N"),
+                                     0,
+                                     m_patientId,
+                                     QString(""),
+                                     p.HospType,
+                                     m_day,
+                                     QStringLiteral("bench"),
+                                     m_now,
+                                     d.profile,
+                                     d.profile == 0 ? QStringLiteral("N") : QStringLiteral("Y")});
             for (const auto &[number, value] : d.fields)
-                ok = ok && field.run({documentId, number, value, d.test, QString("")});
-            ++documentId;
+                ok = ok && m_field.run({m_documentId, number, value, d.test, QString("")});
+            ++m_documentId;
         }
-        if (!ok || !commit.run({})) {
-            state.SkipWithError(qPrintable(QStringLiteral("a bare insert failed: ") + failure));
-            rollback.run({});
+        if (!ok || !m_commit.run({})) {
+            m_rollback.run({});
+            return QStringLiteral("a bare insert failed: ") + m_failure;
+        }
+        ++m_patientId;
+        return {};
+    }
+
+private:
+    struct Document
+    {
+        qint32 test;
+        qint32 profile;
+        QList<std::pair<qint32, QString>> fields;
+    };
+    QString m_failure;
+    QSqlDatabase m_db;
+    const SavePatientRequest m_request;
+    // Each statement prepared once, its values bound as they are.
+    Statement m_patient, m_payment, m_header, m_field, m_begin, m_commit, m_rollback;
+    QList<Document> m_docs;
+    qint32 m_patientId = 0;
+    qint32 m_documentId = 0;
+    const QString m_day = isoDateTime(QDateTime(endDate, QTime(0, 0)));
+    const QString m_now = QStringLiteral("2026-11-30 10:00:00");
+};
+
+template <class Statement> void bareInserts(benchmark::State &state)
+{
+    BareRegistration<Statement> bare;
+    for (auto _ : state) {
+        if (const QString failure = bare.insertOne(); !failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
             break;
         }
-        ++patientId;
     }
 }
 void BM_BareInserts(benchmark::State &state)
@@ -327,6 +358,42 @@ void BM_BareInsertsThroughDriver(benchmark::State &state)
     bareInserts<DriverStatement>(state);
 }
 BENCHMARK(BM_BareInsertsThroughDriver)->Unit(benchmark::kMillisecond);
+
+// The file's save and its bare inserts in turn, each timed on its own: on a busy machine both meet
+// the same load, so their ratio holds where either figure alone drifts.
+void BM_SavePatientToBare(benchmark::State &state)
+{
+    QSqlDatabase db = dataConnection();
+    SavePatientRequest r = benchRegistration(db);
+    const RegistrationStore store(db);
+    BareRegistration<RawStatement> bare;
+    qint32 labno = 950000;
+    qint64 saveNs = 0;
+    qint64 bareNs = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        r.patient.labno = ++labno;
+        clock.start();
+        const auto saved = store.SavePatient(r);
+        if (!saved || !saved.value().saved) {
+            state.SkipWithError(qPrintable(saved.message()));
+            break;
+        }
+        saveNs += clock.nsecsElapsed();
+        bare.freshKeys();
+        clock.start();
+        if (const QString failure = bare.insertOne(); !failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+        bareNs += clock.nsecsElapsed();
+    }
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["save_ms"] = double(saveNs) / n / 1e6;
+    state.counters["bare_ms"] = double(bareNs) / n / 1e6;
+    state.counters["save_to_bare"] = bareNs > 0 ? double(saveNs) / double(bareNs) : 0;
+}
+BENCHMARK(BM_SavePatientToBare)->Unit(benchmark::kMillisecond);
 
 void BM_FetchPatient(benchmark::State &state)
 {
