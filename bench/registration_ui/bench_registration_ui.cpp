@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "bench/datagen/BenchInstallation.h"
@@ -115,10 +116,18 @@ void BM_FetchPatientIntoScreen(benchmark::State &state)
     if (!dataReady(state))
         return;
     QList<qint32> ids;
-    QSqlQuery q(gDataConnection());
-    q.exec(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= '2026-11-01' LIMIT 2000"));
-    while (q.next())
-        ids << q.value(0).toInt();
+    {
+        // Opened for this read alone: the screens close the connection after their own.
+        ConnectionUse use(DataConnectionName);
+        QSqlQuery q(use.database());
+        if (!q.exec(QStringLiteral(
+                "SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= '2026-11-01' LIMIT 2000"))) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            return;
+        }
+        while (q.next())
+            ids << q.value(0).toInt();
+    }
     if (ids.isEmpty()) {
         state.SkipWithError("no registrations");
         return;
