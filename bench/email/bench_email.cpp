@@ -88,8 +88,12 @@ qint32 busiest(QSqlDatabase db, const char *party, QByteArray &failure)
             .arg(QLatin1String(party)));
     q.addBindValue(isoDate(endDate));
     q.addBindValue(isoDate(endDate.addDays(1)));
-    if (!q.exec() || !q.next()) {
-        fail(failure, QStringLiteral("no documents on the last day: ") + q.lastError().text());
+    if (!q.exec()) {
+        fail(failure, q.lastError().text());
+        return 0;
+    }
+    if (!q.next()) {
+        fail(failure, QStringLiteral("no documents on the last day"));
         return 0;
     }
     return q.value(0).toInt();
