@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 using namespace orvane;
 
@@ -29,80 +30,135 @@ const QDate endDate(2026, 11, 30);
 const QDate monthFrom(2026, 10, 1);
 const QDate monthTo(2026, 10, 31);
 
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool dataOpen()
+{
+    static const bool opened = [] {
+        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench-billing"), endDate);
+        if (folder.isEmpty())
+            return false;
+        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+            datagen::noteSetUpFailure(o.message());
+            return false;
+        }
+        return true;
+    }();
+    return opened;
+}
+
 QSqlDatabase dataConnection()
 {
-    static bool opened = false;
-    if (!opened) {
-        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench-billing"), endDate);
-        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-            qFatal("%s", qPrintable(o.message()));
-        opened = true;
-    }
+    dataOpen();
     return gDataConnection();
 }
 
-QVariant scalar(const QString &sql, const QVariantList &values = {})
+// False, and the benchmark skipped with the reason, when the data cannot be opened.
+bool dataReady(benchmark::State &state)
+{
+    if (dataOpen())
+        return true;
+    state.SkipWithError(datagen::setUpFailure());
+    return false;
+}
+
+// The first column of the first row (null without a row); none, with setUpFailure told, when the
+// statement fails.
+std::optional<QVariant> scalar(const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery q(dataConnection());
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (!q.exec()) {
+        datagen::noteSetUpFailure(sql + QStringLiteral(": ") + q.lastError().text());
+        return std::nullopt;
+    }
     return q.next() ? q.value(0) : QVariant();
 }
 
-// A registration of the last day with twenty single pathology tests, paid in full; made once.
+// Stores the registration of twenty tests, all its rows or none; false with setUpFailure told.
+bool storeTwentyTests(const QString &name)
+{
+    QSqlDatabase db = dataConnection();
+    if (!db.transaction()) {
+        datagen::noteSetUpFailure(db.lastError().text());
+        return false;
+    }
+    const auto failed = [&](const QString &text) {
+        db.rollback();
+        datagen::noteSetUpFailure(text);
+        return false;
+    };
+    const std::optional<QVariant> id = scalar(QStringLiteral("SELECT MAX(PATIENT_id) + 1 FROM PATIENT"));
+    const std::optional<QVariant> nextLabno = scalar(QStringLiteral("SELECT MAX(labno) + 1 FROM PATIENT"));
+    const std::optional<QVariant> nextDoc =
+        scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) + 1 FROM DOCHDR"));
+    if (!id || !nextLabno || !nextDoc) {
+        db.rollback(); // the failure is told
+        return false;
+    }
+    const qint64 labno = nextLabno->toLongLong();
+    const QString day = endDate.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    QSqlQuery q(db);
+    auto run = [&](const QString &sql, const QVariantList &values) {
+        q.prepare(sql);
+        for (const QVariant &v : values)
+            q.addBindValue(v);
+        return q.exec();
+    };
+    if (!run(
+            QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno, TotalAmount, "
+                           "EmergencyCharges, Discount, PATIENT_AmountPaid, PATIENT_SampleCollected, "
+                           "PATIENT_Doctorid) VALUES (?, ?, ?, ?, 2000, 0, 0, 2000, 1, 1)"),
+            {*id, name, day, labno}))
+        return failed(q.lastError().text());
+    QVariantList tests;
+    QSqlQuery t(db);
+    if (!t.exec(QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE Type = 'P' ORDER BY "
+                               "TESTMST_CurrentId LIMIT 20")))
+        return failed(t.lastError().text());
+    while (t.next())
+        tests << t.value(0);
+    if (tests.size() != 20)
+        return failed(QStringLiteral("the catalogue has fewer than 20 pathology tests"));
+    const qint64 firstDoc = nextDoc->toLongLong();
+    for (int i = 0; i < 20; ++i)
+        if (!run(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
+                                "DOCHDR_TestCatID, DOCHDR_Rate, labno) VALUES (?, ?, ?, ?, 100, ?)"),
+                 {firstDoc + i, *id, day, tests[i], labno}))
+            return failed(q.lastError().text());
+    if (!run(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                            "VALUES (?, ?, 2000, 'bench', ?)"),
+             {*id, day, day}))
+        return failed(q.lastError().text());
+    if (!db.commit())
+        return failed(db.lastError().text());
+    return true;
+}
+
+// A registration of the last day with twenty single pathology tests, paid in full; made once. No
+// patient, with setUpFailure told, when it cannot be made or read.
 BillRequest twentyTests()
 {
     static BillRequest request;
     if (request.patientId != 0)
         return request;
     const QString name = QStringLiteral("Bench Twenty Tests");
-    QVariant id = scalar(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Name = ?"), {name});
-    if (!id.isValid()) {
-        id = scalar(QStringLiteral("SELECT MAX(PATIENT_id) + 1 FROM PATIENT"));
-        const qint64 labno = scalar(QStringLiteral("SELECT MAX(labno) + 1 FROM PATIENT")).toLongLong();
-        const QString day = endDate.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
-        QSqlQuery q(dataConnection());
-        auto run = [&](const QString &sql, const QVariantList &values) {
-            q.prepare(sql);
-            for (const QVariant &v : values)
-                q.addBindValue(v);
-            if (!q.exec())
-                qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        };
-        run(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Date, labno, TotalAmount, "
-                           "EmergencyCharges, Discount, PATIENT_AmountPaid, PATIENT_SampleCollected, "
-                           "PATIENT_Doctorid) VALUES (?, ?, ?, ?, 2000, 0, 0, 2000, 1, 1)"),
-            {id, name, day, labno});
-        const QVariantList tests = [&] {
-            QVariantList list;
-            QSqlQuery t(dataConnection());
-            t.exec(QStringLiteral("SELECT TESTMST_CurrentId FROM TESTMST WHERE Type = 'P' ORDER BY "
-                                  "TESTMST_CurrentId LIMIT 20"));
-            while (t.next())
-                list << t.value(0);
-            return list;
-        }();
-        if (tests.size() != 20)
-            qFatal("the catalogue has fewer than 20 pathology tests");
-        const qint64 firstDoc =
-            scalar(QStringLiteral("SELECT MAX(DOCHDR_lDocumentId) + 1 FROM DOCHDR")).toLongLong();
-        for (int i = 0; i < 20; ++i)
-            run(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_dDate, "
-                               "DOCHDR_TestCatID, DOCHDR_Rate, labno) VALUES (?, ?, ?, ?, 100, ?)"),
-                {firstDoc + i, id, day, tests[i], labno});
-        run(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
-                           "VALUES (?, ?, 2000, 'bench', ?)"),
-            {id, day, day});
-    }
+    const QString find = QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Name = ?");
+    std::optional<QVariant> id = scalar(find, {name});
+    if (id && !id->isValid() && storeTwentyTests(name))
+        id = scalar(find, {name});
+    if (!id || !id->isValid())
+        return {};
     QSqlQuery q(dataConnection());
     q.prepare(QStringLiteral("SELECT PATIENT_id, PATIENT_Name, labno FROM PATIENT WHERE PATIENT_id = ?"));
-    q.addBindValue(id);
-    if (!q.exec() || !q.next())
-        qFatal("the bench registration is missing");
+    q.addBindValue(*id);
+    if (!q.exec() || !q.next()) {
+        datagen::noteSetUpFailure(QStringLiteral("the bench registration is missing: ") +
+                                  q.lastError().text());
+        return {};
+    }
     request.patientId = q.value(0).toInt();
     request.patientName = q.value(1).toString();
     request.labno = q.value(2).toString();
@@ -114,6 +170,8 @@ BillRequest twentyTests()
 
 void BM_PaymentListMonth(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const PaymentStore store(dataConnection());
     qint64 rows = 0;
     for (auto _ : state) {
@@ -131,6 +189,8 @@ BENCHMARK(BM_PaymentListMonth)->Arg(0)->Arg(1)->ArgName("showAll")->Unit(benchma
 // The month's rows with the columns the list shows, stepped through, nothing kept.
 void BM_PaymentListMonthBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     QString sql =
         QStringLiteral("SELECT Patient_id, PATIENT_Name, Labno, PATIENT_Date, BillAmount, TotalAmountPaid "
                        "FROM QER_PAYMENTS WHERE PATIENT_Date >= ? AND PATIENT_Date < ?");
@@ -159,7 +219,8 @@ BENCHMARK(BM_PaymentListMonthBare)->Arg(0)->Arg(1)->ArgName("showAll")->Unit(ben
 // The screen's load: the list read and put into the grid's model.
 void BM_PaymentScreenMonth(benchmark::State &state)
 {
-    dataConnection();
+    if (!dataReady(state))
+        return;
     LoginState &login = loginState();
     login.gFromDate = monthFrom;
     login.gToDate = monthTo;
@@ -180,7 +241,13 @@ BENCHMARK(BM_PaymentScreenMonth)->Unit(benchmark::kMillisecond);
 // What the Make Bill click asks of the database: the checks, then the bill of twenty lines.
 void BM_MakeBillTwentyTests(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const BillRequest request = twentyTests();
+    if (request.patientId == 0) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     const BillMaker maker(dataConnection());
     int lines = 0;
     for (auto _ : state) {
@@ -201,7 +268,8 @@ BENCHMARK(BM_MakeBillTwentyTests)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        dataConnection();
+        // Without the data each benchmark skips with the reason.
+        dataOpen();
         return true;
     });
 }

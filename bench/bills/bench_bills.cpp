@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 using namespace orvane;
 
@@ -32,25 +33,43 @@ const QDate endDate(2026, 11, 30);
 const QDate monthStart(2026, 11, 1);
 const QDate monthEnd(2026, 11, 30);
 
-QSqlDatabase dataConnection()
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool dataOpen()
 {
-    static bool opened = false;
-    if (!opened) {
+    static const bool opened = [] {
         const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-        datagen::openBenchData(QLatin1String(DataConnectionName), folder, datagen::Engine::File);
+        if (!datagen::openBenchData(QLatin1String(DataConnectionName), folder, datagen::Engine::File))
+            return false;
         LoginState &s = loginState();
         s.gFromDate = monthStart;
         s.gToDate = monthEnd;
         s.gUserName = QStringLiteral("admin");
         s.gIsAdmin = true;
         Clock::set(QDateTime(QDate(2026, 11, 15), QTime(10, 0)));
-        opened = true;
-    }
+        return true;
+    }();
+    return opened;
+}
+
+QSqlDatabase dataConnection()
+{
+    dataOpen();
     return QSqlDatabase::database(QLatin1String(DataConnectionName));
+}
+
+// False, and the benchmark skipped with the reason, when the data cannot be opened.
+bool dataReady(benchmark::State &state)
+{
+    if (dataOpen())
+        return true;
+    state.SkipWithError(datagen::setUpFailure());
+    return false;
 }
 
 void BM_BillListQueries(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const BillListStore store(dataConnection());
     qint64 bills = 0;
     for (auto _ : state) {
@@ -81,6 +100,8 @@ BENCHMARK(BM_BillListQueries)->Unit(benchmark::kMillisecond);
 // The same statements with the columns the lists show, stepped through, nothing kept.
 void BM_BillListBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const auto day = [](const QDate &d) { return d.toString(Qt::ISODate) + QStringLiteral(" 00:00:00"); };
     const auto [yearFrom, yearTo] = BillListStore::financialYear(Clock::today());
     qint64 bills = 0;
@@ -129,7 +150,8 @@ BENCHMARK(BM_BillListBare)->Unit(benchmark::kMillisecond);
 
 void BM_BillListScreen(benchmark::State &state)
 {
-    dataConnection();
+    if (!dataReady(state))
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         auto screen = std::make_unique<frmPatientBillLIst>();
@@ -146,8 +168,9 @@ void BM_BillListScreen(benchmark::State &state)
 }
 BENCHMARK(BM_BillListScreen)->Unit(benchmark::kMillisecond);
 
-// The bills of the month's first pathology bills, until they hold 1,000 lines.
-QList<TickedBill> thousandLines(int *lines)
+// The bills of the month's first pathology bills, until they hold 1,000 lines; none, with
+// setUpFailure told, when they cannot be read.
+std::optional<QList<TickedBill>> thousandLines(int *lines)
 {
     QSqlQuery q(dataConnection());
     q.prepare(
@@ -156,8 +179,10 @@ QList<TickedBill> thousandLines(int *lines)
                        "GROUP BY PatientBillDetId, Bill_no, Bill_Date ORDER BY Bill_no"));
     q.addBindValue(monthStart.toString(Qt::ISODate));
     q.addBindValue(monthEnd.addDays(1).toString(Qt::ISODate));
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    if (!q.exec()) {
+        datagen::noteSetUpFailure(q.lastError().text());
+        return std::nullopt;
+    }
     QList<TickedBill> bills;
     *lines = 0;
     while (*lines < 1000 && q.next()) {
@@ -169,8 +194,15 @@ QList<TickedBill> thousandLines(int *lines)
 
 void BM_ExportThousandBillLines(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     int lines = 0;
-    const QList<TickedBill> bills = thousandLines(&lines);
+    const std::optional<QList<TickedBill>> ticked = thousandLines(&lines);
+    if (!ticked) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
+    const QList<TickedBill> &bills = *ticked;
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("bills.xlsx"));
     qint64 sheetLines = 0;
@@ -198,6 +230,10 @@ BENCHMARK(BM_ExportThousandBillLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // The installation is generated and the clock set before any benchmark reads either.
-    return datagen::runBenchmarks<QApplication>(argc, argv, [] { return dataConnection().isOpen(); });
+    // The installation is generated and the clock set before any benchmark reads either; when that
+    // fails each benchmark skips with the reason.
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        dataOpen();
+        return true;
+    });
 }

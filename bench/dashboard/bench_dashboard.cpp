@@ -43,8 +43,10 @@ void compute(benchmark::State &state, datagen::Engine engine, const QDate &start
     const DashboardStore store(*db);
     for (auto _ : state) {
         Result<DashboardFigures> r = store.compute(start, endDate, mode);
-        if (!r)
-            qFatal("%s", qPrintable(r.message()));
+        if (!r) {
+            state.SkipWithError(qPrintable(r.message()));
+            break;
+        }
         benchmark::DoNotOptimize(r.value().patients);
     }
 }

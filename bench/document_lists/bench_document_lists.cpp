@@ -33,17 +33,34 @@ const QDate endDate(2026, 11, 30);
 const QDate monthStart(2026, 10, 1);
 const QDate monthEnd(2026, 10, 31);
 
-void openData()
+bool dataOpened = false;
+
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool openData()
 {
     const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    if (folder.isEmpty())
+        return false;
     const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+        datagen::noteSetUpFailure(o.message());
+        return false;
+    }
     LoginState &s = loginState();
     s.gIsAdmin = true;
     s.gUserName = QStringLiteral("admin");
     s.gFromDate = monthStart;
     s.gToDate = monthEnd;
+    return true;
+}
+
+// False, and the benchmark skipped with the reason, when the data did not open.
+bool dataReady(benchmark::State &state)
+{
+    if (dataOpened)
+        return true;
+    state.SkipWithError(datagen::setUpFailure());
+    return false;
 }
 
 // A list's statement with its values, stepped through to the last row, each value read, nothing kept.
@@ -90,6 +107,8 @@ bool clickBusiestTest(frmMaintainDocuments &screen)
 
 void BM_TestWiseListMonthIntoGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmMaintainDocuments screen;
     screen.FillTestNodes();
     if (!clickBusiestTest(screen)) {
@@ -105,6 +124,8 @@ BENCHMARK(BM_TestWiseListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 // The same fill on a shown screen, with the grid painted before the clock stops.
 void BM_TestWiseListMonthIntoShownGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmMaintainDocuments screen;
     screen.resize(1000, 700);
     screen.FillTestNodes();
@@ -125,6 +146,8 @@ BENCHMARK(BM_TestWiseListMonthIntoShownGrid)->Unit(benchmark::kMillisecond);
 // The test-wise list's own statement for the test in the month, read to the end into plain values.
 void BM_TestWiseListMonthBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmMaintainDocuments screen;
     screen.FillTestNodes();
     if (!clickBusiestTest(screen)) {
@@ -148,6 +171,8 @@ qint32 busiestPatient()
 
 void BM_PatientWiseListMonthIntoGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const qint32 patient = busiestPatient();
     if (patient == 0) {
         state.SkipWithError("no documents in the month");
@@ -163,6 +188,8 @@ BENCHMARK(BM_PatientWiseListMonthIntoGrid)->Unit(benchmark::kMicrosecond);
 // The patient-wise list's own statement read to the end into plain values.
 void BM_PatientWiseListMonthBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     const qint32 patient = busiestPatient();
     if (patient == 0) {
         state.SkipWithError("no documents in the month");
@@ -178,7 +205,8 @@ BENCHMARK(BM_PatientWiseListMonthBare)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        openData();
+        // Without the data each benchmark skips with the reason.
+        dataOpened = openData();
         return true;
     });
 }

@@ -38,6 +38,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -52,10 +53,31 @@ const QDate monthStart(2026, 11, 1);
 
 qint32 busiestDoctor = 0;
 qint32 busiestCentre = 0;
+// Why a part of the set-up failed, kept apart as each benchmark needs only some; empty when made.
+QByteArray dataFailure;
+QByteArray doctorFailure;
+QByteArray centreFailure;
+QByteArray printingFailure;
+
+void fail(QByteArray &failure, const QString &text)
+{
+    failure = text.toUtf8();
+    std::fprintf(stderr, "%s\n", failure.constData());
+}
+
+// False, and the benchmark skipped with `failure`, when that part of the set-up failed.
+bool skipOn(benchmark::State &state, const QByteArray &failure)
+{
+    if (failure.isEmpty())
+        return true;
+    state.SkipWithError(failure.constData());
+    return false;
+}
 
 // The doctor or centre with the most completed pathology documents on the last day among those
-// with an address, so that the day's drop-down offers it too.
-qint32 busiest(QSqlDatabase db, const char *party)
+// with an address, so that the day's drop-down offers it too; 0, with `failure` told, when there
+// is none.
+qint32 busiest(QSqlDatabase db, const char *party, QByteArray &failure)
 {
     QSqlQuery q(db);
     q.prepare(
@@ -66,18 +88,31 @@ qint32 busiest(QSqlDatabase db, const char *party)
             .arg(QLatin1String(party)));
     q.addBindValue(isoDate(endDate));
     q.addBindValue(isoDate(endDate.addDays(1)));
-    if (!q.exec() || !q.next())
-        qFatal("no documents on the last day: %s", qPrintable(q.lastError().text()));
+    if (!q.exec()) {
+        fail(failure, q.lastError().text());
+        return 0;
+    }
+    if (!q.next()) {
+        fail(failure, QStringLiteral("no documents on the last day"));
+        return 0;
+    }
     return q.value(0).toInt();
 }
 
+// The company's data with its mail log, and the busiest doctor and centre; dataFailure told when the
+// data cannot be opened or logged.
 void setUp()
 {
-    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
+    if (datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty()) {
+        dataFailure = datagen::setUpFailure();
+        return;
+    }
     QSqlDatabase db = gDataConnection();
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT 1 FROM EMAILLOG LIMIT 1")))
-        qFatal("%s", qPrintable(q.lastError().text()));
+    if (!q.exec(QStringLiteral("SELECT 1 FROM EMAILLOG LIMIT 1"))) {
+        fail(dataFailure, q.lastError().text());
+        return;
+    }
     if (!q.next()) {
         std::fprintf(stderr, "logging the documents before %s as mailed ...\n",
                      qPrintable(isoDate(monthStart)));
@@ -88,40 +123,60 @@ void setUp()
                                         "FROM DOCHDR WHERE DOCHDR_dDate < ? ON CONFLICT DO NOTHING"));
             fill.addBindValue(QLatin1String(kind));
             fill.addBindValue(isoDate(monthStart));
-            if (!fill.exec())
-                qFatal("%s", qPrintable(fill.lastError().text()));
+            if (!fill.exec()) {
+                fail(dataFailure, fill.lastError().text());
+                db.rollback();
+                return;
+            }
         }
-        if (!db.commit())
-            qFatal("%s", qPrintable(db.lastError().text()));
+        if (!db.commit()) {
+            fail(dataFailure, db.lastError().text());
+            db.rollback();
+            return;
+        }
     }
-    busiestDoctor = busiest(db, "(SELECT D.DOCTOR_id FROM DOCTOR D WHERE D.DOCTOR_id = H.DOCHDR_lDoctorId "
-                                "AND D.DOCTOR_Email <> '')");
-    busiestCentre = busiest(db, "(SELECT C.CENTER_id FROM COLLECTIONCENTER C WHERE C.CENTER_id = "
-                                "H.DOCHDR_Sample AND C.CENTER_Status = 0 AND C.CENTER_Country <> '')");
+    busiestDoctor = busiest(db,
+                            "(SELECT D.DOCTOR_id FROM DOCTOR D WHERE D.DOCTOR_id = H.DOCHDR_lDoctorId "
+                            "AND D.DOCTOR_Email <> '')",
+                            doctorFailure);
+    busiestCentre = busiest(db,
+                            "(SELECT C.CENTER_id FROM COLLECTIONCENTER C WHERE C.CENTER_id = "
+                            "H.DOCHDR_Sample AND C.CENTER_Status = 0 AND C.CENTER_Country <> '')",
+                            centreFailure);
 }
 
 // The layouts and the letterhead the exports need, beside the installation, which stays as it is.
 QTemporaryDir *printDir = nullptr;
 QList<EmailReportRow> twentyReports;
 
+// printingFailure told when they cannot be made.
 void setUpPrinting()
 {
     printDir = new QTemporaryDir;
+    if (!printDir->isValid()) {
+        fail(printingFailure, QStringLiteral("the print folder: ") + printDir->errorString());
+        return;
+    }
     const QString reports = printDir->filePath(QStringLiteral("Reports"));
     QDir().mkpath(reports);
     const QDir shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports"));
     for (const QString &name : shipped.entryList({QStringLiteral("*.rpt")}, QDir::Files))
         QFile::copy(shipped.filePath(name), QDir(reports).filePath(name));
     const QString system = printDir->filePath(QStringLiteral("RerereRuzedor.mdb"));
-    if (Result<> o = createDatabaseFile(system, DatabaseKind::System); !o)
-        qFatal("%s", qPrintable(o.message()));
-    if (Result<> o = openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System); !o)
-        qFatal("%s", qPrintable(o.message()));
+    Result<> o = createDatabaseFile(system, DatabaseKind::System);
+    if (o)
+        o = openDatabaseFile(QLatin1String(SystemConnectionName), system, DatabaseKind::System);
+    if (!o) {
+        fail(printingFailure, o.message());
+        return;
+    }
     QSqlQuery company(QSqlDatabase::database(QLatin1String(SystemConnectionName)));
     if (!company.exec(QStringLiteral("INSERT INTO COMPANY (COMPANY_Setupid, COMPANY_Name, COMPANY_Address1, "
                                      "COMPANY_City, COMPANY_Pathologist) VALUES (1, 'Sunrise Pathology "
-                                     "Laboratory', '12 Station Road', 'Pune', 'Dr. A. Kulkarni')")))
-        qFatal("%s", qPrintable(company.lastError().text()));
+                                     "Laboratory', '12 Station Road', 'Pune', 'Dr. A. Kulkarni')"))) {
+        fail(printingFailure, company.lastError().text());
+        return;
+    }
     LoginState &s = loginState();
     s.gReportLocation = reports;
     s.gPaperSize = 9;
@@ -139,8 +194,10 @@ void setUpPrinting()
         "AND T.TESTMST_PrintFormat IN ('FORMAT01', 'FORMAT03') ORDER BY H.DOCHDR_lDocumentId LIMIT 20"));
     q.addBindValue(isoDate(endDate));
     q.addBindValue(isoDate(endDate.addDays(1)));
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    if (!q.exec()) {
+        fail(printingFailure, q.lastError().text());
+        return;
+    }
     while (q.next()) {
         EmailReportRow r;
         r.documentId = q.value(0).toInt();
@@ -152,7 +209,8 @@ void setUpPrinting()
         twentyReports << r;
     }
     if (twentyReports.size() != 20)
-        qFatal("only %d one-page reports on the last day", int(twentyReports.size()));
+        fail(printingFailure,
+             QStringLiteral("only %1 one-page reports on the last day").arg(twentyReports.size()));
 }
 
 // Says yes to everything a mail sender says and drops the message; one mail per connection.
@@ -167,18 +225,26 @@ public:
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t size = sizeof a;
         if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), size) != 0 || ::listen(m_listener, 4) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0)
-            qFatal("no loopback listener");
+            ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0) {
+            m_failure = std::string("no loopback listener: ") + std::strerror(errno);
+            return;
+        }
         m_port = ntohs(a.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~InstantResponder()
     {
         m_stop = true;
-        ::shutdown(m_listener, SHUT_RDWR);
-        ::close(m_listener);
-        m_thread.join();
+        if (m_listener >= 0) {
+            ::shutdown(m_listener, SHUT_RDWR);
+            ::close(m_listener);
+        }
+        if (m_thread.joinable())
+            m_thread.join();
     }
+    // Whether it takes mail; when it does not, `failure` says why.
+    bool listening() const { return m_thread.joinable(); }
+    const char *failure() const { return m_failure.c_str(); }
     int port() const { return m_port; }
     qint64 lastMessageBytes() const { return m_bytes; }
 
@@ -242,6 +308,7 @@ private:
 
     int m_listener = -1;
     int m_port = 0;
+    std::string m_failure;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_bytes{0};
     std::thread m_thread;
@@ -251,7 +318,13 @@ private:
 // run's scratch folder under its attachment name, then the message with every file base64 encoded.
 void BM_MailOfTwentyReports(benchmark::State &state)
 {
+    if (!skipOn(state, dataFailure) || !skipOn(state, printingFailure))
+        return;
     InstantResponder responder;
+    if (!responder.listening()) {
+        state.SkipWithError(responder.failure());
+        return;
+    }
     mail::Server server;
     server.host = QStringLiteral("127.0.0.1");
     server.port = responder.port();
@@ -297,8 +370,9 @@ void BM_MailOfTwentyReports(benchmark::State &state)
 }
 enum class Party { Patients, Doctor, Centre };
 
-// Picks the grouping as the person does, and the doctor or centre by its id in the drop-down.
-void choose(frmEmailSmartReport &screen, Party party, const QDate &from)
+// Picks the grouping as the person does, and the doctor or centre by its id in the drop-down; false
+// when the drop-down does not offer it.
+bool choose(frmEmailSmartReport &screen, Party party, const QDate &from)
 {
     screen.dtpstartdate->setDate(from);
     screen.dtpenddate->setDate(endDate);
@@ -307,18 +381,25 @@ void choose(frmEmailSmartReport &screen, Party party, const QDate &from)
                                : (party == Party::Doctor ? screen.Option2 : screen.Option3);
     option->click();
     if (party == Party::Patients)
-        return;
+        return true;
     screen.Combo1_DropDown();
     const int entry = screen.Combo1->findData(party == Party::Doctor ? busiestDoctor : busiestCentre);
     if (entry < 0)
-        qFatal("the busiest doctor or centre is not offered");
+        return false;
     screen.Combo1->setCurrentIndex(entry);
+    return true;
 }
 
 void pendingIntoGrid(benchmark::State &state, Party party, const QDate &from)
 {
+    if (!skipOn(state, dataFailure) || (party == Party::Doctor && !skipOn(state, doctorFailure)) ||
+        (party == Party::Centre && !skipOn(state, centreFailure)))
+        return;
     frmEmailSmartReport screen;
-    choose(screen, party, from);
+    if (!choose(screen, party, from)) {
+        state.SkipWithError("the busiest doctor or centre is not offered");
+        return;
+    }
     for (auto _ : state)
         screen.Command1_Click();
     state.counters["rows"] = double(screen.grdTests->rowCount());
@@ -362,6 +443,8 @@ BENCHMARK(BM_PendingMonthCentre)->Unit(benchmark::kMillisecond);
 
 void dropDown(benchmark::State &state, Party party)
 {
+    if (!skipOn(state, dataFailure))
+        return;
     frmEmailSmartReport screen;
     screen.dtpstartdate->setDate(monthStart);
     screen.dtpenddate->setDate(endDate);
@@ -390,6 +473,7 @@ BENCHMARK(BM_MailOfTwentyReports)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
+        // A part that fails is told; the benchmarks that need it skip with the reason.
         setUp();
         setUpPrinting();
         return true;

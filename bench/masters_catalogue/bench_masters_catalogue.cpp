@@ -2,12 +2,14 @@
 #include "masters/FormulaEvaluator.h"
 #include "masters/clsTest.h"
 
+#include "bench/datagen/BenchInstallation.h"
 #include "core/Connections.h"
 #include "core/Installation.h"
 #include "core/UnitOfWork.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -19,8 +21,9 @@ namespace {
 
 qint32 g_bigTest = 0;
 
-// 500 tests of 20 fields (every fifth with three predefined values) and one test of 40.
-void fillCatalogue()
+// 500 tests of 20 fields (every fifth with three predefined values) and one test of 40; false, with
+// setUpFailure told, when they cannot be stored.
+bool fillCatalogue()
 {
     QSqlDatabase db = gDataConnection();
     UnitOfWork tx(db);
@@ -35,10 +38,15 @@ void fillCatalogue()
     value.prepare(QStringLiteral("INSERT INTO PREDEFVAL (PREDEFVAL_Id, PREDEFVAL_Fieldid, PREDEFVAL_ValNo, "
                                  "PREDEFVAL_Value) VALUES (?, ?, ?, ?)"));
     qint32 fieldId = 0, valueId = 0;
+    const auto failed = [](const QSqlQuery &q) {
+        datagen::noteSetUpFailure(QStringLiteral("catalogue: ") + q.lastError().text());
+        return false;
+    };
     const auto addTest = [&](qint32 id, int fields) {
         test.addBindValue(id);
         test.addBindValue(QStringLiteral("Test %1").arg(id, 4, 10, QLatin1Char('0')));
-        test.exec();
+        if (!test.exec())
+            return failed(test);
         for (int n = 1; n <= fields; ++n) {
             const bool predefined = n % 5 == 0;
             const bool formula = n % 4 == 0 && n > 2;
@@ -49,27 +57,62 @@ void fillCatalogue()
             field.addBindValue(formula ? 2 : predefined ? 1 : 0);
             field.addBindValue(QStringLiteral("Group %1").arg(n % 3));
             field.addBindValue(formula ? QStringLiteral("(B%1+B%2)/2").arg(n - 1).arg(n - 2) : QString());
-            field.exec();
+            if (!field.exec())
+                return failed(field);
             if (predefined)
                 for (int v = 2; v <= 4; ++v) {
                     value.addBindValue(++valueId);
                     value.addBindValue(fieldId);
                     value.addBindValue(v);
                     value.addBindValue(QStringLiteral("Value %1").arg(v));
-                    value.exec();
+                    if (!value.exec())
+                        return failed(value);
                 }
         }
+        return true;
     };
     for (qint32 id = 1; id <= 500; ++id)
-        addTest(id, 20);
+        if (!addTest(id, 20))
+            return false;
+    if (!addTest(501, 40))
+        return false;
+    if (const Result<> saved = tx.commit(); !saved) {
+        datagen::noteSetUpFailure(QStringLiteral("catalogue: ") + saved.message());
+        return false;
+    }
     g_bigTest = 501;
-    addTest(g_bigTest, 40);
-    if (const Result<> saved = tx.commit(); !saved)
-        qFatal("catalogue: %s", qPrintable(saved.message()));
+    return true;
+}
+
+// The catalogue on a data file of its own; false, with setUpFailure told, when it cannot be made.
+bool makeCatalogue(const QTemporaryDir &dir)
+{
+    if (!dir.isValid()) {
+        datagen::noteSetUpFailure(QStringLiteral("the work folder: ") + dir.errorString());
+        return false;
+    }
+    InstallationRequest r;
+    r.folder = dir.path();
+    r.adminName = QStringLiteral("admin");
+    r.adminPassword = QStringLiteral("bench-only");
+    Result<> o = layOutInstallation(r);
+    if (o)
+        o = openDatabaseFile(QLatin1String(DataConnectionName),
+                             QDir(dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb")),
+                             DatabaseKind::Data);
+    if (!o) {
+        datagen::noteSetUpFailure(o.message());
+        return false;
+    }
+    return fillCatalogue();
 }
 
 void BM_Fetch40Fields(benchmark::State &state)
 {
+    if (!g_bigTest) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     for (auto _ : state) {
         clsTest t;
         if (!t.Fetch(g_bigTest) || t.Fields.size() != 40) {
@@ -83,6 +126,10 @@ BENCHMARK(BM_Fetch40Fields)->Unit(benchmark::kMillisecond);
 
 void BM_FetchHelp500Tests(benchmark::State &state)
 {
+    if (!g_bigTest) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     for (auto _ : state) {
         clsTest t;
         if (!t.FetchHelp() || t.Fields.size() != 10040) {
@@ -118,17 +165,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    InstallationRequest r;
-    r.folder = dir.path();
-    r.adminName = QStringLiteral("admin");
-    r.adminPassword = QStringLiteral("bench-only");
-    if (!layOutInstallation(r))
-        return 1;
-    if (!openDatabaseFile(QLatin1String(DataConnectionName),
-                          QDir(dir.path()).filePath(QStringLiteral("Templates/Quelvar.mdb")),
-                          DatabaseKind::Data))
-        return 1;
-    fillCatalogue();
+    // Without the catalogue the benchmarks that read it skip with the reason.
+    makeCatalogue(dir);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

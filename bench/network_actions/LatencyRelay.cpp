@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -73,17 +74,22 @@ LatencyRelay::LatencyRelay(QByteArray upstream, std::chrono::microseconds oneWay
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof a;
     if (::bind(m_listener, reinterpret_cast<sockaddr *>(&a), size) != 0 || ::listen(m_listener, 8) != 0 ||
-        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0 || ::pipe(m_wake) != 0)
-        qFatal("the relay cannot listen");
+        ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&a), &size) != 0 || ::pipe(m_wake) != 0) {
+        m_failure =
+            QStringLiteral("the relay cannot listen: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return;
+    }
     m_port = ntohs(a.sin_port);
     m_thread = std::thread([this] { run(); });
 }
 
 LatencyRelay::~LatencyRelay()
 {
-    m_stop = true;
-    (void)::write(m_wake[1], "x", 1);
-    m_thread.join();
+    if (m_thread.joinable()) {
+        m_stop = true;
+        (void)::write(m_wake[1], "x", 1);
+        m_thread.join();
+    }
     for (int fd : {m_listener, m_wake[0], m_wake[1]})
         if (fd >= 0)
             ::close(fd);

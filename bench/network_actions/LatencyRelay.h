@@ -18,6 +18,9 @@ public:
     LatencyRelay(const LatencyRelay &) = delete;
     LatencyRelay &operator=(const LatencyRelay &) = delete;
 
+    // Whether the relay listens; when it does not, `failure` says why and nothing crosses it.
+    bool listening() const { return m_thread.joinable(); }
+    const QString &failure() const { return m_failure; }
     quint16 port() const { return m_port; }
     // Requests that crossed: the program's bytes after the server's answer (or its first), on every
     // connection. A request the program sends in several pieces before any answer counts once.
@@ -37,6 +40,7 @@ private:
     int m_listener = -1;
     int m_wake[2] = {-1, -1};
     quint16 m_port = 0;
+    QString m_failure;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_roundTrips{0};
     std::thread m_thread;

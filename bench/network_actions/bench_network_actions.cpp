@@ -61,6 +61,7 @@ QString benchFolder()
     return datagen::benchInstallation(QStringLiteral("orvane-bench-network"), endDate);
 }
 
+// Null when no server is set, or with setUpFailure told when the relay cannot listen.
 LatencyRelay *relay()
 {
     static std::unique_ptr<LatencyRelay> made;
@@ -72,10 +73,15 @@ LatencyRelay *relay()
         made = std::make_unique<LatencyRelay>(LatencyRelay::upstreamOf(location),
                                               std::chrono::microseconds(oneWay));
     }
+    if (made && !made->listening()) {
+        datagen::noteSetUpFailure(made->failure());
+        return nullptr;
+    }
     return made.get();
 }
 
-// Null when the path needs the server and none is set.
+// Null, with setUpFailure told, when the path's connection cannot be opened (or needs the server and
+// none is set).
 std::optional<QSqlDatabase> connectionOn(Path path)
 {
     if (path == Path::File || path == Path::Loopback) {
@@ -94,8 +100,10 @@ std::optional<QSqlDatabase> connectionOn(Path path)
         const QString location = serverLocation(qEnvironmentVariable("ORVANE_BENCH_SERVER"));
         if (Result<> o = openDatabaseFile(name, LatencyRelay::throughRelay(location, relay()->port()),
                                           DatabaseKind::Data);
-            !o)
-            qFatal("%s", qPrintable(o.message()));
+            !o) {
+            datagen::noteSetUpFailure(o.message());
+            return std::nullopt;
+        }
     }
     return QSqlDatabase::database(name);
 }
@@ -161,7 +169,8 @@ BENCHMARK_CAPTURE(BM_SavePatient, loopback, Path::Loopback)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_SavePatient, lan, Path::Lan)->Unit(benchmark::kMillisecond);
 
 // A registration of the benchmark's tests paid in full (saved once per connection), billed All-in-one:
-// eleven lines, the profile's header among them.
+// eleven lines, the profile's header among them. No patient, with setUpFailure told, when it cannot
+// be saved.
 BillRequest paidRegistration(QSqlDatabase db)
 {
     static QHash<QString, BillRequest> made;
@@ -172,8 +181,10 @@ BillRequest paidRegistration(QSqlDatabase db)
     r.patient.PATIENT_AmountPaid = r.patient.TotalAmount;
     r.patient.labno = freeLabNo(db);
     const auto saved = RegistrationStore(db).SavePatient(r);
-    if (!saved || !saved.value().saved)
-        qFatal("the paid registration was not saved: %s", qPrintable(saved.message()));
+    if (!saved || !saved.value().saved) {
+        datagen::noteSetUpFailure(QStringLiteral("the paid registration was not saved: ") + saved.message());
+        return {};
+    }
     BillRequest bill;
     bill.patientId = saved.value().patientId;
     bill.patientName = r.patient.PATIENT_Name;
@@ -194,6 +205,10 @@ void BM_MakeBill(benchmark::State &state, Path path)
         return;
     }
     const BillRequest request = paidRegistration(*on);
+    if (request.patientId == 0) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     const BillMaker maker(*on);
     int lines = 0;
     const Counts before = Counts::now(path);
@@ -307,6 +322,10 @@ void BM_MakeBillBareOnServer(benchmark::State &state)
         return;
     }
     const BillRequest request = paidRegistration(*on);
+    if (request.patientId == 0) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     const BillMaker maker(*on);
     Recorder recorder;
     pgsql::setStatementObserver(&recorder);

@@ -24,13 +24,15 @@ namespace {
 const QDate endDate(2026, 11, 30);
 constexpr int Documents = 15;
 
-// A recent patient with exactly that many pathology documents.
+// A recent patient with exactly that many pathology documents; 0, with setUpFailure told, when
+// there is none or the installation cannot be opened.
 qint32 patientWithDocuments()
 {
     static qint32 patient = 0;
     if (patient)
         return patient;
-    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
+    if (datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty())
+        return 0;
     QSqlQuery q(gDataConnection());
     if (!q.exec(QStringLiteral("SELECT H.DOCHDR_lPatientId FROM DOCHDR H "
                                "JOIN TESTMST M ON M.TESTMST_CurrentId = H.DOCHDR_TestCatID "
@@ -38,10 +40,14 @@ qint32 patientWithDocuments()
                                "(SELECT MAX(PATIENT_id) - 20000 FROM PATIENT) "
                                "GROUP BY H.DOCHDR_lPatientId HAVING COUNT(*) = %1 "
                                "ORDER BY H.DOCHDR_lPatientId DESC LIMIT 1")
-                    .arg(Documents)))
-        qFatal("%s", qPrintable(q.lastError().text()));
-    if (!q.next())
-        qFatal("no patient with %d pathology documents", Documents);
+                    .arg(Documents))) {
+        datagen::noteSetUpFailure(q.lastError().text());
+        return 0;
+    }
+    if (!q.next()) {
+        datagen::noteSetUpFailure(QStringLiteral("no patient with %1 pathology documents").arg(Documents));
+        return 0;
+    }
     patient = q.value(0).toInt();
     return patient;
 }
@@ -49,6 +55,10 @@ qint32 patientWithDocuments()
 void BM_LoadPatientWithFifteenDocuments(benchmark::State &state)
 {
     const qint32 patient = patientWithDocuments();
+    if (!patient) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     frmDocument_All screen;
     screen.show();
     QCoreApplication::processEvents();

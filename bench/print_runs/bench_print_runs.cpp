@@ -28,18 +28,41 @@ const QDate monthStart(2026, 10, 1);
 const QDate monthEnd(2026, 10, 31);
 
 QTemporaryDir *workDir = nullptr;
+// Why the data or the layout is not there; empty when it is.
+QByteArray dataFailure;
+QByteArray layoutFailure;
+
+// The layout as this tree ships it, whatever the installation was laid out with; empty, with
+// layoutFailure told, when it cannot be copied.
+QString copyLayout()
+{
+    if (!workDir->isValid()) {
+        layoutFailure = QStringLiteral("the work folder: %1").arg(workDir->errorString()).toUtf8();
+        return {};
+    }
+    const QString reports = workDir->filePath(QStringLiteral("Reports"));
+    QDir().mkpath(reports);
+    QFile shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/rptPendingTestRegister.rpt"));
+    if (!shipped.copy(QDir(reports).filePath(QStringLiteral("rptPendingTestRegister.rpt")))) {
+        layoutFailure = QStringLiteral("%1: %2").arg(shipped.fileName(), shipped.errorString()).toUtf8();
+        return {};
+    }
+    return reports;
+}
 
 void setUp()
 {
     const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
-    // The layout as this tree ships it, whatever the installation was laid out with.
-    const QString reports = workDir->filePath(QStringLiteral("Reports"));
-    QDir().mkpath(reports);
-    QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/rptPendingTestRegister.rpt"),
-                QDir(reports).filePath(QStringLiteral("rptPendingTestRegister.rpt")));
+    if (folder.isEmpty()) {
+        dataFailure = datagen::setUpFailure();
+    } else {
+        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+            datagen::noteSetUpFailure(o.message());
+            dataFailure = datagen::setUpFailure();
+        }
+    }
+    const QString reports = copyLayout();
     LoginState &s = loginState();
     s.gCompanyId = 1;
     s.gReportLocation = reports;
@@ -48,8 +71,19 @@ void setUp()
     s.gBottomMargin = 0.5;
 }
 
+// False, and the benchmark skipped with `failure`, when that part of the set-up failed.
+bool skipOn(benchmark::State &state, const QByteArray &failure)
+{
+    if (failure.isEmpty())
+        return true;
+    state.SkipWithError(failure.constData());
+    return false;
+}
+
 void BM_PendingRegisterQuery(benchmark::State &state)
 {
+    if (!skipOn(state, dataFailure))
+        return;
     qint64 rows = 0;
     for (auto _ : state) {
         ConnectionUse use(DataConnectionName);
@@ -72,6 +106,8 @@ BENCHMARK(BM_PendingRegisterQuery)->Unit(benchmark::kMillisecond);
 
 void BM_PendingRegisterMonthToPdf(benchmark::State &state)
 {
+    if (!skipOn(state, dataFailure) || !skipOn(state, layoutFailure))
+        return;
     const QString pdf = workDir->filePath(QStringLiteral("pending.pdf"));
     for (auto _ : state) {
         if (!WritePendingTestRegister(monthStart, monthEnd, pdf)) {
@@ -94,6 +130,7 @@ int main(int argc, char **argv)
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
         static QTemporaryDir dir;
         workDir = &dir;
+        // A part that fails is told; the benchmarks that need it skip with the reason.
         setUp();
         return true;
     });

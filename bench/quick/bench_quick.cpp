@@ -29,37 +29,55 @@ const QDate endDate(2026, 11, 30);
 constexpr int Documents = 15;
 constexpr int Fields = 20;
 
-void openBigLaboratory()
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool openBigLaboratory()
 {
     const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    if (folder.isEmpty())
+        return false;
     const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+        datagen::noteSetUpFailure(o.message());
+        return false;
+    }
     loginState().gFromDate = QDate(2026, 10, 1);
     loginState().gToDate = QDate(2026, 10, 31);
+    return true;
 }
 
-void exec(QSqlQuery &q, const QVariantList &values)
+bool exec(QSqlQuery &q, const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
-    if (!q.exec())
-        qFatal("%s", qPrintable(q.lastError().text()));
+    return q.exec();
 }
 
-// The patient of fifteen documents on an installation of its own; returns the patient's id.
+// The patient of fifteen documents on an installation of its own; returns the patient's id, 0 with
+// setUpFailure told when it cannot be made.
 qint32 openFifteenDocuments(QTemporaryDir &dir)
 {
+    if (!dir.isValid()) {
+        datagen::noteSetUpFailure(QStringLiteral("the work folder: ") + dir.errorString());
+        return 0;
+    }
     InstallationRequest r;
     r.folder = dir.filePath(QStringLiteral("install"));
     r.adminName = QStringLiteral("admin");
     r.adminPassword = QStringLiteral("bench");
-    if (Result<> o = layOutInstallation(r); !o)
-        qFatal("%s", qPrintable(o.message()));
+    Result<> o = layOutInstallation(r);
     const QString data = QDir(r.folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    if (o)
+        o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data);
+    if (!o) {
+        datagen::noteSetUpFailure(o.message());
+        return 0;
+    }
     QSqlDatabase db = gDataConnection();
+    const auto failed = [&](const QSqlQuery &q) {
+        db.rollback();
+        datagen::noteSetUpFailure(q.lastError().text());
+        return 0;
+    };
     db.transaction();
     QSqlQuery test(db), field(db), doc(db), value(db);
     test.prepare(
@@ -77,24 +95,35 @@ qint32 openFifteenDocuments(QTemporaryDir &dir)
     QSqlQuery patient(db);
     patient.prepare(
         QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, labno) VALUES (1, 'Bench', 1)"));
-    exec(patient, {});
+    if (!exec(patient, {}))
+        return failed(patient);
     for (int t = 1; t <= Documents; ++t) {
-        exec(test, {t, QStringLiteral("Test %1").arg(t)});
+        if (!exec(test, {t, QStringLiteral("Test %1").arg(t)}))
+            return failed(test);
         for (int n = 1; n <= Fields; ++n) {
             const bool formula = n > Fields - 2;
-            exec(field, {t, n, QStringLiteral("Field %1").arg(n), formula ? 2 : 0,
-                         formula ? QStringLiteral("(B1+B2)/2*B%1").arg(n - 10) : QString()});
-            exec(value, {t, n, formula ? QString() : QString::number(20 + n), t});
+            if (!exec(field, {t, n, QStringLiteral("Field %1").arg(n), formula ? 2 : 0,
+                              formula ? QStringLiteral("(B1+B2)/2*B%1").arg(n - 10) : QString()}))
+                return failed(field);
+            if (!exec(value, {t, n, formula ? QString() : QString::number(20 + n), t}))
+                return failed(value);
         }
-        exec(doc, {t, t});
+        if (!exec(doc, {t, t}))
+            return failed(doc);
     }
-    db.commit();
+    if (!db.commit()) {
+        datagen::noteSetUpFailure(db.lastError().text());
+        return 0;
+    }
     return 1;
 }
 
 void BM_PatientTreeMonth(benchmark::State &state)
 {
-    openBigLaboratory();
+    if (!openBigLaboratory()) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     PatientTree tree;
     tree.setDocuments(state.range(0) ? PatientTreeDocuments::Pathology : PatientTreeDocuments::Any);
     for (auto _ : state)
@@ -110,6 +139,10 @@ void BM_FifteenDocumentsOntoQuickTab(benchmark::State &state)
 {
     QTemporaryDir dir;
     const qint32 patient = openFifteenDocuments(dir);
+    if (!patient) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     QuickPathologyPage page;
     page.show();
     for (auto _ : state)
@@ -126,9 +159,17 @@ void BM_SaveQuickTab(benchmark::State &state)
 {
     QTemporaryDir dir;
     const qint32 patient = openFifteenDocuments(dir);
+    if (!patient) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     QuickPathologyPage page;
     page.show();
-    page.FillPathologyGrid(patient);
+    if (!page.FillPathologyGrid(patient)) {
+        state.SkipWithError("the grid did not fill");
+        dropConnection(QLatin1String(DataConnectionName));
+        return;
+    }
     ResultGridModel *grid = page.grdFields->resultModel();
     int round = 0;
     for (auto _ : state) {

@@ -45,25 +45,48 @@ QTemporaryDir *workDir = nullptr;
 QString benchFolder;
 int shownPages = 0;
 qint64 shownRows = 0;
+// The text of the last message a screen showed; empty while none was.
+QByteArray shownMessage;
+// Why the layouts could not be laid out; empty when they were.
+QByteArray layoutFailure;
+
+// The layouts as this tree ships them, whatever the installation was laid out with; empty, with
+// layoutFailure told, when they cannot be copied.
+QString copyLayouts()
+{
+    if (!workDir->isValid()) {
+        layoutFailure = QStringLiteral("the work folder: %1").arg(workDir->errorString()).toUtf8();
+        return {};
+    }
+    const QString reports = workDir->filePath(QStringLiteral("Reports"));
+    QDir().mkpath(reports);
+    for (const char *layout : {"rptDailyRegister.rpt", "rptCollectionRegister.rpt", "rptWorkSheet.rpt"}) {
+        QFile shipped(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/") + QLatin1String(layout));
+        if (!shipped.copy(QDir(reports).filePath(QLatin1String(layout)))) {
+            layoutFailure = QStringLiteral("%1: %2").arg(shipped.fileName(), shipped.errorString()).toUtf8();
+            return {};
+        }
+    }
+    return reports;
+}
 
 void setUp()
 {
     benchFolder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
     datagen::openBenchData(QLatin1String(DataConnectionName), benchFolder, datagen::Engine::File);
-    // The layouts as this tree ships them, whatever the installation was laid out with.
-    const QString reports = workDir->filePath(QStringLiteral("Reports"));
-    QDir().mkpath(reports);
-    for (const char *layout : {"rptDailyRegister.rpt", "rptCollectionRegister.rpt", "rptWorkSheet.rpt"})
-        QFile::copy(QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports/") + QLatin1String(layout),
-                    QDir(reports).filePath(QLatin1String(layout)));
+    const QString reports = copyLayouts();
     LoginState &s = loginState();
     s.gCompanyId = 1;
     s.gReportLocation = reports;
     s.gPaperSize = 9;
     s.gTopMargin = 0.5;
     s.gBottomMargin = 0.5;
-    setMessageHandler([](const MessageRequest &m) -> QMessageBox::StandardButton {
-        qFatal("message: %s", qPrintable(m.text));
+    // A message is a failure the benchmark skips with; a question is declined.
+    setMessageHandler([](const MessageRequest &m) {
+        shownMessage = m.text.toUtf8();
+        if (m.buttons & QMessageBox::Cancel)
+            return QMessageBox::Cancel;
+        return m.buttons & QMessageBox::No ? QMessageBox::No : QMessageBox::Ok;
     });
     // The window has its report with the first page drawn; it closes at once.
     setModalHandler([](QWidget *w) {
@@ -87,6 +110,11 @@ void printThrough(benchmark::State &state, datagen::Engine engine, const QDate &
 {
     if (!onEngine(state, engine))
         return;
+    if (!layoutFailure.isEmpty()) {
+        state.SkipWithError(layoutFailure.constData());
+        return;
+    }
+    shownMessage.clear();
     for (auto _ : state) {
         auto screen = std::make_unique<Screen>();
         screen->startPicker()->setDate(from);
@@ -98,6 +126,10 @@ void printThrough(benchmark::State &state, datagen::Engine engine, const QDate &
         }
         shownPages = 0;
         screen->printButton()->click();
+        if (!shownMessage.isEmpty()) {
+            state.SkipWithError(shownMessage.constData());
+            return;
+        }
         if (shownPages == 0) {
             state.SkipWithError("nothing shown");
             return;
@@ -160,6 +192,7 @@ void BM_PatientListMonthFillAndSelectAll(benchmark::State &state, datagen::Engin
     if (!onEngine(state, engine))
         return;
     qint64 listed = 0;
+    shownMessage.clear();
     for (auto _ : state) {
         auto screen = std::make_unique<frmPatientWise>();
         screen->dtpstartdate->setDate(monthStart);
@@ -167,6 +200,10 @@ void BM_PatientListMonthFillAndSelectAll(benchmark::State &state, datagen::Engin
         screen->cmdGo->click();
         screen->chkSelectAll->click();
         listed = screen->tickedIds().size();
+        if (!shownMessage.isEmpty()) {
+            state.SkipWithError(shownMessage.constData());
+            return;
+        }
         state.PauseTiming();
         screen.reset();
         state.ResumeTiming();

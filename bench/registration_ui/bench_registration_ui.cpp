@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include "bench/datagen/BenchInstallation.h"
@@ -36,20 +37,40 @@ QString benchFolder()
     return datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
 }
 
-void openData()
+bool dataOpened = false;
+
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool openData()
 {
-    const QString data = QDir(benchFolder()).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o)
-        qFatal("%s", qPrintable(o.message()));
+    const QString folder = benchFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
+        datagen::noteSetUpFailure(o.message());
+        return false;
+    }
     LoginState &s = loginState();
     s.gIsAdmin = true;
     s.gUserName = QStringLiteral("admin");
     s.gFromDate = QDate(2026, 10, 1);
     s.gToDate = QDate(2026, 10, 31);
+    return true;
+}
+
+// False, and the benchmark skipped with the reason, when the data did not open.
+bool dataReady(benchmark::State &state)
+{
+    if (dataOpened)
+        return true;
+    state.SkipWithError(datagen::setUpFailure());
+    return false;
 }
 
 void BM_PatientListMonthIntoGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmPatientLIst list;
     for (auto _ : state)
         list.LoadPatientlist(QString(), QStringLiteral("Patient"));
@@ -60,6 +81,8 @@ BENCHMARK(BM_PatientListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 // The list's statement stepped bare, through the engine's own interface.
 void BM_PatientListMonthBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     QSqlDatabase db = gDataConnection();
     qint64 rows = 0;
     for (auto _ : state) {
@@ -77,6 +100,8 @@ BENCHMARK(BM_PatientListMonthBare)->Unit(benchmark::kMillisecond);
 // The month into its grid and the bare read in turn.
 void BM_PatientListMonthIntoGridToBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmPatientLIst list;
     datagen::timeListAgainstBare(state, gDataConnection(), [&] {
         list.LoadPatientlist(QString(), QStringLiteral("Patient"));
@@ -88,11 +113,21 @@ BENCHMARK(BM_PatientListMonthIntoGridToBare)->Unit(benchmark::kMillisecond);
 // A stored registration loaded into a registration screen whose lists are filled, as Edit does.
 void BM_FetchPatientIntoScreen(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     QList<qint32> ids;
-    QSqlQuery q(gDataConnection());
-    q.exec(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= '2026-11-01' LIMIT 2000"));
-    while (q.next())
-        ids << q.value(0).toInt();
+    {
+        // Opened for this read alone: the screens close the connection after their own.
+        ConnectionUse use(DataConnectionName);
+        QSqlQuery q(use.database());
+        if (!q.exec(QStringLiteral(
+                "SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= '2026-11-01' LIMIT 2000"))) {
+            state.SkipWithError(qPrintable(q.lastError().text()));
+            return;
+        }
+        while (q.next())
+            ids << q.value(0).toInt();
+    }
     if (ids.isEmpty()) {
         state.SkipWithError("no registrations");
         return;
@@ -113,7 +148,8 @@ BENCHMARK(BM_FetchPatientIntoScreen)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        openData();
+        // Without the data each benchmark skips with the reason.
+        dataOpened = openData();
         return true;
     });
 }

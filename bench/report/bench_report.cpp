@@ -1,5 +1,6 @@
 // Times the engine's PDF output of a large register and of a one-page result against drawing its strings
 // bare.
+#include "bench/datagen/BenchInstallation.h"
 #include "bench/datagen/BenchMain.h"
 #include "platform/report/Report.h"
 
@@ -19,12 +20,20 @@ namespace {
 
 QTemporaryDir *workDir = nullptr;
 
+// The layout's file; empty, with setUpFailure told, when it cannot be written.
 QString writeLayout(const QString &name, const QString &xml)
 {
+    if (!workDir->isValid()) {
+        datagen::noteSetUpFailure(QStringLiteral("the work folder: ") + workDir->errorString());
+        return {};
+    }
     const QString path = workDir->filePath(name);
     QFile f(path);
-    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    f.write(xml.toUtf8());
+    const QByteArray bytes = xml.toUtf8();
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
+        datagen::noteSetUpFailure(path + QStringLiteral(": ") + f.errorString());
+        return {};
+    }
     return path;
 }
 
@@ -106,25 +115,30 @@ ReportTable resultRows()
     return t;
 }
 
-void renderRegister(const QString &layout, const ReportTable &rows, const QString &pdf)
+ReportError renderRegister(const QString &layout, const ReportTable &rows, const QString &pdf)
 {
     Report r;
     r.open(layout);
     r.setDataSource(rows, 1);
     r.setDataSource(companyTable(), 2);
-    const ReportError e = r.exportPdf(pdf);
-    if (!e.ok())
-        qFatal("%s", qPrintable(e.message()));
+    return r.exportPdf(pdf);
 }
 
 void BM_Register5000(benchmark::State &state)
 {
     const QString layout = writeLayout("register.rpt", QString::fromLatin1(registerLayout));
+    if (layout.isEmpty()) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     const ReportTable rows = registerRows(5000);
     const QString pdf = workDir->filePath("register.pdf");
     int pages = 0;
     for (auto _ : state) {
-        renderRegister(layout, rows, pdf);
+        if (const ReportError e = renderRegister(layout, rows, pdf); !e.ok()) {
+            state.SkipWithError(qPrintable(e.message()));
+            break;
+        }
     }
     Report r;
     r.open(layout);
@@ -137,8 +151,15 @@ void BM_Register5000(benchmark::State &state)
 void BM_RegisterFloor(benchmark::State &state)
 {
     const QString layout = writeLayout("register.rpt", QString::fromLatin1(registerLayout));
+    if (layout.isEmpty()) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     Report r;
-    r.open(layout);
+    if (const ReportError e = r.open(layout); !e.ok()) {
+        state.SkipWithError(qPrintable(e.message()));
+        return;
+    }
     r.setDataSource(registerRows(5000), 1);
     r.setDataSource(companyTable(), 2);
     const ReportDocument *doc = r.document();
@@ -170,6 +191,10 @@ void BM_RegisterFloor(benchmark::State &state)
 void BM_ResultReport(benchmark::State &state)
 {
     const QString layout = writeLayout("FORMAT01.rpt", QString::fromLatin1(resultLayout));
+    if (layout.isEmpty()) {
+        state.SkipWithError(datagen::setUpFailure());
+        return;
+    }
     const ReportTable rows = resultRows();
     const QString pdf = workDir->filePath("result.pdf");
     for (auto _ : state) {

@@ -1,6 +1,7 @@
 // Loading a document of 40 fields (ranges, formulas, lists, text) into the single-test result
 // screen: the test laid out (FetchTest) and the document filled in (FillForm), on a data file.
 //   bench_result_entry [--benchmark_...]       runs offscreen unless QT_QPA_PLATFORM says otherwise
+#include "bench/datagen/BenchInstallation.h"
 #include "bench/datagen/BenchMain.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
@@ -21,7 +22,8 @@ namespace {
 
 constexpr int FieldCount = 40;
 
-void exec(const QString &sql, const QVariantList &values = {})
+// False, with setUpFailure told, when the statement fails.
+bool exec(const QString &sql, const QVariantList &values = {})
 {
     QSqlDatabase db = gDataConnection();
     if (!db.isOpen())
@@ -30,8 +32,10 @@ void exec(const QString &sql, const QVariantList &values = {})
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+    if (q.exec())
+        return true;
+    datagen::noteSetUpFailure(sql + QStringLiteral(": ") + q.lastError().text());
+    return false;
 }
 
 struct Document
@@ -41,6 +45,7 @@ struct Document
 };
 
 // A blood chemistry panel: every fifth field a formula over the two before it, every seventh a list.
+// No id, with setUpFailure told, when it cannot be stored.
 Document makeDocument()
 {
     clsTest t;
@@ -68,22 +73,28 @@ Document makeDocument()
         }
         t.Fields.append(f);
     }
-    if (const Result<> o = t.Submit(); !o)
-        qFatal("%s", qPrintable(o.message()));
-    exec(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (1, 'Dr. Mehta')"));
-    exec(QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'Main Lab')"));
-    exec(
-        QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Telno) VALUES (1, 'Asha Rao', "
-                       "'9800000001')"));
-    exec(QStringLiteral(
-             "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
-             "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sex, DOCHDR_Age, DOCHDR_Sample, DOCHDR_Rate, labno) "
-             "VALUES (1, '04032025-1', 1, 1, '2025-03-04 00:00:00', ?, 'Female', '34', 1, 1200, 17)"),
-         {t.Testid});
+    if (const Result<> o = t.Submit(); !o) {
+        datagen::noteSetUpFailure(o.message());
+        return {};
+    }
+    if (!exec(QStringLiteral("INSERT INTO DOCTOR (DOCTOR_id, DOCTOR_Name) VALUES (1, 'Dr. Mehta')")) ||
+        !exec(
+            QStringLiteral("INSERT INTO COLLECTIONCENTER (CENTER_id, CENTER_Name) VALUES (1, 'Main Lab')")) ||
+        !exec(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Telno) VALUES (1, "
+                             "'Asha Rao', '9800000001')")))
+        return {};
+    if (!exec(
+            QStringLiteral(
+                "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+                "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sex, DOCHDR_Age, DOCHDR_Sample, DOCHDR_Rate, labno) "
+                "VALUES (1, '04032025-1', 1, 1, '2025-03-04 00:00:00', ?, 'Female', '34', 1, 1200, 17)"),
+            {t.Testid}))
+        return {};
     for (int n = 1; n <= FieldCount; ++n)
-        exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
-                            "DOCDET_lTestCatId, DOCDET_tFieldValue1) VALUES (1, ?, ?, ?, '')"),
-             {n, n % 7 == 0 ? QStringLiteral("Trace") : QString::number(n * 2.5), t.Testid});
+        if (!exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                                 "DOCDET_lTestCatId, DOCDET_tFieldValue1) VALUES (1, ?, ?, ?, '')"),
+                  {n, n % 7 == 0 ? QStringLiteral("Trace") : QString::number(n * 2.5), t.Testid}))
+            return {};
     return {t.Testid, 1};
 }
 
@@ -92,6 +103,10 @@ void BM_LoadFortyFieldDocument(benchmark::State &state)
     static QTemporaryDir dir;
     static Document document;
     if (!document.id) {
+        if (!dir.isValid()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the work folder: ") + dir.errorString()));
+            return;
+        }
         const QString data = QDir(dir.path()).filePath(QLatin1String(DataDatabaseName));
         if (Result<> o = createDatabaseFile(data, DatabaseKind::Data); !o) {
             state.SkipWithError(qPrintable(o.message()));
@@ -103,6 +118,10 @@ void BM_LoadFortyFieldDocument(benchmark::State &state)
         }
         loginState().gCompanyId = 1;
         document = makeDocument();
+        if (!document.id) {
+            state.SkipWithError(datagen::setUpFailure());
+            return;
+        }
     }
     frmDocument screen;
     screen.show();
