@@ -125,7 +125,7 @@ Result<> forEachFileRow(const QSqlDatabase &db, const QString &sql, const QVaria
     sqlite3 *handle = sqliteHandle(db);
     const QSqlDriver *driver = db.driver();
     if (!handle)
-        return Result<>::failed(QStringLiteral("The statement needs a data file: %1").arg(sql));
+        return Result<>::failed(QStringLiteral("The laboratory's data file is not open; nothing was read."));
     if (const QString refused = refusedValues(sql, values); !refused.isEmpty())
         return Result<>::failed(refused);
     // Bound texts are not copied: their values live until the statement is finalized.

@@ -165,7 +165,7 @@ Result<> StatementBatch::runOnFile()
     // thousand values cost more than the inserts.
     sqlite3 *handle = sqliteHandle(m_db);
     if (!handle || !m_db.driver())
-        return Result<>::failed(QStringLiteral("The statements need a data file: %1").arg(sql(0)));
+        return Result<>::failed(QStringLiteral("The laboratory's data file is not open; nothing was done."));
     KeptStatements &kept = KeptStatements::of(m_db.driver());
     for (qsizetype i = 0; i < m_statements.size(); ++i) {
         const Statement &s = m_statements.at(i);
