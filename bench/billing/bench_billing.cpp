@@ -33,17 +33,8 @@ const QDate monthTo(2026, 10, 31);
 // False, with setUpFailure told, when the installation cannot be made or opened.
 bool dataOpen()
 {
-    static const bool opened = [] {
-        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench-billing"), endDate);
-        if (folder.isEmpty())
-            return false;
-        const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-        if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
-            datagen::noteSetUpFailure(o.message());
-            return false;
-        }
-        return true;
-    }();
+    static const bool opened =
+        !datagen::openBenchCompany(QStringLiteral("orvane-bench-billing"), endDate).isEmpty();
     return opened;
 }
 

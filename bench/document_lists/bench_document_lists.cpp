@@ -38,14 +38,8 @@ bool dataOpened = false;
 // False, with setUpFailure told, when the installation cannot be made or opened.
 bool openData()
 {
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    if (folder.isEmpty())
+    if (datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty())
         return false;
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
-        datagen::noteSetUpFailure(o.message());
-        return false;
-    }
     LoginState &s = loginState();
     s.gIsAdmin = true;
     s.gUserName = QStringLiteral("admin");

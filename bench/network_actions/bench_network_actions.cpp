@@ -196,40 +196,57 @@ BillRequest paidRegistration(QSqlDatabase db)
     return bill;
 }
 
-// The checks before the bill and the bill itself, as Make Bill runs them.
-void BM_MakeBill(benchmark::State &state, Path path)
+// The connection of `path` and its paid registration to bill; nothing, with the benchmark skipped,
+// when either could not be made.
+std::optional<std::pair<QSqlDatabase, BillRequest>> billable(benchmark::State &state, Path path)
 {
     const std::optional<QSqlDatabase> on = connectionOn(path);
-    if (!on) {
+    const BillRequest request = on ? paidRegistration(*on) : BillRequest();
+    if (!on || request.patientId == 0) {
         state.SkipWithError(datagen::setUpFailure());
-        return;
+        return std::nullopt;
     }
-    const BillRequest request = paidRegistration(*on);
-    if (request.patientId == 0) {
-        state.SkipWithError(datagen::setUpFailure());
+    return std::pair(*on, request);
+}
+
+// The checks before the bill and the bill itself, as Make Bill runs them.
+Result<MadeBill> makeBill(const BillMaker &maker, const BillRequest &request)
+{
+    const auto checked = maker.check(request);
+    return checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+}
+
+// The bills from `firstBillId` on removed: the same registration is billed again each time, and every
+// round finds as many bills as the first. The failure's text, or empty.
+QString dropBills(const QSqlDatabase &db, qint32 firstBillId)
+{
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Id >= ?"));
+    drop.addBindValue(firstBillId);
+    return drop.exec() ? QString() : drop.lastError().text();
+}
+
+void BM_MakeBill(benchmark::State &state, Path path)
+{
+    const auto billed = billable(state, path);
+    if (!billed)
         return;
-    }
-    const BillMaker maker(*on);
+    const auto &[db, request] = *billed;
+    const BillMaker maker(db);
     int lines = 0;
     const Counts before = Counts::now(path);
     Counts notCounted;
     for (auto _ : state) {
-        const auto checked = maker.check(request);
-        const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+        const auto made = makeBill(maker, request);
         if (!made) {
             state.SkipWithError(qPrintable(made.message()));
             break;
         }
         lines = made.value().lines;
-        // The same registration billed again each time: its bill goes, so every round finds as many
-        // bills as the first.
         state.PauseTiming();
         const Counts beforeDrop = Counts::now(path);
-        QSqlQuery drop(*on);
-        drop.prepare(QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Id >= ?"));
-        drop.addBindValue(made.value().firstBillId);
-        if (!drop.exec()) {
-            state.SkipWithError(qPrintable(drop.lastError().text()));
+        if (const QString failure = dropBills(db, made.value().firstBillId); !failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
             break;
         }
         const Counts afterDrop = Counts::now(path);
@@ -316,30 +333,24 @@ QString sendBare(PGconn *conn, const QList<Recorder::Sent> &statements)
 
 void BM_MakeBillBareOnServer(benchmark::State &state)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(Path::Loopback);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const auto billed = billable(state, Path::Loopback);
+    if (!billed)
         return;
-    }
-    const BillRequest request = paidRegistration(*on);
-    if (request.patientId == 0) {
-        state.SkipWithError(datagen::setUpFailure());
-        return;
-    }
-    const BillMaker maker(*on);
+    const auto &[db, request] = *billed;
     Recorder recorder;
     pgsql::setStatementObserver(&recorder);
-    const auto checked = maker.check(request);
-    const auto made = checked ? maker.makeBill(request) : Result<MadeBill>(checked.outcome());
+    const auto made = makeBill(BillMaker(db), request);
     pgsql::setStatementObserver(&sentStatements());
     if (!made) {
         state.SkipWithError(qPrintable(made.message()));
         return;
     }
-    const QString drop =
-        QStringLiteral("DELETE FROM PATIENT_BILL_DETAILS WHERE Bill_Id >= %1").arg(made.value().firstBillId);
-    QSqlQuery(*on).exec(drop);
-    PGconn *conn = pgsql::connectionOf(*on);
+    const qint32 firstBillId = made.value().firstBillId;
+    if (const QString failure = dropBills(db, firstBillId); !failure.isEmpty()) {
+        state.SkipWithError(qPrintable(failure));
+        return;
+    }
+    PGconn *conn = pgsql::connectionOf(db);
     QList<Recorder::Sent> statements = recorder.statements;
     // The floor's statements go with the run; the driver's own stay prepared.
     const auto deallocate = [&] {
@@ -365,7 +376,10 @@ void BM_MakeBillBareOnServer(benchmark::State &state)
             break;
         }
         state.PauseTiming();
-        QSqlQuery(*on).exec(drop);
+        if (const QString failure = dropBills(db, firstBillId); !failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
         state.ResumeTiming();
     }
     deallocate();

@@ -32,14 +32,8 @@ constexpr int Fields = 20;
 // False, with setUpFailure told, when the installation cannot be made or opened.
 bool openBigLaboratory()
 {
-    const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-    if (folder.isEmpty())
+    if (datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty())
         return false;
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
-        datagen::noteSetUpFailure(o.message());
-        return false;
-    }
     loginState().gFromDate = QDate(2026, 10, 1);
     loginState().gToDate = QDate(2026, 10, 31);
     return true;

@@ -32,24 +32,13 @@ namespace {
 
 const QDate endDate(2026, 11, 30);
 
-QString benchFolder()
-{
-    return datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-}
-
 bool dataOpened = false;
 
 // False, with setUpFailure told, when the installation cannot be made or opened.
 bool openData()
 {
-    const QString folder = benchFolder();
-    if (folder.isEmpty())
+    if (datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty())
         return false;
-    const QString data = QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
-    if (Result<> o = openDatabaseFile(QLatin1String(DataConnectionName), data, DatabaseKind::Data); !o) {
-        datagen::noteSetUpFailure(o.message());
-        return false;
-    }
     LoginState &s = loginState();
     s.gIsAdmin = true;
     s.gUserName = QStringLiteral("admin");
