@@ -7,6 +7,8 @@
 #include "core/BoundQuery.h"
 #include "core/Connections.h"
 #include "core/DataServer.h"
+#include "core/FileRows.h"
+#include "core/StatementBatch.h"
 #include "core/UnitOfWork.h"
 
 #include <QSqlQuery>
@@ -46,6 +48,8 @@ private slots:
     void aFailurePartWayIsAFailure();
     void aFailureAtTheFirstRowIsARead();
     void theRowsCallStopsOrFails();
+    void readsSteppedByTheProgramToo_data();
+    void readsSteppedByTheProgramToo();
 };
 
 void RowReadsTest::rowsReadToTheEnd()
@@ -169,6 +173,45 @@ void RowReadsTest::theRowsCallStopsOrFails()
     QVERIFY(outcome.isRefused());
     QCOMPARE(outcome.message(), QStringLiteral("The third row is refused."));
     QCOMPARE(read, 3);
+}
+
+void RowReadsTest::readsSteppedByTheProgramToo_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("every row") << 0;
+    QTest::newRow("an error at the first row") << 1;
+    QTest::newRow("an error at row 500") << 500;
+}
+
+// A batch's rows, and a file's rows read where SQLite keeps them, end as the driver's do: a read that
+// stops on an error is a failure in a read's words, never fewer rows.
+void RowReadsTest::readsSteppedByTheProgramToo()
+{
+    QFETCH(int, failAt);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    QSqlDatabase db = gDataConnection();
+    const QString error =
+        test::onTestServer() ? QStringLiteral("division by zero") : QStringLiteral("malformed JSON");
+    const auto check = [&](const Result<> &outcome) {
+        if (failAt == 0)
+            QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        else
+            QVERIFY2(outcome.isFailed() && outcome.message().startsWith(QLatin1String(ReadFailedPrefix)) &&
+                         outcome.message().contains(error),
+                     qPrintable(outcome.message()));
+    };
+    StatementBatch batch(db);
+    const int read = batch.add(numbers(1000, failAt));
+    check(batch.run());
+    if (failAt == 0)
+        QCOMPARE(batch.rows(read).size(), 1000);
+    if (test::onTestServer())
+        return; // the server's rows come through the driver
+    int rows = 0;
+    check(forEachFileRow(db, numbers(1000, failAt), {},
+                         [&rows](const FileRow &row) { return row.integer(0) == ++rows; }));
+    QCOMPARE(rows, failAt == 0 ? 1000 : failAt - 1);
 }
 
 ORVANE_TEST(RowReadsTest)
