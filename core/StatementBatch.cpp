@@ -169,23 +169,24 @@ Result<> StatementBatch::runOnFile()
     KeptStatements &kept = KeptStatements::of(m_db.driver());
     for (qsizetype i = 0; i < m_statements.size(); ++i) {
         const Statement &s = m_statements.at(i);
-        const auto failed = [&](int code, const char *doing) {
-            m_error = fileError(handle, doing, QSqlError::StatementError, code);
+        const auto failed = [&](const QSqlError &error) {
+            m_error = error;
             return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
+        };
+        const auto failedIn = [&](int code, const char *doing) {
+            return failed(fileError(handle, doing, QSqlError::StatementError, code));
         };
         QSqlQuery q;
         sqlite3_stmt *statement = kept.prepare(m_db, s.sql, &q);
-        if (!statement) {
-            m_error = q.lastError();
-            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
-        }
+        if (!statement)
+            return failed(q.lastError());
         if (const QString refused = refusedValues(s.sql, s.values, sqlite3_bind_parameter_count(statement));
             !refused.isEmpty())
             return Result<>::failed(refused);
         const ResetAfterRun reset{statement};
         for (qsizetype v = 0; v < s.values.size(); ++v)
             if (const int code = bindAsTheDriver(statement, int(v) + 1, s.values.at(v)); code != SQLITE_OK)
-                return failed(code, "Unable to bind parameters");
+                return failedIn(code, "Unable to bind parameters");
         Answer &a = m_answers[i];
         const int columns = sqlite3_column_count(statement);
         const FileRow row(statement);
@@ -199,7 +200,7 @@ Result<> StatementBatch::runOnFile()
         }
         if (code != SQLITE_DONE) {
             if (columns == 0 || a.rows.isEmpty())
-                return failed(code, "Unable to execute statement");
+                return failedIn(code, "Unable to execute statement");
             m_error = fileError(handle, "Unable to fetch row", QSqlError::ConnectionError, code);
             return rowsEnded(m_db.driver(), m_error);
         }
