@@ -28,6 +28,13 @@ QMutex &jobLock()
 
 } // namespace
 
+int defaultConversionTimeoutMs()
+{
+    bool ok = false;
+    const int seconds = qEnvironmentVariableIntValue("ORVANE_OFFICE_TIMEOUT", &ok);
+    return ok && seconds > 0 && seconds <= 24 * 3600 ? seconds * 1000 : 120000;
+}
+
 LibreOfficeRunner::LibreOfficeRunner() = default;
 
 LibreOfficeRunner::LibreOfficeRunner(Settings settings) : m_settings(std::move(settings)) {}

@@ -20,11 +20,15 @@ struct ProgramCommand
     QStringList arguments;
 };
 
+// A conversion's bound: 120 s, or the seconds of ORVANE_OFFICE_TIMEOUT where it is set (the tests
+// give a starved machine more room than a person waits).
+int defaultConversionTimeoutMs();
+
 struct LibreOfficeSettings
 {
     QString program;       // empty: "soffice" on the search path
     QString profileFolder; // empty: a private one, made on first use and removed with the runner
-    int timeoutMs = 120000;
+    int timeoutMs = defaultConversionTimeoutMs();
 };
 
 class LibreOfficeRunner
