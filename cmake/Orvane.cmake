@@ -1,6 +1,6 @@
 # Helpers shared by every folder of the tree.
 
-# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [SERVER] [TIMEOUT <seconds>])
+# orvane_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [SERVER] [TIMEOUT <seconds>, 900])
 # One Qt Test executable, run by CTest offscreen with its own temporary folders. It links test_support
 # (tests/support) and test_installation (tests/installation), whose main runs the classes registered with
 # ORVANE_TEST. A test that prints on the CUPS test queues, whose jobs all land in ~/PDF, holds
@@ -13,12 +13,18 @@ function(orvane_add_test)
     target_compile_definitions(${T_NAME} PRIVATE
         ORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANE_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    # Bounds that a starved machine meets: at least three times a program's time in a two-core run
+    # with fifteen programs at once (TIMEOUT for those that take longer); Qt Test's bound on one test
+    # function is the program's, and one LibreOffice conversion may take ten minutes, not the two
+    # minutes a person is given.
     if(NOT T_TIMEOUT)
-        set(T_TIMEOUT 300)
+        set(T_TIMEOUT 900)
     endif()
+    math(EXPR function_ms "${T_TIMEOUT} * 1000")
+    set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QTEST_FUNCTION_TIMEOUT=${function_ms};ORVANE_OFFICE_TIMEOUT=600")
     set_tests_properties(${T_NAME} PROPERTIES
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+        ENVIRONMENT "${environment}")
     _orvane_test_cost(${T_NAME})
     # The file runs keep off the test server; a SERVER test runs a second time with every data
     # database on the server of ORVANE_TEST_PG (label postgresql), and is skipped when no server
@@ -28,7 +34,7 @@ function(orvane_add_test)
         add_test(NAME ${T_NAME}_postgresql COMMAND ${T_NAME})
         set_tests_properties(${T_NAME}_postgresql PROPERTIES
             TIMEOUT ${T_TIMEOUT} LABELS postgresql SKIP_RETURN_CODE 77
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;ORVANE_TEST_ENGINE=postgresql")
+            ENVIRONMENT "${environment};ORVANE_TEST_ENGINE=postgresql")
         _orvane_test_cost(${T_NAME}_postgresql)
     endif()
 endfunction()

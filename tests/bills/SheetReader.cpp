@@ -86,7 +86,7 @@ void SheetReader::readCsv(const QString &xlsx)
                                               QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                               QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"),
                                               QStringLiteral("--outdir"), work.path(), xlsx});
-    if (!soffice.waitForFinished(120000) || soffice.exitCode() != 0) {
+    if (!soffice.waitForFinished(600000) || soffice.exitCode() != 0) { // as ORVANE_OFFICE_TIMEOUT
         soffice.kill();
         m_error = QStringLiteral("soffice did not convert the workbook: ") +
                   QString::fromLocal8Bit(soffice.readAllStandardError());
