@@ -216,7 +216,7 @@ Result<> CaptureJournal::rewrite()
     // one, and the one appended to from now on.
     const QByteArray blank(HeadSize, ' ');
     const QByteArray newHead = head(m_stream, m_position, m_generation + 1);
-    const bool written = m_file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) && m_file.resize(0) &&
+    const bool written = m_file.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered) &&
                          m_file.write(blank + m_unhandled) == HeadSize + m_unhandled.size() &&
                          m_file.seek(0) && m_file.write(newHead) == HeadSize;
     if (!written)
