@@ -7,6 +7,7 @@
 #include "installation/LinkInstallation.h"
 #include "support/ClockGuard.h"
 #include "support/PtyPair.h"
+#include "support/ReceivedBytesRefused.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -106,45 +107,6 @@ void putBack(const QString &folder, const QMap<QString, QByteArray> &kept)
         QCOMPARE(f.write(file.value()), file.value().size());
     }
 }
-
-// The link's received bytes cannot be written: their two files taken by /dev/full (a full disk,
-// which refuses even as root), or a file standing where the folder should be. Until back().
-class JournalRefused
-{
-public:
-    JournalRefused(const QString &folder, bool fileForFolder)
-        : m_folder(folder), m_fileForFolder(fileForFolder)
-    {
-        if (fileForFolder) {
-            QVERIFY(QDir(folder).removeRecursively());
-            QFile file(folder);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        } else {
-            QVERIFY(QDir().mkpath(folder));
-            for (const QString &name : {QStringLiteral(".received.0"), QStringLiteral(".received.1")}) {
-                QFile::remove(QDir(folder).filePath(name));
-                QVERIFY(QFile::link(QStringLiteral("/dev/full"), QDir(folder).filePath(name)));
-            }
-        }
-        m_refused = true;
-    }
-    ~JournalRefused() { back(); }
-    void back()
-    {
-        if (!std::exchange(m_refused, false))
-            return;
-        if (m_fileForFolder)
-            QVERIFY(QFile::remove(m_folder));
-        else
-            for (const QString &name : {QStringLiteral(".received.0"), QStringLiteral(".received.1")})
-                QVERIFY(QFile::remove(QDir(m_folder).filePath(name)));
-    }
-
-private:
-    QString m_folder;
-    bool m_fileForFolder = false;
-    bool m_refused = false;
-};
 
 bool anyContains(const QStringList &lines, const QString &text)
 {
@@ -1085,14 +1047,14 @@ void tst_AnalyzerRecords::refusedJournalCostsNoRecord()
         m_inst->addWaitingDocument(Document + i, BloodCount, a.date.toString(Qt::ISODate), a.labno + i);
     const QString folder = m_inst->filePath(a.folder);
     const bool fileForFolder = refusal == QLatin1String("file for the folder");
-    std::unique_ptr<JournalRefused> refused;
+    std::unique_ptr<ReceivedBytesRefused> refused;
     if (refusal != QLatin1String("disk full while it runs"))
-        refused = std::make_unique<JournalRefused>(folder, fileForFolder);
+        refused = std::make_unique<ReceivedBytesRefused>(folder, fileForFolder);
     std::unique_ptr<LinkUnderTest> link = a.link(folder);
     serial::CaptureLink capture;
     link->attach(capture);
     if (!refused)
-        refused = std::make_unique<JournalRefused>(folder, false);
+        refused = std::make_unique<ReceivedBytesRefused>(folder, false);
     QList<AnalyzerHandled> handled;
     QStringList notes = link->journalNotes();
     const auto tick = [&] {
