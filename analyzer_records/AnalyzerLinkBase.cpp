@@ -78,7 +78,10 @@ void AnalyzerLinkBase::drop(QByteArray &received)
 
 QStringList AnalyzerLinkBase::journalNotes()
 {
-    markJournal(); // an earlier run's mark is told as soon as the data is open
+    // An earlier run's mark is told as soon as the data is open; tried once between two ticks, so a
+    // lock costs the port's arrivals no wait each.
+    if (!m_markTried)
+        markJournal();
     return std::exchange(m_journalNotes, {});
 }
 
@@ -116,6 +119,7 @@ void AnalyzerLinkBase::markJournal()
     const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (!db.isOpen())
         return;
+    m_markTried = true;
     std::optional<AnalyzerJournalMark> mark;
     if (trouble)
         mark = AnalyzerJournalMark{m_troubleSince, m_journal.problem()};
@@ -157,6 +161,7 @@ void AnalyzerLinkBase::ticked(const QByteArray &before, const QByteArray &rest)
     if (before.size() != rest.size() || was)
         (void)m_journal.handled(before.size() - rest.size(), rest);
     journalChanged(was);
+    m_markTried = false;
     markJournal();
 }
 

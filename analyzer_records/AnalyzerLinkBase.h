@@ -122,6 +122,7 @@ private:
     QStringList m_journalNotes;
     bool m_earlierTaken = false; // an earlier run's mark was looked for
     bool m_marked = false;       // the data holds this run's mark
+    bool m_markTried = false;    // since the last tick
     qint64 m_replayEnd = 0;      // the stream's place up to which an earlier run kept bytes unhandled
     serial::WaitingRecords m_waitingFiles;
     serial::NoiseFiles m_noise;
