@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QSqlDatabase>
+#include <QSysInfo>
+
+#include <utility>
 
 namespace orvane {
 
@@ -41,9 +44,12 @@ QString AnalyzerHandled::statusText(const QString &notFound) const
 }
 
 AnalyzerLinkBase::AnalyzerLinkBase(QString connectionName, QString folder)
-    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)), m_journal(m_folder),
-      m_replayEnd(m_journal.position()), m_waitingFiles(m_folder), m_noise(m_folder)
+    : m_connectionName(std::move(connectionName)), m_folder(std::move(folder)),
+      m_linkName(QSysInfo::machineHostName() + QLatin1Char(':') + QDir(m_folder).absolutePath()),
+      m_journal(m_folder), m_replayEnd(m_journal.position()), m_waitingFiles(m_folder), m_noise(m_folder)
 {
+    m_journalNotes = m_journal.setAside();
+    journalChanged(false);
 }
 
 void AnalyzerLinkBase::attach(serial::CaptureLink &capture)
@@ -57,13 +63,78 @@ void AnalyzerLinkBase::attach(serial::CaptureLink &capture)
 
 void AnalyzerLinkBase::journal(const QByteArray &bytes)
 {
-    (void)m_journal.append(bytes); // a failure stays in journalProblem(); the bytes still go on
+    const bool was = !m_journal.problem().isEmpty();
+    (void)m_journal.append(bytes); // a failure is told; the bytes still go on from memory
+    journalChanged(was);
 }
 
 void AnalyzerLinkBase::drop(QByteArray &received)
 {
+    const bool was = !m_journal.problem().isEmpty();
     (void)m_journal.handled(received.size(), {});
     received.clear();
+    journalChanged(was);
+}
+
+QStringList AnalyzerLinkBase::journalNotes()
+{
+    // An earlier run's mark is told as soon as the data is open; tried once between two ticks, so a
+    // lock costs the port's arrivals no wait each.
+    if (!m_markTried)
+        markJournal();
+    return std::exchange(m_journalNotes, {});
+}
+
+QString AnalyzerLinkBase::journalStatus() const
+{
+    if (m_journal.problem().isEmpty())
+        return {};
+    return QStringLiteral("Not kept on disk since %1: what arrives is still stored, but a record received "
+                          "and not stored yet is lost if the program stops. %2")
+        .arg(moment(m_troubleSince, Clock::now()), m_journal.problem());
+}
+
+void AnalyzerLinkBase::journalChanged(bool was)
+{
+    const bool now = !m_journal.problem().isEmpty();
+    if (now == was)
+        return;
+    if (now) {
+        m_troubleSince = Clock::now();
+        m_journalNotes << QStringLiteral("what arrives cannot be kept on disk (%1): records are still stored "
+                                         "as they arrive, but one received and not stored yet is lost if the "
+                                         "program stops")
+                              .arg(m_journal.problem());
+    } else {
+        m_journalNotes << QStringLiteral("what arrives is kept on disk again");
+    }
+    markJournal();
+}
+
+void AnalyzerLinkBase::markJournal()
+{
+    const bool trouble = !m_journal.problem().isEmpty();
+    if (m_earlierTaken && trouble == m_marked)
+        return;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.isOpen())
+        return;
+    m_markTried = true;
+    std::optional<AnalyzerJournalMark> mark;
+    if (trouble)
+        mark = AnalyzerJournalMark{m_troubleSince, m_journal.problem()};
+    const Result<std::optional<AnalyzerJournalMark>> earlier =
+        markAnalyzerJournal(db, m_linkName, !m_earlierTaken, mark);
+    if (!earlier)
+        return; // tried again at the next tick
+    if (!m_earlierTaken && earlier.value())
+        m_journalNotes << QStringLiteral(
+                              "the last run could not keep what arrived on disk from %1 on (%2): a "
+                              "record it received from then on and had not stored when it "
+                              "stopped is lost; the analyzer may be able to send it again")
+                              .arg(moment(earlier.value()->since, Clock::now()), earlier.value()->problem);
+    m_earlierTaken = true;
+    m_marked = trouble;
 }
 
 QStringList AnalyzerLinkBase::keysOf(const QList<QByteArray> &records, const QByteArray &before,
@@ -85,8 +156,13 @@ QStringList AnalyzerLinkBase::keysOf(const QList<QByteArray> &records, const QBy
 
 void AnalyzerLinkBase::ticked(const QByteArray &before, const QByteArray &rest)
 {
-    if (before.size() != rest.size())
+    const bool was = !m_journal.problem().isEmpty();
+    // A disk that refused is tried again at every tick, with all there is.
+    if (before.size() != rest.size() || was)
         (void)m_journal.handled(before.size() - rest.size(), rest);
+    journalChanged(was);
+    m_markTried = false;
+    markJournal();
 }
 
 void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes, const QString &labNumberText,
@@ -129,6 +205,7 @@ void AnalyzerLinkBase::arrived(AnalyzerHandled &record, const QByteArray &bytes,
 void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &writer, AnalyzerWait why,
                             const QString &text)
 {
+    (void)ruleOf(record); // its key as it stands now, on its waiting copy
     record.kind = AnalyzerRecordKind::Waiting;
     record.wait = why;
     record.message = text;
@@ -147,19 +224,61 @@ void AnalyzerLinkBase::wait(AnalyzerHandled &record, const AnalyzerWriter &write
         record.waitingProblem = kept.message();
 }
 
+AnalyzerWriteRule AnalyzerLinkBase::ruleOf(AnalyzerHandled &record)
+{
+    // A record not tried yet whose stream was renamed in this tick goes under the new name.
+    const qsizetype dot = record.key.lastIndexOf(QLatin1Char('.'));
+    if (!record.waited && dot > 0 && m_renamed.contains(record.key.left(dot)))
+        record.key = m_renamed.value(record.key.left(dot)) + record.key.mid(dot);
+    return {record.waited, record.documentState, record.key, analyzerRecordDigest(record.bytes)};
+}
+
+void AnalyzerLinkBase::newKey(AnalyzerHandled &record)
+{
+    const qsizetype dot = record.key.lastIndexOf(QLatin1Char('.'));
+    const QString stream = record.key.left(dot);
+    const QString taken = record.key;
+    if (stream != m_journal.stream()) {
+        // A record of an earlier stream: a name of its own, which no other record has.
+        record.key = serial::CaptureJournal::newStreamName() + record.key.mid(dot);
+        return;
+    }
+    const bool was = !m_journal.problem().isEmpty();
+    (void)m_journal.renew();
+    for (QString &renamed : m_renamed)
+        if (renamed == stream)
+            renamed = m_journal.stream();
+    m_renamed.insert(stream, m_journal.stream());
+    record.key = m_journal.stream() + record.key.mid(dot);
+    m_journalNotes << QStringLiteral("the key %1 names another record already stored (the files of what "
+                                     "arrived were put back or copied): this link's records go on under "
+                                     "the new name %2")
+                          .arg(taken, m_journal.stream());
+    journalChanged(was);
+}
+
 bool AnalyzerLinkBase::store(AnalyzerHandled &record, const AnalyzerWriter &writer)
 {
-    const AnalyzerWriteRule rule{record.waited, record.documentState, record.key};
-    return settle(record, writer,
-                  storeAnalyzerRecord(QSqlDatabase::database(m_connectionName, false), writer, rule));
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // A key taken meanwhile by another session is met once more at most.
+    for (int tries = 1;; ++tries) {
+        AnalyzerStored stored = storeAnalyzerRecord(db, writer, ruleOf(record));
+        if (stored.write == AnalyzerWrite::KeyTaken && tries < 3) {
+            newKey(record);
+            continue;
+        }
+        if (stored.write == AnalyzerWrite::KeyTaken)
+            stored.write = AnalyzerWrite::Failed;
+        return settle(record, writer, stored);
+    }
 }
 
 qsizetype AnalyzerLinkBase::storeTogether(const QList<AnalyzerHandled *> &records,
                                           const QList<AnalyzerWriter> &writers)
 {
     QList<AnalyzerWriteRule> rules;
-    for (const AnalyzerHandled *record : records)
-        rules.append({record->waited, record->documentState, record->key});
+    for (AnalyzerHandled *record : records)
+        rules.append(ruleOf(*record));
     const QList<AnalyzerStored> outcomes =
         storeAnalyzerRecords(QSqlDatabase::database(m_connectionName, false), writers, rules);
     for (qsizetype i = 0; i < outcomes.size(); ++i)

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -63,8 +64,12 @@ public:
     void journal(const QByteArray &bytes);
     // `received` is dropped unhandled (the clerk emptied the box).
     void drop(QByteArray &received);
-    // Why the received bytes are not kept on disk; empty while they are.
-    const QString &journalProblem() const { return m_journal.problem(); }
+    // What there is to tell of the received bytes on disk since this was last asked: that they cannot
+    // be kept or are kept again, a file that cannot be right, what an earlier run's trouble cost, keys
+    // that start afresh.
+    QStringList journalNotes();
+    // While the received bytes cannot be kept on disk: since when, what it means and why; else empty.
+    QString journalStatus() const;
 
 protected:
     AnalyzerLinkBase(QString connectionName, QString folder);
@@ -99,11 +104,26 @@ protected:
 private:
     // What became of a record's write, on the record: false when it waits (again).
     bool settle(AnalyzerHandled &record, const AnalyzerWriter &writer, const AnalyzerStored &stored);
+    AnalyzerWriteRule ruleOf(AnalyzerHandled &record);
+    // The record's key names another record stored already: it takes one of its own, and when the key
+    // is of this link's stream, the stream goes on under a new name.
+    void newKey(AnalyzerHandled &record);
+    // Whether the journal's trouble began or ended since `was`: said, and marked in the data.
+    void journalChanged(bool was);
+    // The data's mark of this link's trouble brought in line (and an earlier run's taken once).
+    void markJournal();
 
     QString m_connectionName;
     QString m_folder;
+    QString m_linkName; // this computer and folder, as the data's mark names the link
     serial::CaptureJournal m_journal;
-    qint64 m_replayEnd = 0; // the stream's place up to which an earlier run kept bytes unhandled
+    QHash<QString, QString> m_renamed; // streams of this run renamed since, and their new names
+    QDateTime m_troubleSince;
+    QStringList m_journalNotes;
+    bool m_earlierTaken = false; // an earlier run's mark was looked for
+    bool m_marked = false;       // the data holds this run's mark
+    bool m_markTried = false;    // since the last tick
+    qint64 m_replayEnd = 0;      // the stream's place up to which an earlier run kept bytes unhandled
     serial::WaitingRecords m_waitingFiles;
     serial::NoiseFiles m_noise;
     bool m_noisy = false; // the last tick had noise: a further one is not said again

@@ -54,6 +54,13 @@ AnalyzerWait waitOf(const QString &message, const QSqlError &error = {})
     return AnalyzerWait::Disk;
 }
 
+// Another session wrote the same key first (its lookup and this one's crossed on a server).
+bool keyTakenMeanwhile(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("23505") || code == QString::number(SQLITE_CONSTRAINT_PRIMARYKEY);
+}
+
 AnalyzerStored failure(const QSqlQuery &q, const QString &message, const AnalyzerDocument &document = {})
 {
     if (failureMayPass(q.lastError()) || messageMayPass(message))
@@ -155,6 +162,11 @@ QString analyzerRecordKey(const QString &stream, qint64 position)
     return stream + QLatin1Char('.') + QString::number(position);
 }
 
+QString analyzerRecordDigest(const QByteArray &bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
 bool analyzerRecordBefore(const QString &key, const QString &than)
 {
     const qsizetype dot = key.lastIndexOf(QLatin1Char('.'));
@@ -212,17 +224,25 @@ namespace {
 // write it into `document` (Written).
 AnalyzerStored decide(QSqlQuery &q, const AnalyzerWriter &writer, const AnalyzerWriteRule &rule)
 {
-    // Only a record tried again (it waited, or a stopped run left it) can have been written already.
-    if (!rule.recordKey.isEmpty() && rule.waited) {
-        if (Result<> o = readBound(
-                q, QStringLiteral("SELECT DOCHDR_lDocumentId FROM ANALYZERSTORED WHERE RecordKey = ?"),
-                {rule.recordKey});
+    if (!rule.recordKey.isEmpty()) {
+        if (Result<> o =
+                readBound(q,
+                          QStringLiteral("SELECT DOCHDR_lDocumentId, RecordDigest FROM ANALYZERSTORED "
+                                         "WHERE RecordKey = ?"),
+                          {rule.recordKey});
             !o)
             return failure(q, o.message());
         if (q.next()) {
             const AnalyzerDocument written{columnInt(q, 0), 0, 0};
+            const QString digest = columnText(q, 1);
             q.finish();
-            return {AnalyzerWrite::WrittenBefore, written, {}};
+            // Only a record tried again (it waited, or a stopped run left it) can have been written
+            // already, and only with its own bytes. A key written before digests were kept counts as
+            // the record's own, as it did then.
+            if (rule.waited && (digest.isEmpty() || digest == rule.recordDigest))
+                return {AnalyzerWrite::WrittenBefore, written, {}};
+            return {AnalyzerWrite::KeyTaken, written,
+                    QStringLiteral("its key %1 names another record already stored").arg(rule.recordKey)};
         }
         if (Result<> o = rowsEnded(q); !o)
             return failure(q, o.message());
@@ -255,9 +275,9 @@ void addWrites(StatementBatch &writes, const AnalyzerWriter &writer, const Analy
     const QVariant key = rule.recordKey.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : rule.recordKey;
     writes.add(documentSaveSql(), {document.documentId, key});
     if (!rule.recordKey.isEmpty())
-        writes.add(QStringLiteral("INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt) "
-                                  "VALUES (?, ?, ?)"),
-                   {rule.recordKey, document.documentId, isoDateTime(Clock::now())});
+        writes.add(QStringLiteral("INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt, "
+                                  "RecordDigest) VALUES (?, ?, ?, ?)"),
+                   {rule.recordKey, document.documentId, isoDateTime(Clock::now()), rule.recordDigest});
 }
 
 // A unit that cannot begin meets a lock, a server away or a disk that fails: all pass.
@@ -273,6 +293,8 @@ AnalyzerStored notBegun(const QSqlDatabase &db, const UnitOfWork &unit)
 AnalyzerStored commitFailure(const StatementBatch &writes, const Result<> &outcome,
                              const AnalyzerDocument &document)
 {
+    if (keyTakenMeanwhile(writes.error()))
+        return {AnalyzerWrite::KeyTaken, document, outcome.message()};
     if (failureMayPass(writes.error()) || messageMayPass(outcome.message()))
         return {AnalyzerWrite::Waits, document, outcome.message(), waitOf(outcome.message(), writes.error())};
     return {AnalyzerWrite::Failed, document, outcome.message()};
@@ -313,7 +335,8 @@ QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<Analyzer
     QList<qint32> written;
     for (qsizetype i = 0; i < writers.size(); ++i) {
         const AnalyzerStored decided = decide(q, writers[i], rules[i]);
-        if (decided.write == AnalyzerWrite::Waits || decided.write == AnalyzerWrite::Failed) {
+        if (decided.write == AnalyzerWrite::Waits || decided.write == AnalyzerWrite::Failed ||
+            decided.write == AnalyzerWrite::KeyTaken) {
             unit.rollback();
             return {};
         }
@@ -335,6 +358,40 @@ QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<Analyzer
     if (Result<> o = unit.commit(writes); !o)
         return {};
     return outcomes;
+}
+
+Result<std::optional<AnalyzerJournalMark>> markAnalyzerJournal(QSqlDatabase db, const QString &link,
+                                                               bool takeEarlier,
+                                                               const std::optional<AnalyzerJournalMark> &now)
+{
+    UnitOfWork unit(db);
+    if (!unit.ok())
+        return unit.status();
+    QSqlQuery q(db);
+    std::optional<AnalyzerJournalMark> earlier;
+    if (takeEarlier) {
+        if (Result<> o = readBound(
+                q, QStringLiteral("SELECT Since, Problem FROM ANALYZERJOURNAL WHERE Link = ?"), {link});
+            !o)
+            return o;
+        if (q.next())
+            earlier = AnalyzerJournalMark{
+                QDateTime::fromString(columnText(q, 0), QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                columnText(q, 1)};
+        if (Result<> o = rowsEnded(q); !o)
+            return o;
+    }
+    if (Result<> o = execBound(q, QStringLiteral("DELETE FROM ANALYZERJOURNAL WHERE Link = ?"), {link}); !o)
+        return o;
+    if (now)
+        if (Result<> o = execBound(
+                q, QStringLiteral("INSERT INTO ANALYZERJOURNAL (Link, Since, Problem) VALUES (?, ?, ?)"),
+                {link, isoDateTime(now->since), now->problem});
+            !o)
+            return o;
+    if (Result<> o = unit.commit(); !o)
+        return o;
+    return earlier;
 }
 
 } // namespace orvane

@@ -6,6 +6,8 @@
 
 #include "platform/base/Result.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -43,23 +45,28 @@ struct AnalyzerWriter
 // one whose last save was the write of a record of the same link that arrived before it (among
 // themselves the records keep the live rule: the later one wins). When the state could not be read at
 // arrival (the data was away), only the last two hold. Whether someone saved is read from the data
-// (DOCSAVES), never from a clock. A record with a `recordKey` is written with it, and one that waited
-// whose key is written already is not written again.
+// (DOCSAVES), never from a clock. A record with a `recordKey` is written with it and the digest of its
+// bytes; one that waited whose key is written already with the same bytes is not written again. Any
+// other record under a key written already is a new one: it waits for a key of its own (KeyTaken).
 struct AnalyzerWriteRule
 {
     bool waited = false;
     QString documentState;
     QString recordKey;
+    QString recordDigest; // analyzerRecordDigest of its bytes
 };
 
 // A record's key: its link's stream and the place of its first byte in it ("k3x9a.4520").
 QString analyzerRecordKey(const QString &stream, qint64 position);
+// What tells a record's bytes from another's under the same key.
+QString analyzerRecordDigest(const QByteArray &bytes);
 // Whether `key` names a record of the same stream as `than` that came before it.
 bool analyzerRecordBefore(const QString &key, const QString &than);
 
 enum class AnalyzerWrite {
     Written,
     WrittenBefore, // its key was written already (before its program stopped): nothing written again
+    KeyTaken,      // its key names another record written already: nothing written, it needs another key
     NotFound,      // no document for the record: nothing written
     Changed,       // it waited, and its document changed after it arrived: nothing written
     Waits,         // a failure that may pass (a lock, the data server away, a full disk): nothing written
@@ -88,6 +95,19 @@ QList<AnalyzerStored> storeAnalyzerRecords(QSqlDatabase db, const QList<Analyzer
 // The state of the record's document now (of its header and every result row; "no document" is a
 // state too), as a short text of letters and digits.
 Result<QString> analyzerDocumentState(QSqlDatabase db, const AnalyzerWriter &writer);
+
+// A link whose received bytes cannot be kept on disk is marked so in the data while that lasts, so that
+// its next start can tell what a stop meanwhile cost. `link` names the link (its computer and folder).
+struct AnalyzerJournalMark
+{
+    QDateTime since;
+    QString problem;
+};
+// In one unit: takes the mark an earlier run of `link` left (when `takeEarlier`; none when it left
+// none), then leaves `now` as its mark, or none.
+Result<std::optional<AnalyzerJournalMark>> markAnalyzerJournal(QSqlDatabase db, const QString &link,
+                                                               bool takeEarlier,
+                                                               const std::optional<AnalyzerJournalMark> &now);
 
 // A statement's failure that goes away without the program doing anything different: another
 // program's lock, a lost or refused connection, a server shutting down or out of room, a full disk,

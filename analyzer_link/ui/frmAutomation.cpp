@@ -107,6 +107,8 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     lblStatus = new EventList(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(lblStatus);
+    lblJournal = troubleLine(this, QStringLiteral("lblJournal"));
+    layout->addWidget(lblJournal);
 
     auto *buttons = new QHBoxLayout;
     cmdSend = new QPushButton(QStringLiteral("LAB DATA"), this);
@@ -123,6 +125,7 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     connect(&m_link, &serial::CaptureLink::appended, this, [this](const QByteArray &bytes) {
         txtCapData->moveCursor(QTextCursor::End);
         txtCapData->insertPlainText(QString::fromLatin1(bytes));
+        showJournal();
     });
     connect(&m_link, &serial::CaptureLink::tick, this, &frmAutomation::tmrKX21_Timer);
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
@@ -138,9 +141,7 @@ frmAutomation::frmAutomation(const LinkSettings &settings, const QString &progra
     // handled is handled first.
     m_records.attach(m_link);
     txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
-    if (!m_records.journalProblem().isEmpty())
-        setStatus(QStringLiteral("%1  what arrives is not kept on disk until it is handled: %2")
-                      .arg(now(), m_records.journalProblem()));
+    showJournal();
     // Load: the RTS line stays off for this analyzer.
     m_link.start(TickMs);
     const Result<> opened = m_link.port().open(settings.comDevice, settings.gPortSettings, false);
@@ -186,6 +187,14 @@ void frmAutomation::tmrKX21_Timer()
         show(record);
     for (const QString &note : notes)
         setStatus(now() + QStringLiteral("  ") + note);
+    showJournal();
+}
+
+void frmAutomation::showJournal()
+{
+    for (const QString &note : m_records.journalNotes())
+        setStatus(now() + QStringLiteral("  ") + note);
+    showTrouble(lblJournal, m_records.journalStatus());
 }
 
 void frmAutomation::show(const HandledMekRecord &record)
@@ -222,6 +231,7 @@ void frmAutomation::cmdSend_Click()
 {
     m_records.drop(m_link.received());
     txtCapData->clear();
+    showJournal();
     frmLabData pending(m_programFolder, this);
     showModal(&pending);
 }

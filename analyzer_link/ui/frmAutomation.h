@@ -46,6 +46,7 @@ public:
     QPushButton *cmdClose = nullptr;
     QGroupBox *Frame1 = nullptr;
     EventList *lblStatus = nullptr; // the last events, each with its time and outcome
+    QLabel *lblJournal = nullptr; // while what arrives cannot be kept on disk: since when, and what it means
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -55,6 +56,7 @@ private:
     void show(const HandledMekRecord &record);
     void setStatus(const QString &text);
     void showReading();
+    void showJournal();
 
     QString m_programFolder;
     serial::CaptureLink m_link;

@@ -34,4 +34,20 @@ QString EventList::last() const
     return count() == 0 ? QString() : item(count() - 1)->text();
 }
 
+QLabel *troubleLine(QWidget *parent, const QString &objectName)
+{
+    auto *line = new QLabel(parent);
+    line->setObjectName(objectName);
+    line->setWordWrap(true);
+    line->setStyleSheet(QStringLiteral("color: red; font-weight: bold"));
+    line->hide();
+    return line;
+}
+
+void showTrouble(QLabel *line, const QString &text)
+{
+    line->setText(text);
+    line->setVisible(!text.isEmpty());
+}
+
 } // namespace orvane

@@ -1,6 +1,7 @@
 // The last things a link window did, each with its time and outcome, newest last.
 #pragma once
 
+#include <QLabel>
 #include <QListWidget>
 #include <QString>
 
@@ -22,5 +23,10 @@ public:
 private:
     int m_kept;
 };
+
+// A line beside the list for a trouble that lasts (red, wrapped), hidden while there is none.
+QLabel *troubleLine(QWidget *parent, const QString &objectName);
+// Shows `text` on the line, or hides it when empty.
+void showTrouble(QLabel *line, const QString &text);
 
 } // namespace orvane

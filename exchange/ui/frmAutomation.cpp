@@ -123,6 +123,8 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     lblStatus = new EventList(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(lblStatus);
+    lblJournal = troubleLine(this, QStringLiteral("lblJournal"));
+    layout->addWidget(lblJournal);
 
     auto *buttons = new QHBoxLayout;
     cmdSend = new QPushButton(QStringLiteral("Process"), this);
@@ -142,12 +144,15 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     connect(cmdSend, &QPushButton::clicked, this, [this] {
         m_records->drop(m_link.received());
         txtCapData->clear();
+        showJournal();
     });
     connect(CmdSetting, &QPushButton::clicked, this, &frmAutomation::CmdSetting_Click);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(&m_link, &serial::CaptureLink::appended, this, [this](const QByteArray &bytes) {
         txtCapData->moveCursor(QTextCursor::End);
         txtCapData->insertPlainText(QString::fromLatin1(bytes));
+        if (m_records)
+            showJournal();
     });
     connect(&m_link, &serial::CaptureLink::tick, this, &frmAutomation::tmrKX21_Timer);
     connect(&m_link, &serial::CaptureLink::portLost, this, [this](const QString &reason) {
@@ -163,6 +168,7 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
         setStatus(status);
         for (const HandledPochRecord &record : handled)
             show(record);
+        showJournal();
     });
     connect(&m_link, &serial::CaptureLink::portBack, this, [this] {
         setStatus(QStringLiteral("%1  port %2 open again")
@@ -178,13 +184,11 @@ frmAutomation::frmAutomation(QWidget *parent) : QWidget(parent)
     // handled is handled first.
     m_records->attach(m_link);
     txtCapData->setPlainText(QString::fromLatin1(m_link.received()));
-    if (!m_records->journalProblem().isEmpty())
-        setStatus(QStringLiteral("%1  what arrives is not kept on disk until it is handled: %2")
-                      .arg(Clock::now().toString(QStringLiteral("HH:mm:ss")), m_records->journalProblem()));
     m_link.start(TickMs);
-    if (const Result<> opened =
-            openLinkConnection(QLatin1String(LinkConnectionName), dataDatabaseOf(loginState()));
-        !opened) {
+    const Result<> opened =
+        openLinkConnection(QLatin1String(LinkConnectionName), dataDatabaseOf(loginState()));
+    showJournal();
+    if (!opened) {
         showMessage(opened.message(), QMessageBox::Ok, MessageIcon::None, {}, this);
         return;
     }
@@ -257,6 +261,14 @@ void frmAutomation::tmrKX21_Timer()
         show(record);
     for (const QString &note : notes)
         setStatus(Clock::now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + note);
+    showJournal();
+}
+
+void frmAutomation::showJournal()
+{
+    for (const QString &note : m_records->journalNotes())
+        setStatus(Clock::now().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("  ") + note);
+    showTrouble(lblJournal, m_records->journalStatus());
 }
 
 void frmAutomation::show(const HandledPochRecord &record)

@@ -43,6 +43,7 @@ public:
     QPushButton *CmdSetting = nullptr;
     QPushButton *cmdExit = nullptr;
     EventList *lblStatus = nullptr; // the last events, each with its time and outcome
+    QLabel *lblJournal = nullptr; // while what arrives cannot be kept on disk: since when, and what it means
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,6 +53,7 @@ private:
     void askForSetting();
     void show(const HandledPochRecord &record);
     void setStatus(const QString &text);
+    void showJournal();
 
     serial::CaptureLink m_link;
     std::unique_ptr<CellCounterLink> m_records;

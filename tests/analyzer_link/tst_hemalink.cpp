@@ -6,6 +6,7 @@
 #include "support/MessageRecorder.h"
 #include "support/PreviousSchema.h"
 #include "support/PtyPair.h"
+#include "support/ReceivedBytesRefused.h"
 #include "support/ServerSettingForms.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
@@ -78,6 +79,7 @@ private slots:
     void peerKilledMidRecord();
     void portMissingAtStartIsTriedAgain();
     void noiseFloodStaysBounded();
+    void receivedBytesRefusedAreTold();
 };
 
 void tst_Hemalink::start_data()
@@ -427,6 +429,47 @@ void tst_Hemalink::noiseFloodStaysBounded()
     QVERIFY(sendAndWait(pty, *window, MekSample().bytes()));
     window->tmrKX21_Timer();
     QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+// The folder of raw copies cannot be made (a file stands in its place) when the window opens: it says
+// at once that what arrives is not kept on disk, and on its line while that lasts; records are still
+// stored; once the folder can be made it says that too.
+void tst_Hemalink::receivedBytesRefusedAreTold()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    ReceivedBytesRefused refused(inst.filePath(QStringLiteral("Data")), true);
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+    QVERIFY2(window->lblStatus->text().contains(QLatin1String("what arrives cannot be kept on disk (")),
+             qPrintable(window->lblStatus->text()));
+    QVERIFY(!window->lblJournal->isHidden());
+    QVERIFY2(window->lblJournal->text().contains(QLatin1String("lost if the program stops")) &&
+                 window->lblJournal->text().contains(QLatin1String("cannot be made")),
+             qPrintable(window->lblJournal->text()));
+
+    QVERIFY(sendAndWait(pty, *window, MekSample().bytes()));
+    window->tmrKX21_Timer();
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    QVERIFY(!window->lblJournal->isHidden());
+
+    refused.back();
+    window->tmrKX21_Timer();
+    QVERIFY2(window->lblStatus->last().endsWith(QLatin1String("what arrives is kept on disk again")),
+             qPrintable(window->lblStatus->text()));
+    QVERIFY(window->lblJournal->isHidden());
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));
 }

@@ -2,7 +2,7 @@
 // over a serial device, attached as its window attaches it, ticking every few milliseconds.
 //     link_runner mek|poch FOLDER DATA DEVICE
 // Prints "open" (or "not open") for the port, "received N" once N bytes have arrived (and gone to disk), and
-// a line per record handled.
+// a line per record handled and per note of the received bytes' files.
 #include "support/TestServer.h"
 
 #include "analyzer_link/MekLinkFormat.h"
@@ -34,12 +34,19 @@ template <typename Link> int run(const QStringList &args)
                          std::printf("received %lld\n", static_cast<long long>(received));
                          std::fflush(stdout);
                      });
+    const auto notes = [&link] {
+        for (const QString &note : link.journalNotes())
+            std::printf("%s\n", qPrintable(note));
+        std::fflush(stdout);
+    };
     QObject::connect(&capture, &serial::CaptureLink::tick, &capture, [&] {
         for (const auto &record : link.tick(capture.received())) {
             std::printf("%s\n", qPrintable(record.statusText()));
             std::fflush(stdout);
         }
+        notes();
     });
+    notes();
     const bool open =
         capture.port().open(args[4], QStringLiteral("9600,N,8,1"), args[1] == QLatin1String("poch")).ok();
     std::printf(open ? "open\n" : "not open\n");

@@ -7,6 +7,7 @@
 #include "installation/LinkInstallation.h"
 #include "support/ClockGuard.h"
 #include "support/PtyPair.h"
+#include "support/ReceivedBytesRefused.h"
 #include "support/TestRunner.h"
 #include "support/TestServer.h"
 
@@ -29,7 +30,9 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <signal.h>
 
@@ -49,6 +52,8 @@ public:
     virtual QList<AnalyzerHandled> tick(QByteArray &received, QStringList *notes = nullptr) = 0;
     virtual int waiting() const = 0;
     virtual void attach(serial::CaptureLink &capture) = 0;
+    virtual QStringList journalNotes() = 0;
+    virtual QString journalStatus() const = 0;
 };
 
 template <typename L> class LinkOf : public LinkUnderTest
@@ -64,10 +69,50 @@ public:
     }
     int waiting() const override { return m_link.waiting(); }
     void attach(serial::CaptureLink &capture) override { m_link.attach(capture); }
+    QStringList journalNotes() override { return m_link.journalNotes(); }
+    QString journalStatus() const override { return m_link.journalStatus(); }
 
 private:
     L m_link;
 };
+
+// Bytes as the port hands them on: received, and on to the link's journal.
+void arrive(serial::CaptureLink &capture, const QByteArray &bytes)
+{
+    capture.received() += bytes;
+    emit capture.appended(bytes);
+}
+
+// The files of received bytes, by path, with their contents.
+QMap<QString, QByteArray> journalFiles(const QString &folder)
+{
+    QMap<QString, QByteArray> kept;
+    for (const QString &name :
+         QDir(folder).entryList({QStringLiteral(".received.*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        QFile f(QDir(folder).filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            kept[f.fileName()] = f.readAll();
+    }
+    return kept;
+}
+
+// The files of received bytes put back as `kept` holds them, as a restored or copied folder has them.
+void putBack(const QString &folder, const QMap<QString, QByteArray> &kept)
+{
+    for (const QString &file : journalFiles(folder).keys())
+        QVERIFY(QFile::remove(file));
+    for (auto file = kept.cbegin(); file != kept.cend(); ++file) {
+        QFile f(file.key());
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(file.value()), file.value().size());
+    }
+}
+
+bool anyContains(const QStringList &lines, const QString &text)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [&](const QString &line) { return line.contains(text); });
+}
 
 // A record of either analyzer with the date as its fields hold it ("19991231", "2O130305").
 QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date)
@@ -119,8 +164,22 @@ public:
     // Waits for the line the process prints; false when it ended or did not print it within `ms`.
     bool waitFor(const QByteArray &line, int ms = 10000)
     {
+        return waitUntil([&] { return m_lines.contains(line); }, ms);
+    }
+    // Waits for `count` lines that hold `part`.
+    bool waitForLines(const QByteArray &part, qsizetype count, int ms = 10000)
+    {
+        return waitUntil(
+            [&] {
+                return std::count_if(m_lines.cbegin(), m_lines.cend(),
+                                     [&](const QByteArray &line) { return line.contains(part); }) >= count;
+            },
+            ms);
+    }
+    template <typename Done> bool waitUntil(Done done, int ms)
+    {
         QDeadlineTimer deadline(ms);
-        while (!m_lines.contains(line)) {
+        while (!done()) {
             if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
                 return false;
             m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
@@ -342,8 +401,18 @@ private slots:
     void storedBeforeTheStopIsNotStoredAgain();
     void killedLinkStoresEveryRecordOnce_data();
     void killedLinkStoresEveryRecordOnce();
+    void refusedJournalCostsNoRecord_data();
+    void refusedJournalCostsNoRecord();
+    void journalPutBackHidesNoRecord_data();
+    void journalPutBackHidesNoRecord();
+    void impossibleHeadIsSetAside_data();
+    void impossibleHeadIsSetAside();
+    void diskFillingDuringABurstThenKilled_data();
+    void diskFillingDuringABurstThenKilled();
 
 private:
+    // Every record written once, each under a key of its own.
+    void storedOnce(qint32 firstDocument, int documents) const;
     QString field(qint32 fieldNo) const { return m_inst->documentResults(Document).value(fieldNo); }
     QString complete() const
     {
@@ -935,6 +1004,300 @@ void tst_AnalyzerRecords::killedLinkStoresEveryRecordOnce()
                                 {FirstDocument + i})
                          .toInt() == 1,
                  qPrintable(trial));
+    }
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+    QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::storedOnce(qint32 firstDocument, int documents) const
+{
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(*) FROM ANALYZERSTORED")).toInt(), documents);
+    QCOMPARE(m_inst->scalar(QStringLiteral("SELECT COUNT(DISTINCT DOCHDR_lDocumentId) FROM ANALYZERSTORED"))
+                 .toInt(),
+             documents);
+    for (qint32 document = firstDocument; document < firstDocument + documents; ++document)
+        QVERIFY2(m_inst->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"),
+                                {document})
+                         .toInt() == 1,
+                 qPrintable(QStringLiteral("document %1").arg(document)));
+}
+
+void tst_AnalyzerRecords::refusedJournalCostsNoRecord_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<QString>("refusal");
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const QString &refusal :
+             {QStringLiteral("disk full at the start"), QStringLiteral("disk full while it runs"),
+              QStringLiteral("file for the folder")})
+            QTest::addRow("%s, %s", qPrintable(name), qPrintable(refusal)) << name << refusal;
+}
+
+// The received bytes cannot be kept on disk, and the data cannot be written when the first record
+// arrives: every record is still stored from memory, once, under a key of its own (none is taken for
+// one stored before), and the trouble is told at once and while it lasts. Once the disk takes writes
+// again, what arrives is on disk again.
+void tst_AnalyzerRecords::refusedJournalCostsNoRecord()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(QString, refusal);
+    const Analyzer a = test::analyzer(analyzer);
+    constexpr int Records = 4;
+    for (int i = 0; i < Records; ++i)
+        m_inst->addWaitingDocument(Document + i, BloodCount, a.date.toString(Qt::ISODate), a.labno + i);
+    const QString folder = m_inst->filePath(a.folder);
+    const bool fileForFolder = refusal == QLatin1String("file for the folder");
+    std::unique_ptr<ReceivedBytesRefused> refused;
+    if (refusal != QLatin1String("disk full while it runs"))
+        refused = std::make_unique<ReceivedBytesRefused>(folder, fileForFolder);
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    serial::CaptureLink capture;
+    link->attach(capture);
+    if (!refused)
+        refused = std::make_unique<ReceivedBytesRefused>(folder, false);
+    QList<AnalyzerHandled> handled;
+    QStringList notes = link->journalNotes();
+    const auto tick = [&] {
+        handled << link->tick(capture.received());
+        notes << link->journalNotes();
+    };
+    {
+        DataAway away(*m_inst, causes(false).first());
+        for (int i = 0; i < 2; ++i) {
+            arrive(capture, test::analyzer(analyzer, a.labno + i).record);
+            tick();
+        }
+        QVERIFY2(anyContains(notes, QStringLiteral("what arrives cannot be kept on disk")),
+                 qPrintable(notes.join('\n')));
+        QVERIFY2(
+            link->journalStatus().contains(QLatin1String("a record received and not stored yet is lost if "
+                                                         "the program stops")),
+            qPrintable(link->journalStatus()));
+    }
+    arrive(capture, test::analyzer(analyzer, a.labno + 2).record);
+    tick();
+    QList<AnalyzerHandled> stored;
+    for (const AnalyzerHandled &h : handled) {
+        QVERIFY2(!h.statusText(a.notFound).contains(QLatin1String("before")),
+                 qPrintable(h.statusText(a.notFound)));
+        if (h.kind == AnalyzerRecordKind::Stored)
+            stored << h;
+    }
+    QCOMPARE(stored.size(), 3);
+    // Each under its own place in the stream: no key was given twice.
+    QVERIFY2(!anyContains(notes, QStringLiteral("names another record")), qPrintable(notes.join('\n')));
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(m_inst->documentResults(Document + i).value(a.pltField), a.plt);
+    QVERIFY(!link->journalStatus().isEmpty()); // the disk still refuses
+
+    refused->back();
+    tick();
+    QVERIFY2(anyContains(notes, QStringLiteral("what arrives is kept on disk again")),
+             qPrintable(notes.join('\n')));
+    QCOMPARE(link->journalStatus(), QString());
+    const QByteArray last = test::analyzer(analyzer, a.labno + 3).record;
+    arrive(capture, last);
+    const QMap<QString, QByteArray> onDisk = journalFiles(folder);
+    QVERIFY(std::any_of(onDisk.cbegin(), onDisk.cend(),
+                        [&](const QByteArray &bytes) { return bytes.endsWith(last); }));
+    tick();
+    QCOMPARE(m_inst->documentResults(Document + 3).value(a.pltField), a.plt);
+    storedOnce(Document, Records);
+}
+
+void tst_AnalyzerRecords::journalPutBackHidesNoRecord_data()
+{
+    QTest::addColumn<QString>("analyzer");
+    QTest::addColumn<bool>("waited"); // the fourth record waits for the data, across a window closed
+    for (const QString &name : {QStringLiteral("MEK-6420"), QStringLiteral("pocH-100i")})
+        for (const bool waited : {false, true})
+            QTest::addRow("%s%s", qPrintable(name), waited ? ", waited" : "") << name << waited;
+}
+
+// The files of received bytes are put back as they were before three records were stored (a program
+// folder restored from a backup, or a second link set up from a copied one): the fourth record is at
+// the first one's place, yet it is a new record, stored whether it arrives live or after it waited,
+// and the link's keys go on under a new name.
+void tst_AnalyzerRecords::journalPutBackHidesNoRecord()
+{
+    QFETCH(QString, analyzer);
+    QFETCH(bool, waited);
+    const Analyzer a = test::analyzer(analyzer);
+    for (int i = 0; i < 4; ++i)
+        m_inst->addWaitingDocument(Document + i, BloodCount, a.date.toString(Qt::ISODate), a.labno + i);
+    const QString folder = m_inst->filePath(a.folder);
+    QMap<QString, QByteArray> earlier;
+    {
+        std::unique_ptr<LinkUnderTest> link = a.link(folder);
+        serial::CaptureLink capture;
+        link->attach(capture);
+        earlier = journalFiles(folder);
+        for (int i = 0; i < 3; ++i) {
+            arrive(capture, test::analyzer(analyzer, a.labno + i).record);
+            QCOMPARE(kinds(link->tick(capture.received())),
+                     QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+        }
+    }
+    QVERIFY(!earlier.isEmpty());
+    putBack(folder, earlier);
+
+    auto link = std::make_unique<serial::CaptureLink>();
+    std::unique_ptr<LinkUnderTest> again = a.link(folder);
+    again->attach(*link);
+    QStringList notes;
+    QList<AnalyzerHandled> handled;
+    arrive(*link, test::analyzer(analyzer, a.labno + 3).record);
+    if (waited) {
+        {
+            DataAway away(*m_inst, causes(false).first());
+            QCOMPARE(kinds(again->tick(link->received())),
+                     QList<AnalyzerRecordKind>{AnalyzerRecordKind::Waiting});
+        }
+        again.reset();
+        link = std::make_unique<serial::CaptureLink>();
+        again = a.link(folder);
+        again->attach(*link);
+        QCOMPARE(again->waiting(), 1);
+    }
+    handled = again->tick(link->received());
+    notes = again->journalNotes();
+    QCOMPARE(kinds(handled), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    QVERIFY2(!handled[0].statusText(a.notFound).contains(QLatin1String("before")),
+             qPrintable(handled[0].statusText(a.notFound)));
+    QVERIFY2(anyContains(notes, QStringLiteral("names another record already stored")),
+             qPrintable(notes.join('\n')));
+    QCOMPARE(m_inst->documentResults(Document + 3).value(a.pltField), a.plt);
+    storedOnce(Document, 4);
+    QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::impossibleHeadIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("place near 2^63") << QByteArray(
+        "orvane-received 0000000000abc 09223372036854775000 00000000000000000007\n");
+    QTest::newRow("generation past 64 bits")
+        << QByteArray("orvane-received 0000000000abc 00000000000000000000 99999999999999999999\n");
+    QTest::newRow("place not a number")
+        << QByteArray("orvane-received 0000000000abc 000000000000000000-1 00000000000000000007\n");
+    QTest::newRow("cut") << QByteArray("orvane-received 0000000000abc 0000");
+}
+
+// A file of received bytes whose head cannot be right is named, set aside and never read: nothing
+// of it is taken for received bytes, and the records that follow get keys that do not wrap.
+void tst_AnalyzerRecords::impossibleHeadIsSetAside()
+{
+    QFETCH(QByteArray, head);
+    const Analyzer a = test::analyzer(QStringLiteral("pocH-100i"));
+    m_inst->addWaitingDocument(Document, BloodCount, a.date.toString(Qt::ISODate), a.labno);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    QFile damaged(QDir(folder).filePath(QStringLiteral(".received.0")));
+    QVERIFY(damaged.open(QIODevice::WriteOnly));
+    damaged.write(head + a.record);
+    damaged.close();
+
+    std::unique_ptr<LinkUnderTest> link = a.link(folder);
+    serial::CaptureLink capture;
+    link->attach(capture);
+    QCOMPARE(capture.received(), QByteArray());
+    const QStringList notes = link->journalNotes();
+    const QString kept = QDir(folder).filePath(QStringLiteral("unread.received.0"));
+    QVERIFY2(anyContains(notes, QStringLiteral("cannot be right")) &&
+                 anyContains(notes, QDir::toNativeSeparators(kept)),
+             qPrintable(notes.join('\n')));
+    QFile aside(kept);
+    QVERIFY(aside.open(QIODevice::ReadOnly));
+    QCOMPARE(aside.readAll(), head + a.record);
+
+    arrive(capture, a.record);
+    QCOMPARE(kinds(link->tick(capture.received())), QList<AnalyzerRecordKind>{AnalyzerRecordKind::Stored});
+    const QString key = m_inst->scalar(QStringLiteral("SELECT RecordKey FROM ANALYZERSTORED")).toString();
+    QCOMPARE(key.section(QLatin1Char('.'), 1), QStringLiteral("0"));
+    QVERIFY(!key.startsWith(QLatin1String("abc.")));
+}
+
+void tst_AnalyzerRecords::diskFillingDuringABurstThenKilled_data()
+{
+    waitIsSaidOnce_data();
+}
+
+// Records arrive in bursts; in the middle of one the disk starts refusing the received bytes, and the
+// link's process is killed at a random moment soon after the last byte, ten times. Each record is
+// stored once: the ones the disk still took are taken up by the next start and known as stored, and
+// for the ones after, the next start tells that what a stop then cost.
+void tst_AnalyzerRecords::diskFillingDuringABurstThenKilled()
+{
+    QFETCH(QString, analyzer);
+    if (!PtyPair::available())
+        QSKIP("needs socat");
+    constexpr int Trials = 10;
+    constexpr int Taken = 4; // records whose bytes the disk takes; two follow
+    constexpr int Burst = Taken + 2;
+    constexpr qint32 FirstDocument = 100;
+    const Analyzer a = test::analyzer(analyzer);
+    const QString folder = m_inst->filePath(a.folder);
+    QVERIFY(QDir().mkpath(folder));
+    for (int i = 0; i < Trials * Burst; ++i)
+        m_inst->addWaitingDocument(FirstDocument + i, BloodCount, a.date.toString(Qt::ISODate),
+                                   FirstDocument + i);
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    const auto record = [&](int trial, int i) {
+        return test::analyzer(analyzer, FirstDocument + trial * Burst + i).record;
+    };
+    for (int trial = 0; trial < Trials; ++trial) {
+        const QString what = QStringLiteral("trial %1, seed %2").arg(trial).arg(seed);
+        qint64 sent = 0;
+        {
+            PtyPair pty;
+            QVERIFY(pty.ok());
+            LinkProcess link(analyzer, folder, m_inst->dataFile(), pty.programEnd());
+            QVERIFY2(link.waitFor("open"), qPrintable(what));
+            QByteArray bytes;
+            for (int i = 0; i < Taken - 1; ++i)
+                bytes += record(trial, i);
+            sent += bytes.size();
+            QVERIFY(pty.send(bytes));
+            QVERIFY2(link.waitForLines(": stored", Taken - 1), qPrintable(what));
+            // The disk is full for the file the next tick writes; the current one takes what follows
+            // until then.
+            const QMap<QString, QByteArray> onDisk = journalFiles(folder);
+            QCOMPARE(onDisk.size(), 2);
+            const auto generation = [](const QByteArray &file) { return file.mid(51, 20).toLongLong(); };
+            const QString older =
+                generation(onDisk.first()) < generation(onDisk.last()) ? onDisk.firstKey() : onDisk.lastKey();
+            QVERIFY(QFile::remove(older));
+            QVERIFY(QFile::link(QStringLiteral("/dev/full"), older));
+            bytes = record(trial, Taken - 1);
+            sent += bytes.size();
+            QVERIFY(pty.send(bytes));
+            QVERIFY2(link.waitForLines("what arrives cannot be kept on disk", 1), qPrintable(what));
+            bytes = record(trial, Taken) + record(trial, Taken + 1);
+            sent += bytes.size();
+            QVERIFY(pty.send(bytes));
+            QVERIFY2(link.waitFor("received " + QByteArray::number(sent)), qPrintable(what));
+            QTest::qWait(random.bounded(40));
+            link.kill();
+            QVERIFY(QFile::remove(older));
+        }
+        // Space is back for the next start.
+        LinkProcess next(analyzer, folder, m_inst->dataFile(),
+                         QDir(folder).filePath(QStringLiteral("no-port")));
+        QVERIFY2(next.waitFor("not open"), qPrintable(what));
+        QVERIFY2(next.waitForLines("the last run could not keep what arrived on disk", 1), qPrintable(what));
+        QTest::qWait(100); // its first ticks
+        next.kill();
+        for (int i = 0; i < Burst; ++i) {
+            const qint32 document = FirstDocument + trial * Burst + i;
+            const int saves =
+                m_inst
+                    ->scalar(QStringLiteral("SELECT Saves FROM DOCSAVES WHERE DOCHDR_lDocumentId = ?"),
+                             {document})
+                    .toInt();
+            QVERIFY2(saves == 1 || (i >= Taken && saves == 0),
+                     qPrintable(what + QStringLiteral(": record %1 stored %2 times").arg(i).arg(saves)));
+        }
     }
     QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
     QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());

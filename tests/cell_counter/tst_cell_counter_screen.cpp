@@ -5,6 +5,7 @@
 #include "support/ArrivedBytes.h"
 #include "support/MessageRecorder.h"
 #include "support/PtyPair.h"
+#include "support/ReceivedBytesRefused.h"
 #include "support/TestRunner.h"
 #include "support/WindowDriver.h"
 
@@ -85,6 +86,8 @@ private slots:
     void noiseFloodStaysBounded();
     void settingRefusals_data();
     void settingRefusals();
+    void receivedBytesRefusedAreTold_data();
+    void receivedBytesRefusedAreTold();
 };
 
 void tst_CellCounterScreen::initTestCase()
@@ -430,6 +433,53 @@ void tst_CellCounterScreen::settingRefusals()
     QCOMPARE(setting.result(), 0);
     QCOMPARE(inst.rows(QStringLiteral("SELECT BitsPerSec FROM COMSETTING")),
              QStringList{QStringLiteral("19200")});
+}
+
+void tst_CellCounterScreen::receivedBytesRefusedAreTold_data()
+{
+    QTest::addColumn<bool>("atOpen"); // the disk refuses when the screen opens, or from a tick on
+    QTest::newRow("at open") << true;
+    QTest::newRow("while it runs") << false;
+}
+
+// The disk refuses what arrives: the screen says so on its list of events and keeps saying it on its
+// line while it lasts; records are still stored; once the disk takes writes again it says that too.
+void tst_CellCounterScreen::receivedBytesRefusedAreTold()
+{
+    QFETCH(bool, atOpen);
+    TestInstallation inst(linkInstallation());
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, CellCounterTestId, QStringLiteral("2013-03-05"), 12);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    setPort(inst, pty);
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    const QString log = inst.filePath(QStringLiteral("Log"));
+    std::unique_ptr<ReceivedBytesRefused> full;
+    if (atOpen)
+        full = std::make_unique<ReceivedBytesRefused>(log, false);
+    frmAutomation screen;
+    QVERIFY(screen.lblJournal->isHidden() == !atOpen);
+    if (!atOpen)
+        full = std::make_unique<ReceivedBytesRefused>(log, false);
+    QVERIFY(sendAndWait(pty, screen, PochSample().bytes()));
+    screen.tmrKX21_Timer();
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("Lab No 0012: stored")),
+             qPrintable(screen.lblStatus->text()));
+    QVERIFY2(screen.lblStatus->text().contains(QLatin1String("what arrives cannot be kept on disk (")),
+             qPrintable(screen.lblStatus->text()));
+    QVERIFY(!screen.lblJournal->isHidden());
+    QVERIFY2(screen.lblJournal->text().startsWith(QLatin1String("Not kept on disk since ")) &&
+                 screen.lblJournal->text().contains(QLatin1String("lost if the program stops")) &&
+                 screen.lblJournal->text().contains(QLatin1String("No space left on device")),
+             qPrintable(screen.lblJournal->text()));
+    QCOMPARE(inst.documentResults(10).value(20), QStringLiteral("250500"));
+
+    full->back();
+    screen.tmrKX21_Timer();
+    QVERIFY2(screen.lblStatus->last().endsWith(QLatin1String("what arrives is kept on disk again")),
+             qPrintable(screen.lblStatus->text()));
+    QVERIFY(screen.lblJournal->isHidden());
 }
 
 ORVANE_TEST(tst_CellCounterScreen)

@@ -89,6 +89,7 @@ void applyStepsUpTo(QSqlDatabase db, DatabaseFile file, int last)
 const QStringList kDataTables = {"AMOUNTPAID",
                                  "COLLECTIONCENTER",
                                  "COMSETTING",
+                                 "ANALYZERJOURNAL",
                                  "ANALYZERSTORED",
                                  "DOCDET",
                                  "DOCHDR",
@@ -643,8 +644,10 @@ private slots:
         QTest::newRow("a mail logged once") << "INSERT INTO EMAILLOG VALUES (5, 'P')"
                                             << "INSERT INTO EMAILLOG VALUES (5, 'p')";
         QTest::newRow("an analyzer record written once")
-            << "INSERT INTO ANALYZERSTORED VALUES ('a1-450', 10, '2025-06-30 10:00:00')"
-            << "INSERT INTO ANALYZERSTORED VALUES ('a1-450', 11, '2025-06-30 10:00:05')";
+            << "INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt) VALUES ('a1-450', 10, "
+               "'2025-06-30 10:00:00')"
+            << "INSERT INTO ANALYZERSTORED (RecordKey, DOCHDR_lDocumentId, StoredAt) VALUES ('a1-450', 11, "
+               "'2025-06-30 10:00:05')";
         QTest::newRow("one save count per document") << "INSERT INTO DOCSAVES VALUES (10, 1, NULL)"
                                                      << "INSERT INTO DOCSAVES VALUES (10, 2, NULL)";
         QTest::newRow("one rate per centre and test") << "INSERT INTO RATELIST VALUES (1, 1, 10, 0)"
