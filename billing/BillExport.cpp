@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "core/PatientPrinting.h"
 
 #include <QHash>
@@ -36,13 +37,11 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
     // One sheet line per group of equal bill columns; the aliases of its rows in line order.
     QList<BillSheetLine> lines;
     QHash<QString, qsizetype> lineOf;
-    // What is due on each bill now, as its printed bill states it.
-    const QString billBalance =
-        billMoneySql(QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
-                                    "B.Bill_no, B.Bill_Date, B.Bill_Category)"),
-                     QStringLiteral("COALESCE(B.Emergency_Charge, 0)"),
-                     QStringLiteral("COALESCE(B.Discount, 0)"))
-            .balance;
+    // What is paid and due on each bill now, as its printed bill states it.
+    const BillMoneySql money = billMoneySql(
+        QStringLiteral("SUM(COALESCE(B.BillAmt, 0)) OVER (PARTITION BY B.PatientBillDetId, "
+                       "B.Bill_no, B.Bill_Date, B.Bill_Category)"),
+        QStringLiteral("COALESCE(B.Emergency_Charge, 0)"), QStringLiteral("COALESCE(B.Discount, 0)"));
     for (qsizetype first = 0; first < bills.size(); first += TickedBillsPerStatement) {
         QVariantList values{isoDate(from), isoDate(to.addDays(1)), category};
         const QString condition =
@@ -55,10 +54,10 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
                 QStringLiteral(
                     "SELECT B.labno, B.Patientno, B.Patient_id, B.PATIENT_Name, B.Patient_address1, "
                     "B.Patient_Collection_Center, B.Bill_no, B.Bill_Date, B.TotalAmtPaid, B.BillAmt, "
-                    "B.Patient_address2, %2 FROM PATIENT_BILL_DETAILS B "
+                    "B.Patient_address2, %2, %3 FROM PATIENT_BILL_DETAILS B "
                     "WHERE B.Bill_Date >= ? AND B.Bill_Date < ? AND B.Bill_Category = ? AND %1 "
                     "ORDER BY B.Bill_Id")
-                    .arg(condition, billBalance),
+                    .arg(condition, money.paid, money.balance),
                 values);
             !o)
             return o;
@@ -78,7 +77,8 @@ Result<QList<BillSheetLine>> BillExport::readLines(QSqlDatabase db, const QStrin
                 l.centre = q.value(5).toString();
                 l.billNo = q.value(6).toInt();
                 l.billDate = QDate::fromString(q.value(7).toString().left(10), Qt::ISODate);
-                l.balance = q.value(11).toDouble();
+                l.paid = roundMoney(q.value(11).toDouble());
+                l.balance = roundMoney(q.value(12).toDouble());
                 it = lineOf.insert(key, lines.size());
                 lines << l;
             }
@@ -128,10 +128,10 @@ SpreadsheetWriter BillExport::sheet(const QString &category, const QDate &from, 
         if (l.billDate.isValid())
             s.setDate(row, 7, l.billDate);
         s.setNumber(row, 8, l.amount);
-        s.setNumber(row, 9, paidOfBill(l.amount, l.balance));
+        s.setNumber(row, 9, l.paid);
         s.setNumber(row, 10, l.balance);
         total += l.amount;
-        paid += paidOfBill(l.amount, l.balance);
+        paid += l.paid;
         due += l.balance;
         ++row;
     }

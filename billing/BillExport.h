@@ -22,8 +22,10 @@ struct BillSheetLine
     QString tests; // the aliases of the bill's own lines, in line order, joined by ","
     qint32 billNo = 0;
     QDate billDate;
-    double amount = 0;
-    double balance = 0; // due on the bill now, as the printed bill states it
+    double amount = 0; // the sum of the bill's lines
+    // As the printed bill states them: paid now and due now.
+    double paid = 0;
+    double balance = 0;
 };
 
 class BillExport

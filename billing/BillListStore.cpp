@@ -3,6 +3,7 @@
 
 #include "core/BoundQuery.h"
 #include "core/DateFormat.h"
+#include "core/Money.h"
 #include "core/PatientPrinting.h"
 #include "core/UnitOfWork.h"
 
@@ -47,17 +48,17 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
     const QString extra = category == QLatin1String("A")
                               ? QStringLiteral(", Patient_address1, Patient_Collection_Center")
                               : QString();
-    // What is due on the bill now, as its printed bill states it.
+    // What is paid and due on the bill now, as its printed bill states it.
     const BillMoneySql money = billMoneySql(QStringLiteral("SUM(COALESCE(B.BillAmt, 0))"),
                                             QStringLiteral("MAX(COALESCE(B.Emergency_Charge, 0))"),
                                             QStringLiteral("MAX(COALESCE(B.Discount, 0))"));
     QString sql =
         QStringLiteral("SELECT PATIENT_id, PATIENT_Name, Bill_no, Bill_Date, Sum(BillAmt), "
-                       "PatientBillDetId, patient_Pincode, labno, %2 FROM PATIENT_BILL_DETAILS B "
+                       "PatientBillDetId, patient_Pincode, labno, %2, %3 FROM PATIENT_BILL_DETAILS B "
                        "WHERE Bill_Date >= ? AND Bill_Date < ? AND Bill_Category = ? "
                        "GROUP BY labno, Patientno, PATIENT_id, patient_Pincode, PATIENT_Name%1, Bill_no, "
                        "Bill_Date, TotalAmtPaid, PatientBillDetId, Bill_Category")
-            .arg(extra, money.balance);
+            .arg(extra, money.paid, money.balance);
     switch (sortMode) {
     case 3:
         sql += QStringLiteral(" ORDER BY PATIENT_Name");
@@ -87,7 +88,8 @@ Result<QList<BillListLine>> BillListStore::loadBills(const QString &category, co
         l.key = q.value(5).toString();
         l.paymentMode = q.value(6).toString();
         l.labNo = q.value(7).toInt();
-        l.balance = q.value(8).toDouble();
+        l.paid = roundMoney(q.value(8).toDouble());
+        l.balance = roundMoney(q.value(9).toDouble());
         lines << l;
     });
     if (!read)

@@ -23,14 +23,11 @@ struct BillListLine
     QString key;       // PatientBillDetId
     QString paymentMode;
     qint32 labNo = 0;
-    double balance = 0; // due on the bill now, as the printed bill states it (a refund since the bill)
+    // As the printed bill states them: what of the charge stands paid now and what is due on it
+    // (a refund since the bill is due again).
+    double paid = 0;
+    double balance = 0;
 };
-
-// Of a bill's amount, what stands paid now with `balance` due on it.
-inline double paidOfBill(double amount, double balance)
-{
-    return amount > balance ? amount - balance : 0;
-}
 
 // A ticked line as the list shows it: every part of it names the bill, so that two ticked bills
 // never pull in a third that shares one's key and the other's number.

@@ -238,7 +238,7 @@ void frmPatientBillLIst::loadTab(int tab, int sortMode)
         cells[ColBillDate] = make(*known, left);
         cells[ColBillDate]->setData(Qt::UserRole, l.billDate); // the stored text names the bill
         cells[ColAmount] = make(amount, right);
-        cells[ColPaid] = make(moneyText(paidOfBill(l.amount, l.balance)), right);
+        cells[ColPaid] = make(moneyText(l.paid), right);
         // Nothing due shows as it always has.
         cells[ColBalance] =
             make(std::abs(l.balance) < 0.005 ? QStringLiteral("0") : moneyText(l.balance), right);

@@ -1,10 +1,13 @@
 // Payments, refunds and category bills taken through the payment screen on a real installation:
 // rows read back from the data file, receipts and bills read back from their PDFs.
 #include "PaymentsFixture.h"
+#include "bills/SheetReader.h"
 #include "installation/TestInstallation.h"
 #include "support/PdfText.h"
+#include "support/SeamGuard.h"
 #include "support/TestRunner.h"
 
+#include "billing/BillListStore.h"
 #include "billing/BillMaker.h"
 #include "billing/PaymentStore.h"
 #include "billing/ui/PaymentListModel.h"
@@ -743,97 +746,152 @@ void PaymentsTest::billStatesWhatWasCharged()
 
 void PaymentsTest::billReprintedAfterARefund_data()
 {
-    QTest::addColumn<int>("category"); // of the bill, as the payment screen's box lists them
-    QTest::addColumn<int>("tab");      // of the bill list
-    QTest::addColumn<QString>("refund");
-    QTest::addColumn<QString>("net"); // printed
+    QTest::addColumn<int>("patient");
+    QTest::addColumn<QList<int>>("categories"); // of the bills made, as the payment screen's box lists them
+    QTest::addColumn<bool>("charges");          // an emergency charge of 20 and a concession of 10, paid
+    QTest::addColumn<QString>("refund");        // given back after the bills; empty: nothing
+    QTest::addColumn<QString>("net");           // printed on every bill
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("balance");
-    QTest::newRow("all-in-one, part refunded") << 4 << 3 << "50"
+    const int asha = PaymentsFixture::Asha;
+    QTest::newRow("all-in-one, part refunded") << asha << QList<int>{4} << false << "50"
                                                << "4,900.00"
                                                << "4,850.00"
                                                << "50.00";
-    QTest::newRow("pathology, part refunded") << 0 << 0 << "50"
+    QTest::newRow("pathology, part refunded") << asha << QList<int>{0} << false << "50"
                                               << "4,900.00"
                                               << "4,850.00"
                                               << "50.00";
-    QTest::newRow("all-in-one, all refunded") << 4 << 3 << "4900"
+    QTest::newRow("all-in-one, all refunded") << asha << QList<int>{4} << false << "4900"
                                               << "4,900.00"
                                               << "0.00"
                                               << "4,900.00";
+    // The pathology bill's lines are 350 and the all-in-one's 4,900: what is paid is the charge
+    // (4,910) less what is due again, never a bill's lines less it.
+    QTest::newRow("emergency and concession, both bills, part refunded")
+        << asha << QList<int>{0, 4} << true << "70"
+        << "4,910.00"
+        << "4,840.00"
+        << "70.00";
+    // 200 paid for 250 of tests: paid is 200, not the lines' 250.
+    QTest::newRow("a concession, both bills, nothing refunded")
+        << int(PaymentsFixture::Meera) << QList<int>{0, 4} << false << QString() << "200.00"
+        << "200.00"
+        << "0.00";
 }
 
-// A bill made at a balance of 0, then money given back: printed again from the bill list, the bill
-// and the list's line state what is paid now and what is due, as the data holds them.
+// Bills made at a balance of 0, then money given back or not: the bill list's line, its
+// spreadsheet and the bill printed again from the list state what is paid now and what is due, as
+// the data holds them; the list's amount stays the sum of the bill's lines.
 void PaymentsTest::billReprintedAfterARefund()
 {
-    QFETCH(int, category);
-    QFETCH(int, tab);
+    QFETCH(int, patient);
+    QFETCH(QList<int>, categories);
+    QFETCH(bool, charges);
     QFETCH(QString, refund);
     QFETCH(QString, net);
     QFETCH(QString, paid);
     QFETCH(QString, balance);
     PaymentsFixture f;
     QVERIFY2(f.ok(), qPrintable(f.message()));
-    f.recorder.answer = QMessageBox::Yes;
+    test::SeamGuard seams;
+    setDesktopHandler([](const QString &) { return true; });
+    f.recorder.answer = QMessageBox::Yes; // the concession's question
+    if (charges) {
+        f.exec(QStringLiteral("UPDATE PATIENT SET EmergencyCharges = 20, Discount = 10 WHERE PATIENT_id = ?"),
+               {patient});
+        f.exec(QStringLiteral("INSERT INTO AMOUNTPAID (Patientid, PayDate, AmountPaid, userid, CurrentDate) "
+                              "VALUES (?, '2025-04-29 00:00:00', 10, 'admin', '2025-04-29 12:00:00')"),
+               {patient});
+    }
     {
         frmPayments screen;
         screen.ChkShowAllRec->click();
-        selectPatient(screen, PaymentsFixture::Asha);
-        screen.cboBillCategory->setCurrentIndex(category);
-        screen.lblBillPrint->click();
-        QCOMPARE(f.shown.size(), 1);
-        const QString made = test::pdfPlainText(f.shown[0].pdf).simplified();
-        QVERIFY2(made.contains(QStringLiteral("Amount Paid 4,900.00")) && !made.contains(u"Balance"),
-                 qPrintable(made));
-
-        selectPatient(screen, PaymentsFixture::Asha);
-        f.windows.expect(QStringLiteral("frmAddPayment"), [&](QWidget *w) {
-            auto *window = qobject_cast<frmAddPayment *>(w);
-            window->txtEnterAmount->setText(refund);
-            window->cmdOK->click();
-            return window->result();
-        });
-        screen.cmdAddRefund->click();
-        QCOMPARE(f.windows.pending(), 0);
+        for (int category : categories) {
+            selectPatient(screen, patient);
+            screen.cboBillCategory->setCurrentIndex(category);
+            const qsizetype before = f.shown.size();
+            screen.lblBillPrint->click();
+            QCOMPARE(f.shown.size(), before + 1);
+            const QString made = test::pdfPlainText(f.shown.last().pdf).simplified();
+            QVERIFY2(made.contains(QStringLiteral("Amount Paid ") + net) && !made.contains(u"Balance"),
+                     qPrintable(made));
+        }
+        if (!refund.isEmpty()) {
+            selectPatient(screen, patient);
+            f.windows.expect(QStringLiteral("frmAddPayment"), [&](QWidget *w) {
+                auto *window = qobject_cast<frmAddPayment *>(w);
+                window->txtEnterAmount->setText(refund);
+                window->cmdOK->click();
+                return window->result();
+            });
+            screen.cmdAddRefund->click();
+            QCOMPARE(f.windows.pending(), 0);
+        }
     }
     const QStringList data =
         f.rows(QStringLiteral("SELECT TotalAmountPaid, BillAmount - TotalAmountPaid FROM QER_PAYMENTS "
                               "WHERE PATIENT_id = ?"),
-               {int(PaymentsFixture::Asha)});
+               {patient});
     QCOMPARE(data.size(), 1);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     QCOMPARE(english.toString(data[0].section(u'|', 0, 0).toDouble(), 'f', 2), paid);
     QCOMPARE(english.toString(data[0].section(u'|', 1, 1).toDouble(), 'f', 2), balance);
+    // As the grid and the sheet write amounts: no thousands separator.
+    const QString paidText = QString::number(english.toDouble(paid), 'f', 2);
+    const QString dueText = QString::number(english.toDouble(balance), 'f', 2);
+    auto sheetNumber = [](const QString &cell) { return QString::number(cell.toDouble(), 'f', 2); };
 
-    const qsizetype before = f.shown.size();
-    // The bill list shows the bills of the working period: the day the bill was made.
-    const QDate billDay = QDate::fromString(
-        f.scalar(QStringLiteral("SELECT MAX(Bill_Date) FROM PATIENT_BILL_DETAILS")).toString().left(10),
-        Qt::ISODate);
-    loginState().gFromDate = billDay;
-    loginState().gToDate = billDay;
-    frmPatientBillLIst list;
-    list.lstCP1->setCurrentIndex(tab);
-    QTableWidget *grid = list.gridOf(tab);
-    QCOMPARE(grid->rowCount(), 1);
-    const double amount = grid->item(0, frmPatientBillLIst::ColAmount)->text().remove(u',').toDouble();
-    const double due = english.toDouble(balance);
-    QCOMPARE(grid->item(0, frmPatientBillLIst::ColBalance)->text().remove(u','),
-             QString::number(due, 'f', 2));
-    QCOMPARE(grid->item(0, frmPatientBillLIst::ColPaid)->text().remove(u','),
-             QString::number(std::max(0.0, amount - due), 'f', 2));
-    grid->item(0, frmPatientBillLIst::ColSelect)->setCheckState(Qt::Checked);
-    list.cmdPrint->click();
-    QCOMPARE(f.shown.size(), before + 1);
-    const QString text = test::pdfPlainText(f.shown.last().pdf).simplified();
-    for (const QString &s : {QStringLiteral("Net Amount ") + net, QStringLiteral("Amount Paid ") + paid,
-                             QStringLiteral("Balance ") + balance})
-        QVERIFY2(text.contains(s), qPrintable(s + QStringLiteral(" not in: ") + text));
-    if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {
-        const QString name = QStringLiteral("bill-after-refund-%1.pdf").arg(QTest::currentDataTag());
-        QFile::remove(QDir(keep).filePath(name));
-        QFile::copy(f.shown.last().pdf, QDir(keep).filePath(name));
+    for (int category : categories) {
+        const QString letter = billCategories().at(category).letter;
+        const int tab = int(BillCategories.indexOf(letter));
+        const QStringList bill = f.rows(QStringLiteral("SELECT MAX(Bill_Date), SUM(BillAmt) FROM "
+                                                       "PATIENT_BILL_DETAILS WHERE PATIENT_id = ? AND "
+                                                       "Bill_Category = ?"),
+                                        {patient, letter});
+        QCOMPARE(bill.size(), 1);
+        const QString lines = QString::number(bill[0].section(u'|', 1, 1).toDouble(), 'f', 2);
+        // The bill list shows the bills of the working period: the day the bill was made.
+        const QDate billDay = QDate::fromString(bill[0].section(u'|', 0, 0).left(10), Qt::ISODate);
+        loginState().gFromDate = billDay;
+        loginState().gToDate = billDay;
+        frmPatientBillLIst list;
+        list.lstCP1->setCurrentIndex(tab);
+        QTableWidget *grid = list.gridOf(tab);
+        QCOMPARE(grid->rowCount(), 1);
+        QCOMPARE(grid->item(0, frmPatientBillLIst::ColAmount)->text(), lines);
+        QCOMPARE(grid->item(0, frmPatientBillLIst::ColPaid)->text(), paidText);
+        const QString shownDue = grid->item(0, frmPatientBillLIst::ColBalance)->text();
+        QCOMPARE(shownDue == u"0" ? QStringLiteral("0.00") : shownDue, dueText);
+
+        grid->item(0, frmPatientBillLIst::ColSelect)->setCheckState(Qt::Checked);
+        list.LaVolpeButton1->click();
+        const test::SheetReader sheet(list.lastExport());
+        QVERIFY2(sheet.ok(), qPrintable(sheet.message()));
+        // The bill's line, then the totals line.
+        for (const char *row : {"7", "8"}) {
+            const QString r = QString::fromLatin1(row);
+            QCOMPARE(sheetNumber(sheet.text(QStringLiteral("H") + r)), lines);
+            QCOMPARE(sheetNumber(sheet.text(QStringLiteral("I") + r)), paidText);
+            QCOMPARE(sheetNumber(sheet.text(QStringLiteral("J") + r)), dueText);
+        }
+
+        const qsizetype before = f.shown.size();
+        list.cmdPrint->click();
+        QCOMPARE(f.shown.size(), before + 1);
+        const QString text = test::pdfPlainText(f.shown.last().pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Net Amount ") + net), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Amount Paid ") + paid), qPrintable(text));
+        if (dueText == u"0.00")
+            QVERIFY2(!text.contains(u"Balance"), qPrintable(text));
+        else
+            QVERIFY2(text.contains(QStringLiteral("Balance ") + balance), qPrintable(text));
+        if (const QString keep = qEnvironmentVariable("ORVANE_KEEP_PDF"); !keep.isEmpty()) {
+            const QString name =
+                QStringLiteral("bill-after-refund-%1-%2.pdf").arg(QTest::currentDataTag(), letter);
+            QFile::remove(QDir(keep).filePath(name));
+            QFile::copy(f.shown.last().pdf, QDir(keep).filePath(name));
+        }
     }
 }
 

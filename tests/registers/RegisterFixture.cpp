@@ -166,6 +166,56 @@ void RegisterFixture::addLaboratory()
     exec(payment, {6, Meena, "2025-07-01", 40, "2025-07-01 10:00:00"});
 }
 
+void RegisterFixture::addLargeDay()
+{
+    exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_Alias, "
+                        "TESTMST_Rate, TESTMST_Lumsum) VALUES (?, 'Genome Panel', 'P', 'WGP', ?, ?)"),
+         {GenomePanel, LargeAmount, LargeAmount});
+    const QString day = start().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    const QString paidAt = start().toString(Qt::ISODate) + QStringLiteral(" 09:00:00");
+    QList<QVariantList> patients, documents, payments;
+    for (int i = 1; i <= LargeDay; ++i) {
+        const int id = 1000 + i;
+        patients << QVariantList{id,          QStringLiteral("Patient %1").arg(id),
+                                 "40;0;0",    "F",
+                                 day,         Mehta,
+                                 CityCentre,  id,
+                                 "OPD",       LargeAmount,
+                                 LargeAmount, LargeAmount};
+        documents << QVariantList{10000 + i,   id, Mehta, day, GenomePanel, CityCentre,
+                                  LargeAmount, 1,  id,    0,   "N"};
+        if (i <= LargeDay / 2 + 1)
+            payments << QVariantList{1000 + i, id, day, LargeAmount, "admin", paidAt};
+        if (i <= LargeDay / 4) {
+            payments << QVariantList{2000 + i, id, day, LargeAmount, "admin", paidAt};
+            payments << QVariantList{3000 + i, id, day, -LargeAmount, "admin", paidAt};
+        }
+    }
+    // One statement a table, its rows' values bound.
+    auto insert = [this](const QString &head, const QList<QVariantList> &rows) {
+        QStringList marks;
+        QVariantList values;
+        for (const QVariantList &row : rows) {
+            QStringList one(row.size(), QStringLiteral("?"));
+            marks << QLatin1Char('(') + one.join(QStringLiteral(", ")) + QLatin1Char(')');
+            values << row;
+        }
+        exec(head + QStringLiteral(" VALUES ") + marks.join(QStringLiteral(", ")), values);
+    };
+    insert(QStringLiteral("INSERT INTO PATIENT (PATIENT_id, PATIENT_Name, PATIENT_Age, PATIENT_Gender, "
+                          "PATIENT_Date, PATIENT_Doctorid, PATIENT_SampleCollected, labno, HospType, "
+                          "TotalAmount, EmergencyCharges, Discount)"),
+           patients);
+    insert(QStringLiteral(
+               "INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_lPatientId, DOCHDR_lDoctorId, "
+               "DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, DOCHDR_Rate, DOCHDR_bCommission, labno, "
+               "Profileid, IsProfile)"),
+           documents);
+    insert(QStringLiteral(
+               "INSERT INTO AMOUNTPAID (Paymentid, Patientid, PayDate, AmountPaid, userid, CurrentDate)"),
+           payments);
+}
+
 void keepPdf(const QString &pdf, const QString &name)
 {
     const QString folder = qEnvironmentVariable("ORVANE_KEEP_PDF");

@@ -65,7 +65,16 @@ public:
         Meena = 3,    // registered on S-1, her sugar test dated S; pays on S and at E+1's midnight
         Kiran = 4,    // registered on E+1
         Sunil = 5,    // registered on S through the outside laboratory
+        GenomePanel = 17, // an eight-digit rate and lump sum, ordered only on the large day
     };
+
+    // A large laboratory's day on S: LargeDay more registrations at the city centre, referred by
+    // Mehta, each of one genome panel, charged LargeAmount with as much again in emergency charges
+    // and concession; the first half paid in full (a quarter paid twice and refunded once), the rest
+    // owing all. Every money total of the period then runs to ten digits before the point.
+    static constexpr int LargeDay = 99;
+    static constexpr double LargeAmount = 99999999.99;
+    void addLargeDay();
 
     QStringList messageTexts() const;
     QList<ShownMessage> messages;

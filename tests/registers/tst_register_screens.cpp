@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace orvane::test {
@@ -67,6 +69,31 @@ void setPeriod(RegisterFrame &screen, const QDate &from, const QDate &to)
     screen.endPicker()->setDate(to);
 }
 
+// Two words of one line nearer than this read as one (a word space of the registers' type is 2.4).
+constexpr double WordGap = 1.5; // points
+
+// Words of one line that touch or overlap: a label run into its figure, two figures run together.
+QStringList wordsRunTogether(QList<PdfWord> words)
+{
+    std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+        return a.page != b.page ? a.page < b.page : a.box.left() < b.box.left();
+    });
+    QStringList faults;
+    for (qsizetype a = 0; a < words.size(); ++a)
+        for (qsizetype b = a + 1; b < words.size() && words[b].page == words[a].page; ++b) {
+            const QRectF &left = words[a].box;
+            const QRectF &right = words[b].box;
+            if (right.left() >= left.right() + WordGap)
+                continue;
+            const double common = std::min(left.bottom(), right.bottom()) - std::max(left.top(), right.top());
+            if (common > 0.5 * std::min(left.height(), right.height()))
+                faults << QStringLiteral("page %1: \"%2\" against \"%3\"")
+                              .arg(words[a].page)
+                              .arg(words[a].text, words[b].text);
+        }
+    return faults;
+}
+
 } // namespace
 
 class RegisterScreensTest : public QObject
@@ -87,6 +114,8 @@ private slots:
     void registerPrintsToPdf();
     void referenceModes_data();
     void referenceModes();
+    void totalsStandApart_data();
+    void totalsStandApart();
     void failureIsShownAndScreenKept_data();
     void failureIsShownAndScreenKept();
 
@@ -633,6 +662,78 @@ void RegisterScreensTest::referenceModes()
         QVERIFY2(found >= 0, qPrintable(line + QStringLiteral("\nafter: ") + text.mid(at, 600)));
         at = found + line.size();
     }
+}
+
+void RegisterScreensTest::totalsStandApart_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("mode"); // of the reference charges
+    QTest::addColumn<bool>("summary");
+    QTest::addColumn<QStringList>("ticks"); // empty: every entry
+    QTest::addColumn<int>("figures");       // totals of ten digits the register prints
+    // The day's and the period's six money totals.
+    QTest::newRow("daily register") << "frmDailyRegister" << 0 << false << QStringList{} << 12;
+    QTest::newRow("account book") << "frmDailyCollection" << 0 << false << QStringList{} << 3;
+    QTest::newRow("centre monthly bill") << "frmCollectionReport" << 0 << false << QStringList{} << 6;
+    // The large day's patients have eight-digit totals each.
+    QTest::newRow("patient-wise collection") << "frmPatientWise" << 0 << false << QStringList{} << 1;
+    QTest::newRow("patient-wise summary") << "frmPatientWise" << 0 << true << QStringList{} << 4;
+    QTest::newRow("centre register") << "frmCollectionRegister" << 0 << false << QStringList{} << 2;
+    // Amount and fee of the doctor or test, of the test under its doctor (or the reverse), of all.
+    QTest::newRow("doctor-wise") << "frmDoctorWise" << 1 << false << QStringList{} << 4;
+    QTest::newRow("doctor-wise summary") << "frmDoctorWise" << 1 << true << QStringList{} << 4;
+    QTest::newRow("test-wise") << "frmDoctorWise" << 2 << false << QStringList{} << 4;
+    QTest::newRow("test-wise summary") << "frmDoctorWise" << 2 << true << QStringList{} << 6;
+    QTest::newRow("doctors and tests") << "frmDoctorWise" << 3 << false << QStringList{} << 6;
+    QTest::newRow("doctors and tests summary") << "frmDoctorWise" << 3 << true << QStringList{} << 6;
+    // Counts: the words of their totals rows apart all the same.
+    QTest::newRow("work sheet") << "frmWorkSheet" << 0 << false << QStringList{"Genome Panel"} << 0;
+    QTest::newRow("result register") << "frmReportResultRegister" << 0 << false << QStringList{} << 0;
+    QTest::newRow("test count") << "frmTestCount" << 0 << false << QStringList{} << 0;
+}
+
+// A large laboratory's period: every total of every register prints as a word of its own, apart
+// from its label and from the figures beside it, with ten digits before the point.
+void RegisterScreensTest::totalsStandApart()
+{
+    QFETCH(QString, form);
+    QFETCH(int, mode);
+    QFETCH(bool, summary);
+    QFETCH(QStringList, ticks);
+    QFETCH(int, figures);
+    F f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    f.addLargeDay();
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    const auto screen = makeScreen(form, mode ? QVariant(mode) : QVariant());
+    QVERIFY(screen);
+    if (screen->startPicker())
+        setPeriod(*screen, F::start(), F::end());
+    if (screen->fillButton())
+        screen->fillButton()->click();
+    if (auto *box = screen->findChild<QCheckBox *>(QStringLiteral("chkSummary")))
+        box->setChecked(summary);
+    if (screen->tickList()) {
+        if (ticks.isEmpty())
+            tickAll(*screen);
+        for (const QString &name : ticks)
+            tick(*screen, name);
+    }
+    screen->printButton()->click();
+    QVERIFY2(f.messages.isEmpty(), qPrintable(f.messageTexts().join(u'\n')));
+    QCOMPARE(f.shown.size(), 1);
+    keepPdf(f.shown.first().pdf,
+            QStringLiteral("ten-digits-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    const QList<PdfWord> words = pdfWords(f.shown.first().pdf);
+    QVERIFY(!words.isEmpty());
+    const QStringList faults = wordsRunTogether(words);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    static const QRegularExpression tenDigits(QStringLiteral("^\\d,\\d{3},\\d{3},\\d{3}\\.\\d{2}$"));
+    QStringList found;
+    for (const PdfWord &w : words)
+        if (tenDigits.match(w.text).hasMatch())
+            found << w.text;
+    QVERIFY2(found.size() == figures, qPrintable(found.join(u' ')));
 }
 
 void RegisterScreensTest::failureIsShownAndScreenKept_data()
