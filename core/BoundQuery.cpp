@@ -86,10 +86,7 @@ QString refusedValues(const QString &sql, const QVariantList &values, int placeh
     return {};
 }
 
-namespace {
-
-// Whether a statement only reads (what a lock made it fail to do).
-bool isRead(const QString &sql)
+bool isReadStatement(const QString &sql)
 {
     static const QRegularExpression query(QStringLiteral("^\\s*(?:SELECT|WITH)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -97,6 +94,8 @@ bool isRead(const QString &sql)
                                           QRegularExpression::CaseInsensitiveOption);
     return query.match(sql).hasMatch() && !write.match(sql).hasMatch();
 }
+
+namespace {
 
 QString busyText(const QSqlDriver *driver, bool read)
 {
@@ -145,9 +144,9 @@ QString failureText(const QSqlQuery &q)
     // libpq gave the connection up in words of its own (a silent network, a stream it could not
     // read): the server's session is gone with the action.
     if (connectionGone(q.driver(), q.lastError()))
-        return lostText(q.driver(), isRead(q.lastQuery()));
+        return lostText(q.driver(), isReadStatement(q.lastQuery()));
     if (isBusyError(q.lastError()))
-        return busyText(q.driver(), isRead(q.lastQuery()));
+        return busyText(q.driver(), isReadStatement(q.lastQuery()));
     return failureText(q.lastError(), q.driver());
 }
 
@@ -158,14 +157,20 @@ QString takeFirstFailure(const QSqlDriver *driver)
 
 QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql)
 {
+    return statementFailed(driver, error, sql, !isReadStatement(sql));
+}
+
+QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql,
+                        bool actionWrites)
+{
     if (pgsql::isServerDriver(driver) && !driver->isOpen())
-        return lostText(driver, isRead(sql));
+        return lostText(driver, !actionWrites);
     QString text;
     if (isBusyError(error))
-        text = busyText(driver, isRead(sql));
+        text = busyText(driver, !actionWrites);
     else if (isLostConnectionError(error))
-        text = lostText(driver, isRead(sql));
-    else if (isRead(sql))
+        text = lostText(driver, !actionWrites);
+    else if (isReadStatement(sql))
         text = QStringLiteral("%1: %2").arg(QLatin1String(ReadFailedPrefix), failureText(error, driver));
     else
         text = failureText(error, driver);

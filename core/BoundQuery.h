@@ -127,6 +127,12 @@ QString takeFirstFailure(const QSqlDriver *driver);
 // What the user is told of `sql` failing with `error` on `driver`'s connection (failureText, a busy
 // message for a read or a write), kept as the connection's first failure for takeFirstFailure.
 QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql);
+// The same for a statement of an action that writes (`actionWrites`, as statements sent together with
+// a write): a lost connection or a lock is told in a save's words even when this one only reads.
+QString statementFailed(const QSqlDriver *driver, const QSqlError &error, const QString &sql,
+                        bool actionWrites);
+// Whether `sql` only reads (a SELECT or WITH that neither inserts, updates nor deletes).
+bool isReadStatement(const QString &sql);
 // How many rows of `columns` values one INSERT carries on the engine of `db` (insertRows).
 qsizetype rowsPerInsert(const QSqlDatabase &db, qsizetype columns);
 

@@ -21,15 +21,6 @@ namespace orvane {
 
 namespace {
 
-// The database's own words name no statement; the program's words (a lost connection, a lock waited
-// for) and a refusal before sending stand as they are.
-Result<> naming(const Result<> &failure, const QSqlError &error, const QString &sql)
-{
-    if (failure || failure.message() != error.text())
-        return failure;
-    return Result<>::failed(pgsql::failedStatementMessage(failure.message(), sql));
-}
-
 // A SQLite connection's statements, kept prepared from one action to the next: compiling one (the
 // table's indexes and triggers) costs a registration's save about as much as running it. The driver
 // prepares them and owns them: they go with the connection's driver, closing the connection finalizes
@@ -147,6 +138,18 @@ void StatementBatch::keepAnswers(const QList<pgsql::StatementAnswer> &answers)
             m_answers[i] = {answers.at(i).rows, answers.at(i).rowsAffected};
 }
 
+Result<> StatementBatch::failedAt(qsizetype statement, const QSqlError &error) const
+{
+    const bool writes = std::any_of(m_statements.cbegin(), m_statements.cend(),
+                                    [](const Statement &s) { return !isReadStatement(s.sql); });
+    const QString told = statementFailed(m_db.driver(), error, sql(statement), writes);
+    // The database's own words name no statement; the program's words (a lost connection, a lock
+    // waited for) and a refusal before sending stand as they are.
+    if (error.text().isEmpty() || !told.endsWith(error.text()))
+        return Result<>::failed(told);
+    return Result<>::failed(pgsql::failedStatementMessage(told, sql(statement)));
+}
+
 Result<> StatementBatch::runOnServer()
 {
     const QList<pgsql::StatementAnswer> answers = pgsql::runTogether(m_db, serverStatements());
@@ -154,7 +157,7 @@ Result<> StatementBatch::runOnServer()
     for (qsizetype i = 0; i < answers.size(); ++i)
         if (!answers.at(i).ran && !answers.at(i).skipped) {
             m_error = answers.at(i).error;
-            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, sql(i))), m_error, sql(i));
+            return failedAt(i, m_error);
         }
     return {};
 }
@@ -171,7 +174,7 @@ Result<> StatementBatch::runOnFile()
         const Statement &s = m_statements.at(i);
         const auto failed = [&](const QSqlError &error) {
             m_error = error;
-            return naming(Result<>::failed(statementFailed(m_db.driver(), m_error, s.sql)), m_error, s.sql);
+            return failedAt(i, m_error);
         };
         const auto failedIn = [&](int code, const char *doing) {
             return failed(fileError(handle, doing, QSqlError::StatementError, code));

@@ -59,6 +59,10 @@ private:
     };
     Result<> runOnServer();
     Result<> runOnFile();
+    // What the user is told of statement `statement` failing with `error`, wherever the batch ran
+    // (alone or as a unit's last statements): the database's words naming the statement, and a lost
+    // connection or a lock in a save's words when any statement of the batch writes.
+    Result<> failedAt(qsizetype statement, const QSqlError &error) const;
     QList<std::pair<QString, QList<QVariant>>> serverStatements() const;
     // The answers of those that ran, from the first of `answers`.
     void keepAnswers(const QList<pgsql::StatementAnswer> &answers);

@@ -238,14 +238,14 @@ Result<> UnitOfWork::commitOnServer(StatementBatch *last)
     // One of the action's own statements says what it would have said run on its own.
     const bool ownFailed =
         run.failed >= 0 && run.failed < own && run.statement.nativeErrorCode() != QLatin1String("25P02");
-    const QString ownFailure =
-        ownFailed ? statementFailed(m_db.driver(), run.statement, last->sql(run.failed)) : QString();
+    // In the words the same statements run alone would have given, naming the one that failed.
+    const Result<> ownFailure = ownFailed ? last->failedAt(run.failed, run.statement) : Result<>();
     const QString cause = takeFirstFailure(m_db.driver());
     rollback();
     if (lost) // the COMMIT was never sent
         return Result<>::failed(lostConnectionMessage(serverOfConnection(m_db.driver())));
     if (ownFailed)
-        return Result<>::failed(ownFailure);
+        return ownFailure;
     if (run.statement.isValid())
         return Result<>::failed(spoiledMessage(run.statement.nativeErrorCode() == QLatin1String("25P02")
                                                    ? cause

@@ -270,6 +270,10 @@ void BM_PendingRefresh(benchmark::State &state)
     db.commit();
     for (auto _ : state) {
         const auto rows = hemalink::PendingDataStore::pending(db, QDate(2025, 7, 1), QDate(2025, 7, 1));
+        if (!rows) {
+            state.SkipWithError(qPrintable(rows.message()));
+            break;
+        }
         benchmark::DoNotOptimize(rows.value().size());
     }
     dropConnection(QStringLiteral("settings"));

@@ -31,16 +31,30 @@ namespace {
 
 const QDate endDate(2026, 11, 30);
 
+// Empty, with setUpFailure told, when the installation cannot be made.
 QString dataFile()
 {
-    static const QString path = QDir(datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate))
-                                    .filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    static const QString path = [] {
+        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+        return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("Templates/Quelvar.mdb"));
+    }();
     return path;
+}
+
+// The data file, or empty with the benchmark skipped with the reason.
+QString dataFileFor(benchmark::State &state)
+{
+    const QString data = dataFile();
+    if (data.isEmpty())
+        state.SkipWithError(datagen::setUpFailure());
+    return data;
 }
 
 void BM_Backup(benchmark::State &state)
 {
-    const QString data = dataFile();
+    const QString data = dataFileFor(state);
+    if (data.isEmpty())
+        return;
     QTemporaryDir target;
     double lastPercent = 0;
     for (auto _ : state) {
@@ -74,7 +88,9 @@ double cpuSeconds()
 // what the first did. Only the second is timed; both are reported, in real and CPU seconds.
 void BM_BackupSecondOfTheDay(benchmark::State &state)
 {
-    const QString data = dataFile();
+    const QString data = dataFileFor(state);
+    if (data.isEmpty())
+        return;
     QTemporaryDir target;
     double firstSeconds = 0;
     double secondSeconds = 0;
@@ -156,7 +172,9 @@ bool deflateFile(const QString &from, const QString &to, qint64 *written)
 // The floor: the same copy, then level 6 over its bytes; each half timed on its own.
 void BM_BackupFloor(benchmark::State &state)
 {
-    const QString data = dataFile();
+    const QString data = dataFileFor(state);
+    if (data.isEmpty())
+        return;
     QTemporaryDir scratch;
     double snapshotSeconds = 0;
     double deflateSeconds = 0;
@@ -198,5 +216,5 @@ BENCHMARK(BM_BackupFloor)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime(
 int main(int argc, char **argv)
 {
     // The installation is generated before any clock runs.
-    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] { return !dataFile().isEmpty(); });
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] { dataFile(); });
 }

@@ -47,10 +47,7 @@ QSqlDatabase dataConnection()
 // False, and the benchmark skipped with the reason, when the data cannot be opened.
 bool dataReady(benchmark::State &state)
 {
-    if (dataOpen())
-        return true;
-    state.SkipWithError(datagen::setUpFailure());
-    return false;
+    return datagen::setUpReady(state, dataOpen());
 }
 
 // The first column of the first row (null without a row); none, with setUpFailure told, when the
@@ -261,6 +258,5 @@ int main(int argc, char **argv)
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
         // Without the data each benchmark skips with the reason.
         dataOpen();
-        return true;
     });
 }

@@ -60,10 +60,7 @@ QSqlDatabase dataConnection()
 // False, and the benchmark skipped with the reason, when the data cannot be opened.
 bool dataReady(benchmark::State &state)
 {
-    if (dataOpen())
-        return true;
-    state.SkipWithError(datagen::setUpFailure());
-    return false;
+    return datagen::setUpReady(state, dataOpen());
 }
 
 void BM_BillListQueries(benchmark::State &state)
@@ -232,8 +229,5 @@ int main(int argc, char **argv)
 {
     // The installation is generated and the clock set before any benchmark reads either; when that
     // fails each benchmark skips with the reason.
-    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        dataOpen();
-        return true;
-    });
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] { dataOpen(); });
 }

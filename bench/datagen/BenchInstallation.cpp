@@ -48,6 +48,13 @@ void noteSetUpFailure(const QString &text)
     failed(text);
 }
 
+bool setUpReady(benchmark::State &state, bool ready)
+{
+    if (!ready)
+        state.SkipWithError(setUpFailure());
+    return ready;
+}
+
 QString benchInstallation(const QString &prefix, const QDate &endDate)
 {
     const qint64 patients = qEnvironmentVariableIsSet("ORVANE_BENCH_PATIENTS")

@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QString>
 
+#include <benchmark/benchmark.h>
+
 namespace datagen {
 
 // Why the last of these helpers failed ("ORVANE_BENCH_SERVER is not set" when the server was asked
@@ -11,6 +13,8 @@ namespace datagen {
 const char *setUpFailure();
 // Kept as setUpFailure (and told on standard error), for a helper's failure of their kind.
 void noteSetUpFailure(const QString &text);
+// Whether `ready`; when not, the benchmark is skipped with setUpFailure.
+bool setUpReady(benchmark::State &state, bool ready);
 
 // The folder of an installation with ORVANE_BENCH_PATIENTS patients (default 1,000,000) over five
 // years up to `endDate`: ORVANE_BENCH_DIR when set, else /tmp/<prefix>-N. Generated on first use;

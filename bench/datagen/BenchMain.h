@@ -11,9 +11,10 @@
 namespace datagen {
 
 // Runs the benchmarks the command line names inside an application of type App (windows
-// offscreen unless QT_QPA_PLATFORM says otherwise). `setUp` runs first; when it fails the
-// program ends with 1, as it does for an argument the benchmark library does not know.
-template <class App> int runBenchmarks(int argc, char **argv, const std::function<bool()> &setUp = {})
+// offscreen unless QT_QPA_PLATFORM says otherwise); ends with 1 for an argument the benchmark
+// library does not know. `setUp` runs first: what of it fails, each benchmark that needs it
+// reports as its error, and the others run.
+template <class App> int runBenchmarks(int argc, char **argv, const std::function<void()> &setUp = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -21,8 +22,8 @@ template <class App> int runBenchmarks(int argc, char **argv, const std::functio
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    if (setUp && !setUp())
-        return 1;
+    if (setUp)
+        setUp();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -51,10 +51,7 @@ bool openData()
 // False, and the benchmark skipped with the reason, when the data did not open.
 bool dataReady(benchmark::State &state)
 {
-    if (dataOpened)
-        return true;
-    state.SkipWithError(datagen::setUpFailure());
-    return false;
+    return datagen::setUpReady(state, dataOpened);
 }
 
 // A list's statement with its values, stepped through to the last row, each value read, nothing kept.
@@ -201,6 +198,5 @@ int main(int argc, char **argv)
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
         // Without the data each benchmark skips with the reason.
         dataOpened = openData();
-        return true;
     });
 }

@@ -476,6 +476,5 @@ int main(int argc, char **argv)
         // A part that fails is told; the benchmarks that need it skip with the reason.
         setUp();
         setUpPrinting();
-        return true;
     });
 }

@@ -32,13 +32,19 @@ const QDate endDate(2026, 11, 30);
 const QDate monthStart(2026, 10, 1);
 const QDate monthEnd(2026, 10, 31);
 
-void setUp()
+bool dataOpened = false;
+
+// False, and the benchmark skipped with the reason, when the data did not open: a screen on it
+// would stop at its message.
+bool dataReady(benchmark::State &state)
 {
-    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
+    return datagen::setUpReady(state, dataOpened);
 }
 
 void BM_UploadListMonthIntoGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmUploadFTP screen;
     screen.dtpstartdate->setDate(monthStart);
     screen.dtpenddate->setDate(monthEnd);
@@ -52,6 +58,8 @@ BENCHMARK(BM_UploadListMonthIntoGrid)->Unit(benchmark::kMillisecond);
 // The floor: the upload list's own statement read to the end into plain values, nothing kept.
 void BM_UploadListMonthBare(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     // Opened again if a screen closed it, as the screens' own reads do.
     const ConnectionUse use(DataConnectionName);
     if (!use.ok()) {
@@ -83,6 +91,8 @@ BENCHMARK(BM_UploadListMonthBare)->Unit(benchmark::kMillisecond);
 
 void BM_WebListMonthIntoGrid(benchmark::State &state)
 {
+    if (!dataReady(state))
+        return;
     frmwebtransfer screen;
     for (auto _ : state)
         screen.FillTransferGrid(monthStart, monthEnd);
@@ -126,7 +136,7 @@ BENCHMARK(BM_Upload5MbInChunks)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        setUp();
-        return true;
+        // Without the data the lists skip with the reason.
+        dataOpened = !datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty();
     });
 }

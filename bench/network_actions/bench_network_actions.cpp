@@ -396,8 +396,5 @@ BENCHMARK_CAPTURE(BM_MakeBill, lan, Path::Lan)->Unit(benchmark::kMillisecond);
 int main(int argc, char **argv)
 {
     pgsql::setStatementObserver(&sentStatements());
-    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] {
-        benchFolder();
-        return true;
-    });
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] { benchFolder(); });
 }

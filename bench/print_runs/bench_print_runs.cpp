@@ -132,6 +132,5 @@ int main(int argc, char **argv)
         workDir = &dir;
         // A part that fails is told; the benchmarks that need it skip with the reason.
         setUp();
-        return true;
     });
 }

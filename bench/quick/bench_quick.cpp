@@ -191,6 +191,5 @@ int main(int argc, char **argv)
         LoginState &s = loginState();
         s.gIsAdmin = true;
         s.gUserName = QStringLiteral("admin");
-        return true;
     });
 }

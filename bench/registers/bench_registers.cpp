@@ -223,6 +223,5 @@ int main(int argc, char **argv)
         static QTemporaryDir dir;
         workDir = &dir;
         setUp();
-        return true;
     });
 }

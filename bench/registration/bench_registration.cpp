@@ -57,6 +57,15 @@ std::optional<QSqlDatabase> connectionOn(datagen::Engine engine)
     return QSqlDatabase::database(name);
 }
 
+// The same, or none with the benchmark skipped with the reason.
+std::optional<QSqlDatabase> connectionFor(benchmark::State &state, datagen::Engine engine)
+{
+    std::optional<QSqlDatabase> on = connectionOn(engine);
+    if (!on)
+        state.SkipWithError(datagen::setUpFailure());
+    return on;
+}
+
 QSqlDatabase dataConnection()
 {
     // An invalid connection when the file cannot open: what runs on it then fails with its reason.
@@ -80,11 +89,9 @@ SavePatientRequest benchRegistration(QSqlDatabase db = dataConnection())
 
 void BM_SavePatient(benchmark::State &state, datagen::Engine engine)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(engine);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const std::optional<QSqlDatabase> on = connectionFor(state, engine);
+    if (!on)
         return;
-    }
     QSqlDatabase db = *on;
     SavePatientRequest r = benchRegistration(db);
     RegistrationStore store(db);
@@ -340,6 +347,8 @@ private:
 
 template <class Statement> void bareInserts(benchmark::State &state)
 {
+    if (!connectionFor(state, datagen::Engine::File))
+        return;
     BareRegistration<Statement> bare;
     for (auto _ : state) {
         if (const QString failure = bare.insertOne(); !failure.isEmpty()) {
@@ -363,7 +372,10 @@ BENCHMARK(BM_BareInsertsThroughDriver)->Unit(benchmark::kMillisecond);
 // the same load, so their ratio holds where either figure alone drifts.
 void BM_SavePatientToBare(benchmark::State &state)
 {
-    QSqlDatabase db = dataConnection();
+    const std::optional<QSqlDatabase> on = connectionFor(state, datagen::Engine::File);
+    if (!on)
+        return;
+    QSqlDatabase db = *on;
     SavePatientRequest r = benchRegistration(db);
     const RegistrationStore store(db);
     BareRegistration<RawStatement> bare;
@@ -397,10 +409,18 @@ BENCHMARK(BM_SavePatientToBare)->Unit(benchmark::kMillisecond);
 
 void BM_FetchPatient(benchmark::State &state)
 {
-    RegistrationStore store(dataConnection());
+    const std::optional<QSqlDatabase> on = connectionFor(state, datagen::Engine::File);
+    if (!on)
+        return;
+    RegistrationStore store(*on);
     const QList<qint32> patients =
         ids(QStringLiteral("SELECT PATIENT_id FROM PATIENT WHERE PATIENT_Date >= "
-                           "'2026-11-01' AND PATIENT_Date < '2026-11-20' LIMIT 2000"));
+                           "'2026-11-01' AND PATIENT_Date < '2026-11-20' LIMIT 2000"),
+            {}, *on);
+    if (patients.isEmpty()) {
+        state.SkipWithError("no registrations of 1 to 19 November 2026 to load");
+        return;
+    }
     qsizetype i = 0;
     qint64 rows = 0;
     for (auto _ : state) {
@@ -417,11 +437,9 @@ BENCHMARK(BM_FetchPatient)->Unit(benchmark::kMillisecond);
 
 void BM_PatientListMonth(benchmark::State &state, datagen::Engine engine)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(engine);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const std::optional<QSqlDatabase> on = connectionFor(state, engine);
+    if (!on)
         return;
-    }
     PatientListStore store(*on);
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -440,17 +458,19 @@ BENCHMARK_CAPTURE(BM_PatientListMonth, server, datagen::Engine::Server)->Unit(be
 
 void BM_PatientListMonthSearch(benchmark::State &state, datagen::Engine engine)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(engine);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const std::optional<QSqlDatabase> on = connectionFor(state, engine);
+    if (!on)
         return;
-    }
     PatientListStore store(*on);
     qsizetype rows = 0;
     for (auto _ : state) {
         const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("a"),
                                                 QStringLiteral("Patient"));
-        rows = list ? list.value().rows.size() : 0;
+        if (!list) {
+            state.SkipWithError(qPrintable(list.message()));
+            break;
+        }
+        rows = list.value().rows.size();
     }
     state.counters["rows"] = double(rows);
 }
@@ -459,12 +479,19 @@ BENCHMARK_CAPTURE(BM_PatientListMonthSearch, server, datagen::Engine::Server)->U
 
 void BM_PatientListMonthLabNo(benchmark::State &state)
 {
-    PatientListStore store(dataConnection());
+    const std::optional<QSqlDatabase> on = connectionFor(state, datagen::Engine::File);
+    if (!on)
+        return;
+    PatientListStore store(*on);
     qsizetype rows = 0;
     for (auto _ : state) {
         const auto list = store.LoadPatientlist(QDate(2026, 10, 1), QDate(2026, 10, 31), QStringLiteral("12"),
                                                 QStringLiteral("LabNo"));
-        rows = list ? list.value().rows.size() : 0;
+        if (!list) {
+            state.SkipWithError(qPrintable(list.message()));
+            break;
+        }
+        rows = list.value().rows.size();
     }
     state.counters["rows"] = double(rows);
 }
@@ -473,11 +500,9 @@ BENCHMARK(BM_PatientListMonthLabNo)->Unit(benchmark::kMillisecond);
 // The list's statement stepped bare, through the engine's own interface.
 void BM_PatientListMonthBare(benchmark::State &state, datagen::Engine engine)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(engine);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const std::optional<QSqlDatabase> on = connectionFor(state, engine);
+    if (!on)
         return;
-    }
     qint64 rows = 0;
     for (auto _ : state) {
         QString failure;
@@ -495,11 +520,9 @@ BENCHMARK_CAPTURE(BM_PatientListMonthBare, server, datagen::Engine::Server)->Uni
 // The list and its bare read in turn.
 void BM_PatientListMonthToBare(benchmark::State &state, datagen::Engine engine)
 {
-    const std::optional<QSqlDatabase> on = connectionOn(engine);
-    if (!on) {
-        state.SkipWithError(datagen::setUpFailure());
+    const std::optional<QSqlDatabase> on = connectionFor(state, engine);
+    if (!on)
         return;
-    }
     const PatientListStore store(*on);
     datagen::timeListAgainstBare(state, *on, [&] {
         const auto list =
@@ -514,8 +537,5 @@ BENCHMARK_CAPTURE(BM_PatientListMonthToBare, server, datagen::Engine::Server)->U
 
 int main(int argc, char **argv)
 {
-    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] {
-        dataConnection();
-        return true;
-    });
+    return datagen::runBenchmarks<QCoreApplication>(argc, argv, [] { dataConnection(); });
 }

@@ -50,10 +50,7 @@ bool openData()
 // False, and the benchmark skipped with the reason, when the data did not open.
 bool dataReady(benchmark::State &state)
 {
-    if (dataOpened)
-        return true;
-    state.SkipWithError(datagen::setUpFailure());
-    return false;
+    return datagen::setUpReady(state, dataOpened);
 }
 
 void BM_PatientListMonthIntoGrid(benchmark::State &state)
@@ -139,6 +136,5 @@ int main(int argc, char **argv)
     return datagen::runBenchmarks<QApplication>(argc, argv, [] {
         // Without the data each benchmark skips with the reason.
         dataOpened = openData();
-        return true;
     });
 }

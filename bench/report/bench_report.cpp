@@ -225,6 +225,5 @@ int main(int argc, char **argv)
     return datagen::runBenchmarks<QGuiApplication>(argc, argv, [] {
         static QTemporaryDir dir;
         workDir = &dir;
-        return true;
     });
 }

@@ -173,6 +173,5 @@ int main(int argc, char **argv)
         workDir = &dir;
         // Without the documents each benchmark skips with the reason.
         ready = setUp();
-        return true;
     });
 }

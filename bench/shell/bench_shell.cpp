@@ -145,6 +145,8 @@ BENCHMARK_CAPTURE(BM_NextBillNo, server, datagen::Engine::Server)->Unit(benchmar
 void BM_Login(benchmark::State &state)
 {
     const QString folder = benchFolder();
+    if (!datagen::setUpReady(state, !folder.isEmpty()))
+        return;
     qputenv("ORVANE_HOME", folder.toLocal8Bit());
     setModalHandler([](QWidget *) { return 0; });
     QString shown;
@@ -193,8 +195,5 @@ BENCHMARK(BM_PasswordCheck)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)
 {
-    return datagen::runBenchmarks<QApplication>(argc, argv, [] {
-        benchFolder();
-        return true;
-    });
+    return datagen::runBenchmarks<QApplication>(argc, argv, [] { benchFolder(); });
 }

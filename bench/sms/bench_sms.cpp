@@ -25,19 +25,21 @@ namespace {
 
 const QDate endDate(2026, 11, 30);
 
-void openLaboratory()
+// False, and the benchmark skipped with the reason, when the laboratory did not open: the screen
+// on it would stop at its message.
+bool openLaboratory(benchmark::State &state)
 {
-    static bool opened = false;
-    if (opened)
-        return;
-    datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate);
-    loginState().gSmsSignature = QStringLiteral("Riverside Lab");
-    opened = true;
+    static const bool opened = [] {
+        loginState().gSmsSignature = QStringLiteral("Riverside Lab");
+        return !datagen::openBenchCompany(QStringLiteral("orvane-bench"), endDate).isEmpty();
+    }();
+    return datagen::setUpReady(state, opened);
 }
 
 void BM_BulkListOfOneSampleDay(benchmark::State &state)
 {
-    openLaboratory();
+    if (!openLaboratory(state))
+        return;
     const QDate day = endDate.addDays(-3);
     qsizetype rows = 0;
     for (auto _ : state) {
@@ -55,7 +57,8 @@ BENCHMARK(BM_BulkListOfOneSampleDay)->Unit(benchmark::kMillisecond);
 
 void BM_BulkListOfOneMonthIntoTheGrid(benchmark::State &state)
 {
-    openLaboratory();
+    if (!openLaboratory(state))
+        return;
     frmBulkSMS screen;
     screen.show();
     QCoreApplication::processEvents();

@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -206,6 +207,8 @@ void aDay()
         ids(db, QStringLiteral("SELECT T.TESTMST_CurrentId FROM TESTMST T JOIN TESTDET F ON "
                                "F.TESTDET_TestMasterID = T.TESTMST_CurrentId WHERE T.Type = 'P' GROUP BY "
                                "T.TESTMST_CurrentId ORDER BY T.TESTMST_CurrentId LIMIT 60"));
+    if (tests.isEmpty())
+        setUpFailed(QStringLiteral("the catalogue has no pathology test with fields"));
     SavePatientRequest request;
     PatientRecord &p = request.patient;
     p.PATIENT_Name = QStringLiteral("Bench Patient");
@@ -279,6 +282,8 @@ void viewTexts()
 QList<Statement> recorded(const QString &mix, const std::function<void()> &work)
 {
     const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
+    if (folder.isEmpty())
+        setUpFailed(QString::fromUtf8(datagen::setUpFailure()));
     QFile file(QDir(folder).filePath(QStringLiteral("statement-cache-%1.dat").arg(mix)));
     QList<Statement> statements;
     if (file.open(QIODevice::ReadOnly)) {
@@ -287,20 +292,24 @@ QList<Statement> recorded(const QString &mix, const std::function<void()> &work)
         return statements;
     }
     // The database filled from the installation's file once, and left alone for the copies.
-    if (folder.isEmpty() ||
-        !datagen::openBenchData(QStringLiteral("bench:fill"), folder, datagen::Engine::Server))
+    if (!datagen::openBenchData(QStringLiteral("bench:fill"), folder, datagen::Engine::Server))
         setUpFailed(QString::fromUtf8(datagen::setUpFailure()));
     dropConnection(QStringLiteral("bench:fill"));
     const DatabaseCopy copy;
     must(openDatabaseFile(QLatin1String(DataConnectionName), keyValues(copy.name()), DatabaseKind::Data),
          "the copy");
     loginState().gCompanyId = 1;
-    Recorder recorder;
-    pgsql::setStatementObserver(&recorder);
-    work();
-    pgsql::setStatementObserver(nullptr);
-    dropConnection(QLatin1String(DataConnectionName));
-    statements = recorder.statements;
+    {
+        Recorder recorder;
+        pgsql::setStatementObserver(&recorder);
+        // A day that stops part way leaves no observer behind, nor its connection on the copy.
+        const auto done = qScopeGuard([] {
+            pgsql::setStatementObserver(nullptr);
+            dropConnection(QLatin1String(DataConnectionName));
+        });
+        work();
+        statements = recorder.statements;
+    }
     if (!file.open(QIODevice::WriteOnly))
         setUpFailed(QStringLiteral("cannot keep the statements in ") + file.fileName());
     QDataStream out(&file);

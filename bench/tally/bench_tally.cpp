@@ -27,22 +27,22 @@ namespace {
 
 const QDate endDate(2026, 11, 30);
 
-QSqlDatabase dataConnection()
+// False, with setUpFailure told, when the installation cannot be made or opened.
+bool dataOpen()
 {
-    static bool opened = false;
-    if (!opened) {
-        const QString folder = datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate);
-        datagen::openBenchData(QLatin1String(DataConnectionName), folder, datagen::Engine::File);
-        opened = true;
-    }
-    return QSqlDatabase::database(QLatin1String(DataConnectionName));
+    static const bool opened = datagen::openBenchData(
+        QLatin1String(DataConnectionName),
+        datagen::benchInstallation(QStringLiteral("orvane-bench"), endDate), datagen::Engine::File);
+    return opened;
 }
 
 // Arguments: the category's index in the export's options.
 void BM_TallyGetData(benchmark::State &state)
 {
+    if (!datagen::setUpReady(state, dataOpen()))
+        return;
     const TallyCategoryInfo &info = tallyCategories()[state.range(0)];
-    const TallyBillStore store(dataConnection());
+    const TallyBillStore store(QSqlDatabase::database(QLatin1String(DataConnectionName)));
     qint64 bills = 0;
     for (auto _ : state) {
         const auto listed = store.loadBills(info.letter, QDate(2026, 11, 1), endDate);

@@ -18,14 +18,14 @@ namespace orvane::pgsql {
 
 namespace {
 
-// The server's type numbers (pg_type.oid) that read as something other than text.
+// The server's type numbers (pg_type.oid) that read as something other than text. The reg* types
+// (regproc, regclass ...) are names, read as the text the server sends, as psql shows them.
 enum TypeOid : unsigned int {
     BoolOid = 16,
     ByteaOid = 17,
     Int8Oid = 20,
     Int2Oid = 21,
     Int4Oid = 23,
-    RegprocOid = 24,
     OidOid = 26,
     XidOid = 28,
     CidOid = 29,
@@ -37,6 +37,7 @@ enum TypeOid : unsigned int {
     TimestampTzOid = 1184,
     TimeTzOid = 1266,
     NumericOid = 1700,
+    Xid8Oid = 5069,
 };
 
 bool isIdentifierChar(QChar c)
@@ -356,9 +357,10 @@ QMetaType columnType(unsigned int oid)
         return QMetaType::fromType<bool>();
     case Int8Oid:
         return QMetaType::fromType<qlonglong>();
+    case Xid8Oid:
+        return QMetaType::fromType<qulonglong>(); // unsigned 64-bit
     case Int2Oid:
     case Int4Oid:
-    case RegprocOid:
         return QMetaType::fromType<int>();
     case OidOid:
     case XidOid:
@@ -393,9 +395,10 @@ QVariant columnValue(unsigned int oid, const char *text, int length, QSql::Numer
         return length > 0 && text[0] == 't';
     case Int8Oid:
         return bytes.toLongLong();
+    case Xid8Oid:
+        return bytes.toULongLong();
     case Int2Oid:
     case Int4Oid:
-    case RegprocOid:
         return bytes.toInt();
     case OidOid:
     case XidOid:

@@ -17,6 +17,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <optional>
+
 using namespace orvane;
 
 namespace {
@@ -46,6 +48,10 @@ private slots:
     void aStatementWhileRowsComeWorks();
     void aFailureAmongStatementsSentTogetherNamesIt_data();
     void aFailureAmongStatementsSentTogetherNamesIt();
+    void aUnitsClosingStatementsNameTheOneThatFailed_data();
+    void aUnitsClosingStatementsNameTheOneThatFailed();
+    void statementsCutOutsideAUnitAreToldAsTheActionIs_data();
+    void statementsCutOutsideAUnitAreToldAsTheActionIs();
     void anInsertKeptBetweenActionsStillWrites();
     void aBatchStoresAndReadsAsTheDriver_data();
     void aBatchStoresAndReadsAsTheDriver();
@@ -287,6 +293,105 @@ void BoundValuesTest::aFailureAmongStatementsSentTogetherNamesIt()
              qPrintable(ran.message()));
     QVERIFY2(ran.message().startsWith(batch.error().text()), qPrintable(ran.message()));
     QVERIFY(!isLostConnectionError(batch.error()));
+}
+
+// Five statements sent together, the third failing: the same words whether they run alone or as a
+// unit's last statements (with its commit, in one round trip on a server), naming the one that failed,
+// and nothing of the unit written.
+void BoundValuesTest::aUnitsClosingStatementsNameTheOneThatFailed_data()
+{
+    QTest::addColumn<bool>("inUnit");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("message"); // the words before the database's; "refused": the whole message
+    const QString insert = QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)");
+    for (const bool inUnit : {false, true}) {
+        const char *where = inUnit ? "a unit's closing run" : "alone";
+        QTest::addRow("a key taken, %s", where)
+            << inUnit << insert << QVariantList{1, QStringLiteral("Sita")} << QString();
+        QTest::addRow("a column unknown, %s", where)
+            << inUnit << QStringLiteral("UPDATE EMPLOYEE SET EMPLOYEE_Nothing = ? WHERE EMPLOYEE_id = ?")
+            << QVariantList{1, 1} << QString();
+        QTest::addRow("a read that fails, %s", where)
+            << inUnit << QStringLiteral("SELECT EMPLOYEE_Nothing FROM EMPLOYEE WHERE EMPLOYEE_id = ?")
+            << QVariantList{1} << QString::fromLatin1(ReadFailedPrefix) + QStringLiteral(": ");
+        QTest::addRow("a value missing, %s", where)
+            << inUnit << insert << QVariantList{3}
+            << "The statement has 2 placeholders but was given 1 values; it was not run: " + insert;
+    }
+}
+
+void BoundValuesTest::aUnitsClosingStatementsNameTheOneThatFailed()
+{
+    QFETCH(bool, inUnit);
+    QFETCH(QString, failing);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, message);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    const QString insert = QStringLiteral("INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (?, ?)");
+    std::optional<UnitOfWork> unit;
+    if (inUnit) {
+        unit.emplace(gDataConnection());
+        QVERIFY2(unit->ok(), qPrintable(unit->message()));
+    }
+    StatementBatch batch(gDataConnection());
+    batch.add(insert, {1, QStringLiteral("Ram")});
+    batch.add(insert, {2, QStringLiteral("Shyam")});
+    batch.add(failing, values);
+    batch.add(insert, {4, QStringLiteral("Gita")});
+    batch.add(insert, {5, QStringLiteral("Mohan")});
+    const Result<> ran = unit ? unit->commit(batch) : batch.run();
+    QVERIFY(!ran.ok());
+    if (message.startsWith(QLatin1String("The statement has"))) {
+        QCOMPARE(ran.message(), message);
+    } else {
+        const QString named = QStringLiteral("; the statement that failed: ") + failing;
+        QVERIFY2(ran.message().startsWith(message + batch.error().text()) && ran.message().endsWith(named) &&
+                     !batch.error().text().isEmpty(),
+                 qPrintable(ran.message()));
+        QVERIFY(!isLostConnectionError(batch.error()));
+    }
+    if (unit) {
+        QVERIFY(!unit->ok());
+        QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM EMPLOYEE")), QStringLiteral("0"));
+    }
+}
+
+// Statements sent together outside a unit, their connection cut part way (here by one of them): when
+// any of them writes, the user is told in a save's words, whichever one the cut fell on; a batch that
+// only reads says the data could not be read.
+void BoundValuesTest::statementsCutOutsideAUnitAreToldAsTheActionIs_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("writes") << QStringLiteral(
+                                   "INSERT INTO EMPLOYEE (EMPLOYEE_id, EMPLOYEE_Name) VALUES (1, 'Ram')")
+                            << true;
+    QTest::newRow("reads only") << QStringLiteral("SELECT count(*) FROM EMPLOYEE") << false;
+}
+
+void BoundValuesTest::statementsCutOutsideAUnitAreToldAsTheActionIs()
+{
+    if (!test::onTestServer())
+        QSKIP("a server's connection is cut");
+    QFETCH(QString, first);
+    QFETCH(bool, saves);
+    test::Installation inst;
+    QVERIFY(openDatabaseFile(QLatin1String(DataConnectionName), inst.dataFile(), DatabaseKind::Data));
+    StatementBatch batch(gDataConnection());
+    batch.add(first);
+    // Reads, both: the cut falls on one of them.
+    batch.add(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+    batch.add(QStringLiteral("SELECT count(*) FROM EMPLOYEE"));
+    const Result<> ran = batch.run();
+    QVERIFY(!ran.ok());
+    const QString server = describeServer(test::dataLocationOf(inst.dataFile()));
+    QCOMPARE(ran.message(), saves ? lostConnectionMessage(server) : lostReadMessage(server));
+    // Nothing of them stayed.
+    UnitOfWork again(gDataConnection());
+    QVERIFY2(again.ok(), qPrintable(again.message()));
+    QCOMPARE(scalar(QStringLiteral("SELECT count(*) FROM EMPLOYEE")), QStringLiteral("0"));
 }
 
 void BoundValuesTest::aKeptStatementThatWentStaleRunsAgain_data()

@@ -394,6 +394,35 @@ void PgsqlTest::valuesReadAsPsqlShowsThem_data()
                                    << QVariant(3000000000U);
     QTest::newRow("largest oid") << "oid" << text("4294967295") << Double << "4294967295"
                                  << QVariant(4294967295U);
+    QTest::newRow("largest xid8") << "xid8" << QVariant(std::numeric_limits<qulonglong>::max()) << Double
+                                  << "18446744073709551615"
+                                  << QVariant(std::numeric_limits<qulonglong>::max());
+    QTest::newRow("xid8 as text") << "xid8" << text("12345") << Double << "12345"
+                                  << QVariant(qulonglong(12345));
+    QTest::newRow("xid8 null") << "xid8" << QVariant() << Double << ""
+                               << QVariant(QMetaType::fromType<qulonglong>());
+
+    // The name types read as the names the server sends, however they were given.
+    QTest::newRow("regproc by name") << "regproc" << text("now") << Double << "now" << text("now");
+    QTest::newRow("regproc by number") << "regproc" << QVariant(1299) << Int32 << "now" << text("now");
+    QTest::newRow("regproc null") << "regproc" << QVariant() << Double << ""
+                                  << QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("regprocedure") << "regprocedure" << text("now()") << Double << "now()" << text("now()");
+    QTest::newRow("regoper") << "regoper" << text("||/") << Double << "||/" << text("||/");
+    QTest::newRow("regoperator") << "regoperator" << text("+(int4,int4)") << Double << "+(integer,integer)"
+                                 << text("+(integer,integer)");
+    QTest::newRow("regclass") << "regclass" << text("pg_catalog.pg_class") << Double << "pg_class"
+                              << text("pg_class");
+    QTest::newRow("regtype") << "regtype" << text("int8") << Int64 << "bigint" << text("bigint");
+    QTest::newRow("regconfig") << "regconfig" << text("english") << Double << "english" << text("english");
+    QTest::newRow("regdictionary") << "regdictionary" << text("simple") << Double << "simple"
+                                   << text("simple");
+    QTest::newRow("regnamespace") << "regnamespace" << text("pg_catalog") << Double << "pg_catalog"
+                                  << text("pg_catalog");
+    QTest::newRow("regrole") << "regrole" << text("pg_monitor") << Double << "pg_monitor"
+                             << text("pg_monitor");
+    QTest::newRow("regcollation, quoted")
+        << "regcollation" << text("\"C\"") << Double << "\"C\"" << text("\"C\"");
 
     QTest::newRow("timetz ahead of UTC")
         << "timetz" << text("10:00:00+05:30") << Double << "10:00:00+05:30" << QVariant(QTime(4, 30));
