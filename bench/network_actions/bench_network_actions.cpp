@@ -317,8 +317,11 @@ QString sendBare(PGconn *conn, const QList<Recorder::Sent> &statements)
     QString failure;
     for (;;) {
         PGresult *r = PQgetResult(conn);
-        if (!r)
+        if (!r) {
+            if (PQstatus(conn) == CONNECTION_BAD) // no sync will come
+                return failure.isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : failure;
             continue; // the end of one statement's results
+        }
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_PIPELINE_SYNC &&
             failure.isEmpty())
