@@ -2,6 +2,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/ReportLayoutReader.h"
+#include "platform/report/ReportPageFit.h"
 #include "platform/report/ReportPaginator.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/WindowsPaperSize.h"
@@ -176,6 +177,11 @@ ReportError Report::render()
     in.topMargin = m_topMargin.value_or(m_layout.topMargin);
     in.bottomMargin = m_bottomMargin.value_or(m_layout.bottomMargin);
     in.printTime = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    const ReportPageFit fit = ReportPageFit::of(
+        m_layout, ReportPageFit::paperWidth(in.pageSize, in.orientation), in.pageSize.name(), m_path);
+    if (!fit.refusal.isEmpty())
+        return ReportError(ReportError::Kind::PaperTooNarrow, fit.refusal);
+    in.scale = fit.scale;
     auto document = std::make_unique<ReportDocument>();
     ReportPaginator paginator(in);
     if (ReportError e = paginator.run(document.get()); !e.ok())

@@ -34,6 +34,7 @@ struct ReportInput
     qreal topMargin = 0; // points
     qreal bottomMargin = 0;
     QDateTime printTime;
+    qreal scale = 1; // the layout shrunk to a narrower paper: the page is laid out 1 / scale as large
 };
 
 class ReportPaginator
