@@ -968,30 +968,6 @@ void useLongNames(ResultFixture &f)
     QVERIFY2(q.exec(), "the company's pathologist is written");
 }
 
-// Every word of every page on the paper and over no other word; what is wrong, one line each. The
-// words run together go to `text`.
-QStringList wordFaults(const QString &pdf, QString *text)
-{
-    QStringList faults;
-    const QSizeF page = test::pdfPageSize(pdf);
-    const QList<test::PdfWord> words = test::pdfWords(pdf);
-    if (words.isEmpty())
-        return {QStringLiteral("no words")};
-    for (qsizetype a = 0; a < words.size(); ++a) {
-        const test::PdfWord &w = words[a];
-        *text += w.text;
-        if (!QRectF(QPointF(0, 0), page).adjusted(-0.1, -0.1, 0.1, 0.1).contains(w.box))
-            faults << QStringLiteral("page %1: \"%2\" off the paper").arg(w.page).arg(w.text);
-        for (qsizetype b = a + 1; b < words.size() && words[b].page == w.page; ++b) {
-            const QRectF common = w.box.intersected(words[b].box);
-            if (common.width() > 0.5 && common.height() > 0.5)
-                faults
-                    << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(w.page).arg(w.text, words[b].text);
-        }
-    }
-    return faults;
-}
-
 } // namespace
 
 void ResultPrintingTest::resultReportsStayOnTheirPaper_data()
@@ -1087,7 +1063,7 @@ void ResultPrintingTest::resultReportsStayOnTheirPaper()
                 ResultFixture::keep(
                     pdf, QStringLiteral("%1-A5-%2-%3").arg(layout).arg(results).arg(margin, 0, 'f', 2));
             QString text;
-            const QStringList faults = wordFaults(pdf, &text);
+            const QStringList faults = test::pdfWordFaults(pdf, &text);
             QVERIFY2(faults.isEmpty(), qPrintable(what + u'\n' + faults.mid(0, 20).join(u'\n')));
             for (const QString &shown : std::as_const(closing))
                 QVERIFY2(text.contains(shown), qPrintable(what + QStringLiteral(": no ") + shown));

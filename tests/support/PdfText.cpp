@@ -37,6 +37,55 @@ QString pdfLines(const QString &pdf)
     return pdfText(pdf).replace(blanks, QStringLiteral(" "));
 }
 
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    const QString html =
+        toolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression item(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const QPointF from(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF to(m.captured(3).toDouble(), m.captured(4).toDouble());
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&amp;"), QLatin1String("&"))
+            .replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"));
+        words << PdfWord{page, text, QRectF(from, to)};
+    }
+    return words;
+}
+
+QStringList pdfWordFaults(const QString &pdf, QString *text)
+{
+    QStringList faults;
+    const QSizeF page = pdfPageSize(pdf);
+    const QList<PdfWord> words = pdfWords(pdf);
+    if (words.isEmpty())
+        return {QStringLiteral("no words")};
+    for (qsizetype a = 0; a < words.size(); ++a) {
+        const PdfWord &w = words[a];
+        if (text)
+            *text += w.text;
+        if (!QRectF(QPointF(0, 0), page).adjusted(-0.1, -0.1, 0.1, 0.1).contains(w.box))
+            faults << QStringLiteral("page %1: \"%2\" off the paper").arg(w.page).arg(w.text);
+        // Words that share ink: a name run into the label beside it, a line over the next.
+        for (qsizetype b = a + 1; b < words.size() && words[b].page == w.page; ++b) {
+            const QRectF common = w.box.intersected(words[b].box);
+            if (common.width() > 0.5 && common.height() > 0.5)
+                faults
+                    << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(w.page).arg(w.text, words[b].text);
+        }
+    }
+    return faults;
+}
+
 bool pdfComplete(const QString &pdf)
 {
     QFile file(pdf);
