@@ -2,6 +2,7 @@
 #include "platform/report/Report.h"
 
 #include "platform/report/ReportLayoutReader.h"
+#include "platform/report/ReportPageFit.h"
 #include "platform/report/ReportPaginator.h"
 #include "platform/report/ReportPainter.h"
 #include "platform/report/WindowsPaperSize.h"
@@ -173,9 +174,15 @@ ReportError Report::render()
     in.title = title();
     in.pageSize = m_paper.value_or(m_layout.pageSize);
     in.orientation = m_layout.orientation;
-    in.topMargin = m_topMargin.value_or(m_layout.topMargin);
-    in.bottomMargin = m_bottomMargin.value_or(m_layout.bottomMargin);
     in.printTime = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
+    const ReportPageFit fit = ReportPageFit::of(
+        m_layout, ReportPageFit::paperWidth(in.pageSize, in.orientation), in.pageSize.name(), m_path);
+    if (!fit.refusal.isEmpty())
+        return ReportError(ReportError::Kind::PaperTooNarrow, fit.refusal);
+    in.scale = fit.scale;
+    // The program's margins are the paper's; the layout's own shrink with it.
+    in.topMargin = m_topMargin ? *m_topMargin / fit.scale : m_layout.topMargin;
+    in.bottomMargin = m_bottomMargin ? *m_bottomMargin / fit.scale : m_layout.bottomMargin;
     auto document = std::make_unique<ReportDocument>();
     ReportPaginator paginator(in);
     if (ReportError e = paginator.run(document.get()); !e.ok())

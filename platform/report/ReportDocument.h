@@ -49,6 +49,7 @@ struct ReportDocument
 {
     QPageLayout pageLayout; // size and orientation; the report draws its own margins
     QSizeF pageSize;        // points, oriented
+    qreal scale = 1;        // painted this much smaller than laid out: a layout shrunk to the paper
     std::vector<QFont> fonts;
     std::vector<ReportPage> pages;
     QString title;

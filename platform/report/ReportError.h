@@ -19,6 +19,7 @@ public:
         UnknownFormula,
         UnknownParameter,
         UnknownPaperSize,
+        PaperTooNarrow, // the layout would print too small to read on the paper
         DataFailed,
         OutputFailed,
     };

@@ -929,9 +929,11 @@ ReportError ReportPaginator::run(ReportDocument *document)
         m_groupColumns.push_back(c);
     }
 
+    // A layout shrunk to a narrower paper is laid out on the paper as its own lengths measure it.
+    m_doc->scale = m_in.scale;
     m_left = l.leftMargin;
     m_top = m_in.topMargin;
-    m_footerTop = m_doc->pageSize.height() - m_in.bottomMargin - l.pageFooter.height;
+    m_footerTop = m_doc->pageSize.height() / m_in.scale - m_in.bottomMargin - l.pageFooter.height;
     m_runStart = 0;
     const ReportError e = l.labels.active() ? layoutLabels() : layoutRows();
     // Each page learns how many pages its run has: a run ends where the next one starts at 1.

@@ -31,9 +31,10 @@ struct ReportInput
     QString title;
     QPageSize pageSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    qreal topMargin = 0; // points
+    qreal topMargin = 0; // points of the layout, as scale shrinks them
     qreal bottomMargin = 0;
     QDateTime printTime;
+    qreal scale = 1; // the layout shrunk to a narrower paper: the page is laid out 1 / scale as large
 };
 
 class ReportPaginator

@@ -26,6 +26,9 @@ void ReportPainter::paint(QPainter &painter, const ReportDocument &document, int
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // A layout shrunk to a narrower paper: fonts, lines and pictures shrink with it.
+    if (document.scale != 1)
+        painter.scale(document.scale, document.scale);
     for (const PagePrimitive &p : document.pages[std::size_t(page)].items) {
         switch (p.kind) {
         case PagePrimitive::Kind::Text: {

@@ -7,6 +7,7 @@
 namespace orvane {
 class Report;
 }
+struct PdfWord;
 
 class TestReport : public QObject
 {
@@ -22,6 +23,10 @@ private:
     // '|'; the words of its PDF that fall outside the field's box go to outside.
     QString printedField(const QString &field, const QString &column, const QString &value,
                          QStringList &outside);
+    // What is wrong with the words of the rendered report's first and last page, printed to a PDF
+    // and read back: a word over another, off the page or outside the text that printed it. The
+    // words of each page read go to pageWords.
+    QStringList firstAndLastPageFaults(orvane::Report &report, QList<QList<PdfWord>> *pageWords = nullptr);
 
     QTemporaryDir m_dir;
     int m_serial = 0;
@@ -89,4 +94,9 @@ private slots:
     void richTextRunsOverPages();
     void reportFooterKeptWithTheLastRow_data();
     void reportFooterKeptWithTheLastRow();
+    void narrowerPaperShrinksTheLayout();
+    void paperTooNarrowIsRefused_data();
+    void paperTooNarrowIsRefused();
+    void shippedLayoutsOnEveryPaper_data();
+    void shippedLayoutsOnEveryPaper();
 };

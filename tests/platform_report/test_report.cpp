@@ -1570,17 +1570,105 @@ QVariant longValue(const QString &column, int row, double amount, Names names = 
     return QStringLiteral("Pune");
 }
 
-// Words a primitive may print over: its box, and the room a mark of several words needs.
-bool heldBySomeText(const QRectF &word, const std::vector<PagePrimitive> &items)
+// Words a primitive may print over: its box, and the room a mark of several words needs. The boxes
+// are the layout's; a layout shrunk to its paper prints them `scale` as large.
+bool heldBySomeText(const QRectF &word, const std::vector<PagePrimitive> &items, qreal scale)
 {
-    for (const PagePrimitive &p : items)
+    for (const PagePrimitive &p : items) {
+        const QRectF box(p.rect.topLeft() * scale, p.rect.size() * scale);
         if ((p.kind == PagePrimitive::Kind::Text || p.kind == PagePrimitive::Kind::RichText) &&
-            p.rect.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
+            box.adjusted(-0.75, -0.75, 0.75, 0.75).contains(word))
             return true;
+    }
     return false;
 }
 
+// Binds rows of long values to the tables the layout names (`rows` to table 1, one to the others)
+// and sets its formulas the same way; the tables as bound.
+std::array<ReportTable, 3> bindLongValues(Report &r, int rows, double amount, Names names)
+{
+    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
+    for (int t = 0; t < 3; ++t) {
+        const QStringList columns = tables[std::size_t(t)].columns();
+        if (columns.isEmpty())
+            continue;
+        ReportTable filled(columns);
+        for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
+            QVariantList values;
+            for (const QString &c : columns)
+                values << longValue(c, row, amount, names);
+            filled.appendRow(values);
+        }
+        if (!r.setDataSource(filled, t + 1).ok())
+            qFatal("table %d of %s does not bind", t + 1, qPrintable(r.fileName()));
+        tables[std::size_t(t)] = filled;
+    }
+    // A label printed from the values the program sets.
+    for (const QString &name : r.layout().formulaNames) {
+        const QVariant v = longValue(name, 0, amount, names);
+        if (!r.setFormula(name, v.typeId() == QMetaType::QDateTime ? v.toDate().toString(u"dd-MMM-yyyy")
+                                                                   : v.toString())
+                 .ok())
+            qFatal("formula %s of %s cannot be set", qPrintable(name), qPrintable(r.fileName()));
+    }
+    return tables;
+}
+
 } // namespace
+
+QStringList TestReport::firstAndLastPageFaults(Report &r, QList<QList<PdfWord>> *pageWords)
+{
+    const ReportDocument *doc = r.document();
+    if (!doc)
+        return {QStringLiteral("not rendered")};
+    const int last = int(doc->pages.size()) - 1;
+    // The first and the last page alone, written as the PDF output writes them.
+    const QString pdf = m_dir.filePath(QStringLiteral("long%1.pdf").arg(++m_serial));
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(r.pageLayout());
+        QPainter painter(&writer);
+        r.paintPage(painter, 0, 1200.0 / 72);
+        if (last > 0) {
+            writer.newPage();
+            r.paintPage(painter, last, 1200.0 / 72);
+        }
+    }
+    const QSizeF page = r.pageSizePoints();
+    PdfProbe probe(pdf);
+    QStringList faults;
+    const QList<int> pages = last > 0 ? QList<int>{0, last} : QList<int>{0};
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        const std::vector<PagePrimitive> &items = doc->pages[std::size_t(pages[i])].items;
+        QList<PdfWord> words = probe.words(int(i) + 1);
+        // Over another: two words that share ink (a name run into "Age / Sex", amounts run together).
+        std::sort(words.begin(), words.end(),
+                  [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
+        for (qsizetype a = 0; a < words.size(); ++a) {
+            for (qsizetype b = a + 1; b < words.size() && words[b].box.top() < words[a].box.bottom(); ++b) {
+                const QRectF common = words[a].box.intersected(words[b].box);
+                if (common.width() > 0.5 && common.height() > 0.5)
+                    faults << QStringLiteral("page %1: \"%2\" over \"%3\"")
+                                  .arg(pages[i] + 1)
+                                  .arg(words[a].text, words[b].text);
+            }
+        }
+        for (const PdfWord &w : std::as_const(words)) {
+            if (!QRectF(QPointF(0, 0), page).contains(w.box))
+                faults << QStringLiteral("page %1: \"%2\" off the page").arg(pages[i] + 1).arg(w.text);
+            else if (!heldBySomeText(w.box, items, doc->scale))
+                faults << QStringLiteral("page %1: \"%2\" outside its column at %3,%4 mm")
+                              .arg(pages[i] + 1)
+                              .arg(w.text)
+                              .arg(w.box.left() * 25.4 / 72, 0, 'f', 1)
+                              .arg(w.box.top() * 25.4 / 72, 0, 'f', 1);
+        }
+        if (pageWords)
+            *pageWords << words;
+    }
+    return faults;
+}
 
 void TestReport::shippedLayoutsKeepLongTexts_data()
 {
@@ -1632,77 +1720,18 @@ void TestReport::shippedLayoutsKeepLongTexts()
     QFETCH(int, rows);
     QFETCH(double, amount);
     QFETCH(bool, longest);
-    const Names names = longest ? Names::Longest : Names::Long;
     Report r = opened(file);
     QVERIFY(r.isOpen());
-    std::array<ReportTable, 3> tables = ReportSampleData::tables(r.layout());
-    for (int t = 0; t < 3; ++t) {
-        const QStringList columns = tables[std::size_t(t)].columns();
-        if (columns.isEmpty())
-            continue;
-        ReportTable filled(columns);
-        for (int row = 0; row < (t == 0 ? rows : 1); ++row) {
-            QVariantList values;
-            for (const QString &c : columns)
-                values << longValue(c, row, amount, names);
-            filled.appendRow(values);
-        }
-        QVERIFY(r.setDataSource(filled, t + 1).ok());
-    }
-    // A label printed from the values the program sets.
-    for (const QString &name : r.layout().formulaNames) {
-        const QVariant v = longValue(name, 0, amount, names);
-        QVERIFY(r.setFormula(name, v.typeId() == QMetaType::QDateTime ? v.toDate().toString(u"dd-MMM-yyyy")
-                                                                      : v.toString())
-                    .ok());
-    }
+    const std::array<ReportTable, 3> tables =
+        bindLongValues(r, rows, amount, longest ? Names::Longest : Names::Long);
     QVERIFY(r.setPaperSize(9).ok());
     QVERIFY(r.render().ok());
-    const ReportDocument *doc = r.document();
-    const int last = int(doc->pages.size()) - 1;
-    // The first and the last page alone, written as the PDF output writes them.
-    const QString pdf = m_dir.filePath(QStringLiteral("long%1.pdf").arg(++m_serial));
-    {
-        QPdfWriter writer(pdf);
-        writer.setResolution(1200);
-        writer.setPageLayout(r.pageLayout());
-        QPainter painter(&writer);
-        r.paintPage(painter, 0, 1200.0 / 72);
-        if (last > 0) {
-            writer.newPage();
-            r.paintPage(painter, last, 1200.0 / 72);
-        }
-    }
-    const QSizeF page = r.pageSizePoints();
-    PdfProbe probe(pdf);
-    QStringList faults;
+    QList<QList<PdfWord>> words;
+    const QStringList faults = firstAndLastPageFaults(r, &words);
     QSet<QString> listWords;
     bool marked = false;
-    const QList<int> pages = last > 0 ? QList<int>{0, last} : QList<int>{0};
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        const std::vector<PagePrimitive> &items = doc->pages[std::size_t(pages[i])].items;
-        QList<PdfWord> words = probe.words(int(i) + 1);
-        // Over another: two words that share ink (a name run into "Age / Sex", amounts run together).
-        std::sort(words.begin(), words.end(),
-                  [](const PdfWord &a, const PdfWord &b) { return a.box.top() < b.box.top(); });
-        for (qsizetype a = 0; a < words.size(); ++a) {
-            for (qsizetype b = a + 1; b < words.size() && words[b].box.top() < words[a].box.bottom(); ++b) {
-                const QRectF common = words[a].box.intersected(words[b].box);
-                if (common.width() > 0.5 && common.height() > 0.5)
-                    faults << QStringLiteral("page %1: \"%2\" over \"%3\"")
-                                  .arg(pages[i] + 1)
-                                  .arg(words[a].text, words[b].text);
-            }
-        }
-        for (const PdfWord &w : std::as_const(words)) {
-            if (!QRectF(QPointF(0, 0), page).contains(w.box))
-                faults << QStringLiteral("page %1: \"%2\" off the page").arg(pages[i] + 1).arg(w.text);
-            else if (!heldBySomeText(w.box, items))
-                faults << QStringLiteral("page %1: \"%2\" outside its column at %3,%4 mm")
-                              .arg(pages[i] + 1)
-                              .arg(w.text)
-                              .arg(w.box.left() * 25.4 / 72, 0, 'f', 1)
-                              .arg(w.box.top() * 25.4 / 72, 0, 'f', 1);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (const PdfWord &w : std::as_const(words[i])) {
             const QString bare = QString(w.text).remove(u',');
             if (i == 0 && longList.contains(bare))
                 listWords.insert(bare);
@@ -1716,7 +1745,9 @@ void TestReport::shippedLayoutsKeepLongTexts()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 30).join(u'\n')));
     // Seven-digit record numbers are whole on the last page.
     if (rows > 99999 && r.layout().detail.items.size() > 0) {
-        const QString lastText = probe.text(pages.size());
+        QString lastText;
+        for (const PdfWord &w : std::as_const(words.last()))
+            lastText += w.text + u' ';
         for (const ReportItem &item : r.layout().detail.items)
             if (item.source == ReportItem::Source::Special &&
                 item.special == ReportItem::Special::RecordNumber)
@@ -1811,7 +1842,7 @@ void TestReport::namesCutBetweenWholeCharacters()
     QVERIFY(printed > 0);
     for (const PdfWord &w : std::as_const(words)) {
         QVERIFY2(QRectF(QPointF(0, 0), page).contains(w.box), qPrintable(w.text + " off the page"));
-        QVERIFY2(heldBySomeText(w.box, items), qPrintable(w.text + " out of its box"));
+        QVERIFY2(heldBySomeText(w.box, items, 1), qPrintable(w.text + " out of its box"));
     }
 }
 
@@ -2066,6 +2097,187 @@ void TestReport::reportFooterKeptWithTheLastRow()
     // Every row once.
     for (int i = 1; i <= rows; ++i)
         QCOMPARE(pdf.text().count(QStringLiteral("Row%1").arg(i, 2, 10, QLatin1Char('0'))), 1);
+}
+
+namespace {
+
+const QString shippedFolder = QStringLiteral(ORVANE_SOURCE_DIR "/install/Reports");
+
+// The words of a PDF's page ordered by text, then down and across: the same order on a page of
+// any size when one is the other shrunk.
+QList<PdfWord> wordsInOrder(const PdfProbe &pdf, int page)
+{
+    QList<PdfWord> words = pdf.words(page);
+    std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) {
+        return std::tuple(a.text, a.box.top(), a.box.left()) < std::tuple(b.text, b.box.top(), b.box.left());
+    });
+    return words;
+}
+
+} // namespace
+
+// On a paper narrower than the layout every word prints where the layout puts it, shrunk by the
+// paper's width over the layout's: across from the paper's left edge, down from the program's top
+// margin or up from its bottom margin (the page footer); its letters shrink by as much. On a
+// paper as wide as the layout or wider nothing moves across.
+void TestReport::narrowerPaperShrinksTheLayout()
+{
+    const QString file = shippedFolder + QStringLiteral("/FORMAT01.rpt");
+    const qreal margin = 36; // 720 twips, half an inch
+    auto rendered = [&](int paper) {
+        Report r = opened(file);
+        bindLongValues(r, 1, 100, Names::Long);
+        r.setTopMargin(720);
+        r.setBottomMargin(720);
+        r.setPrintTime(QDateTime(QDate(2025, 4, 27), QTime(10, 0)));
+        if (!r.setPaperSize(paper).ok() || !r.render().ok())
+            qFatal("FORMAT01 does not print on paper %d", paper);
+        return r;
+    };
+    Report a4 = rendered(9);
+    Report a5 = rendered(11);
+    QCOMPARE(a4.document()->scale, 1.0);
+    const qreal s = 148.0 / 210.0;
+    QVERIFY(qAbs(a5.document()->scale - s) < 1e-6);
+    const PdfProbe onA4(pdfOf(a4)), onA5(pdfOf(a5));
+    QCOMPARE(onA5.pageCount(), 1);
+    QCOMPARE(onA5.pageSize(1).toSize(), QSize(420, 595));
+    const QList<PdfWord> big = wordsInOrder(onA4, 1), small = wordsInOrder(onA5, 1);
+    QCOMPARE(small.size(), big.size());
+    QVERIFY(big.size() > 60);
+    // The page footer stands on the bottom margin: 8 mm of the layout above it.
+    const qreal footerTop4 = 842 - margin - 8 * 72 / 25.4;
+    for (qsizetype i = 0; i < big.size(); ++i) {
+        const PdfWord &b = big[i], &w = small[i];
+        QCOMPARE(w.text, b.text);
+        const bool footer = b.box.top() >= footerTop4;
+        const qreal top =
+            footer ? 595 - margin - (842 - margin - b.box.top()) * s : margin + (b.box.top() - margin) * s;
+        QVERIFY2(qAbs(w.box.left() - b.box.left() * s) < 0.5 && qAbs(w.box.top() - top) < 0.5 &&
+                     qAbs(w.box.width() - b.box.width() * s) < 0.5 &&
+                     qAbs(w.box.height() - b.box.height() * s) < 0.5,
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 on A5, %6,%7 %8x%9 on A4")
+                                .arg(w.text)
+                                .arg(w.box.left())
+                                .arg(w.box.top())
+                                .arg(w.box.width())
+                                .arg(w.box.height())
+                                .arg(b.box.left())
+                                .arg(b.box.top())
+                                .arg(b.box.width())
+                                .arg(b.box.height())));
+    }
+    // The paper the layout was drawn on, the printer's default, and wider ones.
+    for (int paper : {0, 1, 8, 10}) {
+        Report r = rendered(paper);
+        QCOMPARE(r.document()->scale, 1.0);
+        const std::vector<PagePrimitive> &items = r.document()->pages.front().items;
+        const std::vector<PagePrimitive> &own = a4.document()->pages.front().items;
+        QCOMPARE(items.size(), own.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+            QCOMPARE(items[i].rect.left(), own[i].rect.left());
+    }
+}
+
+void TestReport::paperTooNarrowIsRefused_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<QStringList>("refusal"); // in the message; none: it prints
+    QTest::newRow("result report on Envelope DL")
+        << "FORMAT01.rpt" << 27
+        << QStringList{
+               "The report FORMAT01.rpt is 210 mm wide and can not be printed on Envelope DL paper (110 mm "
+               "wide): shrunk to its width, the report's smallest text would be 3.7 pt, too small to read. "
+               "Choose a paper at least 135 mm wide."};
+    QTest::newRow("compact result report on Statement")
+        << "FORMAT03.rpt" << 6
+        << QStringList{"FORMAT03.rpt", "Statement paper (140 mm wide)", "4.3 pt", "146 mm"};
+    QTest::newRow("compact result report on A5") << "FORMAT03.rpt" << 11 << QStringList{};
+    QTest::newRow("standard result report on Statement") << "FORMAT01.rpt" << 6 << QStringList{};
+    QTest::newRow("register on A5, turned") << "rptDailyRegister.rpt" << 11 << QStringList{};
+    QTest::newRow("register on Envelope #10, turned") << "rptDailyRegister.rpt" << 20 << QStringList{};
+    QTest::newRow("register on Envelope B6, turned")
+        << "rptDailyRegister.rpt" << 35
+        << QStringList{"rptDailyRegister.rpt is 297 mm wide", "Envelope B6 paper (125 mm wide)"};
+    // Labels are never shrunk: they would print across the edges of the label stock.
+    QTest::newRow("label sheet on A5")
+        << "RptPatientsLabel.rpt" << 11
+        << QStringList{"The labels of the report RptPatientsLabel.rpt need a paper 210 mm wide; A5 paper is "
+                       "148 mm wide."};
+    QTest::newRow("label sheet on Letter") << "RptPatientsLabel.rpt" << 1 << QStringList{};
+}
+
+// A paper on which the layout would print too small to read is refused with a message naming the
+// report, the paper and what it needs, and nothing is written; the same report prints on a paper
+// that takes it.
+void TestReport::paperTooNarrowIsRefused()
+{
+    QFETCH(QString, file);
+    QFETCH(int, paper);
+    QFETCH(QStringList, refusal);
+    Report r = opened(shippedFolder + u'/' + file);
+    bindLongValues(r, 3, 100, Names::Long);
+    QVERIFY(r.setPaperSize(paper).ok());
+    const QString pdf = m_dir.filePath(QStringLiteral("refused%1.pdf").arg(++m_serial));
+    const ReportError e = r.exportPdf(pdf);
+    if (refusal.isEmpty()) {
+        QVERIFY2(e.ok(), qPrintable(e.message()));
+        QVERIFY(r.document()->scale <= 1);
+        QCOMPARE(firstAndLastPageFaults(r), QStringList());
+        return;
+    }
+    QCOMPARE(e.kind(), ReportError::Kind::PaperTooNarrow);
+    for (const QString &part : refusal)
+        QVERIFY2(e.message().contains(part), qPrintable(e.message()));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(r.pageCount(), 0);
+    QVERIFY(r.setPaperSize(9).ok());
+    QVERIFY(r.exportPdf(pdf).ok());
+}
+
+void TestReport::shippedLayoutsOnEveryPaper_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &name :
+         QDir(shippedFolder).entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << QDir(shippedFolder).filePath(name);
+}
+
+// Every shipped layout with forty rows of the longest names, on every paper a company can choose:
+// it prints with every word on the paper, inside its text and over no other, or the paper is
+// refused for it because it is narrower than the layout. A paper is refused, but for label sheets,
+// only where it is narrower than A5 is beside A4: an A4 layout prints on A5, a landscape one on A4.
+void TestReport::shippedLayoutsOnEveryPaper()
+{
+    QFETCH(QString, file);
+    QSet<std::pair<int, int>> sizes;
+    for (int code = WindowsPaperSize::firstCode; code <= WindowsPaperSize::lastCode; ++code) {
+        const QPageSize paper = *WindowsPaperSize::pageSize(code);
+        const QSize mm = paper.size(QPageSize::Millimeter).toSize();
+        if (sizes.contains({mm.width(), mm.height()}))
+            continue; // Letter Small, Note, A4 Small, 11x17 and German Legal Fanfold are their twins
+        sizes.insert({mm.width(), mm.height()});
+        Report r = opened(file);
+        bindLongValues(r, 40, 5000, Names::Longest);
+        QVERIFY(r.setPaperSize(code).ok());
+        const ReportError e = r.render();
+        const QString what = QStringLiteral("%1 on %2").arg(QFileInfo(file).fileName(), paper.name());
+        const bool turned = r.layout().orientation == QPageLayout::Landscape;
+        const qreal width = turned ? mm.height() : mm.width();
+        const QSizeF own = r.layout().pageSize.size(QPageSize::Millimeter);
+        const qreal ownWidth = turned ? own.height() : own.width();
+        if (!e.ok()) {
+            QVERIFY2(e.kind() == ReportError::Kind::PaperTooNarrow,
+                     qPrintable(what + QStringLiteral(": ") + e.message()));
+            QVERIFY2(e.message().contains(paper.name()), qPrintable(e.message()));
+            QVERIFY2(width < ownWidth * 148 / 210 || r.layout().labels.active(),
+                     qPrintable(what + QStringLiteral(": ") + e.message()));
+            continue;
+        }
+        const QStringList faults = firstAndLastPageFaults(r);
+        QVERIFY2(faults.isEmpty(), qPrintable(what + u'\n' + faults.mid(0, 20).join(u'\n')));
+    }
 }
 
 ORVANE_TEST(TestReport)

@@ -261,17 +261,18 @@ void ReportWindowTest::paperCodeReachesThePdf()
     QVERIFY2(qAbs(size.width() - points.width()) < 1.5 && qAbs(size.height() - points.height()) < 1.5,
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     // The company's 0.5 and 1.5 inches arrive as 36 and 108 points: the letterhead starts at the
-    // top margin and the page footer ends at the bottom one.
+    // top margin and the page footer ends at the bottom one. The page holds the layout's points,
+    // painted `scale` as large (the landscape list shrunk to Letter).
     const ReportDocument *document = job.report().document();
     QVERIFY(document && !document->pages.empty());
     qreal headerTop = -1;
     qreal lowest = 0;
     for (const PagePrimitive &item : document->pages.front().items) {
         if (item.text == QLatin1String(ReportFixture::LoggedInCompany))
-            headerTop = item.rect.top();
-        lowest = std::max(lowest, std::max(item.rect.top(), item.rect.bottom()));
+            headerTop = item.rect.top() * document->scale;
+        lowest = std::max(lowest, std::max(item.rect.top(), item.rect.bottom()) * document->scale);
     }
-    QCOMPARE(headerTop, 36.0);
+    QVERIFY2(qAbs(headerTop - 36) < 0.01, qPrintable(QString::number(headerTop)));
     const qreal bottomMargin = document->pageSize.height() - 108;
     QVERIFY2(lowest <= bottomMargin + 0.01 && lowest > bottomMargin - 4, qPrintable(QString::number(lowest)));
 }

@@ -2,20 +2,25 @@
 // reference intervals, bold abnormal results and histograms; messages and print counts.
 #include "ResultFixture.h"
 
+#include "company_setup/CompanyRules.h"
+#include "company_setup/PaperSizes.h"
 #include "core/Connections.h"
 #include "core/LoginState.h"
 #include "core/ui/PatientPrinting.h"
 #include "core/ui/frmViewer.h"
 #include "platform/report/Report.h"
+#include "platform/report/WindowsPaperSize.h"
 #include "platform/report/ui/ReportPreview.h"
 #include "result_printing/BioChemGathering.h"
 #include "result_printing/ui/ResultReportPrinting.h"
+#include "support/TestServer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace orvane;
@@ -137,6 +142,8 @@ private slots:
     void longTestKeepsItsSubHeadings();
     void signaturesStayWithTheLastResults_data();
     void signaturesStayWithTheLastResults();
+    void resultReportsStayOnTheirPaper_data();
+    void resultReportsStayOnTheirPaper();
 };
 
 namespace {
@@ -144,7 +151,7 @@ namespace {
 // A test of `fields` numeric fields in `groups` sub-headings of equal size (none when 0), and a
 // document of it with every value entered.
 void addLongTest(ResultFixture &f, int testId, qint32 documentId, const QString &format, int fields,
-                 int groups)
+                 int groups, const QString &nameTail = {})
 {
     f.exec(QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) "
@@ -164,7 +171,7 @@ void addLongTest(ResultFixture &f, int testId, qint32 documentId, const QString 
                            "TESTDET_sUnit, TESTDET_NormalValue, TESTDET_MinValue, TESTDET_MaxValue, "
                            "TESTDET_GroupName, TESTDET_FieldStyle) "
                            "VALUES (?, ?, ?, 'mg/dL', '10 - 90', 10, 90, ?, 1)"),
-            {testId, i, QStringLiteral("Analyte%1").arg(i, 2, 10, QLatin1Char('0')), group});
+            {testId, i, QStringLiteral("Analyte%1").arg(i, 2, 10, QLatin1Char('0')) + nameTail, group});
         f.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
                               "DOCDET_lTestCatId) VALUES (?, ?, ?, ?)"),
                {documentId, i, QString::number(40 + i % 7), testId});
@@ -934,6 +941,134 @@ void ResultPrintingTest::signaturesStayWithTheLastResults()
             signature = w.page;
     QCOMPARE(signature, pages);
     QCOMPARE(analytes.value(QStringLiteral("Analyte%1").arg(fields, 2, 10, QLatin1Char('0'))), pages);
+}
+
+namespace {
+
+// Names as long as the masters take them: the patient, the doctor, the centre, the technician and
+// the company's pathologist with the qualification.
+void useLongNames(ResultFixture &f)
+{
+    f.exec(QStringLiteral("UPDATE PATIENT SET PATIENT_Name = ?"),
+           {QStringLiteral("Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalak")});
+    f.exec(QStringLiteral("UPDATE DOCTOR SET DOCTOR_Name = ?"),
+           {QStringLiteral("Dr Sunita Deshpande-Kulkarni (MD Pathology, DNB, FRCPath, PhD Pune)")});
+    f.exec(QStringLiteral("UPDATE COLLECTIONCENTER SET CENTER_Name = ?"),
+           {QStringLiteral("Shivaji Nagar Collection Centre Annexe, Jangli Maharaj Road, Pune")});
+    f.exec(QStringLiteral("UPDATE EMPLOYEE SET EMPLOYEE_Name = ?"),
+           {QStringLiteral("Rajashekharan Pattabhiraman Venkatasubramanian Chandrashekharan")});
+    ConnectionUse use(SystemConnectionName);
+    QSqlQuery q(use.database());
+    q.prepare(QStringLiteral("UPDATE COMPANY SET COMPANY_Pathologist = ?, COMPANY_PathoDegree = ?, "
+                             "COMPANY_Radiologist = ?, COMPANY_RadDegree = ? WHERE COMPANY_Setupid = 1"));
+    q.addBindValue(QStringLiteral("Dr Meenakshisundaram Ramaswamy Iyer-Venkataraghavan (Consultant)"));
+    q.addBindValue(QStringLiteral("MD (Pathology), DNB, Fellow of the Indian College of Pathologists"));
+    q.addBindValue(QStringLiteral("Dr Chandrasekharan Padmanabhan Subramanya-Raghunathan (Senior)"));
+    q.addBindValue(QStringLiteral("MD (Radio-diagnosis), DNB, Fellow of the Indian College of Radiology"));
+    QVERIFY2(q.exec(), "the company's pathologist is written");
+}
+
+} // namespace
+
+void ResultPrintingTest::resultReportsStayOnTheirPaper_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<int>("route");
+    QTest::addColumn<int>("results");
+    for (int results : {1, 40}) {
+        for (const char *layout : {"FORMAT01", "FORMAT02", "FORMAT03", "FORMAT15", "FORMATXRAY"})
+            QTest::addRow("%s, %d", layout, results) << QString::fromLatin1(layout) << int(Single) << results;
+        QTest::addRow("rptBioChem, %d", results) << "rptBioChem" << int(BioChem) << results;
+        QTest::addRow("rptTOG, %d", results) << "rptTOG" << int(Together) << results;
+    }
+}
+
+// A result report of one or forty results with long names, on every paper the company program
+// offers, at the layout's own margins and at the most the company program allows: every word on the
+// paper and over no other, the last result and the signatures printed; or, on a paper narrower
+// than A5, the print refused with a message that says why. Nothing is counted for a refused print.
+void ResultPrintingTest::resultReportsStayOnTheirPaper()
+{
+    QFETCH(QString, layout);
+    QFETCH(int, route);
+    QFETCH(int, results);
+    if (test::onTestServer())
+        QSKIP("paper and scale are the report's, whatever keeps the data");
+    ResultFixture f;
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+    useLongNames(f);
+    const QString tail = QStringLiteral(" measured in whole blood by an enzymatic method");
+    // The last result and the signatures.
+    QStringList closing{QStringLiteral("Analyte%1").arg(results, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("DrMeenakshisundaram")};
+    if (layout != u"rptTOG")
+        closing << QStringLiteral("LabTechnician");
+    if (layout == u"FORMATXRAY") {
+        f.exec(
+            QStringLiteral("INSERT INTO TESTMST (TESTMST_CurrentId, TESTMST_Name, Type, TESTMST_PrintFormat, "
+                           "TESTMST_ReportHeading, TESTMST_Alias, TESTMST_TestType) VALUES (20, "
+                           "'Ultrasonography of the Whole Abdomen and Pelvis', 'X', 'FORMATXRAY', "
+                           "'RADIOLOGY AND IMAGING', 'USG', 'X')"));
+        f.exec(
+            QStringLiteral("INSERT INTO TESTDET (TESTDET_TestMasterID, TESTDET_FieldNo, TESTDET_FieldName) "
+                           "VALUES (20, 1, 'Findings')"));
+        f.exec(QStringLiteral("INSERT INTO DOCHDR (DOCHDR_lDocumentId, DOCHDR_sDocNo, DOCHDR_lPatientId, "
+                              "DOCHDR_lDoctorId, DOCHDR_dDate, DOCHDR_TestCatID, DOCHDR_Sample, "
+                              "DOCHDR_lEmployeeid, labno, Sample_Date) VALUES (120, '27042025-120', 1, 1, "
+                              "'2025-04-27', 20, 1, 1, 7, '2025-04-27')"));
+        QStringList sentences;
+        for (int i = 1; i <= results; ++i)
+            sentences << QStringLiteral("Observation%1 of the liver, the gall bladder and the kidneys, which "
+                                        "are normal in size and echotexture.")
+                             .arg(i);
+        f.exec(QStringLiteral("INSERT INTO DOCDET (DOCDET_lHeaderId, DOCDET_lFieldNo, DOCDET_tFieldValue, "
+                              "DOCDET_tFieldValue1, DOCDET_lTestCatId) VALUES (120, 1, '', ?, 20)"),
+               {sentences.join(u'\n')});
+        closing = QStringList{QStringLiteral("Observation%1").arg(results),
+                              QStringLiteral("DrChandrasekharan"), QStringLiteral("ConsultantRadiologist")};
+    } else {
+        addLongTest(f, 20, 120, layout, results, results > 1 ? 4 : 0, tail);
+    }
+    QVERIFY2(f.ok(), qPrintable(f.message()));
+
+    LoginState &s = loginState();
+    QSet<std::pair<int, int>> sizes;
+    for (const company::PaperSize &paper : company::paperSizes()) {
+        const QPageSize size = WindowsPaperSize::pageSize(paper.code).value_or(QPageSize(QPageSize::A4));
+        const QSize mm = size.size(QPageSize::Millimeter).toSize();
+        if (sizes.contains({mm.width(), mm.height()}))
+            continue; // "Default" is the layouts' A4; "Small Letter", "Note", "A4 Small" ... are twins
+        sizes.insert({mm.width(), mm.height()});
+        const qreal width = size.size(QPageSize::Millimeter).width();
+        const double cap = company::marginRoomInches(paper.code) / 2;
+        for (const double margin : {10 / 25.4, cap}) {
+            const QString what =
+                QStringLiteral("%1 at margins of %2 in").arg(paper.name).arg(margin, 0, 'f', 2);
+            s.gPaperSize = paper.code;
+            s.gTopMargin = s.gBottomMargin = margin;
+            f.messages.clear();
+            QString why;
+            const int counted = f.printCount(120);
+            const QString pdf = printed(f, route, {120}, layout, why);
+            if (pdf.isEmpty()) {
+                QVERIFY2(width < 148, qPrintable(what + QStringLiteral(": ") + why));
+                QVERIFY2(why.contains(QStringLiteral("too small to read")) && why.contains(size.name()),
+                         qPrintable(what + QStringLiteral(": ") + why));
+                QCOMPARE(f.messages, QStringList{why});
+                if (route != Together)
+                    QCOMPARE(f.printCount(120), counted);
+                continue;
+            }
+            if (paper.code == 11)
+                ResultFixture::keep(
+                    pdf, QStringLiteral("%1-A5-%2-%3").arg(layout).arg(results).arg(margin, 0, 'f', 2));
+            QString text;
+            const QStringList faults = test::pdfWordFaults(pdf, &text);
+            QVERIFY2(faults.isEmpty(), qPrintable(what + u'\n' + faults.mid(0, 20).join(u'\n')));
+            for (const QString &shown : std::as_const(closing))
+                QVERIFY2(text.contains(shown), qPrintable(what + QStringLiteral(": no ") + shown));
+        }
+    }
 }
 
 QTEST_MAIN(ResultPrintingTest)

@@ -18,6 +18,25 @@ QString pdfInfo(const QString &pdf)
 
 } // namespace
 
+QString pdfText(const QString &pdf, PdfOrder order)
+{
+    QStringList arguments{pdf, QStringLiteral("-")};
+    if (order == PdfOrder::Layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    return toolOutput(QStringLiteral("pdftotext"), arguments);
+}
+
+QString pdfPlainText(const QString &pdf, PdfOrder order)
+{
+    return pdfText(pdf, order).simplified();
+}
+
+QString pdfLines(const QString &pdf)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+    return pdfText(pdf).replace(blanks, QStringLiteral(" "));
+}
+
 QList<PdfWord> pdfWords(const QString &pdf)
 {
     const QString html =
@@ -43,23 +62,28 @@ QList<PdfWord> pdfWords(const QString &pdf)
     return words;
 }
 
-QString pdfText(const QString &pdf, PdfOrder order)
+QStringList pdfWordFaults(const QString &pdf, QString *text)
 {
-    QStringList arguments{pdf, QStringLiteral("-")};
-    if (order == PdfOrder::Layout)
-        arguments.prepend(QStringLiteral("-layout"));
-    return toolOutput(QStringLiteral("pdftotext"), arguments);
-}
-
-QString pdfPlainText(const QString &pdf, PdfOrder order)
-{
-    return pdfText(pdf, order).simplified();
-}
-
-QString pdfLines(const QString &pdf)
-{
-    static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
-    return pdfText(pdf).replace(blanks, QStringLiteral(" "));
+    QStringList faults;
+    const QSizeF page = pdfPageSize(pdf);
+    const QList<PdfWord> words = pdfWords(pdf);
+    if (words.isEmpty())
+        return {QStringLiteral("no words")};
+    for (qsizetype a = 0; a < words.size(); ++a) {
+        const PdfWord &w = words[a];
+        if (text)
+            *text += w.text;
+        if (!QRectF(QPointF(0, 0), page).adjusted(-0.1, -0.1, 0.1, 0.1).contains(w.box))
+            faults << QStringLiteral("page %1: \"%2\" off the paper").arg(w.page).arg(w.text);
+        // Words that share ink: a name run into the label beside it, a line over the next.
+        for (qsizetype b = a + 1; b < words.size() && words[b].page == w.page; ++b) {
+            const QRectF common = w.box.intersected(words[b].box);
+            if (common.width() > 0.5 && common.height() > 0.5)
+                faults
+                    << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(w.page).arg(w.text, words[b].text);
+        }
+    }
+    return faults;
 }
 
 bool pdfComplete(const QString &pdf)

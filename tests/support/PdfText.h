@@ -28,15 +28,17 @@ QString pdfTitle(const QString &pdf);
 // True once the file's writer has finished it: its end-of-file marker is in its last bytes. A print
 // queue's PDF grows while its filter runs, and a busy filter may pause for longer than any guess.
 bool pdfComplete(const QString &pdf);
-// The words of the PDF's pages (counted from 1) with their boxes in points from the page's top left
-// (pdftotext -bbox).
+// The words of the PDF's pages with their boxes in points from the page's top left (pdftotext -bbox).
 struct PdfWord
 {
-    int page = 0;
+    int page = 0; // 1 is the first
     QString text;
     QRectF box;
 };
 QList<PdfWord> pdfWords(const QString &pdf);
+// What is wrong with the words of every page: a word past the paper's edge or over another, one line
+// each. The words, run together, go to `text` when it is given.
+QStringList pdfWordFaults(const QString &pdf, QString *text = nullptr);
 // The barcodes zbarimg reads on each page rendered at 300 dpi: one list a page, in page order.
 QList<QStringList> pdfBarcodes(const QString &pdf);
 

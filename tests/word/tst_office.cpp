@@ -4,12 +4,15 @@
 #include "support/PrintQueueLock.h"
 #include "support/TestRunner.h"
 
+#include "platform/report/WindowsPaperSize.h"
 #include "platform/word/LetterheadMerge.h"
 #include "platform/word/LibreOfficeRunner.h"
 #include "platform/word/WordDocument.h"
 #include "platform/word/WordFields.h"
 #include "platform/word/WordFiles.h"
 #include "platform/word/print/PdfPrinting.h"
+#include "support/PdfText.h"
+#include "support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +81,8 @@ private slots:
     void builtReportReadsInOrder();
     void legacyFilesConvertedOnce();
     void printedOnQueueByName();
+    void shippedLetterheadsOnNarrowerPaper_data();
+    void shippedLetterheadsOnNarrowerPaper();
 
 private:
     QTemporaryDir m_dir;
@@ -290,6 +295,71 @@ void LibreOfficeTest::printedOnQueueByName()
         30000);
     QTRY_VERIFY_WITH_TIMEOUT(pdfPlainText(landed).contains(QLatin1String("Patient Name")), 10000);
     QFile::remove(landed);
+}
+
+void LibreOfficeTest::shippedLetterheadsOnNarrowerPaper_data()
+{
+    QTest::addColumn<QString>("letterhead");
+    QTest::addColumn<QString>("templateFile");
+    QTest::addColumn<int>("paper");
+    const QList<std::pair<const char *, const char *>> reports{{"FORMATXRAY.docx", "XRAY CHEST PA.docx"},
+                                                               {"FORMATSONO.docx", "USG ABDOMEN.docx"},
+                                                               {"FORMATHISTO.docx", "HISTOPATHOLOGY.docx"}};
+    // A5, Statement, and the narrowest paper the company program offers.
+    for (const auto &[letterhead, templateFile] : reports)
+        for (int paper : {11, 6, 38})
+            QTest::addRow("%s on %s", letterhead, qPrintable(WindowsPaperSize::pageSize(paper)->name()))
+                << QString::fromLatin1(letterhead) << QString::fromLatin1(templateFile) << paper;
+}
+
+// The shipped letterheads and templates on a paper narrower than the A4 they were written on: the
+// tables of the patient's details and of the template take the width between the margins, long
+// names wrap inside their cells, and no word runs past the paper's edge or over another.
+void LibreOfficeTest::shippedLetterheadsOnNarrowerPaper()
+{
+    QFETCH(QString, letterhead);
+    QFETCH(QString, templateFile);
+    QFETCH(int, paper);
+    if (!hasLibreOffice())
+        QSKIP("LibreOffice is not installed");
+    if (onTestServer())
+        QSKIP("the paper is the document's, whatever keeps the data");
+    const QString patient =
+        QStringLiteral("Venkatalakshmi Subramaniam Iyer Ramachandran Krishnamurthy Gopalak");
+    const QHash<QString, QString> values{
+        {"PATIENTNAME", patient},
+        {"LABNO", "27042025-1207"},
+        {"AGE", "105 Y"},
+        {"SEX", "Female"},
+        {"LABDATE", "15-Dec-2026"},
+        {"REFBYDR", "Dr Sunita Deshpande-Kulkarni (MD Pathology, DNB, FRCPath, PhD Pune)"},
+        {"SAMPLECOLLAT", "Shivaji Nagar Collection Centre Annexe, Jangli Maharaj Road, Pune"},
+        {"REPORTHEADING", "Ultrasonography of the Whole Abdomen and Pelvis"},
+        {"RADIOLOGY", "Dr Chandrasekharan Padmanabhan Subramanya-Raghunathan"},
+        {"PATHOLOGY", "Dr Meenakshisundaram Ramaswamy Iyer-Venkataraghavan"},
+        {"COMPANYNAME", "Sunrise Pathology and Diagnostic Laboratory"},
+        {"COMPANYADDRESS", "Plot 14, Shivaji Nagar, Near Jangli Maharaj Road, Pimpri-Chinchwad, 411005"},
+        {"COMPANYCONTACT", "Tel. 020-25531234, reports@sunrisepathology.example"}};
+    LetterheadMergeRequest r;
+    r.letterhead = shipped(QStringLiteral("Reports/") + letterhead);
+    r.templateFile = shipped(QStringLiteral("WORD TEMPLATE/") + templateFile);
+    r.output = m_dir.filePath(QStringLiteral("WORD REPORTS/narrow-%1-%2.docx").arg(letterhead).arg(paper));
+    r.page.paper = WindowsPaperSize::pageSize(paper);
+    r.page.windowsPaperCode = paper;
+    r.page.headerDistanceInch = 0.3;
+    r.page.footerDistanceInch = 0.3;
+    r.variableValue = [&](const QString &name) { return values.value(name); };
+    QVERIFY(LetterheadMerge::build(r).ok());
+    const QString pdf = QString(r.output).replace(QStringLiteral(".docx"), QStringLiteral(".pdf"));
+    const Result<> o = LibreOfficeRunner::shared().convert(r.output, QStringLiteral("pdf"), pdf);
+    QVERIFY2(o.ok(), qPrintable(o.message()));
+    QCOMPARE(pdfPageSize(pdf).toSize(), r.page.paper->size(QPageSize::Point));
+    QString text;
+    const QStringList faults = pdfWordFaults(pdf, &text);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 20).join(u'\n')));
+    for (const QString &shown : {QString(patient).remove(u' '), QStringLiteral("27042025-1207"),
+                                 QStringLiteral("JangliMaharajRoad,Pune"), QStringLiteral("Consultant")})
+        QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" not in ") + text));
 }
 
 ORVANE_TEST(LibreOfficeTest)

@@ -4,6 +4,7 @@ install/WORD TEMPLATE): plain OOXML made by hand, with fixed dates so that a sec
 same bytes. Run it from anywhere: it finds install/ from its own place in the tree."""
 
 import os
+import re
 import zipfile
 from xml.sax.saxutils import escape
 
@@ -99,14 +100,22 @@ def cell(width, content, shade=None, borders=True):
     return f"<w:tc><w:tcPr>{tcpr}</w:tcPr>{content}</w:tc>"
 
 
+# Twips between the margins of an A4 page as sect() sets them.
+TEXT_WIDTH = 11906 - 2 * 1134
+
+
 def table(widths, rows, border="single", color="8EAADB", header=False, style=None):
+    """Widths are twips of an A4 page. The table takes them as shares of the text width (and its cells
+    as shares of the table), in fiftieths of a percent: the same table on A4, narrower on the smaller
+    papers a company may print on, where twips would run past the paper's edge."""
+    total = sum(widths)
     grid = "".join(f'<w:gridCol w:w="{w}"/>' for w in widths)
     edges = "".join(
         f'<w:{e} w:val="{border}" w:sz="4" w:space="0" w:color="{color}"/>'
         for e in ("top", "left", "bottom", "right", "insideH", "insideV")
     )
     tblpr = (f'<w:tblStyle w:val="{style}"/>' if style else "") + (
-        f'<w:tblW w:w="{sum(widths)}" w:type="dxa"/><w:tblBorders>{edges}</w:tblBorders>'
+        f'<w:tblW w:w="{round(total * 5000 / TEXT_WIDTH)}" w:type="pct"/><w:tblBorders>{edges}</w:tblBorders>'
         '<w:tblLayout w:type="fixed"/><w:tblCellMar><w:left w:w="100" w:type="dxa"/>'
         '<w:right w:w="100" w:type="dxa"/></w:tblCellMar>'
     )
@@ -114,6 +123,11 @@ def table(widths, rows, border="single", color="8EAADB", header=False, style=Non
     for i, row in enumerate(rows):
         trpr = "<w:trPr><w:tblHeader/></w:trPr>" if header and i == 0 else ""
         body += f"<w:tr>{trpr}" + "".join(row) + "</w:tr>"
+    body = re.sub(
+        r'<w:tcW w:w="(\d+)" w:type="dxa"/>',
+        lambda m: f'<w:tcW w:w="{round(int(m.group(1)) * 5000 / total)}" w:type="pct"/>',
+        body,
+    )
     return f"<w:tbl><w:tblPr>{tblpr}</w:tblPr><w:tblGrid>{grid}</w:tblGrid>{body}</w:tbl>"
 
 
