@@ -46,8 +46,20 @@ QLabel *troubleLine(QWidget *parent, const QString &objectName)
 
 void showTrouble(QLabel *line, const QString &text)
 {
+    if (line->text() == text && line->isHidden() == text.isEmpty())
+        return;
     line->setText(text);
     line->setVisible(!text.isEmpty());
+    // A window's least height leaves out what a wrapped line needs at its width: the window (or its
+    // sub-window in the main program) grows to hold it, rather than squeezing what stands above it.
+    QWidget *form = line->parentWidget();
+    if (text.isEmpty() || !form || !form->isVisible() || !form->layout())
+        return;
+    form->layout()->activate();
+    const int missing = form->layout()->totalHeightForWidth(form->width()) - form->height();
+    QWidget *frame = form->isWindow() ? form : form->parentWidget();
+    if (missing > 0 && frame)
+        frame->resize(frame->width(), frame->height() + missing);
 }
 
 } // namespace orvane

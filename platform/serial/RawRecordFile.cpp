@@ -38,9 +38,15 @@ Result<QString> keepRawRecord(const QString &folder, const QString &stem, const 
             return Result<QString>::failed(
                 QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString()));
         }
-        if (file.write(bytes) != bytes.size() || !file.flush())
-            return Result<QString>::failed(
-                QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString()));
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const QString problem =
+                QStringLiteral("The file %1 cannot be written: %2").arg(file.fileName(), file.errorString());
+            // A cut copy would pass for the record: a waiting one would be taken up at the next start.
+            // Closing tries the buffer again and fails, and remove() on a file in error removes nothing.
+            file.close();
+            QFile::remove(file.fileName());
+            return Result<QString>::failed(problem);
+        }
         if (number)
             *number = n;
         return file.fileName();

@@ -80,6 +80,7 @@ private slots:
     void portMissingAtStartIsTriedAgain();
     void noiseFloodStaysBounded();
     void receivedBytesRefusedAreTold();
+    void troubleLineFitsTheWindow();
 };
 
 void tst_Hemalink::start_data()
@@ -470,6 +471,45 @@ void tst_Hemalink::receivedBytesRefusedAreTold()
     QVERIFY2(window->lblStatus->last().endsWith(QLatin1String("what arrives is kept on disk again")),
              qPrintable(window->lblStatus->text()));
     QVERIFY(window->lblJournal->isHidden());
+    shown.reset();
+    dropConnection(QLatin1String(LabConnectionName));
+}
+
+// The disk refuses while the window stands at its own size: it grows to hold the red line, wrapped as
+// it is, rather than squeezing the values and the list of events above it.
+void tst_Hemalink::troubleLineFitsTheWindow()
+{
+    if (!PtyPair::available())
+        QSKIP("socat is not installed");
+    InstallationOptions o;
+    o.layOutOnce = true;
+    o.connections = DataConnection;
+    TestInstallation inst(o);
+    QVERIFY2(inst.ok(), qPrintable(inst.message()));
+    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    PtyPair pty;
+    QVERIFY(pty.ok());
+    MessageRecorder messages(MessageRecorder::Mode::Strict);
+    std::unique_ptr<QWidget> shown = startOnPort(inst, pty);
+    QVERIFY(shown);
+    auto *window = static_cast<frmAutomation *>(shown.get());
+    window->QWidget::show(); // its own show() shows a record
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const int listHeight = window->lblStatus->height();
+
+    ReceivedBytesRefused refused(inst.filePath(QStringLiteral("Data")), false);
+    QVERIFY(sendAndWait(pty, *window, MekSample().bytes()));
+    window->tmrKX21_Timer();
+    QCOMPARE(inst.scalar(QStringLiteral("SELECT MarkComplete FROM DOCHDR")).toString(), QStringLiteral("Y"));
+    QVERIFY(!window->lblJournal->isHidden());
+    QApplication::processEvents();
+    const QLabel *line = window->lblJournal;
+    QVERIFY2(
+        line->height() >= line->heightForWidth(line->width()),
+        qPrintable(QStringLiteral("%1 < %2").arg(line->height()).arg(line->heightForWidth(line->width()))));
+    for (const QLabel *value : window->lblCapVal)
+        QVERIFY2(value->height() >= value->minimumSizeHint().height(), qPrintable(value->objectName()));
+    QVERIFY(window->lblStatus->height() >= listHeight);
     shown.reset();
     dropConnection(QLatin1String(LabConnectionName));
 }

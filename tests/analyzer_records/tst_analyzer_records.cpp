@@ -18,6 +18,9 @@
 #include "core/LinkConnection.h"
 #include "exchange/PochLinkFormat.h"
 #include "platform/serial/CaptureLink.h"
+#include "platform/serial/NoiseFiles.h"
+#include "platform/serial/RawRecordFile.h"
+#include "platform/serial/WaitingRecords.h"
 #include "registration/PathologyResultStore.h"
 #include "result_entry/ResultDocumentStore.h"
 #include "result_entry/clsNode.h"
@@ -35,6 +38,7 @@
 #include <utility>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 namespace orvane::test {
 
@@ -113,6 +117,32 @@ bool anyContains(const QStringList &lines, const QString &text)
     return std::any_of(lines.cbegin(), lines.cend(),
                        [&](const QString &line) { return line.contains(text); });
 }
+
+// Files of this process may grow to `bytes` only, as on a disk that fills in the middle of a write
+// (root is held to it too). Until the end of the scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_signal = ::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &m_saved), 0);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        ::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = SIG_DFL;
+};
 
 // A record of either analyzer with the date as its fields hold it ("19991231", "2O130305").
 QByteArray datedRecord(const QString &name, qint32 labno, const QByteArray &date)
@@ -409,6 +439,8 @@ private slots:
     void impossibleHeadIsSetAside();
     void diskFillingDuringABurstThenKilled_data();
     void diskFillingDuringABurstThenKilled();
+    void copyCutByAFullDiskLeavesNoFile_data();
+    void copyCutByAFullDiskLeavesNoFile();
 
 private:
     // Every record written once, each under a key of its own.
@@ -1301,6 +1333,50 @@ void tst_AnalyzerRecords::diskFillingDuringABurstThenKilled()
     }
     QCOMPARE(files(folder, QStringLiteral("waiting_*")), QStringList());
     QCOMPARE(files(folder, QStringLiteral("unwritten_*")), QStringList());
+}
+
+void tst_AnalyzerRecords::copyCutByAFullDiskLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("copy");
+    for (const char *copy : {"raw copy", "waiting copy", "what made no record"})
+        QTest::newRow(copy) << QString::fromLatin1(copy);
+}
+
+// The disk fills while a record's copy is written: the copy is told as not kept and no cut file stays
+// under its name, where a clerk would take it for the record, or the next start for one still waiting.
+void tst_AnalyzerRecords::copyCutByAFullDiskLeavesNoFile()
+{
+    QFETCH(QString, copy);
+    const QString folder = m_inst->filePath(QStringLiteral("Data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray record = MekSample().bytes();
+    QString file;
+    QString problem;
+    {
+        FileSizeLimit full(16);
+        if (copy == QLatin1String("raw copy")) {
+            const Result<QString> kept =
+                serial::keepRawRecord(folder, QStringLiteral("1234_150902"), QStringLiteral(".txt"), record);
+            file = kept ? kept.value() : QString();
+            problem = kept ? QString() : kept.message();
+        } else if (copy == QLatin1String("waiting copy")) {
+            serial::WaitingRecords waiting(folder);
+            const Result<QString> kept =
+                waiting.keep(record, Clock::now(), QStringLiteral("0"), QStringLiteral("abc.0"));
+            file = kept ? kept.value() : QString();
+            problem = kept ? QString() : kept.message();
+        } else {
+            serial::NoiseFiles noise(folder);
+            const serial::NoiseFiles::Kept kept =
+                noise.keep(QStringLiteral("fragment_150902"), record, Clock::now().date());
+            file = kept.file;
+            problem = kept.problem;
+        }
+    }
+    QCOMPARE(file, QString());
+    QVERIFY2(problem.contains(QLatin1String("cannot be written")), qPrintable(problem));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QCOMPARE(serial::WaitingRecords(folder).kept().size(), 0);
 }
 
 ORVANE_TEST(tst_AnalyzerRecords)
