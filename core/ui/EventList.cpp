@@ -9,6 +9,12 @@ EventList::EventList(QWidget *parent, int kept) : QListWidget(parent), m_kept(ke
 {
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);
+    // A long line (the advice after a refused disk) wraps at the list's width instead of hiding its
+    // end past a scroll bar.
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Room for a few lines; the rest scrolls.
     setMaximumHeight(fontMetrics().height() * 6);
 }
@@ -16,6 +22,7 @@ EventList::EventList(QWidget *parent, int kept) : QListWidget(parent), m_kept(ke
 void EventList::add(const QString &line)
 {
     addItem(line);
+    item(count() - 1)->setToolTip(line);
     while (count() > m_kept)
         delete takeItem(0);
     scrollToBottom();
