@@ -77,14 +77,6 @@ QStringList plainTexts(const QString &pdf);
 QList<QSize> pdfImages(const QString &pdf);
 // The fonts of the PDF (pdffonts).
 QStringList pdfFonts(const QString &pdf);
-// The words of the PDF's pages with their boxes in points from the page's top left (pdftotext -bbox).
-struct PdfWord
-{
-    int page = 0;
-    QString text;
-    QRectF box;
-};
-QList<PdfWord> pdfWords(const QString &pdf);
 // Where a layout prints the field bound to the column in its detail band, in points from the page's
 // left edge (the left margin added); null when it has none.
 QRectF detailFieldBox(const QString &layoutFile, const QString &column);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,14 @@ QString pdfTitle(const QString &pdf);
 // True once the file's writer has finished it: its end-of-file marker is in its last bytes. A print
 // queue's PDF grows while its filter runs, and a busy filter may pause for longer than any guess.
 bool pdfComplete(const QString &pdf);
+// The words of the PDF's pages with their boxes in points from the page's top left (pdftotext -bbox).
+struct PdfWord
+{
+    int page = 0; // from 1
+    QString text;
+    QRectF box;
+};
+QList<PdfWord> pdfWords(const QString &pdf);
 // The barcodes zbarimg reads on each page rendered at 300 dpi: one list a page, in page order.
 QList<QStringList> pdfBarcodes(const QString &pdf);
 
