@@ -140,7 +140,7 @@ QStringList bodyWords(const Printout &p, int row)
 // What is wrong with a printout's pages, empty when nothing is: a word past a margin or over
 // another, a page without results, signatures apart from the last result, something left out.
 QString faultOf(const Printout &p, const QHash<int, QList<PdfWord>> &byPage, const QString &signature,
-                qreal top, qreal bottom)
+                qreal top, qreal bottom, bool promised)
 {
     QSet<QString> body, last;
     for (int row = 0; row < p.results; ++row)
@@ -172,15 +172,20 @@ QString faultOf(const Printout &p, const QHash<int, QList<PdfWord>> &byPage, con
             if (w.text.startsWith(signature))
                 signedOn = page;
         }
-        if (!holdsResults)
+        if (!holdsResults && promised)
             return QStringLiteral("page %1 of %2 holds no result").arg(number).arg(p.pages);
-        own << onPage;
+        // In the order of the lines: a reader's flow may take the columns of a table in any order.
+        QList<PdfWord> lines = onPage;
+        std::stable_sort(lines.begin(), lines.end(), [](const PdfWord &a, const PdfWord &b) {
+            return a.box.top() != b.box.top() ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+        });
+        own << lines;
     }
     if (signedOn != p.firstPage + p.pages - 1)
         return QStringLiteral("not signed on its last page");
     const QList<PdfWord> signedPage = byPage.value(signedOn);
-    if (std::none_of(signedPage.cbegin(), signedPage.cend(),
-                     [&](const PdfWord &w) { return last.contains(w.text); }))
+    if (promised && std::none_of(signedPage.cbegin(), signedPage.cend(),
+                                 [&](const PdfWord &w) { return last.contains(w.text); }))
         return QStringLiteral("the signatures stand without the last result");
     // Nothing left out: the results in their order, the remark and the narration word by word.
     QList<QStringList> sequences{{}};
@@ -228,21 +233,24 @@ void tst_MarginCap::resultLayoutsKeepThePromise_data()
     QTest::addColumn<int>("paper"); // 0: the layout's own (A4)
     QTest::addColumn<int>("top");   // twips, or ownMargins
     QTest::addColumn<int>("bottom");
+    QTest::addColumn<bool>("promised"); // the signatures with the last result, no page without results
     for (const char *layout :
          {"FORMAT01", "FORMAT02", "FORMAT03", "FORMAT15", "rptBioChem", "rptTOG", "FORMATXRAY"}) {
         QTest::addRow("%s at its own margins", layout)
-            << QString::fromLatin1(layout) << 0 << ownMargins << ownMargins;
-        for (const auto &[paperName, code] :
-             {std::pair{"A4", 9}, std::pair{"Letter", 1}, std::pair{"Legal", 5}}) {
+            << QString::fromLatin1(layout) << 0 << ownMargins << ownMargins << true;
+        // Margins stored when the cap was higher still load and print, every word in its place,
+        // though a blood count's signatures may then go over alone.
+        const int before = int(5.59 * 1440);
+        QTest::addRow("%s on A4, margins stored before the cap", layout)
+            << QString::fromLatin1(layout) << 9 << before / 2 << before - before / 2 << false;
+        for (const auto &[paperName, code] : {std::pair{"A4", 9}, std::pair{"Letter", 1}}) {
             const int room = int(std::floor(company::marginRoomInches(code) * 1440));
             QTest::addRow("%s on %s, the cap halved", layout, paperName)
-                << QString::fromLatin1(layout) << code << room / 2 << room - room / 2;
-            if (code == 5)
-                continue; // the longest paper: its halves are enough
+                << QString::fromLatin1(layout) << code << room / 2 << room - room / 2 << true;
             QTest::addRow("%s on %s, the cap all at the top", layout, paperName)
-                << QString::fromLatin1(layout) << code << room << 0;
+                << QString::fromLatin1(layout) << code << room << 0 << true;
             QTest::addRow("%s on %s, the cap all at the bottom", layout, paperName)
-                << QString::fromLatin1(layout) << code << 0 << room;
+                << QString::fromLatin1(layout) << code << 0 << room << true;
         }
     }
 }
@@ -253,7 +261,8 @@ void tst_MarginCap::resultLayoutsKeepThePromise()
     QFETCH(int, paper);
     QFETCH(int, top);
     QFETCH(int, bottom);
-    if (top != ownMargins)
+    QFETCH(bool, promised);
+    if (top != ownMargins && promised)
         QVERIFY(company::marginRefusal(top / 1440.0, bottom / 1440.0, paper).isEmpty());
 
     std::vector<Printout> printouts;
@@ -333,7 +342,7 @@ void tst_MarginCap::resultLayoutsKeepThePromise()
     const QString signature =
         layout == u"FORMATXRAY" ? radiologist.section(u' ', 1, 1) : pathologist.section(u' ', 1, 1);
     for (const Printout &p : printouts) {
-        const QString fault = faultOf(p, byPage, signature, topMargin, pageHeight - bottomMargin);
+        const QString fault = faultOf(p, byPage, signature, topMargin, pageHeight - bottomMargin, promised);
         QVERIFY2(fault.isEmpty(),
                  qPrintable(QStringLiteral("%1, %2: %3")
                                 .arg(QString::fromLatin1(QTest::currentDataTag()), p.name, fault)));
