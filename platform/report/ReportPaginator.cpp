@@ -475,6 +475,16 @@ ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row,
     return g;
 }
 
+const ReportPaginator::Growth &ReportPaginator::wholeGrowth(const ReportBand &band, int row, Range range,
+                                                            Range running)
+{
+    // A row's layout is asked for again when it is placed, after the look at its headers.
+    WholeKey key{&band, row, range.first, range.end, running.first, running.end};
+    if (!m_whole || !(m_whole->first == key))
+        m_whole.emplace(key, growth(band, row, range, running, std::numeric_limits<qreal>::max() / 4));
+    return m_whole->second;
+}
+
 bool ReportPaginator::skipsGroup(int level, int row) const
 {
     if (!m_in.layout->groups[level].skipEmpty)
@@ -803,10 +813,10 @@ void ReportPaginator::place(const ReportBand &band, int row, Range range, Range 
         return;
     if (band.grows && placeSplit(band, row, range, running, openLevels))
         return;
-    std::optional<Growth> whole;
+    const Growth *whole = nullptr; // held by wholeGrowth until its next row
     qreal height = band.height;
     if (band.grows) {
-        whole = growth(band, row, range, running, std::numeric_limits<qreal>::max() / 4);
+        whole = &wholeGrowth(band, row, range, running);
         height += whole->extra;
     }
     if (m_y + height + reserve > m_footerTop + 0.01) {
@@ -825,7 +835,7 @@ void ReportPaginator::place(const ReportBand &band, int row, Range range, Range 
             startPage(row, openLevels);
         }
     }
-    m_y += emitBand(band, m_left, m_y, row, range, running, whole ? &*whole : nullptr);
+    m_y += emitBand(band, m_left, m_y, row, range, running, whole);
     m_contentOnPage = true;
     if (row >= 0)
         m_lastRow = row;
@@ -909,12 +919,20 @@ void ReportPaginator::placeOver(const ReportBand &band, int row, Range range, Ra
         if (bottom + reserve <= room + 0.01) {
             cut = bottom;
         } else if (bottom <= room + 0.01) {
-            // The band fits, what must follow it does not: its last lines go over with that.
+            // The band fits, what must follow it does not: its last lines go over with that, as
+            // many as the next page holds with it.
+            const qreal target = bottom + pad + reserve - freshRoom(row, openLevels);
             qreal tail = 0;
             for (std::size_t i = 0; i < n; ++i) {
                 const Piece &p = pieces[i];
-                if (p.left && int(p.lines.size()) - p.first >= 2 * keptLines)
-                    tail = std::max(tail, p.top + linesHeight(i, p.first, int(p.lines.size()) - keptLines));
+                const int count = int(p.lines.size()), left = count - p.first;
+                if (!p.left || left < 2 * keptLines)
+                    continue;
+                int over = keptLines;
+                while (over < left - keptLines &&
+                       p.top + linesHeight(i, p.first, count - over - 1) >= target - 0.01)
+                    ++over;
+                tail = std::max(tail, p.top + linesHeight(i, p.first, count - over));
             }
             cut = tail > 0.01 ? tail : bottom;
         }
@@ -1091,7 +1109,9 @@ ReportError ReportPaginator::layoutRows()
             // The first row whole when a page holds it, else the part of it that begins a page.
             qreal needed = 0;
             if (l.detail.present()) {
-                const qreal row = heightOf(l.detail, i, {i, i + 1}, {i, i + 1});
+                const qreal row =
+                    l.detail.grows ? l.detail.height + wholeGrowth(l.detail, i, {i, i + 1}, {i, i + 1}).extra
+                                   : l.detail.height;
                 needed = row <= freshRoom(i, changed) + 0.01 ? row : l.detail.height;
             }
             // A last row that opens groups takes the report footer that must stay with it.

@@ -89,6 +89,8 @@ private:
     QString fittedList(const ReportItem &item, int font, const QString &value);
     QString cutText(const ReportItem &item, int font, const QString &value);
     Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
+    // The band laid out for the row without the limit of a page.
+    const Growth &wholeGrowth(const ReportBand &band, int row, Range range, Range running);
     // The band's height for the row: its own, or more where its texts grow.
     qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
                    const Growth *growth = nullptr, const std::vector<bool> *only = nullptr);
@@ -145,6 +147,13 @@ private:
     int m_runStart = 0; // index of the first page that the current page numbers count from
     std::size_t m_itemsPerPage = 0;
     std::vector<int> m_groupStart;
+    struct WholeKey
+    {
+        const ReportBand *band = nullptr;
+        int row = 0, first = 0, end = 0, runningFirst = 0, runningEnd = 0;
+        bool operator==(const WholeKey &) const = default;
+    };
+    std::optional<std::pair<WholeKey, Growth>> m_whole; // the last row laid out whole
     // Where each open group ends, found once when it starts: a header repeated on each of a long
     // group's pages does not look for it again.
     std::vector<int> m_groupEnd;
