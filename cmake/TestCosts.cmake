@@ -3,6 +3,7 @@
 # program missing here costs what CTest measured in the build folder's last run
 # (Testing/Temporary/CTestCostData.txt), nothing on a clean clone.
 set(ORVANE_TEST_COSTS
+    company_setup_tests 60
     test_bills 50
     test_bills_postgresql 49
     test_word 41

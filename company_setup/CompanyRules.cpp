@@ -72,9 +72,10 @@ QString marginText(double inches)
 namespace {
 
 // The tallest page a shipped layout needs between the margins: the blood count's letterhead and
-// page footer, its table heading, a result of two lines, the histograms and the signatures, which
-// must stay together (154 mm).
-constexpr double layoutsNeedInches = 6.1;
+// page footer, its table heading, a section's heading, a last result of three lines (a long name,
+// a reference interval for men, women and children), the histograms and the signatures, which
+// must stay together (165 mm). A longer result breaks between its lines.
+constexpr double layoutsNeedInches = 6.5;
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QTextBoundaryFinder>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -324,6 +325,29 @@ QString ReportPaginator::brokenWords(int font, qreal width, const QString &text)
     return out;
 }
 
+QStringList ReportPaginator::textLines(int font, qreal width, const QString &text)
+{
+    metrics(font); // makes the measuring device
+    // Broken as drawText breaks a wrapped text, at the width the text was measured at.
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(laid, m_doc->fonts[std::size_t(font)], &m_measureDevice);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(1, width * 0.98 * measureScale));
+        QString part = laid.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+            part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    return lines;
+}
+
 bool ReportPaginator::fitsBox(const ReportItem &item, int font, const QString &text)
 {
     if (item.wrap)
@@ -451,6 +475,16 @@ ReportPaginator::Growth ReportPaginator::growth(const ReportBand &band, int row,
     return g;
 }
 
+const ReportPaginator::Growth &ReportPaginator::wholeGrowth(const ReportBand &band, int row, Range range,
+                                                            Range running)
+{
+    // A row's layout is asked for again when it is placed, after the look at its headers.
+    WholeKey key{&band, row, range.first, range.end, running.first, running.end};
+    if (!m_whole || !(m_whole->first == key))
+        m_whole.emplace(key, growth(band, row, range, running, std::numeric_limits<qreal>::max() / 4));
+    return m_whole->second;
+}
+
 bool ReportPaginator::skipsGroup(int level, int row) const
 {
     if (!m_in.layout->groups[level].skipEmpty)
@@ -505,6 +539,14 @@ qreal ReportPaginator::emitBand(const ReportBand &band, qreal x, qreal y, int ro
             p.wrap = item.wrap;
             if (p.wrap)
                 p.text = brokenWords(p.font, item.rect.width(), p.text);
+            if (growth && !growth->lines.empty() && growth->lines[std::size_t(index)].second >= 0) {
+                const auto [first, end] = growth->lines[std::size_t(index)];
+                p.text = textLines(p.font, item.rect.width(), p.text)
+                             .mid(first, end - first)
+                             .join(QChar::LineSeparator);
+                if (p.text.isEmpty())
+                    continue;
+            }
             p.needsPageCount =
                 item.source == ReportItem::Source::Special && p.text.contains(QStringLiteral("{pages}"));
             break;
@@ -647,11 +689,25 @@ bool ReportPaginator::placeSplit(const ReportBand &band, int row, Range range, R
     Growth first = whole;
     qreal y = m_y + top; // where the next part of the text goes
     qreal done = 0;
+    const bool follows = afterTop < std::numeric_limits<qreal>::max();
+    // From the text's end to the band's bottom.
+    const qreal below = band.height + whole.extra - (top + std::max(height, rich.rect.height()));
     for (bool firstPart = true;; firstPart = false) {
         const qreal room = m_footerTop - y;
         qreal next = text->breakBefore(done, done + room);
         if (next <= done + 0.01) // a line taller than a page: cut where the page ends
             next = std::min(height, done + std::max<qreal>(room, 1));
+        // What follows the text (the signatures) never begins a page alone: when it does not fit
+        // under the text's end, the last lines of the text go over with it.
+        if (follows && next >= height - 0.01 && y + (height - done) + below > m_footerTop + 0.01) {
+            for (int lines : {2, 1}) {
+                const qreal tail = text->breakBefore(done, text->lastLinesTop(lines));
+                if (tail > done + 0.01) {
+                    next = tail;
+                    break;
+                }
+            }
+        }
         if (firstPart) {
             // Lines and boxes that follow the band's bottom end with the page.
             first.extra = std::max<qreal>(0, top + (next - done) - band.height);
@@ -750,28 +806,255 @@ void ReportPaginator::finishPage(int row)
     }
 }
 
-void ReportPaginator::place(const ReportBand &band, int row, Range range, Range running, int openLevels)
+void ReportPaginator::place(const ReportBand &band, int row, Range range, Range running, int openLevels,
+                            qreal reserve)
 {
     if (!band.present())
         return;
-    std::optional<Growth> grown;
-    qreal height = band.height;
     if (band.grows && placeSplit(band, row, range, running, openLevels))
         return;
+    const Growth *whole = nullptr; // held by wholeGrowth until its next row
+    qreal height = band.height;
     if (band.grows) {
-        // Room of a page below its headers: a longer text is cut rather than never placed.
-        grown = growth(band, row, range, running, m_footerTop - m_bodyTop);
-        height += grown->extra;
+        whole = &wholeGrowth(band, row, range, running);
+        height += whole->extra;
     }
-    // A band taller than an empty page still prints, or pagination would never end.
-    if (m_y + height > m_footerTop + 0.01 && m_contentOnPage) {
-        finishPage(m_lastRow);
-        startPage(row, openLevels);
+    if (m_y + height + reserve > m_footerTop + 0.01) {
+        // Overleaf, whole, when that page holds it with what must follow it; a row never leaves the
+        // headers over it alone on a page.
+        const bool movable = m_contentOnPage && (band.kind != ReportBand::Kind::Detail || m_rowsOnPage > 0);
+        if (movable && height + reserve <= freshRoom(row, openLevels) + 0.01) {
+            finishPage(m_lastRow);
+            startPage(row, openLevels);
+        } else if (whole) {
+            placeOver(band, row, range, running, openLevels, *whole, reserve);
+            return;
+        } else if (m_y + height > m_footerTop + 0.01 && m_contentOnPage) {
+            // A band taller than an empty page still prints, or pagination would never end.
+            finishPage(m_lastRow);
+            startPage(row, openLevels);
+        }
     }
-    m_y += emitBand(band, m_left, m_y, row, range, running, grown ? &*grown : nullptr);
+    m_y += emitBand(band, m_left, m_y, row, range, running, whole);
     m_contentOnPage = true;
     if (row >= 0)
         m_lastRow = row;
+}
+
+namespace {
+// A text that goes on over pages leaves no line of it alone on a page: two at least on each.
+constexpr int keptLines = 2;
+} // namespace
+
+void ReportPaginator::placeOver(const ReportBand &band, int row, Range range, Range running, int openLevels,
+                                const Growth &whole, qreal reserve)
+{
+    const std::size_t n = std::size_t(band.items.size());
+    // Each item of the band where it stands in the part still to print; a grown text of several
+    // lines, with the first of them still to print.
+    struct Piece
+    {
+        qreal top = 0;
+        qreal bottom = 0;
+        bool stretch = false;
+        bool left = true;
+        QStringList lines;
+        int font = 0;
+        int first = 0;
+    };
+    std::vector<Piece> pieces(n);
+    qreal pad = std::numeric_limits<qreal>::max(); // where a text's lines begin in a row
+    for (std::size_t i = 0; i < n; ++i) {
+        const ReportItem &item = band.items[qsizetype(i)];
+        const QRectF r = item.rect.normalized();
+        Piece &p = pieces[i];
+        p.stretch =
+            item.stretch && (item.kind == ReportItem::Kind::Line || item.kind == ReportItem::Kind::Box);
+        p.top = r.top() + (p.stretch ? 0 : whole.shift[i]);
+        p.bottom = p.top + r.height() + whole.grow[i];
+        if (item.kind != ReportItem::Kind::Text || hidden(item, row))
+            continue;
+        QColor color;
+        p.font = styledFont(item, row, &color);
+        if (item.grow) {
+            const bool isRunning =
+                item.source == ReportItem::Source::Total && band.kind == ReportBand::Kind::Detail;
+            p.lines =
+                textLines(p.font, r.width(),
+                          brokenWords(p.font, r.width(), itemText(item, row, isRunning ? running : range)));
+        }
+        if (p.lines.size() >= 2 * keptLines) {
+            pad = std::min(pad, r.top());
+            continue;
+        }
+        // A text of one line at the top of its box ends with that line, however tall its box.
+        if (p.lines.size() <= 1 && (item.grow || !item.wrap) &&
+            !(item.align & (Qt::AlignVCenter | Qt::AlignBottom)))
+            p.bottom = std::min(p.bottom, p.top + lineHeight(p.font) + 0.5);
+        p.lines.clear();
+    }
+    auto linesHeight = [&](std::size_t i, int first, int end) {
+        const Piece &p = pieces[i];
+        const ReportItem &item = band.items[qsizetype(i)];
+        return textHeight(p.font, item.rect.width(), int(item.align),
+                          p.lines.mid(first, end - first).join(QChar::LineSeparator));
+    };
+    qreal bottom = band.height + whole.extra;
+    if (pad == std::numeric_limits<qreal>::max()) {
+        // No text to break between its lines: the band prints whole, cut at a page's end.
+        if (m_y + bottom > m_footerTop + 0.01 && m_contentOnPage) {
+            finishPage(m_lastRow);
+            startPage(row, openLevels);
+        }
+        const Growth g = growth(band, row, range, running, m_footerTop - m_y);
+        m_y += emitBand(band, m_left, m_y, row, range, running, &g);
+        m_contentOnPage = true;
+        if (row >= 0)
+            m_lastRow = row;
+        return;
+    }
+    for (;;) {
+        const qreal room = m_footerTop - m_y;
+        qreal cut = room;
+        if (bottom + reserve <= room + 0.01) {
+            cut = bottom;
+        } else if (bottom <= room + 0.01) {
+            // The band fits, what must follow it does not: its last lines go over with that, as
+            // many as the next page holds with it.
+            const qreal target = bottom + pad + reserve - freshRoom(row, openLevels);
+            qreal tail = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Piece &p = pieces[i];
+                const int count = int(p.lines.size()), left = count - p.first;
+                if (!p.left || left < 2 * keptLines)
+                    continue;
+                int over = keptLines;
+                while (over < left - keptLines &&
+                       p.top + linesHeight(i, p.first, count - over - 1) >= target - 0.01)
+                    ++over;
+                tail = std::max(tail, p.top + linesHeight(i, p.first, count - over));
+            }
+            cut = tail > 0.01 ? tail : bottom;
+        }
+        std::vector<int> ends(n, 0);
+        // The lines that print above the cut; no other item is cut, one the cut would cross goes
+        // over whole. False when not a line prints.
+        auto divide = [&](qreal &at) {
+            for (bool moved = true; moved && at < bottom;) {
+                moved = false;
+                for (const Piece &p : pieces) {
+                    if (p.left && !p.stretch && p.lines.isEmpty() && p.top < at - 0.01 &&
+                        p.bottom > at + 0.01) {
+                        at = p.top;
+                        moved = true;
+                    }
+                }
+            }
+            bool prints = at >= bottom;
+            for (std::size_t i = 0; i < n; ++i) {
+                const Piece &p = pieces[i];
+                if (!p.left || p.lines.isEmpty())
+                    continue;
+                const int count = int(p.lines.size());
+                int end = p.first;
+                while (end < count && (at >= bottom || p.top + linesHeight(i, p.first, end + 1) <= at + 0.01))
+                    ++end;
+                if (end < count)
+                    end = std::min(end, count - keptLines);
+                if (end < count && end - p.first < keptLines)
+                    end = p.first;
+                ends[i] = end;
+                prints = prints || end > p.first;
+            }
+            return prints;
+        };
+        if (!divide(cut)) {
+            if (bottom <= room + 0.01) {
+                // Nothing of it can go over with what follows: it prints whole here.
+                cut = bottom;
+                divide(cut);
+            } else if (m_contentOnPage) {
+                // Not two lines of it fit here.
+                finishPage(m_lastRow);
+                startPage(row, openLevels);
+                continue;
+            } else {
+                // Not even on an empty page: its first line all the same, or the report would never end.
+                for (std::size_t i = 0; i < n; ++i)
+                    if (pieces[i].left && !pieces[i].lines.isEmpty() && ends[i] == pieces[i].first) {
+                        ends[i] = pieces[i].first + 1;
+                        cut = std::max(cut, pieces[i].top + linesHeight(i, pieces[i].first, ends[i]));
+                    }
+            }
+        }
+        Growth part;
+        part.shift.assign(n, 0);
+        part.grow.assign(n, 0);
+        part.lines.assign(n, {0, -1});
+        part.extra = cut - band.height;
+        std::vector<bool> only(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            Piece &p = pieces[i];
+            const QRectF r = band.items[qsizetype(i)].rect.normalized();
+            if (!p.left)
+                continue;
+            if (p.stretch) {
+                only[i] = true;
+            } else if (!p.lines.isEmpty()) {
+                if (ends[i] == p.first)
+                    continue;
+                only[i] = true;
+                part.shift[i] = p.top - r.top();
+                part.grow[i] = linesHeight(i, p.first, ends[i]) - r.height();
+                part.lines[i] = {p.first, ends[i]};
+                p.top += linesHeight(i, p.first, ends[i]) - 0.5;
+                p.first = ends[i];
+                p.left = p.first < int(p.lines.size());
+            } else if (p.bottom <= cut + 0.01) {
+                only[i] = true;
+                part.shift[i] = p.top - r.top();
+                part.grow[i] = p.bottom - p.top - r.height();
+                p.left = false;
+            }
+        }
+        emitBand(band, m_left, m_y, row, range, running, &part, &only);
+        m_contentOnPage = true;
+        if (row >= 0)
+            m_lastRow = row;
+        if (cut >= bottom) {
+            m_y += bottom;
+            return;
+        }
+        finishPage(m_lastRow);
+        startPage(row, openLevels);
+        // What is left keeps its places, moved up to begin where a row's texts begin.
+        qreal from = bottom;
+        for (const Piece &p : pieces)
+            if (p.left && !p.stretch)
+                from = std::min(from, p.top);
+        const qreal up = from - pad;
+        for (Piece &p : pieces) {
+            if (p.left && !p.stretch) {
+                p.top -= up;
+                p.bottom -= up;
+            }
+        }
+        bottom -= up;
+    }
+}
+
+qreal ReportPaginator::freshRoom(int row, int continuingLevels)
+{
+    const int n = tableOf(m_in, 1).rowCount();
+    qreal top = m_top + heightOf(m_in.layout->pageHeader, row, {0, n}, {0, n});
+    for (int l = 0; l < continuingLevels; ++l) {
+        const ReportGroup &g = m_in.layout->groups[l];
+        if (g.repeatHeader && g.header.present() && !skipsGroup(l, m_groupStart[std::size_t(l)])) {
+            const Range r{m_groupStart[std::size_t(l)], m_groupEnd[std::size_t(l)]};
+            top += heightOf(g.header, row, r, r);
+        }
+    }
+    return m_footerTop - top;
 }
 
 qreal ReportPaginator::heightOf(const ReportBand &band, int row, Range range, Range running)
@@ -823,7 +1106,14 @@ ReportError ReportPaginator::layoutRows()
         }
         // Opening headers go over with the first row they head rather than end a page alone.
         if (changed < levels && m_contentOnPage) {
-            qreal needed = l.detail.present() ? l.detail.height : 0;
+            // The first row whole when a page holds it, else the part of it that begins a page.
+            qreal needed = 0;
+            if (l.detail.present()) {
+                const qreal row =
+                    l.detail.grows ? l.detail.height + wholeGrowth(l.detail, i, {i, i + 1}, {i, i + 1}).extra
+                                   : l.detail.height;
+                needed = row <= freshRoom(i, changed) + 0.01 ? row : l.detail.height;
+            }
             // A last row that opens groups takes the report footer that must stay with it.
             if (i == n - 1 && l.reportFooter.keepWithRows)
                 needed += closingHeight();
@@ -853,16 +1143,10 @@ ReportError ReportPaginator::layoutRows()
         }
         const int groupFirst = levels > 0 ? m_groupStart[std::size_t(levels - 1)] : 0;
         const Range rows{groupFirst, i + 1};
-        // The last row goes over with a report footer that would otherwise begin a page alone,
-        // when the two fit on a page at all.
-        if (i == n - 1 && l.reportFooter.keepWithRows && m_rowsOnPage > 0 && l.reportFooter.present()) {
-            const qreal needed = heightOf(l.detail, i, rows, rows) + closingHeight();
-            if (m_y + needed > m_footerTop + 0.01 && m_bodyTop + needed <= m_footerTop + 0.01) {
-                finishPage(m_lastRow);
-                startPage(i, levels);
-            }
-        }
-        place(l.detail, i, rows, rows, levels);
+        // The last row keeps on its page what closes the report, when a report footer must not
+        // begin a page alone.
+        const bool closes = i == n - 1 && l.reportFooter.keepWithRows && l.reportFooter.present();
+        place(l.detail, i, rows, rows, levels, closes ? closingHeight() : 0);
         ++m_rowsOnPage;
     }
     if (n > 0) {

@@ -63,6 +63,9 @@ private:
         qreal extra = 0;
         std::vector<qreal> shift;
         std::vector<qreal> grow;
+        // For a part of a band that goes on over pages: per item the lines [first, second) of its
+        // grown text that print here. Empty: every line.
+        std::vector<std::pair<int, int>> lines;
     };
 
     ReportError resolve(const ReportBand &band);
@@ -81,16 +84,26 @@ private:
     qreal textHeight(int font, qreal width, int flags, const QString &text);
     // The text with a line break inside each word wider than the width, between whole characters.
     QString brokenWords(int font, qreal width, const QString &text);
+    // The lines a wrapped text breaks into at the width (its words already broken).
+    QStringList textLines(int font, qreal width, const QString &text);
     bool fitsBox(const ReportItem &item, int font, const QString &text);
     QString fittedList(const ReportItem &item, int font, const QString &value);
     QString cutText(const ReportItem &item, int font, const QString &value);
     Growth growth(const ReportBand &band, int row, Range range, Range running, qreal room);
+    // The band laid out for the row without the limit of a page.
+    const Growth &wholeGrowth(const ReportBand &band, int row, Range range, Range running);
     // The band's height for the row: its own, or more where its texts grow.
     qreal emitBand(const ReportBand &band, qreal x, qreal y, int row, Range range, Range running,
                    const Growth *growth = nullptr, const std::vector<bool> *only = nullptr);
     std::shared_ptr<const ReportRichText> richText(const ReportItem &item, int row, Range range);
     // A band whose rich text runs on over pages: false when it fits where it stands.
     bool placeSplit(const ReportBand &band, int row, Range range, Range running, int openLevels);
+    // A band of growing texts laid out as `whole`, taller than the room left: its texts go on over
+    // pages between their lines, the last of them with `reserve` below them on their page.
+    void placeOver(const ReportBand &band, int row, Range range, Range running, int openLevels,
+                   const Growth &whole, qreal reserve);
+    // The room for bands on a new page, below its page header and the headers it repeats.
+    qreal freshRoom(int row, int continuingLevels);
     bool skipsGroup(int level, int row) const;
     // A band's height for the row as it would print, grown texts included.
     qreal heightOf(const ReportBand &band, int row, Range range, Range running);
@@ -99,7 +112,9 @@ private:
 
     void startPage(int row, int continuingLevels);
     void finishPage(int row);
-    void place(const ReportBand &band, int row, Range range, Range running, int openLevels);
+    // `reserve`: the height that must follow the band on its page (what closes the report).
+    void place(const ReportBand &band, int row, Range range, Range running, int openLevels,
+               qreal reserve = 0);
     ReportError layoutRows();
     ReportError layoutLabels();
     int groupEnd(int level, int first) const;
@@ -133,6 +148,13 @@ private:
     int m_runStart = 0; // index of the first page that the current page numbers count from
     std::size_t m_itemsPerPage = 0;
     std::vector<int> m_groupStart;
+    struct WholeKey
+    {
+        const ReportBand *band = nullptr;
+        int row = 0, first = 0, end = 0, runningFirst = 0, runningEnd = 0;
+        bool operator==(const WholeKey &) const = default;
+    };
+    std::optional<std::pair<WholeKey, Growth>> m_whole; // the last row laid out whole
     // Where each open group ends, found once when it starts: a header repeated on each of a long
     // group's pages does not look for it again.
     std::vector<int> m_groupEnd;

@@ -73,6 +73,15 @@ qreal ReportRichText::breakBefore(qreal from, qreal limit) const
     return best;
 }
 
+qreal ReportRichText::lastLinesTop(int lines) const
+{
+    std::vector<qreal> tops;
+    for (const auto &line : m_lines)
+        if (tops.empty() || line.first > tops.back() + 0.01)
+            tops.push_back(line.first);
+    return lines > 0 && std::size_t(lines) < tops.size() ? tops[tops.size() - std::size_t(lines)] : 0;
+}
+
 void ReportRichText::paint(QPainter &painter, const QRectF &target, qreal from, qreal to, qreal k) const
 {
     if (m_empty || to <= from)

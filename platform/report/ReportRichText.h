@@ -29,6 +29,8 @@ public:
     // The lowest place at or above `limit` where a page may end without cutting a line, below
     // `from`; `from` itself when no line that begins there ends by `limit`.
     qreal breakBefore(qreal from, qreal limit) const;
+    // The top of the last `lines` lines (lines side by side count once); 0 when it has no more.
+    qreal lastLinesTop(int lines) const;
     // Draws the part [from, to) of the text with its top at `target`'s top (device units, `k`
     // of them to the point), clipped to `target`.
     void paint(QPainter &painter, const QRectF &target, qreal from, qreal to, qreal k) const;

@@ -399,14 +399,19 @@ void tst_Company::marginsWithinThePaper_data()
                                   << ""
                                   << "";
     QTest::newRow("all the room of A4") << "3"
-                                        << "2.59"
+                                        << "2.19"
                                         << "A4"
                                         << ""
                                         << "";
+    // A blood count's last result of three lines would leave its signatures alone.
+    QTest::newRow("a little over the room of A4")
+        << "3"
+        << "2.59"
+        << "A4" << tooMuch.arg("5.19", "the A4 paper", "5.59") << "txtTopMargin";
     // Half the page: the blood count's signatures would go over alone.
     QTest::newRow("half of A4") << "3"
                                 << "2.84"
-                                << "A4" << tooMuch.arg("5.59", "the A4 paper", "5.84") << "txtTopMargin";
+                                << "A4" << tooMuch.arg("5.19", "the A4 paper", "5.84") << "txtTopMargin";
     QTest::newRow("negative") << "-3in"
                               << "0.5"
                               << "A4"
@@ -415,21 +420,21 @@ void tst_Company::marginsWithinThePaper_data()
     QTest::newRow("ten meant as millimetres")
         << "0.5"
         << "10"
-        << "A4" << tooMuch.arg("5.59", "the A4 paper", "10.5") << "txtBotMargin";
+        << "A4" << tooMuch.arg("5.19", "the A4 paper", "10.5") << "txtBotMargin";
     QTest::newRow("a little over on A5")
-        << "1.25"
         << "1"
-        << "A5" << tooMuch.arg("2.17", "the A5 paper", "2.25") << "txtTopMargin";
+        << "0.8"
+        << "A5" << tooMuch.arg("1.77", "the A5 paper", "1.8") << "txtTopMargin";
     QTest::newRow("default paper, measured as A4")
         << "6"
         << "0"
-        << "Default" << tooMuch.arg("5.59", "the default paper (measured as A4)", "6") << "txtTopMargin";
+        << "Default" << tooMuch.arg("5.19", "the default paper (measured as A4)", "6") << "txtTopMargin";
     QTest::newRow("1e20") << "1e20"
                           << "0"
-                          << "A4" << tooMuch.arg("5.59", "the A4 paper", "1e+20") << "txtTopMargin";
+                          << "A4" << tooMuch.arg("5.19", "the A4 paper", "1e+20") << "txtTopMargin";
     QTest::newRow("twenty digits") << "99999999999999999999.5"
                                    << "0"
-                                   << "A4" << tooMuch.arg("5.59", "the A4 paper", "1e+20") << "txtTopMargin";
+                                   << "A4" << tooMuch.arg("5.19", "the A4 paper", "1e+20") << "txtTopMargin";
     QTest::newRow("text") << "0.5"
                           << "ten"
                           << "A4" << notANumber.arg("Bottom Margin") << "txtBotMargin";

@@ -1033,7 +1033,8 @@ void TestReport::growingTexts()
     QVERIFY(ruleUnderGrownRow);
 }
 
-// A text longer than a whole page is cut at the page's end rather than paginated for ever.
+// A text longer than a whole page goes on over the pages, between its lines: each word once, in
+// order, above the page footer, the next row after its end.
 void TestReport::growingTextLongerThanAPage()
 {
     Report r = opened(layout(QString::fromUtf8(R"(
@@ -1049,16 +1050,22 @@ void TestReport::growingTextLongerThanAPage()
     t.appendRow({"After"});
     QVERIFY(r.setDataSource(t).ok());
     PdfProbe pdf(pdfOf(r));
-    QCOMPARE(pdf.pageCount(), 3);
-    QVERIFY(pdf.text(1).contains("First") && !pdf.text(1).contains("w0"));
-    QVERIFY(pdf.text(2).contains("w0") && !pdf.text(2).contains("w599"));
-    QVERIFY(pdf.text(3).contains("After"));
-    // The cut text stays above the page footer.
-    QVERIFY(pdf.text(2).contains("FOOT"));
-    const QRectF foot = pdf.wordBox(2, "FOOT");
-    for (const PdfWord &w : pdf.words(2))
-        if (w.text.startsWith(u'w'))
+    const int pages = pdf.pageCount();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    QVERIFY(pdf.text(1).contains("First") && pdf.text(1).contains("w0"));
+    QVERIFY(pdf.text(pages).contains("w599") && pdf.text(pages).contains("After"));
+    int next = 0; // the word to come
+    for (int page = 1; page <= pages; ++page) {
+        const QRectF foot = pdf.wordBox(page, "FOOT");
+        QVERIFY(!foot.isNull() && !pdf.wordBox(page, "HEAD").isNull());
+        for (const PdfWord &w : pdf.words(page)) {
+            if (!w.text.startsWith(u'w'))
+                continue;
+            QCOMPARE(w.text, QStringLiteral("w%1").arg(next++));
             QVERIFY2(w.box.bottom() <= foot.top() - 4, qPrintable(w.text));
+        }
+    }
+    QCOMPARE(next, 600);
 }
 
 void TestReport::stylesChosenPerRow_data()
