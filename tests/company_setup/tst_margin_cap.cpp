@@ -140,7 +140,7 @@ QStringList bodyWords(const Printout &p, int row)
 // What is wrong with a printout's pages, empty when nothing is: a word past a margin or over
 // another, a page without results, signatures apart from the last result, something left out.
 QString faultOf(const Printout &p, const QHash<int, QList<PdfWord>> &byPage, const QString &signature,
-                qreal top, qreal bottom, bool promised)
+                qreal top, qreal bottom, qreal paperWidth, bool promised)
 {
     QSet<QString> body, last;
     for (int row = 0; row < p.results; ++row)
@@ -155,6 +155,12 @@ QString faultOf(const Printout &p, const QHash<int, QList<PdfWord>> &byPage, con
         bool holdsResults = false;
         for (qsizetype i = 0; i < onPage.size(); ++i) {
             const PdfWord &w = onPage[i];
+            if (w.box.left() < -0.5 || w.box.right() > paperWidth + 0.5)
+                return QStringLiteral("\"%1\" at %2..%3 pt on page %4, past the paper's edge")
+                    .arg(w.text)
+                    .arg(w.box.left())
+                    .arg(w.box.right())
+                    .arg(number);
             if (w.box.top() < top - 0.5 || w.box.bottom() > bottom + 0.5)
                 return QStringLiteral("\"%1\" at %2..%3 pt on page %4, past a margin")
                     .arg(w.text)
@@ -243,7 +249,8 @@ void tst_MarginCap::resultLayoutsKeepThePromise_data()
         const int before = int(5.59 * 1440);
         QTest::addRow("%s on A4, margins stored before the cap", layout)
             << QString::fromLatin1(layout) << 9 << before / 2 << before - before / 2 << false;
-        for (const auto &[paperName, code] : {std::pair{"A4", 9}, std::pair{"Letter", 1}}) {
+        for (const auto &[paperName, code] :
+             {std::pair{"A4", 9}, std::pair{"Letter", 1}, std::pair{"A5", 11}}) {
             const int room = int(std::floor(company::marginRoomInches(code) * 1440));
             QTest::addRow("%s on %s, the cap halved", layout, paperName)
                 << QString::fromLatin1(layout) << code << room / 2 << room - room / 2 << true;
@@ -335,14 +342,16 @@ void tst_MarginCap::resultLayoutsKeepThePromise()
 
     const QList<PdfWord> words = orvane::test::pdfWords(pdf);
     QVERIFY(!words.isEmpty());
-    const qreal pageHeight = QPageSize(QPageSize::id(paper == 0 ? 9 : paper)).sizePoints().height();
+    const QSizeF paperSize = QPageSize(QPageSize::id(paper == 0 ? 9 : paper)).sizePoints();
+    const qreal pageHeight = paperSize.height();
     QHash<int, QList<PdfWord>> byPage;
     for (const PdfWord &w : words)
         byPage[w.page] << w;
     const QString signature =
         layout == u"FORMATXRAY" ? radiologist.section(u' ', 1, 1) : pathologist.section(u' ', 1, 1);
     for (const Printout &p : printouts) {
-        const QString fault = faultOf(p, byPage, signature, topMargin, pageHeight - bottomMargin, promised);
+        const QString fault =
+            faultOf(p, byPage, signature, topMargin, pageHeight - bottomMargin, paperSize.width(), promised);
         QVERIFY2(fault.isEmpty(),
                  qPrintable(QStringLiteral("%1, %2: %3")
                                 .arg(QString::fromLatin1(QTest::currentDataTag()), p.name, fault)));
