@@ -46,6 +46,24 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// An installation with its data connection and one blood count waiting for lab number 10.
+struct LinkLaboratory
+{
+    static InstallationOptions options()
+    {
+        InstallationOptions o;
+        o.layOutOnce = true;
+        o.connections = DataConnection;
+        return o;
+    }
+    LinkLaboratory()
+    {
+        if (inst.ok())
+            inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
+    }
+    TestInstallation inst{options()};
+};
+
 // hemalink started on the installation with the pair's program end as its port. On a server run the
 // settings name the server itself, as a workstation's file does.
 std::unique_ptr<QWidget> startOnPort(const TestInstallation &inst, const PtyPair &pty)
@@ -247,12 +265,9 @@ void tst_Hemalink::recordsOverThePort()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
@@ -307,12 +322,9 @@ void tst_Hemalink::peerKilledMidRecord()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
@@ -348,12 +360,9 @@ void tst_Hemalink::portMissingAtStartIsTriedAgain()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     pty.stop(); // the analyzer's cable is not plugged in yet
     MessageRecorder messages;
@@ -392,12 +401,9 @@ void tst_Hemalink::noiseFloodStaysBounded()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
@@ -441,12 +447,9 @@ void tst_Hemalink::receivedBytesRefusedAreTold()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
@@ -481,12 +484,9 @@ void tst_Hemalink::troubleLineFitsTheWindow()
 {
     if (!PtyPair::available())
         QSKIP("socat is not installed");
-    InstallationOptions o;
-    o.layOutOnce = true;
-    o.connections = DataConnection;
-    TestInstallation inst(o);
+    LinkLaboratory lab;
+    TestInstallation &inst = lab.inst;
     QVERIFY2(inst.ok(), qPrintable(inst.message()));
-    inst.addWaitingDocument(10, BloodCountTestId, QStringLiteral("2015-09-02"), 1234);
     PtyPair pty;
     QVERIFY(pty.ok());
     MessageRecorder messages(MessageRecorder::Mode::Strict);
