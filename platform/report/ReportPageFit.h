@@ -11,7 +11,7 @@ namespace orvane {
 
 struct ReportPageFit
 {
-    qreal scale = 1; // layout points per point of the paper, 1 where the layout fits
+    qreal scale = 1; // points of the paper per point of the layout, 1 where the layout fits
     QString refusal; // why the paper cannot take the layout; empty when it can
 
     // The smallest text a shrunk layout may print, in points.
